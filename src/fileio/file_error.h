@@ -1,0 +1,26 @@
+// The error that ends the program on unreadable or missing input.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace velk {
+
+// Names the file, the line (0 when no line applies) and what was expected.
+// main() prints "velk: error: FILE line N: WHAT", exits with status 2 and
+// writes no "fin.fin".
+class FileLayerError : public std::runtime_error {
+ public:
+  FileLayerError(std::string file, long line, std::string what);
+
+  const std::string& file() const { return file_; }
+  long line() const { return line_; }
+  const std::string& what_expected() const { return what_; }
+
+ private:
+  std::string file_;
+  long line_;
+  std::string what_;
+};
+
+}  // namespace velk

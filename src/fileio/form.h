@@ -1,0 +1,91 @@
+// Output forms in the fixed-column notation: Iw, Iw.m, Fw.d, Ew.d, Aw, A, nX,
+// Tn, /, quoted literals, repeat counts and parenthesised groups. A form is
+// parsed once and reused for every row it writes.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/table.h"
+
+namespace velk {
+
+// One value written through a form: an integer, a real or a text.
+class FormValue {
+ public:
+  enum class Kind { integer, real, text };
+  FormValue(int v) : kind_(Kind::integer), i_(v) {}            // NOLINT
+  FormValue(long v) : kind_(Kind::integer), i_(v) {}           // NOLINT
+  FormValue(long long v) : kind_(Kind::integer), i_(v) {}      // NOLINT
+  FormValue(double v) : kind_(Kind::real), r_(v) {}            // NOLINT
+  FormValue(float v) : kind_(Kind::real), r_(v) {}             // NOLINT
+  FormValue(std::string_view v) : kind_(Kind::text), s_(v) {}  // NOLINT
+  FormValue(const char* v) : kind_(Kind::text), s_(v) {}       // NOLINT
+  FormValue(const std::string& v) : kind_(Kind::text), s_(v) {}  // NOLINT
+  template <std::size_t N>
+  FormValue(const FixedText<N>& v) : kind_(Kind::text), s_(v.view()) {}  // NOLINT
+
+  Kind kind() const { return kind_; }
+  std::int64_t integer() const { return i_; }
+  double real() const { return r_; }
+  std::string_view text() const { return s_; }
+
+ private:
+  Kind kind_;
+  std::int64_t i_ = 0;
+  double r_ = 0;
+  std::string_view s_;
+};
+
+// A parsed form. Construction throws std::invalid_argument on a malformed
+// form (a programming error, never input-driven).
+class Form {
+ public:
+  explicit Form(std::string_view text);
+  const std::string& text() const { return text_; }
+
+  // Appends the values written through the form to out: one or more lines,
+  // each ended by '\n'. Output stops at the first value item that has no value
+  // left (literals, blanks, tabs and line ends before it are written); when the
+  // values outlast the form, writing goes on on a new line from the last
+  // parenthesised group (from the start when the form has none). A value that
+  // does not fit its field prints as w asterisks.
+  void write(std::string& out, std::span<const FormValue> values) const;
+  void write(std::string& out, std::initializer_list<FormValue> values) const {
+    write(out, std::span<const FormValue>(values.begin(), values.size()));
+  }
+  std::string format(std::initializer_list<FormValue> values) const {
+    std::string s;
+    write(s, values);
+    return s;
+  }
+
+  struct Item;  // parsed representation, defined in form.cpp
+
+ private:
+  std::string text_;
+  std::shared_ptr<const std::vector<Item>> items_;
+};
+
+// Single edit descriptors, for code that builds a row item by item.
+void append_integer(std::string& out, std::int64_t value, int width, int min_digits = 0);  // Iw.m
+void append_fixed(std::string& out, double value, int width, int decimals);              // Fw.d
+void append_exponent(std::string& out, double value, int width, int decimals);           // Ew.d
+void append_text(std::string& out, std::string_view text, int width);                    // Aw
+
+// A free-form line: a leading blank, then each value in its default width,
+// separated by blanks. Integers take 12 columns, reals 25 columns (17
+// significant digits, shortest exact form), texts their own length.
+void append_free(std::string& out, std::span<const FormValue> values);
+inline std::string free_line(std::initializer_list<FormValue> values) {
+  std::string s;
+  append_free(s, std::span<const FormValue>(values.begin(), values.size()));
+  return s;
+}
+
+}  // namespace velk

@@ -1,0 +1,136 @@
+// Line-oriented text input files: whole-line reads, fixed-column fields and
+// free-format (list-directed) reads, each knowing its file name and line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fileio/file_error.h"
+#include "model/table.h"
+
+namespace velk {
+
+// Result of a read that tolerates the end of the file.
+enum class ReadStatus {
+  ok,
+  end_of_file,  // the file ended before every item was read
+  unreadable,   // a value could not be read as its item's kind
+};
+
+// One target of a free-format read. Integers, reals (double or float) and
+// fixed-width texts; a text item takes the token (or quoted text) cut or
+// blank-padded to its width.
+class ListItem {
+ public:
+  enum class Kind { integer, real, single, text, string };
+  ListItem(std::int32_t& v) : kind_(Kind::integer), ptr_(&v) {}  // NOLINT
+  ListItem(double& v) : kind_(Kind::real), ptr_(&v) {}           // NOLINT
+  ListItem(float& v) : kind_(Kind::single), ptr_(&v) {}          // NOLINT
+  template <std::size_t N>
+  ListItem(FixedText<N>& v) : kind_(Kind::text), ptr_(v.chars.data()), width_(N) {}  // NOLINT
+  ListItem(std::string& v) : kind_(Kind::string), ptr_(&v) {}                        // NOLINT
+
+  Kind kind() const { return kind_; }
+  void* target() const { return ptr_; }
+  std::size_t width() const { return width_; }
+
+ private:
+  Kind kind_;
+  void* ptr_;
+  std::size_t width_ = 0;
+};
+
+// One line of a fixed-column file, read field by field from a cursor that
+// starts at column 1. A line shorter than a field reads as if padded with
+// blanks; an all-blank numeric field reads as 0 and blanks inside a numeric
+// field are ignored; a real without a decimal point takes its last d digits
+// as decimals. An unreadable field throws FileLayerError naming file and line.
+class FixedLine {
+ public:
+  FixedLine(std::string text, std::string file, long line);
+
+  std::int32_t i(int width);            // Iw
+  double f(int width, int decimals);    // Fw.d (also Ew.d on input)
+  std::string a(int width);             // Aw: exactly width characters
+  template <std::size_t N>
+  FixedText<N> a() {                    // A: the width of the text
+    return FixedText<N>(a(static_cast<int>(N)));
+  }
+  FixedLine& x(int n);                  // nX: skip n columns
+  FixedLine& t(int column);             // Tn: next field starts at column n (1-based)
+  int column() const { return column_; }  // 1-based column of the next field
+
+  const std::string& text() const { return text_; }
+  long line_number() const { return line_; }
+  const std::string& file_name() const { return file_; }
+
+ private:
+  std::string field(int width);
+  std::string text_;
+  std::string file_;
+  long line_;
+  int column_ = 1;
+};
+
+// A text file opened for reading. A missing file reads as an empty file (and
+// is never created); a read that then fails says that the file is missing.
+class InputFile {
+ public:
+  // Opens name in the working directory.
+  static InputFile open(const std::string& name);
+  // A file held in memory (tests, fuzzing).
+  InputFile(std::string name, std::string contents, bool exists = true);
+
+  const std::string& name() const { return name_; }
+  bool exists() const { return exists_; }
+  // Number of the last line read (0 before the first read).
+  long line_number() const { return static_cast<long>(next_); }
+  bool at_end() const { return next_ >= lines_.size(); }
+
+  // Whole-line reads. The strict forms throw FileLayerError at the end of file.
+  std::string read_line();
+  bool read_line(std::string& out);  // false at the end of file
+  void skip_lines(int count);
+  FixedLine read_fixed();            // the next line, for fixed-column fields
+  bool read_fixed(FixedLine& out);   // false at the end of file
+  void backspace();                  // steps back one line
+  void rewind();
+
+  // Free-format reads: each starts on a new line and takes the items from as
+  // many lines as it needs (blank lines hold no value); values are separated
+  // by blanks or commas; r*v repeats a value, r* and an empty field between
+  // commas leave an item unchanged; a slash ends the read and leaves the
+  // remaining items unchanged; quoted texts may hold blanks; the rest of the
+  // last line read is ignored. The strict form throws FileLayerError at the end
+  // of file or on an unreadable value; try_read_list returns the status
+  // instead (items not read keep their values).
+  void read_list(std::initializer_list<ListItem> items);
+  void read_list(std::span<const ListItem> items);
+  ReadStatus try_read_list(std::initializer_list<ListItem> items);
+  ReadStatus try_read_list(std::span<const ListItem> items);
+
+  // Reads of the first value of the next line (strict).
+  double read_real();
+  std::int32_t read_integer();
+
+  // Throws FileLayerError naming this file and the current line.
+  [[noreturn]] void fail(const std::string& what) const;
+
+ private:
+  std::string name_;
+  bool exists_;
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;  // index of the next line to read
+};
+
+// Checks that a file name read from an input file is a plain name in the
+// working directory (no "/" or "\"); otherwise throws FileLayerError naming
+// the file and line it was read from.
+void check_plain_file_name(std::string_view name, const std::string& read_from, long line);
+
+}  // namespace velk

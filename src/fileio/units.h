@@ -1,0 +1,37 @@
+// File connections by unit number: each unit is connected to one file at a
+// time and can be reused after its file is closed.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "fileio/input_file.h"
+#include "fileio/output_file.h"
+
+namespace velk {
+
+class Units {
+ public:
+  // Connects unit to name for reading (closing what the unit held before).
+  InputFile& open_input(int unit, const std::string& name);
+  // Connects unit to name for writing; the file's earlier content is replaced.
+  OutputFile& open_output(int unit, const std::string& name);
+
+  // The file connected to unit; throws std::logic_error when the unit is not
+  // open in that direction.
+  InputFile& input(int unit);
+  OutputFile& output(int unit);
+  bool is_open(int unit) const;
+
+  void rewind(int unit);
+  void close(int unit);
+  void close_all();
+  void flush_all();
+
+ private:
+  std::map<int, std::unique_ptr<InputFile>> inputs_;
+  std::map<int, std::unique_ptr<OutputFile>> outputs_;
+};
+
+}  // namespace velk

@@ -1,0 +1,150 @@
+// Declaration of the state tables: each field of a record type is declared
+// once, with its name, extents, start value and lifecycle, and registers itself
+// in its record's field list. Allocation, start values, the daily reset and
+// the run-start copies are all driven from these lists.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/model_dimensions.h"
+#include "model/table.h"
+
+namespace velk {
+
+// One extent of a table: a rule that computes its element count from the
+// model dimensions at allocation time, and the index of its first element.
+struct Extent {
+  std::int64_t (*count)(const model_dimensions&) = nullptr;
+  std::int64_t lower = 1;
+};
+
+// When a field is given its start value and what happens to it later.
+enum class Lifecycle : std::uint8_t {
+  run,    // keeps its value from day to day and from run to run
+  daily,  // set to 0 (blank) by reset_daily_variables at the start of each day
+};
+
+class FieldBase;
+
+// The fields of one record type (or of one part of it), in declaration order.
+class FieldList {
+ public:
+  explicit FieldList(std::string_view record) : record_(record) {}
+  FieldList(const FieldList&) = delete;
+  FieldList& operator=(const FieldList&) = delete;
+
+  std::string_view record() const { return record_; }
+  const std::vector<FieldBase*>& fields() const { return fields_; }
+  void add(FieldBase* field) { fields_.push_back(field); }
+
+ private:
+  std::string_view record_;
+  std::vector<FieldBase*> fields_;
+};
+
+class FieldBase {
+ public:
+  FieldBase(FieldList& list, std::string_view name, Lifecycle lifecycle,
+            std::string_view copy_of)
+      : record_(list.record()), name_(name), lifecycle_(lifecycle), copy_of_(copy_of) {
+    list.add(this);
+  }
+  FieldBase(const FieldBase&) = delete;
+  FieldBase& operator=(const FieldBase&) = delete;
+  virtual ~FieldBase() = default;
+
+  std::string_view record() const { return record_; }
+  std::string_view name() const { return name_; }
+  // "record.field", as the field is named in messages.
+  std::string full_name() const { return std::string(record_) + "." + std::string(name_); }
+  Lifecycle lifecycle() const { return lifecycle_; }
+  // Name ("record.field") of the field this one is the run-start copy of, or empty.
+  std::string_view copy_of() const { return copy_of_; }
+
+  // Creates the table from the dimensions, filled with its blank value.
+  virtual void allocate(const model_dimensions& dims) = 0;
+  // Sets every element to the declared start value.
+  virtual void set_start_value() = 0;
+  // Sets every element to 0 (blank for text).
+  virtual void clear() = 0;
+  // Copies every element of a field of the same kind and shape.
+  virtual void copy_from(const FieldBase& other) = 0;
+  virtual std::size_t element_count() const = 0;
+  virtual std::size_t byte_size() const = 0;
+
+ private:
+  std::string_view record_;
+  std::string_view name_;
+  Lifecycle lifecycle_;
+  std::string_view copy_of_;
+};
+
+// Optional parts of a field declaration.
+template <class T>
+struct FieldOptions {
+  T start = blank_value<T>();
+  Lifecycle lifecycle = Lifecycle::run;
+  // "record.field" of the live field that this field saves at run start.
+  std::string_view copy_of = {};
+};
+
+// A declared state table.
+template <class T, int Rank>
+class Field : public Table<T, Rank>, public FieldBase {
+ public:
+  Field(FieldList& list, std::string_view name, std::array<Extent, Rank> extents,
+        FieldOptions<T> options = {})
+      : Table<T, Rank>(),
+        FieldBase(list, name, options.lifecycle, options.copy_of),
+        rules_(extents),
+        start_(options.start) {
+    full_name_ = full_name();
+    Table<T, Rank>::set_name(full_name_);
+  }
+
+  using Table<T, Rank>::operator();
+  using Table<T, Rank>::fill;
+
+  void allocate(const model_dimensions& dims) override {
+    typename Table<T, Rank>::Extents counts{}, lower{};
+    for (int d = 0; d < Rank; ++d) {
+      counts[d] = rules_[d].count(dims);
+      lower[d] = rules_[d].lower;
+    }
+    Table<T, Rank>::allocate(counts, lower);
+  }
+  void set_start_value() override { Table<T, Rank>::fill(start_); }
+  void clear() override { Table<T, Rank>::fill(blank_value<T>()); }
+  void copy_from(const FieldBase& other) override {
+    const auto* same = dynamic_cast<const Table<T, Rank>*>(&other);
+    if (same == nullptr) {
+      throw TableError("run-start copy of a different kind: " + other.full_name() + " to " +
+                       full_name());
+    }
+    Table<T, Rank>::copy_from(*same);
+  }
+  std::size_t element_count() const override { return Table<T, Rank>::size(); }
+  std::size_t byte_size() const override { return Table<T, Rank>::size() * sizeof(T); }
+  const T& start_value() const { return start_; }
+
+ private:
+  std::array<Extent, Rank> rules_;
+  T start_;
+  std::string full_name_;
+};
+
+// Element kinds of the record Parts.
+template <int Rank>
+using Real = Field<double, Rank>;
+template <int Rank>
+using Single = Field<float, Rank>;
+template <int Rank>
+using Integer = Field<std::int32_t, Rank>;
+template <std::size_t N, int Rank>
+using Text = Field<FixedText<N>, Rank>;
+
+}  // namespace velk

@@ -1,0 +1,16 @@
+// hru_state: one record per entity, its fields split by what they hold.
+#pragma once
+
+#include "model/hru_state_identity.h"
+#include "model/hru_state_phenology.h"
+#include "model/hru_state_water.h"
+#include "model/hru_state_plants.h"
+#include "model/hru_state_nutrients.h"
+#include "model/hru_state_impoundments.h"
+#include "model/hru_state_septic_urban.h"
+
+namespace velk {
+
+struct hru_state : hru_state_identity, hru_state_phenology, hru_state_water, hru_state_plants, hru_state_nutrients, hru_state_impoundments, hru_state_septic_urban {};
+
+}  // namespace velk

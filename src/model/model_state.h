@@ -1,0 +1,177 @@
+// The whole model state: one member per record type, created once after the
+// sizing pass and never resized.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "fileio/units.h"
+#include "model/fields.h"
+#include "model/model_dimensions.h"
+#include "model/basin_parameters.h"
+#include "model/bmp_substep.h"
+#include "model/channel_geometry.h"
+#include "model/current_command.h"
+#include "model/current_objects.h"
+#include "model/current_operation.h"
+#include "model/elevation_band.h"
+#include "model/fertilizer_db_record.h"
+#include "model/forecast_region_month.h"
+#include "model/freeze_thaw_parameters.h"
+#include "model/hru_day.h"
+#include "model/hru_elevation_band.h"
+#include "model/hru_layer_state.h"
+#include "model/hru_operation.h"
+#include "model/hru_output_sums.h"
+#include "model/hru_pesticide_state.h"
+#include "model/hru_planting.h"
+#include "model/hru_scheduled_practice.h"
+#include "model/hru_soil_temperature_node.h"
+#include "model/hru_state.h"
+#include "model/hru_substep.h"
+#include "model/hru_urban_bmp.h"
+#include "model/hru_work.h"
+#include "model/hydrograph_store.h"
+#include "model/landscape_unit.h"
+#include "model/pesticide_db_record.h"
+#include "model/pesticide_in_use.h"
+#include "model/plant_db_record.h"
+#include "model/point_source_record.h"
+#include "model/reach_day.h"
+#include "model/reach_output_sums.h"
+#include "model/reach_state.h"
+#include "model/reach_storage_structure.h"
+#include "model/reach_substep.h"
+#include "model/reach_trapezoid_structure.h"
+#include "model/reservoir_output_sums.h"
+#include "model/reservoir_state.h"
+#include "model/reservoir_substep.h"
+#include "model/routing_command.h"
+#include "model/run_control.h"
+#include "model/run_start_copy.h"
+#include "model/septic_db_record.h"
+#include "model/simulation_clock.h"
+#include "model/soil_heat_grid.h"
+#include "model/stream_quality_parameters.h"
+#include "model/subbasin_bmp.h"
+#include "model/subbasin_deposition_record.h"
+#include "model/subbasin_month.h"
+#include "model/subbasin_output_sums.h"
+#include "model/subbasin_state.h"
+#include "model/subbasin_substep.h"
+#include "model/subbasin_urban_bmp.h"
+#include "model/tillage_db_record.h"
+#include "model/transfer_window.h"
+#include "model/urban_db_record.h"
+#include "model/watershed_constants.h"
+#include "model/watershed_daily.h"
+#include "model/watershed_sums.h"
+#include "model/weather_file_state.h"
+#include "model/weather_gage.h"
+
+namespace velk {
+
+// Every record type of the state, in allocation order.
+#define VELK_STATE_RECORDS(X) \
+  X(hru_state) \
+  X(reach_state) \
+  X(hru_work) \
+  X(subbasin_state) \
+  X(landscape_unit) \
+  X(point_source_record) \
+  X(run_control) \
+  X(weather_gage) \
+  X(septic_db_record) \
+  X(reach_output_sums) \
+  X(subbasin_deposition_record) \
+  X(subbasin_substep) \
+  X(subbasin_month) \
+  X(elevation_band) \
+  X(channel_geometry) \
+  X(forecast_region_month) \
+  X(subbasin_output_sums) \
+  X(hru_layer_state) \
+  X(hru_pesticide_state) \
+  X(transfer_window) \
+  X(reservoir_state) \
+  X(reservoir_output_sums) \
+  X(pesticide_db_record) \
+  X(plant_db_record) \
+  X(fertilizer_db_record) \
+  X(urban_db_record) \
+  X(hru_planting) \
+  X(tillage_db_record) \
+  X(routing_command) \
+  X(hydrograph_store) \
+  X(hru_scheduled_practice) \
+  X(hru_operation) \
+  X(hru_output_sums) \
+  X(hru_substep) \
+  X(hru_elevation_band) \
+  X(pesticide_in_use) \
+  X(simulation_clock) \
+  X(reach_substep) \
+  X(watershed_sums) \
+  X(reservoir_substep) \
+  X(basin_parameters) \
+  X(subbasin_bmp) \
+  X(reach_storage_structure) \
+  X(bmp_substep) \
+  X(reach_trapezoid_structure) \
+  X(hru_urban_bmp) \
+  X(subbasin_urban_bmp) \
+  X(soil_heat_grid) \
+  X(hru_soil_temperature_node) \
+  X(current_command) \
+  X(current_objects) \
+  X(current_operation) \
+  X(freeze_thaw_parameters) \
+  X(hru_day) \
+  X(reach_day) \
+  X(run_start_copy) \
+  X(stream_quality_parameters) \
+  X(watershed_constants) \
+  X(watershed_daily) \
+  X(weather_file_state)
+
+struct ModelState {
+  ModelState();
+  ModelState(const ModelState&) = delete;
+  ModelState& operator=(const ModelState&) = delete;
+
+  velk::model_dimensions model_dimensions;
+#define VELK_DECLARE_RECORD(record) velk::record record;
+  VELK_STATE_RECORDS(VELK_DECLARE_RECORD)
+#undef VELK_DECLARE_RECORD
+
+  // The file connections of the run, by unit number.
+  Units units;
+
+  // Every declared table, in allocation order.
+  const std::vector<FieldBase*>& all_fields() const { return fields_; }
+  // The table named "record.field", or nullptr.
+  FieldBase* find_field(std::string_view full_name) const;
+
+  // Creates every declared table from model_dimensions, filled with blanks.
+  void allocate_tables();
+  // Gives every declared table its declared start value.
+  void set_start_values();
+  // Clears every table declared daily.
+  void clear_daily_fields();
+  // Copies every live table into its run-start copy, or back.
+  void save_run_start_copies();
+  void restore_run_start_copies();
+  // Total bytes held by the declared tables.
+  std::size_t table_bytes() const;
+
+ private:
+  struct CopyPair {
+    FieldBase* copy;
+    FieldBase* live;
+  };
+  std::vector<FieldBase*> fields_;
+  std::vector<FieldBase*> daily_;
+  std::vector<CopyPair> copies_;
+};
+
+}  // namespace velk

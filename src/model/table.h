@@ -1,0 +1,170 @@
+// Dense 1- to 3-dimensional tables of the model state, the fixed-width text
+// type and the helper for single-precision constants.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velk {
+
+// A single-precision constant widened to double: single(0.8f) is 0.800000011920929.
+constexpr double single(float value) { return static_cast<double>(value); }
+
+// Blank-padded text of exactly N characters.
+template <std::size_t N>
+struct FixedText {
+  std::array<char, N> chars;
+
+  constexpr FixedText() { chars.fill(' '); }
+  FixedText(std::string_view text) { assign(text); }  // NOLINT: implicit by design
+
+  // Copies the first N characters of text, padding with blanks.
+  void assign(std::string_view text) {
+    chars.fill(' ');
+    std::copy_n(text.begin(), std::min(text.size(), N), chars.begin());
+  }
+  void clear() { chars.fill(' '); }
+  static constexpr std::size_t size() { return N; }
+  std::string_view view() const { return {chars.data(), N}; }
+  std::string str() const { return std::string(view()); }
+  // The text without trailing blanks.
+  std::string_view trimmed() const {
+    std::size_t n = N;
+    while (n > 0 && chars[n - 1] == ' ') --n;
+    return {chars.data(), n};
+  }
+  bool is_blank() const { return trimmed().empty(); }
+  char& operator[](std::size_t i) { return chars[i]; }
+  char operator[](std::size_t i) const { return chars[i]; }
+  friend bool operator==(const FixedText&, const FixedText&) = default;
+};
+
+// Raised when a table would need more bytes than a 64-bit size can hold, or an
+// index lies outside a table (debug builds).
+class TableError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Blank value of an element kind: 0 for numbers, blanks for text.
+template <class T>
+constexpr T blank_value() {
+  return T{};
+}
+
+namespace detail {
+// Product of extents times element size, or throws when it overflows 64 bits.
+std::size_t checked_byte_size(std::string_view name, const std::int64_t* extents, int rank,
+                              std::size_t element_size);
+[[noreturn]] void throw_index_error(std::string_view name, int dim, std::int64_t index,
+                                    std::int64_t lower, std::int64_t extent);
+}  // namespace detail
+
+// Table<T, Rank>: indexed from a lower bound (1 unless set) in every
+// dimension, first index fastest, created filled with the blank value.
+template <class T, int Rank>
+class Table {
+  static_assert(Rank >= 1 && Rank <= 3, "tables have 1 to 3 dimensions");
+
+ public:
+  using value_type = T;
+  using Extents = std::array<std::int64_t, Rank>;
+
+  Table() { extent_.fill(0), lower_.fill(1), stride_.fill(0); }
+  explicit Table(const Extents& extents, std::string_view name = {}) : Table() {
+    name_ = name;
+    allocate(extents);
+  }
+
+  // Creates the table with the given extents (below 0 counts as 0) and lower
+  // bounds, filled with the blank value. Any earlier contents are dropped.
+  void allocate(Extents extents, Extents lower = ones()) {
+    for (auto& e : extents) e = std::max<std::int64_t>(e, 0);
+    detail::checked_byte_size(name_, extents.data(), Rank, sizeof(T));
+    extent_ = extents;
+    lower_ = lower;
+    std::int64_t stride = 1;
+    for (int d = 0; d < Rank; ++d) {
+      stride_[d] = stride;
+      stride *= extent_[d];
+    }
+    data_.assign(static_cast<std::size_t>(stride), blank_value<T>());
+  }
+
+  void set_name(std::string_view name) { name_ = name; }
+  std::string_view name() const { return name_; }
+
+  T& operator()(std::int64_t i) requires(Rank == 1) { return data_[offset({i})]; }
+  const T& operator()(std::int64_t i) const requires(Rank == 1) { return data_[offset({i})]; }
+  T& operator()(std::int64_t i, std::int64_t j) requires(Rank == 2) {
+    return data_[offset({i, j})];
+  }
+  const T& operator()(std::int64_t i, std::int64_t j) const requires(Rank == 2) {
+    return data_[offset({i, j})];
+  }
+  T& operator()(std::int64_t i, std::int64_t j, std::int64_t k) requires(Rank == 3) {
+    return data_[offset({i, j, k})];
+  }
+  const T& operator()(std::int64_t i, std::int64_t j, std::int64_t k) const
+      requires(Rank == 3) {
+    return data_[offset({i, j, k})];
+  }
+
+  void fill(const T& value) { std::fill(data_.begin(), data_.end(), value); }
+  // Copies the elements of a table of the same shape.
+  void copy_from(const Table& other) {
+    if (other.extent_ != extent_) {
+      throw TableError("copy between tables of different shapes: " + std::string(other.name_) +
+                       " to " + std::string(name_));
+    }
+    std::copy(other.data_.begin(), other.data_.end(), data_.begin());
+  }
+
+  std::int64_t extent(int dim = 0) const { return extent_[dim]; }
+  std::int64_t lower(int dim = 0) const { return lower_[dim]; }
+  std::int64_t upper(int dim = 0) const { return lower_[dim] + extent_[dim] - 1; }
+  const Extents& extents() const { return extent_; }
+  std::size_t size() const { return data_.size(); }
+  bool empty() const { return data_.empty(); }
+  T* data() { return data_.data(); }
+  const T* data() const { return data_.data(); }
+  auto begin() { return data_.begin(); }
+  auto end() { return data_.end(); }
+  auto begin() const { return data_.begin(); }
+  auto end() const { return data_.end(); }
+
+  static constexpr Extents ones() {
+    Extents e{};
+    e.fill(1);
+    return e;
+  }
+
+ private:
+  std::size_t offset(const Extents& index) const {
+    std::int64_t off = 0;
+    for (int d = 0; d < Rank; ++d) {
+      const std::int64_t rel = index[d] - lower_[d];
+#ifndef NDEBUG
+      if (rel < 0 || rel >= extent_[d]) {
+        detail::throw_index_error(name_, d + 1, index[d], lower_[d], extent_[d]);
+      }
+#endif
+      off += rel * stride_[d];
+    }
+    return static_cast<std::size_t>(off);
+  }
+
+  std::string_view name_;
+  Extents extent_;
+  Extents lower_;
+  Extents stride_;
+  std::vector<T> data_;
+};
+
+}  // namespace velk

@@ -1,0 +1,12 @@
+// Watershed area in km2 and ha.
+#pragma once
+
+#include "model/extents.h"
+
+namespace velk {
+
+struct watershed_constants {
+  FieldList fields{"watershed_constants"};
+};
+
+}  // namespace velk
