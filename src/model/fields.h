@@ -4,8 +4,11 @@
 // the run-start copies are all driven from these lists.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +78,9 @@ class FieldBase {
   virtual void copy_from(const FieldBase& other) = 0;
   virtual std::size_t element_count() const = 0;
   virtual std::size_t byte_size() const = 0;
+  // Bytes the table would take if created from dims (the largest 64-bit count
+  // when that overflows); nothing is allocated.
+  virtual std::uint64_t planned_byte_size(const model_dimensions& dims) const = 0;
 
  private:
   std::string_view record_;
@@ -87,6 +93,10 @@ class FieldBase {
 template <class T>
 struct FieldOptions {
   T start = blank_value<T>();
+  // Start values element by element, in storage order, for a table whose
+  // elements start differently (the month tables); elements past the list
+  // take `start`.
+  std::span<const T> start_list = {};
   Lifecycle lifecycle = Lifecycle::run;
   // "record.field" of the live field that this field saves at run start.
   std::string_view copy_of = {};
@@ -101,7 +111,8 @@ class Field : public Table<T, Rank>, public FieldBase {
       : Table<T, Rank>(),
         FieldBase(list, name, options.lifecycle, options.copy_of),
         rules_(extents),
-        start_(options.start) {
+        start_(options.start),
+        start_list_(options.start_list) {
     full_name_ = full_name();
     Table<T, Rank>::set_name(full_name_);
   }
@@ -117,7 +128,11 @@ class Field : public Table<T, Rank>, public FieldBase {
     }
     Table<T, Rank>::allocate(counts, lower);
   }
-  void set_start_value() override { Table<T, Rank>::fill(start_); }
+  void set_start_value() override {
+    Table<T, Rank>::fill(start_);
+    const std::size_t n = std::min(start_list_.size(), Table<T, Rank>::size());
+    std::copy_n(start_list_.begin(), n, Table<T, Rank>::data());
+  }
   void clear() override { Table<T, Rank>::fill(blank_value<T>()); }
   void copy_from(const FieldBase& other) override {
     const auto* same = dynamic_cast<const Table<T, Rank>*>(&other);
@@ -129,11 +144,26 @@ class Field : public Table<T, Rank>, public FieldBase {
   }
   std::size_t element_count() const override { return Table<T, Rank>::size(); }
   std::size_t byte_size() const override { return Table<T, Rank>::size() * sizeof(T); }
+  std::uint64_t planned_byte_size(const model_dimensions& dims) const override {
+    std::array<std::uint64_t, Rank> counts{};
+    for (int d = 0; d < Rank; ++d) {
+      counts[d] = static_cast<std::uint64_t>(std::max<std::int64_t>(rules_[d].count(dims), 0));
+      if (counts[d] == 0) return 0;
+    }
+    constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t bytes = sizeof(T);
+    for (const std::uint64_t e : counts) {
+      if (bytes > max / e) return max;
+      bytes *= e;
+    }
+    return bytes;
+  }
   const T& start_value() const { return start_; }
 
  private:
   std::array<Extent, Rank> rules_;
   T start_;
+  std::span<const T> start_list_;
   std::string full_name_;
 };
 

@@ -11,7 +11,9 @@
 
 #include "fileio/file_error.h"
 #include "fileio/output_file.h"
+#include "model/allocation.h"
 #include "model/model_state.h"
+#include "model/sizing_pass.h"
 
 namespace velk {
 
@@ -45,10 +47,8 @@ void write_completion_marker() {
 
 void main_program(ModelState& state) {
   write_banner();
-  // The sizing pass reads "file.cio" first; until it exists here the shell
-  // checks that the master control file can be read.
-  InputFile cio = InputFile::open("file.cio");
-  cio.read_line();
+  count_model_dimensions(state);
+  allocate_model_arrays(state);
   state.units.close_all();
   std::cout << "\n Execution successfully completed \n";
   std::cout.flush();

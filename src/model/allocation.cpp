@@ -1,0 +1,126 @@
+#include "model/allocation.h"
+
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "fileio/file_error.h"
+#include "model/model_state.h"
+#include "run/initial_values.h"
+
+namespace velk {
+
+namespace {
+
+constexpr std::uint64_t max_bytes = std::numeric_limits<std::uint64_t>::max();
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+  return a > max_bytes - b ? max_bytes : a + b;
+}
+
+std::uint64_t saturating_mul(std::uint64_t a, std::uint64_t b) {
+  return b != 0 && a > max_bytes / b ? max_bytes : a * b;
+}
+
+// The phenology-reset records and their two rings of 30 single entries.
+std::uint64_t phenology_bytes(const model_dimensions& dims) {
+  if (dims.hru_dim <= 0) return 0;
+  const std::uint64_t per_record =
+      sizeof(phenology_reset_record) +
+      2 * sizeof(float) * static_cast<std::uint64_t>(phenology_reset_template().window_days);
+  return saturating_mul(per_record, static_cast<std::uint64_t>(dims.hru_dim));
+}
+
+std::string gib(std::uint64_t bytes) {
+  const double value = static_cast<double>(bytes) / static_cast<double>(std::uint64_t{1} << 30);
+  std::string text = std::to_string(value);
+  return text.substr(0, text.find('.') + 2) + " GiB";
+}
+
+// Steps 3 and 4: every HRU's record from the template, with its two rings.
+void build_phenology_reset_records(ModelState& state) {
+  auto& records = state.hru_state.phenology_reset;
+  records.set_name("hru_state.phenology_reset");
+  records.allocate({state.model_dimensions.hru_dim});
+  records.fill(phenology_reset_template());
+  for (phenology_reset_record& record : records) {
+    const std::int64_t window = record.window_days < 1 ? 0 : record.window_days;
+    record.precip_ring.set_name("phenology_reset_record.precip_ring");
+    record.pet_ring.set_name("phenology_reset_record.pet_ring");
+    record.precip_ring.allocate({window});
+    record.pet_ring.allocate({window});
+  }
+}
+
+// The four tillage tables get no start value from the initial-value passes:
+// they are set to 0 right after they exist. They belong to another record
+// file; until they are declared there is nothing to do.
+void zero_tillage_tables(ModelState& state) {
+  for (const char* name : {"hru_state.tillage_effect_flag", "hru_state.tillage_depth_mm",
+                           "hru_state.days_since_tillage", "hru_state.Tillfactor"}) {
+    if (FieldBase* field = state.find_field(name)) field->clear();
+  }
+}
+
+}  // namespace
+
+std::uint64_t planned_state_bytes(const ModelState& state) {
+  const model_dimensions& dims = state.model_dimensions;
+  std::uint64_t bytes = phenology_bytes(dims);
+  for (const FieldBase* field : state.all_fields()) {
+    bytes = saturating_add(bytes, field->planned_byte_size(dims));
+  }
+  return bytes;
+}
+
+void check_state_size(const ModelState& state, std::uint64_t limit) {
+  const std::uint64_t bytes = planned_state_bytes(state);
+  if (bytes <= limit) return;
+  const model_dimensions& dims = state.model_dimensions;
+  const FieldBase* largest = nullptr;
+  std::uint64_t largest_bytes = 0;
+  for (const FieldBase* field : state.all_fields()) {
+    const std::uint64_t b = field->planned_byte_size(dims);
+    if (largest == nullptr || b > largest_bytes) largest = field, largest_bytes = b;
+  }
+  std::string what = "the watershed would need " + gib(bytes) +
+                     " of model state, more than the limit of " + gib(limit);
+  if (largest != nullptr) {
+    what += "; largest table " + largest->full_name() + " " + gib(largest_bytes);
+  }
+  what += " (HRUs " + std::to_string(dims.hru_dim) + ", subbasins " +
+          std::to_string(dims.subbasin_dim) + ", storage locations " +
+          std::to_string(dims.hydrograph_slot_dim) + ", operation slots " +
+          std::to_string(dims.mgt_record_dim) + ", sub-daily steps " +
+          std::to_string(dims.steps_per_day) + ", years " + std::to_string(dims.year_dim) + ")";
+  throw FileLayerError("file.cio", 0, what);
+}
+
+void allocate_model_arrays(ModelState& state) {
+  model_dimensions& dims = state.model_dimensions;
+  dims.routed_variable_count = 45;
+  dims.hru_output_variable_count = 84;
+  dims.reach_output_variable_count = 74;
+  dims.subbasin_output_variable_count = 27;
+  dims.watershed_summary_count = 113;
+  dims.deposition_month_dim = 1200;
+
+  check_state_size(state);
+  try {
+    build_phenology_reset_records(state);
+    state.allocate_tables();
+  } catch (const std::bad_alloc&) {
+    throw std::runtime_error("not enough memory for the model state (" +
+                             gib(planned_state_bytes(state)) + ")");
+  }
+  zero_tillage_tables(state);
+
+  zero_state_part1(state);
+  zero_state_part3(state);
+  zero_state_part2(state);
+  init_calendar_and_run_scalars(state);
+  zero_state_part4(state);
+}
+
+}  // namespace velk

@@ -1,0 +1,23 @@
+// Checks that the input readers make where they could meet more entities of a
+// kind than the sizing pass counted: the run stops with a message naming the
+// file and line instead of writing past a table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velk {
+
+// Throws FileLayerError(file, line, ...) when value is above limit, the number
+// of entries the tables of that kind were created with. `what` names the
+// entity, e.g. "management operations".
+void require_within_extent(const std::string& file, long line, std::string_view what,
+                           std::int64_t value, std::int64_t limit);
+
+// Throws FileLayerError(file, line, ...) when value, a number read from the
+// input that indexes a table, lies outside first..last.
+void require_table_index(const std::string& file, long line, std::string_view what,
+                         std::int64_t value, std::int64_t first, std::int64_t last);
+
+}  // namespace velk
