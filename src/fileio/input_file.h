@@ -57,8 +57,9 @@ class FixedLine {
   std::int32_t i(int width);          // Iw
   double f(int width, int decimals);  // Fw.d (also Ew.d on input)
   std::string a(int width);           // Aw: exactly width characters
+  // A: the width of the text.
   template <std::size_t N>
-  FixedText<N> a() {  // A: the width of the text
+  FixedText<N> a() {
     return FixedText<N>(a(static_cast<int>(N)));
   }
   FixedLine& x(int n);                    // nX: skip n columns
