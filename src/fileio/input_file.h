@@ -54,15 +54,16 @@ class FixedLine {
  public:
   FixedLine(std::string text, std::string file, long line);
 
-  std::int32_t i(int width);            // Iw
-  double f(int width, int decimals);    // Fw.d (also Ew.d on input)
-  std::string a(int width);             // Aw: exactly width characters
+  std::int32_t i(int width);          // Iw
+  double f(int width, int decimals);  // Fw.d (also Ew.d on input)
+  std::string a(int width);           // Aw: exactly width characters
+  // A: the width of the text.
   template <std::size_t N>
-  FixedText<N> a() {                    // A: the width of the text
+  FixedText<N> a() {
     return FixedText<N>(a(static_cast<int>(N)));
   }
-  FixedLine& x(int n);                  // nX: skip n columns
-  FixedLine& t(int column);             // Tn: next field starts at column n (1-based)
+  FixedLine& x(int n);                    // nX: skip n columns
+  FixedLine& t(int column);               // Tn: next field starts at column n (1-based)
   int column() const { return column_; }  // 1-based column of the next field
 
   const std::string& text() const { return text_; }
@@ -70,20 +71,30 @@ class FixedLine {
   const std::string& file_name() const { return file_; }
 
  private:
-  std::string field(int width);
+  friend class InputFile;  // refills a FixedLine in place (no allocation per line)
+  std::string_view field(int width);
+  // Copies the field without blanks into scratch_; false when it is all blank.
+  bool compact(std::string_view raw);
+  [[noreturn]] void fail_field(int first_column, int width, char code, int decimals,
+                               std::string_view raw) const;
   std::string text_;
   std::string file_;
-  long line_;
+  long line_ = 0;
   int column_ = 1;
+  std::string scratch_;  // the field without blanks
+  std::string number_;   // the field rewritten for conversion
 };
 
-// A text file opened for reading. A missing file reads as an empty file (and
-// is never created); a read that then fails says that the file is missing.
+// A text file opened for reading, held in memory as lines (a trailing '\r' is
+// dropped from each). A missing file reads as an empty file (and is never
+// created); a strict read that then fails says "file is missing" (line 0).
 class InputFile {
  public:
-  // Opens name in the working directory.
+  // Opens name in the working directory. Throws FileLayerError (line 0) when
+  // the name exists but cannot be read.
   static InputFile open(const std::string& name);
-  // A file held in memory (tests, fuzzing).
+  // A file held in memory (tests, fuzzing); exists = false makes it a missing
+  // file (contents are then ignored).
   InputFile(std::string name, std::string contents, bool exists = true);
 
   const std::string& name() const { return name_; }
@@ -95,10 +106,10 @@ class InputFile {
   // Whole-line reads. The strict forms throw FileLayerError at the end of file.
   std::string read_line();
   bool read_line(std::string& out);  // false at the end of file
-  void skip_lines(int count);
+  void skip_lines(int count);        // strict
   FixedLine read_fixed();            // the next line, for fixed-column fields
   bool read_fixed(FixedLine& out);   // false at the end of file
-  void backspace();                  // steps back one line
+  void backspace();                  // steps back one line (none before the first)
   void rewind();
 
   // Free-format reads: each starts on a new line and takes the items from as
@@ -108,7 +119,10 @@ class InputFile {
   // remaining items unchanged; quoted texts may hold blanks; the rest of the
   // last line read is ignored. The strict form throws FileLayerError at the end
   // of file or on an unreadable value; try_read_list returns the status
-  // instead (items not read keep their values).
+  // instead. Items not read keep their values; an item whose value is
+  // unreadable keeps its value too, and the read ends there. An integer item
+  // takes only an integer ("1.5" is unreadable); a real item takes integers,
+  // decimals and E or D exponents; a numeric item never takes a quoted text.
   void read_list(std::initializer_list<ListItem> items);
   void read_list(std::span<const ListItem> items);
   ReadStatus try_read_list(std::initializer_list<ListItem> items);
@@ -122,10 +136,22 @@ class InputFile {
   [[noreturn]] void fail(const std::string& what) const;
 
  private:
+  struct LineSpan {
+    std::size_t begin;
+    std::size_t size;
+  };
+  std::string_view line(std::size_t index) const {
+    return std::string_view(data_).substr(lines_[index].begin, lines_[index].size);
+  }
+  ReadStatus list_read(std::span<const ListItem> items, bool strict);
+  [[noreturn]] void fail_end_of_file(std::string_view expected) const;
+
   std::string name_;
   bool exists_;
-  std::vector<std::string> lines_;
-  std::size_t next_ = 0;  // index of the next line to read
+  std::string data_;             // the whole file
+  std::vector<LineSpan> lines_;  // each line within data_, without its line end
+  std::size_t next_ = 0;         // index of the next line to read
+  std::string scratch_;          // reused by number conversion and quoted texts
 };
 
 // Checks that a file name read from an input file is a plain name in the

@@ -1,11 +1,70 @@
-// Placeholder until the unit layer lands.
 #include "fileio/units.h"
+
+#include <stdexcept>
+#include <utility>
 
 namespace velk {
 
+InputFile& Units::open_input(int unit, const std::string& name) {
+  close(unit);
+  auto file = std::make_unique<InputFile>(InputFile::open(name));
+  InputFile& opened = *file;
+  inputs_[unit] = std::move(file);
+  return opened;
+}
+
+OutputFile& Units::open_output(int unit, const std::string& name) {
+  close(unit);
+  auto file = std::make_unique<OutputFile>(OutputFile::create(name));
+  OutputFile& opened = *file;
+  outputs_[unit] = std::move(file);
+  return opened;
+}
+
+InputFile& Units::input(int unit) {
+  auto it = inputs_.find(unit);
+  if (it == inputs_.end()) {
+    throw std::logic_error("unit " + std::to_string(unit) + " is not open for reading");
+  }
+  return *it->second;
+}
+
+OutputFile& Units::output(int unit) {
+  auto it = outputs_.find(unit);
+  if (it == outputs_.end()) {
+    throw std::logic_error("unit " + std::to_string(unit) + " is not open for writing");
+  }
+  return *it->second;
+}
+
+bool Units::is_open(int unit) const {
+  return inputs_.contains(unit) || outputs_.contains(unit);
+}
+
+void Units::rewind(int unit) {
+  if (auto it = inputs_.find(unit); it != inputs_.end()) it->second->rewind();
+  if (auto it = outputs_.find(unit); it != outputs_.end()) it->second->rewind();
+}
+
+void Units::close(int unit) {
+  inputs_.erase(unit);
+  if (auto it = outputs_.find(unit); it != outputs_.end()) {
+    // Erase first so that the unit is free even when closing fails.
+    std::unique_ptr<OutputFile> file = std::move(it->second);
+    outputs_.erase(it);
+    file->close();
+  }
+}
+
 void Units::close_all() {
   inputs_.clear();
+  auto outputs = std::move(outputs_);
   outputs_.clear();
+  for (auto& [unit, file] : outputs) file->close();
+}
+
+void Units::flush_all() {
+  for (auto& [unit, file] : outputs_) file->flush();
 }
 
 }  // namespace velk

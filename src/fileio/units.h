@@ -24,9 +24,11 @@ class Units {
   OutputFile& output(int unit);
   bool is_open(int unit) const;
 
+  // Rewind and close act on the file connected to unit; on a unit that is not
+  // open they do nothing.
   void rewind(int unit);
   void close(int unit);
-  void close_all();
+  void close_all();  // closes every unit, writing out what the outputs hold
   void flush_all();
 
  private:

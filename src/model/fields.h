@@ -92,7 +92,7 @@ class FieldBase {
 // Optional parts of a field declaration.
 template <class T>
 struct FieldOptions {
-  T start = blank_value<T>();
+  T start{};
   // Start values element by element, in storage order, for a table whose
   // elements start differently (the month tables); elements past the list
   // take `start`.
@@ -119,6 +119,7 @@ class Field : public Table<T, Rank>, public FieldBase {
 
   using Table<T, Rank>::operator();
   using Table<T, Rank>::fill;
+  using FieldBase::name;
 
   void allocate(const model_dimensions& dims) override {
     typename Table<T, Rank>::Extents counts{}, lower{};

@@ -2,10 +2,93 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace velk {
 namespace {
 
-TEST(Table, PlaceholderBuilds) { EXPECT_EQ(single(0.5f), 0.5); }
+TEST(Table, FirstIndexVariesFastestAndIndexingStartsAtOne) {
+  Table<int, 3> t({2, 3, 2}, "demo.t");
+  ASSERT_EQ(t.size(), 12u);
+  int n = 0;
+  for (int k = 1; k <= 2; ++k)
+    for (int j = 1; j <= 3; ++j)
+      for (int i = 1; i <= 2; ++i) t(i, j, k) = n++;
+  // Memory order is i fastest, then j, then k.
+  for (int e = 0; e < 12; ++e) EXPECT_EQ(t.data()[e], e);
+  EXPECT_EQ(t(2, 3, 2), 11);
+  EXPECT_EQ(t.upper(1), 3);
+}
+
+TEST(Table, LowerBoundCanStartAtZero) {
+  Table<int, 2> t;
+  t.allocate({3, 4}, {1, 0});
+  t(1, 0) = 5;
+  t(3, 3) = 7;
+  EXPECT_EQ(t.data()[0], 5);
+  EXPECT_EQ(t.data()[11], 7);
+  EXPECT_EQ(t.lower(1), 0);
+  EXPECT_EQ(t.upper(1), 3);
+}
+
+TEST(Table, CreatedFilledWithZerosOrBlanks) {
+  Table<double, 1> r({4});
+  Table<FixedText<5>, 2> s({2, 2});
+  for (double v : r) EXPECT_EQ(v, 0.0);
+  for (const auto& v : s) EXPECT_EQ(v.view(), "     ");
+}
+
+TEST(Table, NegativeAndZeroExtentsGiveEmptyTables) {
+  Table<double, 2> t({-3, 5});
+  EXPECT_EQ(t.extent(0), 0);
+  EXPECT_TRUE(t.empty());
+  Table<int, 1> z({0});
+  EXPECT_TRUE(z.empty());
+  z.fill(3);  // a fill of an empty table is valid
+}
+
+TEST(Table, ByteSizeOverflowIsRefusedWithTheTableName) {
+  Table<double, 3> t;
+  t.set_name("hru_state.huge");
+  const std::int64_t big = std::int64_t{1} << 30;
+  try {
+    t.allocate({big, big, big});
+    FAIL() << "expected an overflow error";
+  } catch (const TableError& e) {
+    EXPECT_NE(std::string(e.what()).find("hru_state.huge"), std::string::npos);
+  }
+}
+
+#ifndef NDEBUG
+TEST(Table, OutOfBoundsIndexNamesTheTableInDebugBuilds) {
+  Table<int, 2> t({2, 2}, "reach_state.depth");
+  EXPECT_THROW(t(3, 1), TableError);
+  EXPECT_THROW(t(1, 0), TableError);
+  try {
+    t(1, 5);
+  } catch (const TableError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("reach_state.depth"), std::string::npos);
+    EXPECT_NE(what.find("dimension 2"), std::string::npos);
+  }
+}
+#endif
+
+TEST(FixedText, PadsCutsAndTrims) {
+  FixedText<4> a("ab");
+  EXPECT_EQ(a.view(), "ab  ");
+  EXPECT_EQ(a.trimmed(), "ab");
+  FixedText<4> b("abcdef");
+  EXPECT_EQ(b.view(), "abcd");
+  EXPECT_TRUE(FixedText<3>().is_blank());
+}
+
+TEST(Single, WidensTheSinglePrecisionValue) {
+  EXPECT_EQ(single(0.8f), 0.800000011920929);
+  EXPECT_EQ(single(0.1f), 0.10000000149011612);
+  EXPECT_EQ(single(1e-6f), 9.999999974752427e-07);
+}
 
 }  // namespace
 }  // namespace velk

@@ -1,0 +1,56 @@
+// The uniform generator of the weather streams, the normal and triangular
+// deviates drawn from it, and the seeds every HRU starts its streams from.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "model/table.h"
+
+namespace velk {
+
+// Weather streams per HRU, and seed slots per HRU (slot 10 is the second seed
+// of the half-hour rainfall intensity).
+inline constexpr int weather_stream_count = 9;
+inline constexpr int weather_seed_slot_count = 10;
+
+// Default seeds of slots 1..9.
+inline constexpr std::array<std::int32_t, weather_stream_count> default_weather_seeds{
+    748932582,  1985072130, 1631331038, 67377721, 366304404,
+    1094585182, 1767585417, 1980520317, 392682216};
+
+// Stream names as the input summary prints them.
+inline constexpr std::array<std::string_view, weather_stream_count> weather_stream_names{
+    "wet/dry day prob", "radiation",         "precipitation",   "0.5 hr rainfall", "wind speed",
+    "irrigation",       "relative humidity", "max temperature", "min temperature"};
+
+// Start of the chain that derives HRU 1's seeds from a non-zero seed-cycle count.
+inline constexpr std::int32_t seed_cycle_chain_start = 64298628;
+
+// Returns a uniform number in (0, 1) and advances the seed: the multiplicative
+// congruential generator 16807 s mod 2147483647 in 32-bit arithmetic. A seed of
+// 0 stays 0 and yields 0.
+double draw_uniform_random(std::int32_t& seed);
+
+// A standard normal number from two uniform numbers in (0, 1] (Box-Muller).
+double draw_normal_deviate(double u1, double u2);
+
+// One draw from the triangular distribution on [minimum, maximum] with its peak
+// at mode, rescaled so that its mean is the mode, and kept within
+// [0.001, 0.99]; advances the seed by one draw.
+double sample_triangular_distribution(double minimum, double mode, double maximum,
+                                      std::int32_t& seed);
+
+// Sets the stream order, the seeds of every HRU (random_seeds is 10 x HRU) and
+// the four spare uniforms of every HRU (tables over the HRUs) from the defaults
+// and the seed-cycle count. Stream k draws from slot seed_stream_order[k - 1].
+void init_weather_seeds(std::int32_t random_generator_cycles,
+                        std::span<std::int32_t, weather_stream_count> seed_stream_order,
+                        Table<std::int32_t, 2>& random_seeds,
+                        Table<double, 1>& radiation_spare_uniform,
+                        Table<double, 1>& precip_spare_uniform,
+                        Table<double, 1>& tmax_spare_uniform, Table<double, 1>& tmin_spare_uniform);
+
+}  // namespace velk

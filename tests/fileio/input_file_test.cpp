@@ -1,0 +1,396 @@
+#include "fileio/input_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace velk {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::random_device random;
+    path_ = fs::temp_directory_path() /
+            ("velk_input_" + std::to_string(::getpid()) + "_" + std::to_string(random()));
+    fs::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+void write_file(const std::string& path, const std::string& contents) {
+  std::ofstream out(path, std::ios::binary);
+  out << contents;
+}
+
+// ---------------------------------------------------------------------------
+// Fixed-column fields
+
+struct FixedRealCase {
+  std::string line;
+  int width;
+  int decimals;
+  double expected;
+};
+
+TEST(FixedLine, RealFields) {
+  const std::vector<FixedRealCase> cases = {
+      {"12345", 6, 2, 123.45},    // implied decimals, line shorter than the field
+      {"    1150", 8, 3, 1.150},  // implied decimals
+      {"     5", 6, 3, 0.005},    // fewer digits than decimals
+      {"  1.5   ", 8, 3, 1.5},    // an explicit point wins
+      {"     7.", 7, 2, 7.0},     //
+      {"  -12", 5, 1, -1.2},      // sign with implied decimals
+      {"   +.5", 6, 3, 0.5},      //
+      {"1 2 3", 5, 0, 123.0},     // blanks inside the field are ignored
+      {" 1 2.5", 6, 1, 12.5},     //
+      {"-  5", 4, 0, -5.0},       //
+      {"1.5E+01", 8, 2, 15.0},    // exponent forms
+      {"1.5D+01", 8, 2, 15.0},    //
+      {"1.5d-1", 8, 2, 0.15},     //
+      {"  1.5+01", 8, 2, 15.0},   // sign without exponent letter
+      {"   15E1", 7, 1, 15.0},    // implied decimals apply to the mantissa
+      {"", 8, 3, 0.0},            // empty line
+      {"        ", 8, 3, 0.0},    // all blank
+      {"0.1", 3, 0, 0.1},         // nearest double
+  };
+  for (const auto& c : cases) {
+    FixedLine line(c.line, "t.dat", 1);
+    EXPECT_EQ(line.f(c.width, c.decimals), c.expected)
+        << "'" << c.line << "' as F" << c.width << "." << c.decimals;
+  }
+}
+
+TEST(FixedLine, IntegerFields) {
+  const std::vector<std::pair<std::string, std::int32_t>> cases = {
+      {"  42", 42}, {"-4 2", -42}, {"+7", 7}, {"", 0}, {"    ", 0}, {"  -0", 0}, {"0012", 12},
+  };
+  for (const auto& [text, expected] : cases) {
+    FixedLine line(text, "t.dat", 1);
+    EXPECT_EQ(line.i(4), expected) << "'" << text << "'";
+  }
+  FixedLine wide(" -2147483648", "t.dat", 1);
+  EXPECT_EQ(wide.i(12), -2147483647 - 1);
+}
+
+TEST(FixedLine, CursorTextAndSkips) {
+  //                  1234567890123456
+  FixedLine line("   7  2.50 name", "t.dat", 3);
+  EXPECT_EQ(line.i(4), 7);
+  EXPECT_EQ(line.f(6, 2), 2.5);
+  EXPECT_EQ(line.x(1).a(4), "name");
+  EXPECT_EQ(line.column(), 16);
+  EXPECT_EQ(line.a(5), "     ");  // past the end of the line
+  EXPECT_EQ(line.t(4).i(1), 7);
+  EXPECT_EQ(line.t(12).a(2), "na");
+  EXPECT_EQ(line.t(13).a<6>(), FixedText<6>("ame"));
+
+  FixedLine short_line("ab", "t.dat", 1);
+  EXPECT_EQ(short_line.a(5), "ab   ");  // Aw of a short line is padded
+  EXPECT_EQ(short_line.a(0), "");
+}
+
+TEST(FixedLine, UnreadableFieldsNameFileLineAndColumns) {
+  struct Case {
+    std::string line;
+    char code;
+    int width;
+    std::string expected_what;
+  };
+  const std::vector<Case> cases = {
+      {"xx  12a.5", 'F', 7, "columns 3-9 (F7.2): expected a real value, found '  12a.5'"},
+      {"xx 1.5", 'I', 4, "columns 3-6 (I4): expected an integer value, found ' 1.5'"},
+      {"xx99999999999", 'I', 11,
+       "columns 3-13 (I11): expected an integer value, found '99999999999'"},
+      {"xx1.5E", 'F', 4, "columns 3-6 (F4.2): expected a real value, found '1.5E'"},
+      {"xx  - ", 'F', 4, "columns 3-6 (F4.2): expected a real value, found '  - '"},
+      {"xx nan", 'F', 4, "columns 3-6 (F4.2): expected a real value, found ' nan'"},
+      {"xx1e999", 'F', 5, "columns 3-7 (F5.2): expected a real value, found '1e999'"},
+  };
+  for (const auto& c : cases) {
+    FixedLine line(c.line, "sub1.dat", 17);
+    line.x(2);
+    try {
+      if (c.code == 'I') {
+        line.i(c.width);
+      } else {
+        line.f(c.width, 2);
+      }
+      ADD_FAILURE() << "no error for '" << c.line << "'";
+    } catch (const FileLayerError& e) {
+      EXPECT_EQ(e.file(), "sub1.dat");
+      EXPECT_EQ(e.line(), 17);
+      EXPECT_EQ(e.what_expected(), c.expected_what);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Free-format reads of an integer, a real and a 6-character text, each item
+// starting from a value the read must leave alone unless it reads one.
+
+struct ListCase {
+  std::string contents;
+  ReadStatus status;
+  std::int32_t i;
+  double d;
+  std::string text;  // the 6-character text, trailing blanks trimmed
+};
+
+TEST(ListRead, MixedItems) {
+  const ReadStatus ok = ReadStatus::ok;
+  const ReadStatus eof = ReadStatus::end_of_file;
+  const ReadStatus bad = ReadStatus::unreadable;
+  const std::vector<ListCase> cases = {
+      {"3 2.5 abc\n", ok, 3, 2.5, "abc"},
+      {"3,2.5,abc", ok, 3, 2.5, "abc"},
+      {"  3 , 2.5 ,abc,", ok, 3, 2.5, "abc"},
+      {"3\t2.5\tabc", ok, 3, 2.5, "abc"},
+      {"\n   \n3 2.5 abc", ok, 3, 2.5, "abc"},         // blank lines hold no value
+      {"3\n\n2.5\nabc", ok, 3, 2.5, "abc"},            // the read spans lines
+      {"3 2.5 abc | comment 1 2", ok, 3, 2.5, "abc"},  // rest of the line ignored
+      {"3 / 9 9", ok, 3, -1.0, "old"},                 // a slash ends the read
+      {"3 2.5/abc", ok, 3, 2.5, "old"},                //
+      {"/ 1 2 3", ok, -1, -1.0, "old"},                //
+      {"2*7 x", ok, 7, 7.0, "x"},                      // repeat count
+      {"5*1", ok, 1, 1.0, "1"},                        // repeats beyond the items
+      {"2* abc", ok, -1, -1.0, "abc"},                 // r* null values
+      {"2*,abc", ok, -1, -1.0, "abc"},                 //
+      {"3,,abc", ok, 3, -1.0, "abc"},                  // empty field between commas
+      {",2.5,abc", ok, -1, 2.5, "abc"},                // leading comma
+      {"3,\n,abc", ok, 3, -1.0, "abc"},                // commas across a line end
+      {"3\n,2.5 abc", ok, 3, 2.5, "abc"},              // comma after a line end
+      {"3 2.5 'a b c' rest", ok, 3, 2.5, "a b c"},     // quoted text with blanks
+      {"3 2.5 'it''s long'", ok, 3, 2.5, "it's l"},    // doubled quote, cut to 6
+      {"3 2.5 \"a,b/c\"", ok, 3, 2.5, "a,b/c"},        //
+      {"3 2.5 'open", ok, 3, 2.5, "open"},             // unclosed quote ends the line
+      {"3 2.5 2*'x y'", ok, 3, 2.5, "x y"},            //
+      {"+3 -1e-3 x", ok, 3, -0.001, "x"},              // real forms
+      {"3 -1D+2 x", ok, 3, -100.0, "x"},               //
+      {"3 .5 x", ok, 3, 0.5, "x"},                     //
+      {"3 5. x", ok, 3, 5.0, "x"},                     //
+      {"3 7 x", ok, 3, 7.0, "x"},                      // a real takes an integer
+      {"3 1.5+2 x", ok, 3, 150.0, "x"},                //
+      {"3 2.5", eof, 3, 2.5, "old"},                   // end of file mid-read
+      {"", eof, -1, -1.0, "old"},                      //
+      {"\n\n", eof, -1, -1.0, "old"},                  //
+      {"3 abc xyz", bad, 3, -1.0, "old"},              // unreadable real
+      {"1.5 2.5 x", bad, -1, -1.0, "old"},             // a decimal is no integer
+      {"1e3 2.5 x", bad, -1, -1.0, "old"},             //
+      {"3000000000 2.5 x", bad, -1, -1.0, "old"},      // beyond 32 bits
+      {"'3' 2.5 x", bad, -1, -1.0, "old"},             // quoted number
+      {"3 2.5|c x", bad, 3, -1.0, "old"},              // comment not separated
+      {"3 inf x", bad, 3, -1.0, "old"},                //
+      {"0*3 2.5 x", bad, -1, -1.0, "old"},             // zero repeat count
+      {"3 2.5 'abc'def", bad, 3, 2.5, "old"},          // text glued to a quote
+  };
+  for (const auto& c : cases) {
+    InputFile file("basin.bsn", c.contents);
+    std::int32_t i = -1;
+    double d = -1.0;
+    FixedText<6> text("old");
+    EXPECT_EQ(file.try_read_list({i, d, text}), c.status) << "'" << c.contents << "'";
+    EXPECT_EQ(i, c.i) << "'" << c.contents << "'";
+    EXPECT_EQ(d, c.d) << "'" << c.contents << "'";
+    EXPECT_EQ(text.trimmed(), c.text) << "'" << c.contents << "'";
+  }
+}
+
+TEST(ListRead, EachReadStartsOnANewLine) {
+  InputFile file("f.dat", "1 2 3\n\n4 | four\n5,6\n");
+  std::int32_t a = 0, b = 0, c = 0, d = 0;
+  file.read_list({a});
+  EXPECT_EQ(file.line_number(), 1);
+  file.read_list({b});  // skips the blank line
+  EXPECT_EQ(file.line_number(), 3);
+  file.read_list({c, d});
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 4);
+  EXPECT_EQ(c, 5);
+  EXPECT_EQ(d, 6);
+  EXPECT_TRUE(file.at_end());
+}
+
+TEST(ListRead, SingleStringAndEmptyItemLists) {
+  InputFile file("f.dat", "0.1 crop.dat rest\ntitle\n");
+  float single = 0;
+  std::string name;
+  file.read_list({single, name});
+  EXPECT_EQ(single, 0.1f);
+  EXPECT_EQ(name, "crop.dat");
+  file.read_list({});  // consumes a line
+  EXPECT_TRUE(file.at_end());
+  EXPECT_EQ(file.try_read_list({}), ReadStatus::end_of_file);
+}
+
+TEST(ListRead, FirstValueOfALine) {
+  InputFile file("basin.bsn", "title\n  4.5  | description\n\n  12  | count\n1.5\n");
+  file.skip_lines(1);
+  EXPECT_EQ(file.read_real(), 4.5);
+  EXPECT_EQ(file.read_integer(), 12);
+  try {
+    file.read_integer();
+    ADD_FAILURE() << "1.5 read as an integer";
+  } catch (const FileLayerError& e) {
+    EXPECT_EQ(e.file(), "basin.bsn");
+    EXPECT_EQ(e.line(), 5);
+    EXPECT_EQ(e.what_expected(), "expected an integer value, found '1.5'");
+  }
+}
+
+TEST(ListRead, StrictReadErrorsNameFileAndLine) {
+  {
+    InputFile file("basin.bsn", "title\n1.0 abc\n");
+    file.skip_lines(1);
+    double x = 0, y = 0;
+    try {
+      file.read_list({x, y});
+      ADD_FAILURE() << "abc read as a real";
+    } catch (const FileLayerError& e) {
+      EXPECT_EQ(e.file(), "basin.bsn");
+      EXPECT_EQ(e.line(), 2);
+      EXPECT_EQ(e.what_expected(), "expected a real value, found 'abc'");
+      EXPECT_STREQ(e.what(), "basin.bsn line 2: expected a real value, found 'abc'");
+    }
+    EXPECT_EQ(x, 1.0);
+  }
+  {
+    InputFile file("basin.bsn", "1.0\n\n");
+    double x = 0, y = 0;
+    try {
+      file.read_list({x, y});
+      ADD_FAILURE() << "no end of file";
+    } catch (const FileLayerError& e) {
+      EXPECT_EQ(e.line(), 2);
+      EXPECT_EQ(e.what_expected(), "unexpected end of file; expected a real value");
+    }
+    EXPECT_EQ(x, 1.0);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Whole-line reads and positioning
+
+TEST(InputFile, LinesAndPositioning) {
+  InputFile file("f.dat", "one\r\ntwo\n\nfour");
+  EXPECT_EQ(file.line_number(), 0);
+  EXPECT_EQ(file.read_line(), "one");
+  EXPECT_EQ(file.read_line(), "two");
+  file.backspace();
+  EXPECT_EQ(file.read_line(), "two");
+  file.skip_lines(1);
+  FixedLine line = file.read_fixed();
+  EXPECT_EQ(line.text(), "four");
+  EXPECT_EQ(line.line_number(), 4);
+  EXPECT_EQ(line.file_name(), "f.dat");
+  EXPECT_TRUE(file.at_end());
+  std::string out = "kept";
+  EXPECT_FALSE(file.read_line(out));
+  EXPECT_EQ(out, "kept");
+  EXPECT_FALSE(file.read_fixed(line));
+  EXPECT_THROW(file.read_line(), FileLayerError);
+  EXPECT_THROW(file.read_fixed(), FileLayerError);
+  EXPECT_THROW(file.skip_lines(1), FileLayerError);
+
+  file.rewind();
+  FixedLine reused("", "", 0);
+  ASSERT_TRUE(file.read_fixed(reused));
+  EXPECT_EQ(reused.a(3), "one");
+  ASSERT_TRUE(file.read_fixed(reused));
+  EXPECT_EQ(reused.text(), "two");
+  EXPECT_EQ(reused.column(), 1);
+  EXPECT_EQ(reused.line_number(), 2);
+  EXPECT_EQ(reused.file_name(), "f.dat");
+}
+
+TEST(InputFile, EndOfFileOnStrictLineRead) {
+  InputFile file("f.dat", "only\n");
+  file.read_line();
+  try {
+    file.read_line();
+    ADD_FAILURE() << "no end of file";
+  } catch (const FileLayerError& e) {
+    EXPECT_EQ(e.file(), "f.dat");
+    EXPECT_EQ(e.line(), 1);
+    EXPECT_EQ(e.what_expected(), "unexpected end of file; expected a line");
+  }
+}
+
+TEST(InputFile, MissingFileReadsAsEmptyAndIsNotCreated) {
+  TempDir dir;
+  const std::string path = dir.file("absent.dat");
+  InputFile file = InputFile::open(path);
+  EXPECT_FALSE(file.exists());
+  EXPECT_TRUE(file.at_end());
+  double x = 5;
+  EXPECT_EQ(file.try_read_list({x}), ReadStatus::end_of_file);
+  EXPECT_EQ(x, 5);
+  std::string line;
+  EXPECT_FALSE(file.read_line(line));
+  for (int read = 0; read < 3; ++read) {
+    try {
+      if (read == 0) file.read_line();
+      if (read == 1) file.read_real();
+      if (read == 2) file.read_fixed();
+      ADD_FAILURE() << "no error on read " << read;
+    } catch (const FileLayerError& e) {
+      EXPECT_EQ(e.file(), path);
+      EXPECT_EQ(e.line(), 0);
+      EXPECT_EQ(e.what_expected(), "file is missing");
+    }
+  }
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(InputFile, OpensFilesOnDisk) {
+  TempDir dir;
+  const std::string path = dir.file("file.cio");
+  write_file(path, "title\r\n  7 | count\r\nlast");
+  InputFile file = InputFile::open(path);
+  EXPECT_TRUE(file.exists());
+  EXPECT_EQ(file.name(), path);
+  EXPECT_EQ(file.read_line(), "title");
+  EXPECT_EQ(file.read_integer(), 7);
+  EXPECT_EQ(file.read_line(), "last");
+  EXPECT_TRUE(file.at_end());
+
+  // A name that is there but cannot be read as a file is an error at once.
+  EXPECT_THROW(InputFile::open(dir.file("")), FileLayerError);
+}
+
+TEST(CheckPlainFileName, RejectsPathSeparators) {
+  EXPECT_NO_THROW(check_plain_file_name("000010001.hru", "000010000.sub", 3));
+  EXPECT_NO_THROW(check_plain_file_name("crop.dat     ", "file.cio", 5));
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"sub/a.dat    ", "file name 'sub/a.dat' must be a plain name in the working directory"},
+      {"..\\a.dat", "file name '..\\a.dat' must be a plain name in the working directory"},
+      {"/etc/passwd", "file name '/etc/passwd' must be a plain name in the working directory"},
+  };
+  for (const auto& [name, what] : cases) {
+    try {
+      check_plain_file_name(name, "file.cio", 12);
+      ADD_FAILURE() << "accepted " << name;
+    } catch (const FileLayerError& e) {
+      EXPECT_EQ(e.file(), "file.cio");
+      EXPECT_EQ(e.line(), 12);
+      EXPECT_EQ(e.what_expected(), what);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velk

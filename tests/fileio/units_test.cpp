@@ -1,0 +1,105 @@
+#include "fileio/units.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace velk {
+namespace {
+
+namespace fs = std::filesystem;
+
+class UnitsTest : public ::testing::Test {
+ protected:
+  UnitsTest() {
+    std::random_device random;
+    dir_ = fs::temp_directory_path() /
+           ("velk_units_" + std::to_string(::getpid()) + "_" + std::to_string(random()));
+    fs::create_directories(dir_);
+  }
+  ~UnitsTest() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  void write(const std::string& name, const std::string& contents) const {
+    std::ofstream(path(name), std::ios::binary) << contents;
+  }
+  std::string contents(const std::string& name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(UnitsTest, InputUnitsAreReusedRewoundAndClosed) {
+  write("file.cio", "cio 1\ncio 2\n");
+  write("basins.wwq", "wwq 1\n");
+  Units units;
+  EXPECT_FALSE(units.is_open(101));
+
+  InputFile& cio = units.open_input(101, path("file.cio"));
+  EXPECT_EQ(cio.read_line(), "cio 1");
+  EXPECT_EQ(&units.input(101), &cio);
+  EXPECT_TRUE(units.is_open(101));
+
+  units.rewind(101);
+  EXPECT_EQ(units.input(101).read_line(), "cio 1");
+  EXPECT_EQ(units.input(101).read_line(), "cio 2");
+
+  // Reusing the unit connects the new file from its first line.
+  units.open_input(101, path("basins.wwq"));
+  EXPECT_EQ(units.input(101).name(), path("basins.wwq"));
+  EXPECT_EQ(units.input(101).read_line(), "wwq 1");
+
+  units.close(101);
+  EXPECT_FALSE(units.is_open(101));
+  EXPECT_THROW(units.input(101), std::logic_error);
+  EXPECT_THROW(units.output(101), std::logic_error);
+  units.close(101);  // closing a closed unit does nothing
+  units.rewind(55);  // neither does rewinding one
+}
+
+TEST_F(UnitsTest, MissingInputIsEmptyAndNotCreated) {
+  Units units;
+  InputFile& file = units.open_input(102, path("fig.fig"));
+  EXPECT_FALSE(file.exists());
+  EXPECT_TRUE(file.at_end());
+  EXPECT_FALSE(fs::exists(path("fig.fig")));
+}
+
+// Needs the writing layer's OutputFile (moves, flush, close).
+TEST_F(UnitsTest, DISABLED_OutputUnitsReplaceAndWriteOnClose) {
+  write("output.std", "old content\n");
+  write("plant.dat", "plant\n");
+  Units units;
+  units.open_output(24, path("output.std")).write_line("new");
+  EXPECT_THROW(units.input(24), std::logic_error);
+  units.open_output(25, path("output.rch")).write_line("reach");
+  units.close(24);
+  EXPECT_EQ(contents("output.std"), "new\n");
+  EXPECT_TRUE(units.is_open(25));
+
+  // Opening an input on a unit that holds an output closes the output first.
+  units.open_input(25, path("plant.dat"));
+  EXPECT_EQ(contents("output.rch"), "reach\n");
+  EXPECT_EQ(units.input(25).read_line(), "plant");
+
+  units.open_output(26, path("output.sub")).write_line("sub");
+  units.close_all();
+  EXPECT_FALSE(units.is_open(25));
+  EXPECT_FALSE(units.is_open(26));
+  EXPECT_EQ(contents("output.sub"), "sub\n");
+}
+
+}  // namespace
+}  // namespace velk

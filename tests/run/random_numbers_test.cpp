@@ -1,0 +1,231 @@
+#include "run/random_numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+namespace velk {
+namespace {
+
+TEST(DrawUniformRandom, FollowsTheMinimalStandardSequence) {
+  struct Step {
+    std::int32_t seed_after;
+    double value;
+  };
+  std::int32_t seed = 748932582;
+  const Step steps[] = {{908250607, 0.4229371470282765},
+                        {654188973, 0.30463047943548277},
+                        {1985280218, 0.9244681423621607}};
+  for (const Step& step : steps) {
+    const double u = draw_uniform_random(seed);
+    EXPECT_EQ(seed, step.seed_after);
+    EXPECT_DOUBLE_EQ(u, step.value);
+  }
+}
+
+TEST(DrawUniformRandom, EdgeSeeds) {
+  // Seed 1 multiplies out directly; the largest seed is -1 modulo 2147483647,
+  // so its successor is 2147483647 - 16807 and takes the negative correction.
+  struct Case {
+    std::int32_t seed;
+    std::int32_t seed_after;
+    double value;
+  };
+  const Case cases[] = {{1, 16807, 7.826369259012501e-06},
+                        {2147483646, 2147466840, 2147466840 * 4.656612875e-10},
+                        {0, 0, 0.0}};
+  for (const Case& c : cases) {
+    std::int32_t seed = c.seed;
+    const double u = draw_uniform_random(seed);
+    EXPECT_EQ(seed, c.seed_after) << "from seed " << c.seed;
+    EXPECT_DOUBLE_EQ(u, c.value) << "from seed " << c.seed;
+  }
+}
+
+TEST(DrawUniformRandom, TenThousandStepsFromSeedOne) {
+  std::int32_t seed = 1;
+  double lowest = 1;
+  double highest = 0;
+  for (int i = 0; i < 10000; ++i) {
+    const double u = draw_uniform_random(seed);
+    lowest = std::min(lowest, u);
+    highest = std::max(highest, u);
+  }
+  EXPECT_EQ(seed, 1043618065);
+  EXPECT_GT(lowest, 0.0);
+  EXPECT_LT(highest, 1.0);
+}
+
+TEST(DrawNormalDeviate, UsesTheSinglePrecisionAngleConstant) {
+  struct Case {
+    double u1;
+    double u2;
+    double expected;
+  };
+  // sqrt(-2 ln u1) is 1 for u1 = exp(-0.5) and 2 for u1 = exp(-2). With
+  // u2 = 0.25 the angle is 6.283185005187988 / 4, 7.549789954891874e-08 short
+  // of pi / 2, so the cosine is that small number rather than 0.
+  const Case cases[] = {{std::exp(-0.5), 0.0, 1.0},
+                        {std::exp(-2.0), 0.0, 2.0},
+                        {1.0, 0.3, 0.0},
+                        {std::exp(-0.5), 0.25, 7.549789954891874e-08},
+                        {std::exp(-2.0), 0.25, 2 * 7.549789954891874e-08}};
+  for (const Case& c : cases) {
+    EXPECT_NEAR(draw_normal_deviate(c.u1, c.u2), c.expected, 1e-15)
+        << "u1 " << c.u1 << " u2 " << c.u2;
+  }
+  EXPECT_GT(draw_normal_deviate(std::exp(-0.5), 0.25), 7.5e-08);
+}
+
+TEST(SampleTriangularDistribution, BothLimbsAndTheLimits) {
+  struct Case {
+    double minimum, mode, maximum;
+    std::int32_t seed;
+    double expected;
+  };
+  // Seed 1 draws u = 7.83e-06, on the rising limb of (0.05, 0.25, 0.95):
+  // x = 0.05 + sqrt(u 0.9 0.2), y = x 0.25 / (1.25 / 3). Seed 748932582 draws
+  // u = 0.4229 > 0.2 / 0.9: x = 0.95 - sqrt((1 - u) 0.9 0.7). Seed 654188973
+  // draws u = 0.9245 on (0.5, 0.9, 1): x = 0.9386, y = 1.056, capped at 0.99.
+  // A mode of 0 rescales every sample to 0, raised to 0.001.
+  const Case cases[] = {{0.05, 0.25, 0.95, 1, 0.030712143755139372},
+                        {0.05, 0.25, 0.95, 748932582, 0.20822955475331198},
+                        {0.5, 0.9, 1.0, 654188973, single(0.99f)},
+                        {0.0, 0.0, 1.0, 748932582, single(0.001f)}};
+  for (const Case& c : cases) {
+    std::int32_t seed = c.seed;
+    std::int32_t expected_seed = c.seed;
+    draw_uniform_random(expected_seed);
+    EXPECT_NEAR(sample_triangular_distribution(c.minimum, c.mode, c.maximum, seed), c.expected,
+                1e-15)
+        << "seed " << c.seed;
+    EXPECT_EQ(seed, expected_seed) << "one draw per sample";
+  }
+}
+
+TEST(SampleTriangularDistribution, MeanOfManyDrawsIsTheMode) {
+  std::int32_t seed = 748932582;
+  const int draws = 200000;
+  double sum = 0;
+  for (int i = 0; i < draws; ++i) {
+    const double y = sample_triangular_distribution(0.05, 0.25, 0.95, seed);
+    ASSERT_GE(y, 0.05 * 0.25 / (1.25 / 3));
+    ASSERT_LE(y, 0.95 * 0.25 / (1.25 / 3));
+    sum += y;
+  }
+  EXPECT_NEAR(sum / draws, 0.25, 0.002);
+}
+
+struct WeatherSeeds {
+  explicit WeatherSeeds(int hru_count)
+      : random_seeds({weather_seed_slot_count, hru_count}),
+        radiation({hru_count}),
+        precip({hru_count}),
+        tmax({hru_count}),
+        tmin({hru_count}) {}
+
+  void init(std::int32_t cycles) {
+    init_weather_seeds(cycles, order, random_seeds, radiation, precip, tmax, tmin);
+  }
+  std::array<std::int32_t, 10> seeds_of(int hru) const {
+    std::array<std::int32_t, 10> s{};
+    for (int slot = 1; slot <= 10; ++slot) s[slot - 1] = random_seeds(slot, hru);
+    return s;
+  }
+  std::array<double, 4> spares_of(int hru) const {
+    return {radiation(hru), precip(hru), tmax(hru), tmin(hru)};
+  }
+
+  std::array<std::int32_t, 9> order{};
+  Table<std::int32_t, 2> random_seeds;
+  Table<double, 1> radiation, precip, tmax, tmin;
+};
+
+void expect_spares(const std::array<double, 4>& actual, const std::array<double, 4>& expected,
+                   int hru) {
+  for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(actual[i], expected[i]) << "HRU " << hru << " " << i;
+}
+
+TEST(InitWeatherSeeds, WithoutCyclesEveryHruStartsFromTheDefaults) {
+  WeatherSeeds w(3);
+  w.order = {9, 9, 9, 9, 9, 9, 9, 9, 9};
+  w.init(0);
+
+  EXPECT_EQ(w.order, (std::array<std::int32_t, 9>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  // Slots 2, 3, 8 and 9 have made the one draw of the spare uniforms; slot 10
+  // copies slot 6 (1094585182) before any draw.
+  const std::array<std::int32_t, 10> seeds{748932582, 1948832765, 857034417,  67377721,
+                                           366304404, 1094585182, 1767585417, 608439319,
+                                           592757081, 1094585182};
+  const std::array<double, 4> spares{1948832765 * 4.656612875e-10, 857034417 * 4.656612875e-10,
+                                     608439319 * 4.656612875e-10, 592757081 * 4.656612875e-10};
+  for (int j = 1; j <= 3; ++j) {
+    EXPECT_EQ(w.seeds_of(j), seeds) << "HRU " << j;
+    expect_spares(w.spares_of(j), spares, j);
+  }
+}
+
+TEST(InitWeatherSeeds, CyclesDeriveHruOneSeedsAndShuffleTheStreams) {
+  // Cycle count 1: from seed 64298628 each slot takes the chain after one
+  // draw u and trunc(100 u) more; then the order is shuffled from the chain.
+  WeatherSeeds w(2);
+  w.init(1);
+
+  EXPECT_EQ(w.order, (std::array<std::int32_t, 9>{5, 8, 3, 9, 4, 7, 6, 2, 1}));
+  // HRU 1: the derived seeds, after the spare draws of slots 8, 3, 2 and 1;
+  // slot 10 copies slot order(6) = 7.
+  EXPECT_EQ(w.seeds_of(1),
+            (std::array<std::int32_t, 10>{111944466, 406502709, 1513681060, 733417014, 1260529750,
+                                          1618608510, 676848178, 411523358, 232807808, 676848178}));
+  expect_spares(
+      w.spares_of(1),
+      {0.19163049672260343, 0.7048626712639647, 0.18929257484517784, 0.052128204166059976}, 1);
+  // HRU 2 keeps the defaults apart from the spare draws of the shuffled slots.
+  EXPECT_EQ(w.seeds_of(2), (std::array<std::int32_t, 10>{908250607, 1948832765, 857034417, 67377721,
+                                                         366304404, 1094585182, 1767585417,
+                                                         608439319, 392682216, 1767585417}));
+  expect_spares(w.spares_of(2),
+                {0.2833266366511632, 0.3990877500520319, 0.907495974472085, 0.4229371470282765}, 2);
+}
+
+TEST(InitWeatherSeeds, NegativeCyclesTakeTheCycleBranchWithoutExtraDraws) {
+  // Slot i of HRU 1 is the chain from 64298628 after i draws; a slot that
+  // also made a spare draw holds the chain one step further.
+  const std::array<std::int32_t, 10> chain{64298628,  482766355, 660910119, 1130947749, 461057846,
+                                           878219346, 577442391, 595664744, 1916073741, 1934078222};
+  WeatherSeeds w(1);
+  w.init(-2);
+
+  EXPECT_EQ(w.order, (std::array<std::int32_t, 9>{7, 6, 3, 9, 2, 5, 1, 4, 8}));
+  std::array<bool, 9> drawn{};
+  for (int stream : {2, 3, 8, 9}) drawn[w.order[stream - 1] - 1] = true;
+  for (int slot = 1; slot <= 9; ++slot) {
+    EXPECT_EQ(w.random_seeds(slot, 1), chain[slot + (drawn[slot - 1] ? 1 : 0)]) << "slot " << slot;
+  }
+  EXPECT_EQ(w.random_seeds(10, 1), chain[5]);  // slot order(6) = 5 before its draw
+}
+
+TEST(InitWeatherSeeds, RepeatedCallsGiveTheSameSeeds) {
+  // A repeated run re-derives the seeds from the same count; the result must
+  // not depend on the draws made since.
+  WeatherSeeds first(2);
+  first.init(3);
+  WeatherSeeds again(2);
+  again.init(3);
+  for (int j = 1; j <= 2; ++j) draw_uniform_random(again.random_seeds(1, j));
+  again.init(3);
+  EXPECT_EQ(again.order, first.order);
+  for (int j = 1; j <= 2; ++j) {
+    EXPECT_EQ(again.seeds_of(j), first.seeds_of(j));
+    EXPECT_EQ(again.spares_of(j), first.spares_of(j));
+  }
+  std::array<std::int32_t, 9> sorted = first.order;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::array<std::int32_t, 9>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,75 @@
+#include "support/velk_run.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace velk::testing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+ScratchDir::ScratchDir() {
+  static std::atomic<int> counter{0};
+  const fs::path base = fs::temp_directory_path();
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    fs::path p = base / ("velk-test-" + std::to_string(::getpid()) + "-" +
+                         std::to_string(counter++));
+    if (fs::create_directory(p)) {
+      path_ = p;
+      return;
+    }
+  }
+  throw std::runtime_error("cannot create a scratch directory");
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+void ScratchDir::write(const std::string& name, const std::string& contents) const {
+  std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
+  out << contents;
+}
+
+std::string ScratchDir::read(const std::string& name) const { return slurp(path_ / name); }
+
+bool ScratchDir::exists(const std::string& name) const { return fs::exists(path_ / name); }
+
+RunResult run_velk_in(const fs::path& dir) {
+  const fs::path out = dir / ".velk-test-stdout";
+  const fs::path err = dir / ".velk-test-stderr";
+  const std::string command = "cd '" + dir.string() + "' && '" VELK_BINARY "' </dev/null >'" +
+                              out.string() + "' 2>'" + err.string() + "'";
+  const int status = std::system(command.c_str());
+  RunResult r;
+  r.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = slurp(out);
+  r.err = slurp(err);
+  fs::remove(out);
+  fs::remove(err);
+  return r;
+}
+
+void copy_fixture(const std::string& fixture, const fs::path& dir) {
+  fs::copy(fs::path(VELK_FIXTURES_DIR) / fixture, dir,
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+}  // namespace velk::testing

@@ -1,0 +1,41 @@
+// Test support: scratch directories and runs of the velk binary.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace velk::testing {
+
+// A fresh empty directory under the system's temporary directory, removed
+// with everything in it when the object goes out of scope.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  // Writes a file (creating or replacing it) with the given contents.
+  void write(const std::string& name, const std::string& contents) const;
+  std::string read(const std::string& name) const;
+  bool exists(const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct RunResult {
+  int exit_status = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// Runs the velk binary with dir as its working directory.
+RunResult run_velk_in(const std::filesystem::path& dir);
+
+// Copies a fixture directory of tests/fixtures into dir.
+void copy_fixture(const std::string& fixture, const std::filesystem::path& dir);
+
+}  // namespace velk::testing
