@@ -32,10 +32,17 @@ std::uint64_t phenology_bytes(const model_dimensions& dims) {
   return saturating_mul(per_record, static_cast<std::uint64_t>(dims.hru_dim));
 }
 
-std::string gib(std::uint64_t bytes) {
-  const double value = static_cast<double>(bytes) / static_cast<double>(std::uint64_t{1} << 30);
-  std::string text = std::to_string(value);
-  return text.substr(0, text.find('.') + 2) + " GiB";
+std::string size_text(std::uint64_t bytes) {
+  if (bytes == max_bytes) return "more bytes than a 64-bit count holds";
+  const auto scaled = [&](int shift, const char* unit) {
+    const double value =
+        static_cast<double>(bytes) / static_cast<double>(std::uint64_t{1} << shift);
+    std::string text = std::to_string(value);
+    return text.substr(0, text.find('.') + 2) + " " + unit;
+  };
+  if (bytes >= (std::uint64_t{1} << 30)) return scaled(30, "GiB");
+  if (bytes >= (std::uint64_t{1} << 20)) return scaled(20, "MiB");
+  return std::to_string(bytes) + " bytes";
 }
 
 // Steps 3 and 4: every HRU's record from the template, with its two rings.
@@ -84,10 +91,10 @@ void check_state_size(const ModelState& state, std::uint64_t limit) {
     const std::uint64_t b = field->planned_byte_size(dims);
     if (largest == nullptr || b > largest_bytes) largest = field, largest_bytes = b;
   }
-  std::string what = "the watershed would need " + gib(bytes) +
-                     " of model state, more than the limit of " + gib(limit);
+  std::string what = "the watershed would need " + size_text(bytes) +
+                     " of model state, more than the limit of " + size_text(limit);
   if (largest != nullptr) {
-    what += "; largest table " + largest->full_name() + " " + gib(largest_bytes);
+    what += "; largest table " + largest->full_name() + " " + size_text(largest_bytes);
   }
   what += " (HRUs " + std::to_string(dims.hru_dim) + ", subbasins " +
           std::to_string(dims.subbasin_dim) + ", storage locations " +
@@ -97,7 +104,7 @@ void check_state_size(const ModelState& state, std::uint64_t limit) {
   throw FileLayerError("file.cio", 0, what);
 }
 
-void allocate_model_arrays(ModelState& state) {
+void allocate_model_arrays(ModelState& state, std::uint64_t limit) {
   model_dimensions& dims = state.model_dimensions;
   dims.routed_variable_count = 45;
   dims.hru_output_variable_count = 84;
@@ -106,13 +113,13 @@ void allocate_model_arrays(ModelState& state) {
   dims.watershed_summary_count = 113;
   dims.deposition_month_dim = 1200;
 
-  check_state_size(state);
+  check_state_size(state, limit);
   try {
     build_phenology_reset_records(state);
     state.allocate_tables();
   } catch (const std::bad_alloc&) {
     throw std::runtime_error("not enough memory for the model state (" +
-                             gib(planned_state_bytes(state)) + ")");
+                             size_text(planned_state_bytes(state)) + ")");
   }
   zero_tillage_tables(state);
 

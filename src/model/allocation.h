@@ -21,8 +21,9 @@ std::uint64_t planned_state_bytes(const ModelState& state);
 // drive it.
 void check_state_size(const ModelState& state, std::uint64_t limit = max_state_bytes);
 
-// Sets the fixed counts, checks the size, builds the phenology-reset records,
-// creates every declared table, and ends with the five initial-value passes.
-void allocate_model_arrays(ModelState& state);
+// Sets the fixed counts, refuses a state larger than limit (FileLayerError,
+// nothing allocated), builds the phenology-reset records, creates every
+// declared table, and ends with the five initial-value passes.
+void allocate_model_arrays(ModelState& state, std::uint64_t limit = max_state_bytes);
 
 }  // namespace velk

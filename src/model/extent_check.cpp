@@ -9,8 +9,8 @@ void require_within_extent(const std::string& file, long line, std::string_view 
   if (value <= limit) return;
   throw FileLayerError(file, line,
                        std::string(what) + ": " + std::to_string(value) +
-                           " is more than the model state was sized for (" +
-                           std::to_string(limit) + ")");
+                           " is more than the model state was sized for (" + std::to_string(limit) +
+                           ")");
 }
 
 void require_table_index(const std::string& file, long line, std::string_view what,

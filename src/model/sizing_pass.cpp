@@ -82,7 +82,9 @@ FileName file_name_at(const std::string& line, std::size_t first_column, const I
   return name;
 }
 
-InputFile open_named(const FileName& name) { return InputFile::open(std::string(name.trimmed())); }
+InputFile open_named(const FileName& name) {
+  return InputFile::open(std::string(name.trimmed()));
+}
 
 // Fixed integer in the given columns; 0 when the field is not an integer.
 std::int32_t record_number_or_zero(const std::string& line, const InputFile& from, int first_column,
@@ -134,7 +136,8 @@ std::int32_t count_plant_database(InputFile& db) {
     if (status == FreeRead::unreadable) number = 0;
     const long number_line = db.line_number();
     if (!skip_lines_or_end(db, 4)) break;
-    if (number > max_input_count) refuse_count(db, number_line, "plant record number", number, max_input_count);
+    if (number > max_input_count)
+      refuse_count(db, number_line, "plant record number", number, max_input_count);
     dim = std::max(dim, number);
   }
   return std::max(dim, 1);
@@ -352,8 +355,8 @@ void count_weather_gages(model_dimensions& dims, const run_control& run, const I
       {run.precip_file_count, 18},
       {run.temp_file_count, 22},
   }};
-  const auto largest = *std::max_element(counts.begin(), counts.end(),
-                                         [](const auto& a, const auto& b) { return a.first < b.first; });
+  const auto largest = *std::max_element(
+      counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   if (largest.first > max_input_count) {
     refuse_count(cio, largest.second, "number of weather gages", largest.first, max_input_count);
   }
@@ -362,8 +365,7 @@ void count_weather_gages(model_dimensions& dims, const run_control& run, const I
 
 }  // namespace
 
-void count_hru_file_dimensions(ModelState& state, InputFile& subbasin_file,
-                               std::int32_t next_hru) {
+void count_hru_file_dimensions(ModelState& state, InputFile& subbasin_file, std::int32_t next_hru) {
   model_dimensions& dims = state.model_dimensions;
   for (std::int32_t hru = next_hru; hru <= dims.hru_dim; ++hru) {
     std::string line;
@@ -486,10 +488,10 @@ void count_model_dimensions(ModelState& state) {
   if (dims.landscape_routing_flag == 1) {
     dims.landscape_unit_dim = std::max(dims.landscape_unit_dim, 2 * dims.subbasin_dim);
   }
-  for (std::int32_t* dim : {&dims.hru_dim, &dims.subbasin_dim, &dims.reach_dim,
-                            &dims.constant_record_dim, &dims.daily_record_dim,
-                            &dims.subdaily_record_dim, &dims.monthly_record_dim,
-                            &dims.annual_record_dim, &dims.reservoir_dim}) {
+  for (std::int32_t* dim :
+       {&dims.hru_dim, &dims.subbasin_dim, &dims.reach_dim, &dims.constant_record_dim,
+        &dims.daily_record_dim, &dims.subdaily_record_dim, &dims.monthly_record_dim,
+        &dims.annual_record_dim, &dims.reservoir_dim}) {
     *dim = std::max(*dim, 1);
   }
   dims.hydrograph_slot_dim += counts.save_commands + counts.transfer_commands +
@@ -497,8 +499,8 @@ void count_model_dimensions(ModelState& state) {
   dims.soil_layer_dim += 4;
   dims.planting_dim = dims.planting_dim >= 2 ? dims.planting_dim + 1 : 2;
   dims.pesticide_slot_dim =
-      static_cast<std::int32_t>(std::count(dims.pesticide_used_marks.begin(),
-                                           dims.pesticide_used_marks.end(), 1)) +
+      static_cast<std::int32_t>(
+          std::count(dims.pesticide_used_marks.begin(), dims.pesticide_used_marks.end(), 1)) +
       1;
   count_weather_gages(dims, run, cio);
 }

@@ -58,7 +58,10 @@ struct Dim {
   std::int32_t model_dimensions::*field;
   std::int32_t value;
 };
-#define DIM(field, value) Dim{#field, &model_dimensions::field, value}
+#define DIM(field, value)                   \
+  Dim {                                     \
+#field, &model_dimensions::field, value \
+  }
 
 struct SizingCase {
   const char* name;
@@ -68,8 +71,8 @@ struct SizingCase {
 
 // Two HRUs in one subbasin, with their own management, soil and chemistry files.
 void two_hrus(SizingInputs& in) {
-  in.files["sub1.sub"] = testing::subbasin_file(
-      2, {hru_line("mgt1.mgt", "soil1.sol", "chm1.chm"), hru_line("mgt2.mgt", "soil2.sol", "chm2.chm")});
+  in.files["sub1.sub"] = testing::subbasin_file(2, {hru_line("mgt1.mgt", "soil1.sol", "chm1.chm"),
+                                                    hru_line("mgt2.mgt", "soil2.sol", "chm2.chm")});
   in.files["mgt2.mgt"] = management_file({});
   in.files["soil2.sol"] = testing::soil_file({"100.00"});
   in.files["chm2.chm"] = testing::chemistry_file({});
@@ -86,13 +89,28 @@ const std::vector<SizingCase>& sizing_cases() {
   static const std::vector<SizingCase> cases = {
       {"DefaultInputSet",
        [](SizingInputs&) {},
-       {DIM(hru_dim, 1), DIM(subbasin_dim, 1), DIM(reach_dim, 2), DIM(reservoir_dim, 1),
-        DIM(hydrograph_slot_dim, 3), DIM(landscape_unit_dim, 1), DIM(soil_layer_dim, 6),
-        DIM(mgt_record_dim, 4), DIM(planting_dim, 2), DIM(pesticide_slot_dim, 1),
-        DIM(weather_station_dim, 1), DIM(year_dim, 3), DIM(steps_per_day, 2),
-        DIM(plant_db_dim, 1), DIM(tillage_db_dim, 1), DIM(pesticide_db_dim, 1),
-        DIM(fertilizer_db_dim, 1), DIM(urban_db_dim, 1), DIM(septic_db_dim, 0),
-        DIM(dated_record_dim, 0), DIM(monthly_record_dim, 1), DIM(landscape_routing_flag, 0)}},
+       {DIM(hru_dim, 1),
+        DIM(subbasin_dim, 1),
+        DIM(reach_dim, 2),
+        DIM(reservoir_dim, 1),
+        DIM(hydrograph_slot_dim, 3),
+        DIM(landscape_unit_dim, 1),
+        DIM(soil_layer_dim, 6),
+        DIM(mgt_record_dim, 4),
+        DIM(planting_dim, 2),
+        DIM(pesticide_slot_dim, 1),
+        DIM(weather_station_dim, 1),
+        DIM(year_dim, 3),
+        DIM(steps_per_day, 2),
+        DIM(plant_db_dim, 1),
+        DIM(tillage_db_dim, 1),
+        DIM(pesticide_db_dim, 1),
+        DIM(fertilizer_db_dim, 1),
+        DIM(urban_db_dim, 1),
+        DIM(septic_db_dim, 0),
+        DIM(dated_record_dim, 0),
+        DIM(monthly_record_dim, 1),
+        DIM(landscape_routing_flag, 0)}},
       {"RoutingWithOnlyTheEndLine",
        [](SizingInputs& in) { in.set_routing({command_line(0, 0)}); },
        {DIM(hru_dim, 1), DIM(subbasin_dim, 1), DIM(reach_dim, 1), DIM(reservoir_dim, 1),
@@ -103,18 +121,18 @@ const std::vector<SizingCase>& sizing_cases() {
        // Each continuation line holds a name in columns 11-16, which cannot
        // be read as a command code: a continuation line not skipped fails.
        [](SizingInputs& in) {
-         in.set_routing({command_line(2, 5, 1, 1), continuation_line("rch1.rte"),
-                         command_line(2, 6, 2, 5), continuation_line("rch2.rte"),
-                         command_line(3, 7, 1, 6), continuation_line("res1.res"),
+         in.set_routing({command_line(2, 5, 1, 1),    continuation_line("rch1.rte"),
+                         command_line(2, 6, 2, 5),    continuation_line("rch2.rte"),
+                         command_line(3, 7, 1, 6),    continuation_line("res1.res"),
                          command_line(4, 2, 1, 0, 2), continuation_line("   1  12   2"),
-                         command_line(7, 9, 5), continuation_line("rec5.dat"),
-                         command_line(7, 10, 1), continuation_line("rec1.dat"),
-                         command_line(13, 11, 3), continuation_line("evt3.dat"),
-                         command_line(9, 7, 1), continuation_line("save1.dat"),
-                         command_line(14, 7, 2), continuation_line("save2.dat"),
-                         command_line(17, 3, 1, 1), continuation_line("lu1.lwq"),
-                         command_line(17, 4, 2, 1), continuation_line("lu2.lwq"),
-                         command_line(5, 12, 9, 10), command_line(12, 1, 12),
+                         command_line(7, 9, 5),       continuation_line("rec5.dat"),
+                         command_line(7, 10, 1),      continuation_line("rec1.dat"),
+                         command_line(13, 11, 3),     continuation_line("evt3.dat"),
+                         command_line(9, 7, 1),       continuation_line("save1.dat"),
+                         command_line(14, 7, 2),      continuation_line("save2.dat"),
+                         command_line(17, 3, 1, 1),   continuation_line("lu1.lwq"),
+                         command_line(17, 4, 2, 1),   continuation_line("lu2.lwq"),
+                         command_line(5, 12, 9, 10),  command_line(12, 1, 12),
                          command_line(0, 0)});
        },
        {DIM(reach_dim, 3), DIM(reservoir_dim, 1), DIM(monthly_record_dim, 6),
@@ -123,15 +141,15 @@ const std::vector<SizingCase>& sizing_cases() {
         DIM(hydrograph_slot_dim, 16), DIM(subbasin_dim, 1), DIM(hru_dim, 1)}},
       {"RecordDimensionsFollowTheRunningRule",
        [](SizingInputs& in) {
-         in.set_routing({command_line(11, 1, 4), continuation_line("c4.dat"), command_line(11, 2, 2),
-                         continuation_line("c2.dat"), command_line(6, 3, 0),
+         in.set_routing({command_line(11, 1, 4), continuation_line("c4.dat"),
+                         command_line(11, 2, 2), continuation_line("c2.dat"), command_line(6, 3, 2),
                          continuation_line("s.dat"), command_line(10, 4, 3),
                          continuation_line("d3.dat"), command_line(8, 5, 0),
                          continuation_line("y.dat"), command_line(8, 6, 0),
                          continuation_line("y.dat"), command_line(0, 0)});
        },
-       // constant: 4, then max(5, 2); sub-daily: max(1, 0); daily: 3; annual: 1, then 2
-       {DIM(constant_record_dim, 5), DIM(subdaily_record_dim, 1), DIM(daily_record_dim, 3),
+       // constant: 4, then max(5, 2); sub-daily: 2; daily: 3; annual: 1, then 2
+       {DIM(constant_record_dim, 5), DIM(subdaily_record_dim, 2), DIM(daily_record_dim, 3),
         DIM(annual_record_dim, 2), DIM(monthly_record_dim, 1), DIM(dated_record_dim, 0),
         DIM(hydrograph_slot_dim, 7)}},
       {"CommentLinesAreNotCounted",
@@ -144,9 +162,9 @@ const std::vector<SizingCase>& sizing_cases() {
        {DIM(subbasin_dim, 1), DIM(reach_dim, 1), DIM(hydrograph_slot_dim, 2), DIM(hru_dim, 1)}},
       {"FiveOperationLinesWithThreePlantings",
        [](SizingInputs& in) {
-         in.files["mgt1.mgt"] = management_file({operation_line(1, 1), operation_line(5),
-                                                 operation_line(1, 2), operation_line(1, 3),
-                                                 operation_line(6, 4)});
+         in.files["mgt1.mgt"] =
+             management_file({operation_line(1, 1), operation_line(5), operation_line(1, 2),
+                              operation_line(1, 3), operation_line(6, 4)});
        },
        {DIM(mgt_record_dim, 6), DIM(planting_dim, 4)}},
       {"ManagementFileEndingAfterItsGeneralLines",
@@ -161,9 +179,9 @@ const std::vector<SizingCase>& sizing_cases() {
       {"OperationsAfterTheTwoThousandthAreNotExamined",
        [](SizingInputs& in) {
          twenty_pesticides(in);
-         in.files["mgt1.mgt"] = management_file(concat(
-             repeated(operation_line(6, 1), 2000),
-             concat(repeated(operation_line(1, 1), 499), {operation_line(4, 7)})));
+         in.files["mgt1.mgt"] = management_file(
+             concat(repeated(operation_line(6, 1), 2000),
+                    concat(repeated(operation_line(1, 1), 499), {operation_line(4, 7)})));
        },
        {DIM(mgt_record_dim, 2001), DIM(planting_dim, 2), DIM(pesticide_slot_dim, 1)}},
       {"LongestScheduleAndMostPlantingsOverAllHrus",
@@ -225,7 +243,8 @@ const std::vector<SizingCase>& sizing_cases() {
        [](SizingInputs& in) {
          in.cio[78 - 1] = "  SEPTWQ.DAT";
          in.files["septwq.dat"] =
-             " header 1\n header 2\n header 3\n header 4\n  3  GCON\n l2\n l3\n  7  ADVN\n l2\n l3\n"
+             " header 1\n header 2\n header 3\n header 4\n  3  GCON\n l2\n l3\n  7  ADVN\n l2\n "
+             "l3\n"
              "  9  incomplete\n l2\n";
        },
        {DIM(septic_db_dim, 7)}},
@@ -235,7 +254,8 @@ const std::vector<SizingCase>& sizing_cases() {
          in.files["septwq.dat"] = " header 1\n header 2\n header 3\n header 4\n";
        },
        {DIM(septic_db_dim, 1)}},
-      {"SepticDatabaseBlank", [](SizingInputs& in) { in.cio[78 - 1] = "             "; },
+      {"SepticDatabaseBlank",
+       [](SizingInputs& in) { in.cio[78 - 1] = "             "; },
        {DIM(septic_db_dim, 0)}},
       {"MasterFileEndingAfterLine60",
        [](SizingInputs& in) { in.cio.resize(60); },
@@ -249,11 +269,12 @@ const std::vector<SizingCase>& sizing_cases() {
          in.cio[15 - 1] = "  60";
        },
        {DIM(year_dim, 12), DIM(steps_per_day, 25)}},
-      {"SevenMinuteStep", [](SizingInputs& in) { in.cio[15 - 1] = "   7"; },
+      {"SevenMinuteStep",
+       [](SizingInputs& in) { in.cio[15 - 1] = "   7"; },
        {DIM(steps_per_day, 206)}},
-      {"NegativeStep", [](SizingInputs& in) { in.cio[15 - 1] = "  -5"; },
-       {DIM(steps_per_day, 2)}},
-      {"WholeStepWrittenAsReal", [](SizingInputs& in) { in.cio[15 - 1] = "  15.0"; },
+      {"NegativeStep", [](SizingInputs& in) { in.cio[15 - 1] = "  -5"; }, {DIM(steps_per_day, 2)}},
+      {"WholeStepWrittenAsReal",
+       [](SizingInputs& in) { in.cio[15 - 1] = "  15.0"; },
        {DIM(steps_per_day, 97)}},
       {"DatabaseDimensionsAreTheHighestCompleteRecords",
        [](SizingInputs& in) {
@@ -270,21 +291,20 @@ const std::vector<SizingCase>& sizing_cases() {
         DIM(urban_db_dim, 4), DIM(pesticide_db_dim, 1)}},
       {"LandscapeRoutingColumn",
        [](SizingInputs& in) {
-         in.files["sub1.sub"] = testing::subbasin_file(
-             1, {hru_line("mgt1.mgt", "soil1.sol", "chm1.chm", "1")});
-         in.set_routing({command_line(1, 1, 1), continuation_line("sub1.sub"),
-                         command_line(1, 2, 2), continuation_line("sub1.sub"),
-                         command_line(1, 3, 3), continuation_line("sub1.sub"),
-                         command_line(17, 4, 1, 1), continuation_line("lu1.lwq"),
-                         command_line(0, 0)});
+         in.files["sub1.sub"] =
+             testing::subbasin_file(1, {hru_line("mgt1.mgt", "soil1.sol", "chm1.chm", "1")});
+         in.set_routing(
+             {command_line(1, 1, 1), continuation_line("sub1.sub"), command_line(1, 2, 2),
+              continuation_line("sub1.sub"), command_line(1, 3, 3), continuation_line("sub1.sub"),
+              command_line(17, 4, 1, 1), continuation_line("lu1.lwq"), command_line(0, 0)});
        },
        // landscape units: max(1 + 1, 2 x 3); locations: 4 + 6 x 3 + 1
-       {DIM(landscape_routing_flag, 1), DIM(landscape_unit_dim, 6),
-        DIM(hydrograph_slot_dim, 23), DIM(hru_dim, 3), DIM(subbasin_dim, 3)}},
+       {DIM(landscape_routing_flag, 1), DIM(landscape_unit_dim, 6), DIM(hydrograph_slot_dim, 23),
+        DIM(hru_dim, 3), DIM(subbasin_dim, 3)}},
       {"BlankLandscapeColumnLeavesRoutingOff",
        [](SizingInputs& in) {
-         in.files["sub1.sub"] = testing::subbasin_file(
-             1, {hru_line("mgt1.mgt", "soil1.sol", "chm1.chm", "     ")});
+         in.files["sub1.sub"] =
+             testing::subbasin_file(1, {hru_line("mgt1.mgt", "soil1.sol", "chm1.chm", "     ")});
        },
        {DIM(landscape_routing_flag, 0), DIM(landscape_unit_dim, 1), DIM(hydrograph_slot_dim, 3)}},
       {"SubbasinWithoutHrusVisitsNoHruLine",
@@ -302,13 +322,12 @@ const std::vector<SizingCase>& sizing_cases() {
        {DIM(hru_dim, 3), DIM(mgt_record_dim, 4), DIM(soil_layer_dim, 6)}},
       {"HrusOfLaterSubbasinsAreVisited",
        [](SizingInputs& in) {
-         in.files["sub2.sub"] = testing::subbasin_file(
-             2, {hru_line("mgt1.mgt", "soil1.sol", "chm1.chm"),
-                 hru_line("mgt1.mgt", "soil9.sol", "chm1.chm")});
+         in.files["sub2.sub"] =
+             testing::subbasin_file(2, {hru_line("mgt1.mgt", "soil1.sol", "chm1.chm"),
+                                        hru_line("mgt1.mgt", "soil9.sol", "chm1.chm")});
          in.files["soil9.sol"] = testing::soil_file(repeated("100.00", 9));
          in.set_routing({command_line(1, 1, 1), continuation_line("sub1.sub"),
-                         command_line(1, 2, 2), continuation_line("sub2.sub"),
-                         command_line(0, 0)});
+                         command_line(1, 2, 2), continuation_line("sub2.sub"), command_line(0, 0)});
        },
        {DIM(hru_dim, 3), DIM(subbasin_dim, 2), DIM(soil_layer_dim, 13)}},
       {"FileNamesAreLowerCasedAndLeftAdjusted",
@@ -322,6 +341,10 @@ const std::vector<SizingCase>& sizing_cases() {
        {DIM(plant_db_dim, 6), DIM(hru_dim, 1), DIM(subbasin_dim, 1)}},
   };
   return cases;
+}
+
+void PrintTo(const SizingCase& c, std::ostream* os) {
+  *os << c.name;
 }
 
 class SizingCases : public ::testing::TestWithParam<SizingCase> {};
@@ -346,6 +369,10 @@ struct SoilCase {
   std::int32_t soil_layer_dim;
 };
 
+void PrintTo(const SoilCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class SoilDepthPatterns : public ::testing::TestWithParam<SoilCase> {};
 
 TEST_P(SoilDepthPatterns, SizeTheLayerTables) {
@@ -356,20 +383,19 @@ TEST_P(SoilDepthPatterns, SizeTheLayerTables) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizing, SoilDepthPatterns,
-    ::testing::Values(
-        SoilCase{"TwoLayersThenZeros", {"300.00", "600.00", "0.00", "0.00"}, 6},
-        SoilCase{"AllTwentyFiveAboveThreshold", repeated("1000.00", 25), 29},
-        SoilCase{"ImpliedDecimals", {"30000", "1"}, 6},  // 300.00 and 0.01
-        SoilCase{"DepthsNotIncreasingStillCount", {"300.00", "200.00", "400.00"}, 7},
-        SoilCase{"SixteenIncreasingDepths",
-                 {"10.", "20.", "30.", "40.", "50.", "60.", "70.", "80.", "90.", "100.", "110.",
-                  "120.", "130.", "140.", "150.", "160."},
-                 20},
-        // A first depth of 0.001 or less counts no layer by the depth rule, but
-        // the soil reader builds 10 layers from a profile without depths (and
-        // 1 from 0.001 followed by 0), so the tables hold those.
-        SoilCase{"BlankDepthLineHoldsTheReadersTenLayers", {}, 14},
-        SoilCase{"FirstDepthAtThreshold", {"0.001", "0.00"}, 5}),
+    ::testing::Values(SoilCase{"TwoLayersThenZeros", {"300.00", "600.00", "0.00", "0.00"}, 6},
+                      SoilCase{"AllTwentyFiveAboveThreshold", repeated("1000.00", 25), 29},
+                      SoilCase{"ImpliedDecimals", {"30000", "1"}, 6},  // 300.00 and 0.01
+                      SoilCase{"DepthsNotIncreasingStillCount", {"300.00", "200.00", "400.00"}, 7},
+                      SoilCase{"SixteenIncreasingDepths",
+                               {"10.", "20.", "30.", "40.", "50.", "60.", "70.", "80.", "90.",
+                                "100.", "110.", "120.", "130.", "140.", "150.", "160."},
+                               20},
+                      // A first depth of 0.001 or less counts no layer by the depth rule, but
+                      // the soil reader builds 10 layers from a profile without depths (and
+                      // 1 from 0.001 followed by 0), so the tables hold those.
+                      SoilCase{"BlankDepthLineHoldsTheReadersTenLayers", {}, 14},
+                      SoilCase{"FirstDepthAtThreshold", {"0.001", "0.00"}, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Sizing, LargestProfileOverAllHrus) {
@@ -464,6 +490,10 @@ struct FailureCase {
   std::string what_contains;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class SizingFailures : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(SizingFailures, NameTheFileAndLine) {
@@ -481,8 +511,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"MissingMasterFile", [](SizingInputs& in) { in.cio.clear(); }, "file.cio", 0,
                     "missing"},
-        FailureCase{"MasterFileEndingBeforeLine53",
-                    [](SizingInputs& in) { in.cio.resize(52); }, "file.cio", 52, "end of file"},
+        FailureCase{"MasterFileEndingBeforeLine53", [](SizingInputs& in) { in.cio.resize(52); },
+                    "file.cio", 52, "end of file"},
         FailureCase{"MissingSubbasinFile", [](SizingInputs& in) { in.files.erase("sub1.sub"); },
                     "sub1.sub", 0, "missing"},
         FailureCase{"SubbasinFileOfFewerThan61Lines",
@@ -521,9 +551,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"UnreadableCommandCode",
                     [](SizingInputs& in) { in.set_routing({" command    sub 1"}); }, "fig.fig", 1,
                     "columns 11-16"},
-        FailureCase{"RoutingNameWithAPath",
-                    [](SizingInputs& in) { in.cio[7 - 1] = "../fig.fig"; }, "file.cio", 7,
-                    "plain name"},
+        FailureCase{"RoutingNameWithAPath", [](SizingInputs& in) { in.cio[7 - 1] = "../fig.fig"; },
+                    "file.cio", 7, "plain name"},
         FailureCase{"DatabaseNameWithAPath",
                     [](SizingInputs& in) { in.cio[52 - 1] = "C:\\fert.dat"; }, "file.cio", 52,
                     "plain name"},
@@ -535,16 +564,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "fig.fig", 2, "plain name"},
         FailureCase{"SoilNameWithAPath",
                     [](SizingInputs& in) {
-                      in.files["sub1.sub"] =
-                          testing::subbasin_file(1, {hru_line("mgt1.mgt", "/tmp/s.sol", "chm1.chm")});
+                      in.files["sub1.sub"] = testing::subbasin_file(
+                          1, {hru_line("mgt1.mgt", "/tmp/s.sol", "chm1.chm")});
                     },
                     "sub1.sub", 62, "plain name"},
-        FailureCase{"FractionalSubdailyStep",
-                    [](SizingInputs& in) { in.cio[15 - 1] = "   7.5"; }, "file.cio", 15,
-                    "whole number of minutes"},
-        FailureCase{"AbsurdNumberOfYears",
-                    [](SizingInputs& in) { in.cio[8 - 1] = "2000000000"; }, "file.cio", 8,
-                    "2000000000"},
+        FailureCase{"FractionalSubdailyStep", [](SizingInputs& in) { in.cio[15 - 1] = "   7.5"; },
+                    "file.cio", 15, "whole number of minutes"},
+        FailureCase{"AbsurdNumberOfYears", [](SizingInputs& in) { in.cio[8 - 1] = "2000000000"; },
+                    "file.cio", 8, "2000000000"},
         FailureCase{"AbsurdHruCount",
                     [](SizingInputs& in) {
                       in.files["sub1.sub"] = testing::subbasin_file(

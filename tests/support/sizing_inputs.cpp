@@ -71,7 +71,9 @@ std::string command_line(int icode, int ic, int inum1, int inum2, int inum3) {
   return buffer;
 }
 
-std::string continuation_line(const std::string& name) { return std::string(10, ' ') + name; }
+std::string continuation_line(const std::string& name) {
+  return std::string(10, ' ') + name;
+}
 
 std::string subbasin_file(int hru_count, const std::vector<std::string>& hru_lines) {
   std::vector<std::string> lines = text_lines(61, "subbasin");
@@ -117,7 +119,8 @@ std::string chemistry_file(const std::vector<std::string>& pesticide_lines) {
 
 SizingInputs::SizingInputs() {
   files["basins.bsn"] = join_lines(text_lines(17, "basin")) + "   0    | IEVENT\n";
-  files["plant.dat"] = "   1  AGRL    1\n plant line 2\n plant line 3\n plant line 4\n plant line 5\n";
+  files["plant.dat"] =
+      "   1  AGRL    1\n plant line 2\n plant line 3\n plant line 4\n plant line 5\n";
   files["till.dat"] = "   1  ZEROTILL\n";
   files["pest.dat"] = "  1  pesticide\n";
   files["fert.dat"] = "   1  Elem-N\n";
