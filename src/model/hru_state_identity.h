@@ -2,6 +2,9 @@
 // describe the unit and change only by management, practices or land-use updates.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "model/extents.h"
 
 namespace velk {
@@ -91,5 +94,28 @@ struct hru_state_identity {
   Text<16, 1> SoilName{fields, "SoilName", {ext::hru_dim}};
   Text<1, 1> Hydgrp{fields, "Hydgrp", {ext::hru_dim}};
 };
+
+// Roles of the weather draws; role r draws from the HRU's stream
+// run_control.seed_stream_order(r) of hru_state.random_seeds.
+namespace seed_role {
+inline constexpr int wet_dry_day = 1;
+inline constexpr int solar_radiation = 2;
+inline constexpr int precipitation_amount = 3;
+inline constexpr int half_hour_intensity = 4;
+inline constexpr int wind_speed = 5;
+inline constexpr int half_hour_rain_fraction = 6;
+inline constexpr int relative_humidity = 7;
+inline constexpr int max_temperature = 8;
+inline constexpr int min_temperature = 9;
+}  // namespace seed_role
+
+// Stream 10 of hru_state.random_seeds: the copy of the role-6 stream that the
+// sub-daily rainfall distribution draws from.
+inline constexpr int subdaily_rain_seed_stream = 10;
+
+// Starting seeds of streams 1 to 9, the same for every HRU.
+inline constexpr std::array<std::int32_t, 9> default_weather_seeds{
+    748932582,  1985072130, 1631331038, 67377721, 366304404,
+    1094585182, 1767585417, 1980520317, 392682216};
 
 }  // namespace velk

@@ -55,6 +55,7 @@ struct hru_state_water {
   Real<1> SURQ_GEN{fields, "SURQ_GEN", {ext::hru_dim}, {.lifecycle = Lifecycle::daily}};
   Integer<1> green_ampt_carryover_flag{fields, "green_ampt_carryover_flag", {ext::hru_dim}};
   Real<1> TMP_MN{fields, "TMP_MN", {ext::hru_dim}, {.lifecycle = Lifecycle::daily}};
+  // Also read at reach and subbasin numbers, so it holds as many entries as either.
   Real<1> TMP_AV{fields, "TMP_AV", {ext::hru_or_reach}, {.lifecycle = Lifecycle::daily}};
   Real<1> hourly_curve_tmax{fields, "hourly_curve_tmax", {ext::hru_dim}};
   Real<1> hourly_curve_tmin{fields, "hourly_curve_tmin", {ext::hru_dim}};
@@ -77,5 +78,41 @@ struct hru_state_water {
   Real<1> sol_ice{fields, "sol_ice", {ext::hru_dim}};
   Real<1> VOL{fields, "VOL", {ext::hru_dim}, {.lifecycle = Lifecycle::daily}};
 };
+
+// Elements (first index) of hru_state.flow_lag_store.
+namespace flow_lag {
+inline constexpr int lateral_flow_mm = 1;
+inline constexpr int lateral_no3_kg_ha = 2;
+inline constexpr int tile_flow_mm = 3;
+inline constexpr int tile_no3_kg_ha = 4;
+}  // namespace flow_lag
+
+// Elements (first index) of hru_state.runoff_lag_store.
+namespace runoff_lag {
+inline constexpr int surface_runoff_mm = 1;
+inline constexpr int sediment_t = 2;
+inline constexpr int organic_n_kg_ha = 3;
+inline constexpr int organic_p_kg_ha = 4;
+inline constexpr int no3_kg_ha = 5;
+inline constexpr int soluble_p_kg_ha = 6;
+inline constexpr int active_mineral_p_kg_ha = 7;
+inline constexpr int stable_mineral_p_kg_ha = 8;
+inline constexpr int bact_lp_runoff = 9;
+inline constexpr int bact_p_runoff = 10;
+inline constexpr int bact_lp_sediment = 11;
+inline constexpr int bact_p_sediment = 12;
+inline constexpr int sand_t = 13;
+inline constexpr int silt_t = 14;
+inline constexpr int clay_t = 15;
+inline constexpr int small_aggregate_t = 16;
+inline constexpr int large_aggregate_t = 17;
+}  // namespace runoff_lag
+
+// Elements (first index) of hru_state.wgen_residuals and wgen_prev_residuals.
+namespace wgen_residual {
+inline constexpr int tmax = 1;
+inline constexpr int tmin = 2;
+inline constexpr int solar = 3;
+}  // namespace wgen_residual
 
 }  // namespace velk
