@@ -52,7 +52,7 @@ using Extents3 = std::vector<std::int64_t>;
 // Extents expected with the dimensions of make_state(): hru 3, reach 5,
 // layers 6, operation slots 4, plantings 2.
 Extents3 expected_extents(const FieldBase& f) {
-  static const std::map<std::string, Extents3> special{
+  static const std::map<std::string, Extents3> listed{
       {"hru_state.TMP_AV", {5}},
       {"hru_state.cn_curve_coefs", {2, 3}},
       {"hru_state.random_seeds", {10, 3}},
@@ -72,8 +72,8 @@ Extents3 expected_extents(const FieldBase& f) {
       {"hru_scheduled_practice.salt_groundwater", {20, 3, 10}},
       {"hru_scheduled_practice.salt_tile_flow", {20, 3, 10}},
   };
-  const auto it = special.find(f.full_name());
-  if (it != special.end()) return it->second;
+  const auto it = listed.find(f.full_name());
+  if (it != listed.end()) return it->second;
   const std::string_view record = f.record();
   if (record == "hru_state") return {3};
   if (record == "hru_layer_state") return {6, 3};
