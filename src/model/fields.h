@@ -86,7 +86,7 @@ class FieldBase {
 // Optional parts of a field declaration.
 template <class T>
 struct FieldOptions {
-  T start = blank_value<T>();
+  T start{};  // the blank value of the kind (written this way: g++ 12 fails on the call here)
   Lifecycle lifecycle = Lifecycle::run;
   // "record.field" of the live field that this field saves at run start.
   std::string_view copy_of = {};
