@@ -86,7 +86,7 @@ class FieldBase {
 // Optional parts of a field declaration.
 template <class T>
 struct FieldOptions {
-  T start{};
+  T start{};  // the blank value of the kind (written this way: g++ 12 fails on the call here)
   Lifecycle lifecycle = Lifecycle::run;
   // "record.field" of the live field that this field saves at run start.
   std::string_view copy_of = {};
@@ -108,7 +108,6 @@ class Field : public Table<T, Rank>, public FieldBase {
 
   using Table<T, Rank>::operator();
   using Table<T, Rank>::fill;
-  using FieldBase::name;
 
   void allocate(const model_dimensions& dims) override {
     typename Table<T, Rank>::Extents counts{}, lower{};
