@@ -71,6 +71,8 @@ class FieldBase {
   virtual void set_start_value() = 0;
   // Sets every element to 0 (blank for text).
   virtual void clear() = 0;
+  // Sets every element to the value of the start of a day (daily fields).
+  virtual void reset_daily() = 0;
   // Copies every element of a field of the same kind and shape.
   virtual void copy_from(const FieldBase& other) = 0;
   virtual std::size_t element_count() const = 0;
@@ -88,6 +90,8 @@ template <class T>
 struct FieldOptions {
   T start{};  // the blank value of the kind (written this way: g++ 12 fails on the call here)
   Lifecycle lifecycle = Lifecycle::run;
+  // Value a daily field takes at the start of each day (blank unless given).
+  T daily_value{};
   // "record.field" of the live field that this field saves at run start.
   std::string_view copy_of = {};
 };
@@ -101,7 +105,8 @@ class Field : public Table<T, Rank>, public FieldBase {
       : Table<T, Rank>(),
         FieldBase(list, name, options.lifecycle, options.copy_of),
         rules_(extents),
-        start_(options.start) {
+        start_(options.start),
+        daily_value_(options.daily_value) {
     full_name_ = full_name();
     Table<T, Rank>::set_name(full_name_);
   }
@@ -119,6 +124,7 @@ class Field : public Table<T, Rank>, public FieldBase {
   }
   void set_start_value() override { Table<T, Rank>::fill(start_); }
   void clear() override { Table<T, Rank>::fill(blank_value<T>()); }
+  void reset_daily() override { Table<T, Rank>::fill(daily_value_); }
   void copy_from(const FieldBase& other) override {
     const auto* same = dynamic_cast<const Table<T, Rank>*>(&other);
     if (same == nullptr) {
@@ -134,6 +140,7 @@ class Field : public Table<T, Rank>, public FieldBase {
  private:
   std::array<Extent, Rank> rules_;
   T start_;
+  T daily_value_;
   std::string full_name_;
 };
 

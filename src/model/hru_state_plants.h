@@ -114,13 +114,13 @@ struct hru_state_plants {
   Integer<1> depression_storage_tillage_flag{
       fields, "depression_storage_tillage_flag", {ext::hru_dim}};
   Real<1> aeration_stress_factor{
-      fields, "aeration_stress_factor", {ext::hru_dim}, {.lifecycle = Lifecycle::daily}};
+      fields, "aeration_stress_factor", {ext::hru_dim}, {.lifecycle = Lifecycle::daily, .daily_value = 1.0}};
   Real<1> n_stress_factor{
-      fields, "n_stress_factor", {ext::hru_dim}, {.lifecycle = Lifecycle::daily}};
+      fields, "n_stress_factor", {ext::hru_dim}, {.lifecycle = Lifecycle::daily, .daily_value = 1.0}};
   Real<1> p_stress_factor{
-      fields, "p_stress_factor", {ext::hru_dim}, {.lifecycle = Lifecycle::daily}};
+      fields, "p_stress_factor", {ext::hru_dim}, {.lifecycle = Lifecycle::daily, .daily_value = 1.0}};
   Real<1> temperature_stress_factor{
-      fields, "temperature_stress_factor", {ext::hru_dim}, {.lifecycle = Lifecycle::daily}};
+      fields, "temperature_stress_factor", {ext::hru_dim}, {.lifecycle = Lifecycle::daily, .daily_value = 1.0}};
   Real<1> water_stress_factor{fields, "water_stress_factor", {ext::hru_dim}};
   Real<1> MIXEF{fields, "MIXEF", {ext::hru_dim}};
   Text<1, 1> Irrig{fields, "Irrig", {ext::hru_dim}};

@@ -234,8 +234,16 @@ TEST(HruStateTables, DailyResetClearsExactlyTheDailyFields) {
   EXPECT_EQ(declared_daily, daily);
 
   s->clear_daily_fields();
+  // The plant stress factors start each day at 1 (no stress), the rest at 0.
+  const std::set<std::string> start_at_one{
+      "hru_state.aeration_stress_factor", "hru_state.n_stress_factor",
+      "hru_state.p_stress_factor", "hru_state.temperature_stress_factor"};
   for (FieldBase* f : fields_under_test(*s)) {
     SCOPED_TRACE(f->full_name());
+    if (start_at_one.count(f->full_name()) == 1) {
+      for (double v : *dynamic_cast<Table<double, 1>*>(f)) EXPECT_EQ(v, 1.0);
+      continue;
+    }
     const int zero = all_zero(f);
     if (zero >= 0) {
       EXPECT_EQ(zero == 1, daily.count(f->full_name()) == 1);

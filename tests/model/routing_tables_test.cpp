@@ -4,7 +4,6 @@
 
 #include <array>
 
-#include "model/checked_index.h"
 #include "model/hydrograph_store.h"
 #include "model/subbasin_substep.h"
 
@@ -39,12 +38,12 @@ TEST(CheckedAt, InputDrivenIndexOutsideATableIsAnError) {
   for (FieldBase* f : store.fields.fields()) f->allocate(dims);
   for (FieldBase* f : steps.fields.fields()) f->allocate(dims);
 
-  checked_at(store.loads, routed_vars::water_m3, 4) = 2.5;
+  store.loads.at(routed_vars::water_m3, 4) = 2.5;
   EXPECT_EQ(store.loads(2, 4), 2.5);
   const hydrograph_store& read_only = store;
-  EXPECT_EQ(checked_at(read_only.loads, 2, 4), 2.5);
-  checked_at(steps.dry_hours, 2, 0) = 1;
-  checked_at(steps.dry_hours, 2, 3) = 1;
+  EXPECT_EQ(read_only.loads.at(2, 4), 2.5);
+  steps.dry_hours.at(2, 0) = 1;
+  steps.dry_hours.at(2, 3) = 1;
 
   struct Bad {
     std::int64_t i, j;
@@ -55,15 +54,15 @@ TEST(CheckedAt, InputDrivenIndexOutsideATableIsAnError) {
         Bad{2, 0, "index 0 of dimension 2 is outside table hydrograph_store.loads"},
         Bad{46, 1, "index 46 of dimension 1 is outside table hydrograph_store.loads"}}) {
     try {
-      checked_at(store.loads, bad.i, bad.j);
+      store.loads.at(bad.i, bad.j);
       ADD_FAILURE() << "no error for " << bad.i << ", " << bad.j;
     } catch (const TableError& e) {
       EXPECT_NE(std::string(e.what()).find(bad.message), std::string::npos) << e.what();
     }
   }
-  EXPECT_THROW(checked_at(steps.dry_hours, 1, -1), TableError);
-  EXPECT_THROW(checked_at(steps.dry_hours, 1, 4), TableError);
-  EXPECT_THROW(checked_at(store.upstream_area_km2, 5), TableError);
+  EXPECT_THROW(steps.dry_hours.at(1, -1), TableError);
+  EXPECT_THROW(steps.dry_hours.at(1, 4), TableError);
+  EXPECT_THROW(store.upstream_area_km2.at(5), TableError);
 }
 
 }  // namespace
