@@ -5,7 +5,9 @@
 namespace velk {
 namespace {
 
-TEST(Table, PlaceholderBuilds) { EXPECT_EQ(single(0.5f), 0.5); }
+TEST(Table, PlaceholderBuilds) {
+  EXPECT_EQ(single(0.5f), 0.5);
+}
 
 }  // namespace
 }  // namespace velk
