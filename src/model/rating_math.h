@@ -1,4 +1,4 @@
-// Manning discharge and the two-point S-curve fit used by the derived values of
+// The shared Manning discharge and S-curve fit, in the argument order used by the derived values of
 // the reach, grassed-waterway and plant-database records.
 #pragma once
 

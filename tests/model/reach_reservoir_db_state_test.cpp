@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "model/model_state.h"
-#include "model/record_index.h"
 
 namespace velk {
 namespace {
@@ -331,18 +330,18 @@ TEST_F(OwnedState, AliasesShareStorage) {
 // every build.
 TEST_F(OwnedState, RecordNumbersOutsideATableFail) {
   auto& r = records;
-  EXPECT_NO_THROW(checked_at(r.plant_db_record.CPNM, 10000));
-  EXPECT_NO_THROW(checked_at(r.reach_state.hydraulic_table, 13, 6));
+  EXPECT_NO_THROW(r.plant_db_record.CPNM.at(10000));
+  EXPECT_NO_THROW(r.reach_state.hydraulic_table.at(13, 6));
   struct Case {
     std::function<void()> access;
     std::string message_part;
   };
   const std::vector<Case> cases = {
-      {[&] { checked_at(r.plant_db_record.CPNM, 10001); }, "plant_db_record.CPNM"},
-      {[&] { checked_at(r.reach_state.storage_m3, 7); }, "reach_state.storage_m3"},
-      {[&] { checked_at(r.reservoir_state.volume_m3, 0); }, "reservoir_state.volume_m3"},
-      {[&] { checked_at(r.septic_db_record.bod_mg_l, 4); }, "septic_db_record.bod_mg_l"},
-      {[&] { checked_at(r.reach_state.hydraulic_table, 1, 7); }, "dimension 2"},
+      {[&] { r.plant_db_record.CPNM.at(10001); }, "plant_db_record.CPNM"},
+      {[&] { r.reach_state.storage_m3.at(7); }, "reach_state.storage_m3"},
+      {[&] { r.reservoir_state.volume_m3.at(0); }, "reservoir_state.volume_m3"},
+      {[&] { r.septic_db_record.bod_mg_l.at(4); }, "septic_db_record.bod_mg_l"},
+      {[&] { r.reach_state.hydraulic_table.at(1, 7); }, "dimension 2"},
   };
   for (const Case& c : cases) {
     try {
