@@ -341,21 +341,17 @@ TEST_F(OutputAndBmpState, ReleaseRateIsTheKind3Capacity) {
 }
 
 TEST_F(OutputAndBmpState, InputDrivenIndexPastTheSlotsFails) {
-#ifndef NDEBUG
   // Basin slot 11, stage 11 (the entry after a tenth stage) and land-use
-  // position 12 have no element.
-  EXPECT_THROW(s.subbasin_bmp.ri_water_m3(1, 11), TableError);
-  EXPECT_THROW(s.reach_storage_structure.stage_type(1, 11), TableError);
-  EXPECT_THROW(s.subbasin_urban_bmp.kind1_on(1, 12), TableError);
+  // position 12 have no element; checked access refuses them in every build.
+  EXPECT_THROW(s.subbasin_bmp.ri_water_m3.at(1, 11), TableError);
+  EXPECT_THROW(s.reach_storage_structure.stage_type.at(1, 11), TableError);
+  EXPECT_THROW(s.subbasin_urban_bmp.kind1_on.at(1, 12), TableError);
   try {
-    s.subbasin_bmp.ri_water_m3(1, 11);
+    s.subbasin_bmp.ri_water_m3.at(1, 11);
   } catch (const TableError& e) {
     EXPECT_NE(std::string(e.what()).find("subbasin_bmp.ri_water_m3"), std::string::npos)
         << e.what();
   }
-#else
-  GTEST_SKIP() << "index checks are on in debug builds";
-#endif
 }
 
 TEST(OutputVars, ReachPeriodPositionIsAOneToOneMapOntoTheUsedPeriodElements) {
