@@ -70,17 +70,26 @@ class Form {
  private:
   std::string text_;
   std::shared_ptr<const std::vector<Item>> items_;
+  std::size_t reversion_ = 0;  // first item of the last top-level group, or 0
+  bool has_value_items_ = false;
+  bool reversion_has_value_items_ = false;
 };
 
-// Single edit descriptors, for code that builds a row item by item.
+// Single edit descriptors, for code that builds a row item by item. Each
+// appends exactly width characters (asterisks when the value does not fit).
+// Numeric widths and digit counts above 255 throw std::invalid_argument.
 void append_integer(std::string& out, std::int64_t value, int width, int min_digits = 0);  // Iw.m
 void append_fixed(std::string& out, double value, int width, int decimals);              // Fw.d
 void append_exponent(std::string& out, double value, int width, int decimals);           // Ew.d
 void append_text(std::string& out, std::string_view text, int width);                    // Aw
 
-// A free-form line: a leading blank, then each value in its default width,
-// separated by blanks. Integers take 12 columns, reals 25 columns (17
-// significant digits, shortest exact form), texts their own length.
+// A free-form line, ended by '\n': a leading blank, then each value in its
+// default width, separated by blanks. Integers are right-justified in 12
+// columns (wider when they need it). Reals are right-justified in 25 columns
+// with 17 significant digits: fixed notation when 0.1 <= |x| < 1e8 after
+// rounding (0.50000000000000000, 12.500000000000000), otherwise one digit, a
+// point, 16 digits and a three-digit exponent (1.0000000000000000E-002); 0 is
+// 0.0000000000000000. Texts are written as they are.
 void append_free(std::string& out, std::span<const FormValue> values);
 inline std::string free_line(std::initializer_list<FormValue> values) {
   std::string s;

@@ -29,7 +29,9 @@ class RecordBuilder {
 };
 
 // A file opened for writing; what it held before is replaced. Text is kept in
-// a buffer and written in large blocks; flush() and close() write it out.
+// a buffer and written in blocks of about 1 MiB; flush(), close() and the
+// destructor write it out. A failed write throws FileLayerError (line 0),
+// except from the destructor; writing after close() throws std::logic_error.
 class OutputFile {
  public:
   // Creates or replaces name in the working directory; throws FileLayerError
@@ -59,13 +61,15 @@ class OutputFile {
 
  private:
   OutputFile(std::string name, std::FILE* file);
+  void require_open() const;  // writing to a closed file is a programming error
   std::string name_;
   std::FILE* file_ = nullptr;
   std::string buffer_;
 };
 
 // Reads the unformatted records of a file written by OutputFile::write_record.
-// Throws FileLayerError on a truncated record or mismatched length markers.
+// Throws FileLayerError on a missing file, a truncated record or mismatched
+// length markers; the error's line is the number of the faulty record.
 std::vector<std::vector<unsigned char>> read_unformatted_records(const std::string& name);
 
 }  // namespace velk

@@ -32,17 +32,13 @@ std::uint64_t phenology_bytes(const model_dimensions& dims) {
   return saturating_mul(per_record, static_cast<std::uint64_t>(dims.hru_dim));
 }
 
+// Exact below 1 GiB, so that two sizes near each other read apart.
 std::string size_text(std::uint64_t bytes) {
   if (bytes == max_bytes) return "more bytes than a 64-bit count holds";
-  const auto scaled = [&](int shift, const char* unit) {
-    const double value =
-        static_cast<double>(bytes) / static_cast<double>(std::uint64_t{1} << shift);
-    std::string text = std::to_string(value);
-    return text.substr(0, text.find('.') + 2) + " " + unit;
-  };
-  if (bytes >= (std::uint64_t{1} << 30)) return scaled(30, "GiB");
-  if (bytes >= (std::uint64_t{1} << 20)) return scaled(20, "MiB");
-  return std::to_string(bytes) + " bytes";
+  constexpr std::uint64_t gib = std::uint64_t{1} << 30;
+  if (bytes < gib) return std::to_string(bytes) + " bytes";
+  const std::string text = std::to_string(static_cast<double>(bytes) / static_cast<double>(gib));
+  return text.substr(0, text.find('.') + 2) + " GiB";
 }
 
 // Steps 3 and 4: every HRU's record from the template, with its two rings.

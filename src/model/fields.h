@@ -74,6 +74,8 @@ class FieldBase {
   virtual void set_start_value() = 0;
   // Sets every element to 0 (blank for text).
   virtual void clear() = 0;
+  // Sets every element to the value of the start of a day (daily fields).
+  virtual void reset_daily() = 0;
   // Copies every element of a field of the same kind and shape.
   virtual void copy_from(const FieldBase& other) = 0;
   virtual std::size_t element_count() const = 0;
@@ -92,12 +94,14 @@ class FieldBase {
 // Optional parts of a field declaration.
 template <class T>
 struct FieldOptions {
-  T start{};
+  T start{};  // the blank value of the kind (written this way: g++ 12 fails on the call here)
   // Start values element by element, in storage order, for a table whose
   // elements start differently (the month tables); elements past the list
   // take `start`.
   std::span<const T> start_list = {};
   Lifecycle lifecycle = Lifecycle::run;
+  // Value a daily field takes at the start of each day (blank unless given).
+  T daily_value{};
   // "record.field" of the live field that this field saves at run start.
   std::string_view copy_of = {};
 };
@@ -112,14 +116,14 @@ class Field : public Table<T, Rank>, public FieldBase {
         FieldBase(list, name, options.lifecycle, options.copy_of),
         rules_(extents),
         start_(options.start),
-        start_list_(options.start_list) {
+        start_list_(options.start_list),
+        daily_value_(options.daily_value) {
     full_name_ = full_name();
     Table<T, Rank>::set_name(full_name_);
   }
 
   using Table<T, Rank>::operator();
   using Table<T, Rank>::fill;
-  using FieldBase::name;
 
   void allocate(const model_dimensions& dims) override {
     typename Table<T, Rank>::Extents counts{}, lower{};
@@ -135,6 +139,7 @@ class Field : public Table<T, Rank>, public FieldBase {
     std::copy_n(start_list_.begin(), n, Table<T, Rank>::data());
   }
   void clear() override { Table<T, Rank>::fill(blank_value<T>()); }
+  void reset_daily() override { Table<T, Rank>::fill(daily_value_); }
   void copy_from(const FieldBase& other) override {
     const auto* same = dynamic_cast<const Table<T, Rank>*>(&other);
     if (same == nullptr) {
@@ -165,6 +170,7 @@ class Field : public Table<T, Rank>, public FieldBase {
   std::array<Extent, Rank> rules_;
   T start_;
   std::span<const T> start_list_;
+  T daily_value_;
   std::string full_name_;
 };
 

@@ -1,4 +1,4 @@
-// Scratch values reused HRU by HRU (per step, per layer).
+// Work values of the HRU or gage being processed; they hold nothing between HRUs.
 #pragma once
 
 #include "model/extents.h"
@@ -7,6 +7,21 @@ namespace velk {
 
 struct hru_work {
   FieldList fields{"hru_work"};
+
+  Real<1> saturated_thickness_by_layer_mm{
+      fields, "saturated_thickness_by_layer_mm", {ext::soil_layer_dim}};
+  Real<1> gage_precip_by_step_mm{fields, "gage_precip_by_step_mm", {ext::steps_per_day}};
+  // Entry 1 is 0, entry k + 1 holds step k.
+  Real<1> precip_by_step_mm{fields, "precip_by_step_mm", {ext::steps_plus1}};
+  Real<1> surface_runoff_by_step_mm{fields, "surface_runoff_by_step_mm", {ext::steps_per_day}};
+  Real<1> root_fraction_by_layer{fields, "root_fraction_by_layer", {ext::soil_layer_dim}};
+  Real<1> impervious_runoff_by_step_mm{fields,
+                                       "impervious_runoff_by_step_mm",
+                                       {ext::steps_per_day},
+                                       {.lifecycle = Lifecycle::daily}};
+  // T.
+  Real<1> washoff_solids_by_step{
+      fields, "washoff_solids_by_step", {ext::steps_per_day}, {.lifecycle = Lifecycle::daily}};
 };
 
 }  // namespace velk

@@ -71,7 +71,7 @@ void ModelState::set_start_values() {
 }
 
 void ModelState::clear_daily_fields() {
-  for (FieldBase* field : daily_) field->clear();
+  for (FieldBase* field : daily_) field->reset_daily();
 }
 
 void ModelState::save_run_start_copies() {

@@ -156,7 +156,7 @@ struct ModelState {
   void allocate_tables();
   // Gives every declared table its declared start value.
   void set_start_values();
-  // Clears every table declared daily.
+  // Gives every table declared daily its start-of-day value.
   void clear_daily_fields();
   // Copies every live table into its run-start copy, or back.
   void save_run_start_copies();

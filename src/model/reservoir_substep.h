@@ -1,4 +1,4 @@
-// Sub-daily values of the reservoir being routed.
+// Sub-daily step values of the reservoir being routed (index = step number).
 #pragma once
 
 #include "model/extents.h"
@@ -7,6 +7,11 @@ namespace velk {
 
 struct reservoir_substep {
   FieldList fields{"reservoir_substep"};
+
+  Real<1> inflow_m3{fields, "inflow_m3", {ext::steps_per_day}};
+  Real<1> outflow_m3{fields, "outflow_m3", {ext::steps_per_day}};
+  Real<1> sediment_in_t{fields, "sediment_in_t", {ext::steps_per_day}};
+  Real<1> volume_m3{fields, "volume_m3", {ext::steps_per_day}};
 };
 
 }  // namespace velk

@@ -5,8 +5,14 @@
 
 namespace velk {
 
+// Vectors indexed (element, subbasin); element layout subbasin_output_vars
+// (model/output_vars.h).
 struct subbasin_output_sums {
   FieldList fields{"subbasin_output_sums"};
+
+  Real<2> monthly{fields, "monthly", {ext::subbasin_output_variable_count, ext::subbasin_dim}};
+  Real<2> run{fields, "run", {ext::subbasin_output_variable_count, ext::subbasin_dim}};
+  Real<2> annual{fields, "annual", {ext::subbasin_output_variable_count, ext::subbasin_dim}};
 };
 
 }  // namespace velk

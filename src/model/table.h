@@ -116,6 +116,31 @@ class Table {
     return data_[offset({i, j, k})];
   }
 
+  // Checked access for indices that come from input: an index outside the
+  // table throws TableError naming the table and index in every build.
+  T& at(std::int64_t i) requires(Rank == 1) { return data_[checked_offset({i})]; }
+  T& at(std::int64_t i, std::int64_t j) requires(Rank == 2) {
+    return data_[checked_offset({i, j})];
+  }
+  T& at(std::int64_t i, std::int64_t j, std::int64_t k) requires(Rank == 3) {
+    return data_[checked_offset({i, j, k})];
+  }
+  const T& at(std::int64_t i) const requires(Rank == 1) { return data_[checked_offset({i})]; }
+  const T& at(std::int64_t i, std::int64_t j) const requires(Rank == 2) {
+    return data_[checked_offset({i, j})];
+  }
+  const T& at(std::int64_t i, std::int64_t j, std::int64_t k) const requires(Rank == 3) {
+    return data_[checked_offset({i, j, k})];
+  }
+  // Whether an index lies inside the table.
+  bool contains(const Extents& index) const {
+    for (int d = 0; d < Rank; ++d) {
+      const std::int64_t rel = index[d] - lower_[d];
+      if (rel < 0 || rel >= extent_[d]) return false;
+    }
+    return true;
+  }
+
   void fill(const T& value) { std::fill(data_.begin(), data_.end(), value); }
   // Copies the elements of a table of the same shape.
   void copy_from(const Table& other) {
@@ -146,6 +171,18 @@ class Table {
   }
 
  private:
+  std::size_t checked_offset(const Extents& index) const {
+    std::int64_t off = 0;
+    for (int d = 0; d < Rank; ++d) {
+      const std::int64_t rel = index[d] - lower_[d];
+      if (rel < 0 || rel >= extent_[d]) {
+        detail::throw_index_error(name_, d + 1, index[d], lower_[d], extent_[d]);
+      }
+      off += rel * stride_[d];
+    }
+    return static_cast<std::size_t>(off);
+  }
+
   std::size_t offset(const Extents& index) const {
     std::int64_t off = 0;
     for (int d = 0; d < Rank; ++d) {

@@ -78,7 +78,7 @@ TEST_F(UnitsTest, MissingInputIsEmptyAndNotCreated) {
 }
 
 // Needs the writing layer's OutputFile (moves, flush, close).
-TEST_F(UnitsTest, DISABLED_OutputUnitsReplaceAndWriteOnClose) {
+TEST_F(UnitsTest, OutputUnitsReplaceAndWriteOnClose) {
   write("output.std", "old content\n");
   write("plant.dat", "plant\n");
   Units units;

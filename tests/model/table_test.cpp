@@ -75,6 +75,21 @@ TEST(Table, OutOfBoundsIndexNamesTheTableInDebugBuilds) {
 }
 #endif
 
+TEST(Table, CheckedAccessRefusesInputIndicesInEveryBuild) {
+  Table<int, 2> t({10, 3}, "subbasin_bmp.slot");
+  t.at(10, 3) = 4;
+  EXPECT_EQ(t(10, 3), 4);
+  EXPECT_TRUE(t.contains({1, 1}));
+  EXPECT_FALSE(t.contains({11, 1}));
+  try {
+    t.at(11, 1);
+    FAIL() << "expected an index error";
+  } catch (const TableError& e) {
+    EXPECT_NE(std::string(e.what()).find("subbasin_bmp.slot"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("index 11"), std::string::npos);
+  }
+}
+
 TEST(FixedText, PadsCutsAndTrims) {
   FixedText<4> a("ab");
   EXPECT_EQ(a.view(), "ab  ");

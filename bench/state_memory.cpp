@@ -1,0 +1,71 @@
+// Peak memory of the model state of a large sub-daily watershed.
+//
+//   state_memory [HRUS] [LAYERS] [STEP_MINUTES]
+//
+// Sizes the state as the sizing pass would for HRUS HRUs (10 per subbasin, a
+// reach per subbasin), soils of LAYERS layers and a sub-daily step of
+// STEP_MINUTES, creates every table, and prints the bytes the tables hold
+// and the process's peak resident memory.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "model/model_state.h"
+
+int main(int argc, char** argv) {
+  const int hrus = argc > 1 ? std::atoi(argv[1]) : 2000;
+  const int layers = argc > 2 ? std::atoi(argv[2]) : 10;
+  const int step_minutes = argc > 3 ? std::atoi(argv[3]) : 60;
+
+  const auto start = std::chrono::steady_clock::now();
+  auto state = std::make_unique<velk::ModelState>();
+  velk::model_dimensions& d = state->model_dimensions;
+  const int subbasins = (hrus + 9) / 10;
+  d.hru_dim = hrus;
+  d.subbasin_dim = subbasins;
+  d.reach_dim = subbasins + 1;
+  d.reservoir_dim = 1;
+  d.hydrograph_slot_dim = 3 * subbasins + 1;
+  d.landscape_unit_dim = 1;
+  d.soil_layer_dim = layers + 4;
+  d.mgt_record_dim = 51;
+  d.planting_dim = 3;
+  d.pesticide_slot_dim = 2;
+  d.weather_station_dim = subbasins;
+  d.year_dim = 12;
+  d.steps_per_day = 1440 / step_minutes + 1;
+  d.plant_db_dim = 120;
+  d.tillage_db_dim = 100;
+  d.pesticide_db_dim = 250;
+  d.fertilizer_db_dim = 60;
+  d.urban_db_dim = 10;
+  d.septic_db_dim = 30;
+  d.subdaily_record_dim = 1;
+  d.monthly_record_dim = 1;
+  d.annual_record_dim = 1;
+  d.daily_record_dim = 1;
+  d.constant_record_dim = 1;
+  d.dated_record_dim = 0;
+  d.routed_variable_count = 45;
+  d.hru_output_variable_count = 84;
+  d.reach_output_variable_count = 74;
+  d.subbasin_output_variable_count = 27;
+  d.watershed_summary_count = 113;
+  d.deposition_month_dim = 1200;
+  state->allocate_tables();
+  state->set_start_values();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("hrus %d  layers %d  step %d min  tables %zu\n", hrus, layers, step_minutes,
+              state->all_fields().size());
+  std::printf("table bytes %.1f MiB  peak resident %.1f MiB  allocation %.3f s\n",
+              static_cast<double>(state->table_bytes()) / (1024.0 * 1024.0),
+              static_cast<double>(usage.ru_maxrss) / 1024.0, seconds);
+  return 0;
+}

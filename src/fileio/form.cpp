@@ -1,0 +1,764 @@
+// Output forms: parsing once into a flat list of items, and writing values
+// through them; number text comes from std::to_chars.
+//
+// Choices where the notation leaves room:
+// - Rounding is of the exact binary value; an exact tie (the binary value lies
+//   exactly half-way, as 0.125 to two decimals) rounds away from zero.
+// - A negative value keeps its minus sign when it rounds to zero (-0.0001
+//   under F6.2 is " -0.00"): the sign belongs to the value, rounding only
+//   shortens its digits. A zero stored as -0.0 is not negative and prints
+//   without a sign.
+// - NaN prints "NaN", infinities "Infinity"/"-Infinity" (or "Inf"/"-Inf"),
+//   right-justified, when the field is wide enough, else w asterisks.
+// - An integer value under F or E is converted to a real; a real value under I
+//   is rounded to the nearest integer (half away from zero), and prints as w
+//   asterisks when it is NaN, infinite or beyond 64-bit range. A text under a
+//   numeric item, or a number under A, is a programming error
+//   (std::invalid_argument).
+// - Iw.0 is Iw: at least one digit is written.
+// - Fw.0 always writes a digit before the point ("0." for 0.3).
+// - nX and Tn extend the line with blanks up to the column they reach, so
+//   blanks before an early stop are written.
+#include "fileio/form.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <stdexcept>
+
+namespace velk {
+
+namespace {
+
+// Widths and decimals of numeric items stay within this bound, so that their
+// text always fits a stack buffer.
+constexpr int max_numeric_width = 255;
+constexpr int max_group_depth = 16;
+
+[[noreturn]] void bad_form(std::string_view text, std::string_view what) {
+  throw std::invalid_argument("form \"" + std::string(text) + "\": " + std::string(what));
+}
+
+void check_numeric_item(int width, int decimals, int min_decimals) {
+  if (width < 1 || width > max_numeric_width || decimals < min_decimals ||
+      decimals > max_numeric_width) {
+    throw std::invalid_argument("numeric edit item with width " + std::to_string(width) + " and " +
+                                std::to_string(decimals) + " digits");
+  }
+}
+
+void append_asterisks(std::string& out, int width) {
+  out.append(static_cast<std::size_t>(width), '*');
+}
+
+void append_right(std::string& out, std::string_view text, int width) {
+  if (static_cast<int>(text.size()) > width) {
+    append_asterisks(out, width);
+    return;
+  }
+  out.append(static_cast<std::size_t>(width) - text.size(), ' ');
+  out.append(text);
+}
+
+void append_non_finite(std::string& out, double value, int width) {
+  std::string_view text;
+  if (std::isnan(value)) {
+    text = "NaN";
+  } else if (value > 0) {
+    text = width >= 8 ? "Infinity" : "Inf";
+  } else {
+    text = width >= 9 ? "-Infinity" : "-Inf";
+  }
+  append_right(out, text, width);
+}
+
+// Writes a = m * 2^e with m odd (a finite and > 0) and returns e.
+int odd_mantissa_exponent(double a, std::uint64_t& mantissa) {
+  int exponent = 0;
+  const double fraction = std::frexp(a, &exponent);  // a = fraction * 2^exponent
+  std::uint64_t m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  exponent -= 53;
+  const int zeros = std::countr_zero(m);
+  mantissa = m >> zeros;
+  return exponent + zeros;
+}
+
+// True when a (> 0) lies exactly half-way between two multiples of 10^-d.
+// a * 10^d * 2 is then an odd integer, which for a = m * 2^e (m odd) holds
+// exactly when e = -(d + 1).
+bool is_tie_at_decimals(double a, int decimals) {
+  std::uint64_t m = 0;
+  return odd_mantissa_exponent(a, m) == -(decimals + 1);
+}
+
+// True when a (> 0) lies exactly half-way between two numbers of `digits`
+// significant digits: its exact decimal text has digits + 1 significant
+// digits, the last a 5.
+bool is_tie_at_significant_digits(double a, int digits) {
+  std::uint64_t m = 0;
+  const int e = odd_mantissa_exponent(a, m);
+  if (e >= 0) {
+    // An integer; a tie ends in 5 followed by zeros, so m is a multiple of 5.
+    if (m % 5 != 0) return false;
+  } else {
+    // a has exactly -e decimals and ends in 5; its significant digit count is
+    // floor(log10 a) - e + 1 (the estimate may be off by one).
+    if (e < -400) return false;  // more than 256 significant digits
+    const int estimate = static_cast<int>(std::floor(std::log10(a))) - e + 1;
+    if (std::abs(estimate - (digits + 1)) > 1) return false;
+  }
+  // The exact decimal text: a has max(0, -e) decimals, so no rounding occurs.
+  std::array<char, 800> buf;
+  const auto result = std::to_chars(buf.data(), buf.data() + buf.size(), a,
+                                    std::chars_format::fixed, std::max(0, -e));
+  if (result.ec != std::errc()) return false;
+  const char* first = buf.data();
+  const char* last = result.ptr;
+  while (first < last && (*first == '0' || *first == '.')) ++first;
+  while (last > first && (last[-1] == '0' || last[-1] == '.')) --last;
+  int count = 0;
+  for (const char* p = first; p < last; ++p) count += (*p != '.');
+  return count == digits + 1 && last[-1] == '5';
+}
+
+// Moves an exact tie past the half-way point so that the correctly rounding
+// to_chars rounds it away from zero.
+double break_tie(double a) {
+  const double next = std::nextafter(a, std::numeric_limits<double>::infinity());
+  return std::isinf(next) ? a : next;
+}
+
+// The d significant digits of a (> 0, finite) rounded, and the exponent q
+// with a ~ 0.digits x 10^q.
+int significant_digits(double a, int digits, char* out_digits) {
+  if (is_tie_at_significant_digits(a, digits)) a = break_tie(a);
+  std::array<char, 300> buf;
+  const auto result = std::to_chars(buf.data(), buf.data() + buf.size(), a,
+                                    std::chars_format::scientific, digits - 1);
+  // "D.DDDDe+XX", or "De+XX" when digits is 1.
+  const char* p = buf.data();
+  int n = 0;
+  for (; *p != 'e'; ++p) {
+    if (*p != '.') out_digits[n++] = *p;
+  }
+  int exponent10 = 0;
+  const char* exp_first = p + 1;
+  if (*exp_first == '+') ++exp_first;
+  std::from_chars(exp_first, result.ptr, exponent10);
+  return exponent10 + 1;
+}
+
+void append_free_real(std::string& out, double value) {
+  constexpr int width = 25;
+  constexpr int digits = 17;
+  if (!std::isfinite(value)) {
+    append_non_finite(out, value, width);
+    return;
+  }
+  std::array<char, 40> text;
+  int n = 0;
+  if (value < 0) text[n++] = '-';
+  const double a = std::fabs(value);
+  if (a == 0) {
+    constexpr std::string_view zero = "0.0000000000000000";
+    std::copy(zero.begin(), zero.end(), text.data() + n);
+    n += static_cast<int>(zero.size());
+  } else {
+    std::array<char, digits> d;
+    const int q = significant_digits(a, digits, d.data());
+    if (q >= 0 && q <= 8) {
+      // 0.1 <= |x| < 1e8 once rounded: fixed notation with 17 digits.
+      if (q == 0) text[n++] = '0';
+      for (int k = 0; k < digits; ++k) {
+        if (k == q) text[n++] = '.';
+        text[n++] = d[k];
+      }
+    } else {
+      const int exponent10 = q - 1;
+      text[n++] = d[0];
+      text[n++] = '.';
+      for (int k = 1; k < digits; ++k) text[n++] = d[k];
+      text[n++] = 'E';
+      text[n++] = exponent10 < 0 ? '-' : '+';
+      const int e = std::abs(exponent10);
+      text[n++] = static_cast<char>('0' + e / 100);
+      text[n++] = static_cast<char>('0' + e / 10 % 10);
+      text[n++] = static_cast<char>('0' + e % 10);
+    }
+  }
+  append_right(out, std::string_view(text.data(), static_cast<std::size_t>(n)), width);
+}
+
+void append_free_integer(std::string& out, std::int64_t value) {
+  std::array<char, 24> buf;
+  const auto result = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+  const std::size_t n = static_cast<std::size_t>(result.ptr - buf.data());
+  if (n < 12) out.append(12 - n, ' ');
+  out.append(buf.data(), n);
+}
+
+}  // namespace
+
+void append_integer(std::string& out, std::int64_t value, int width, int min_digits) {
+  check_numeric_item(width, min_digits, 0);
+  const bool negative = value < 0;
+  const std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  std::array<char, 24> buf;
+  const auto result = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude);
+  const int n = static_cast<int>(result.ptr - buf.data());
+  const int digits = std::max(n, min_digits);
+  const int length = digits + (negative ? 1 : 0);
+  if (length > width) {
+    append_asterisks(out, width);
+    return;
+  }
+  out.append(static_cast<std::size_t>(width - length), ' ');
+  if (negative) out.push_back('-');
+  out.append(static_cast<std::size_t>(digits - n), '0');
+  out.append(buf.data(), static_cast<std::size_t>(n));
+}
+
+void append_fixed(std::string& out, double value, int width, int decimals) {
+  check_numeric_item(width, decimals, 0);
+  if (!std::isfinite(value)) {
+    append_non_finite(out, value, width);
+    return;
+  }
+  const bool negative = value < 0;
+  double a = std::fabs(value);
+  // The point and the decimals alone must fit; a value of 1e256 or more has
+  // more integer digits than any field holds.
+  if (decimals + 1 > width || a >= 1e256) {
+    append_asterisks(out, width);
+    return;
+  }
+  if (a != 0 && is_tie_at_decimals(a, decimals)) a = break_tie(a);
+  std::array<char, 2 * max_numeric_width + 16> buf;
+  const auto result =
+      std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::fixed, decimals);
+  const std::string_view text(buf.data(), static_cast<std::size_t>(result.ptr - buf.data()));
+  // text is "III" (no decimals) or "III.DDD"; the integer part has no leading
+  // zero except a lone "0".
+  const int int_length = static_cast<int>(text.size()) - (decimals > 0 ? decimals + 1 : 0);
+  const int sign = negative ? 1 : 0;
+  int length = sign + int_length + 1 + decimals;
+  bool write_int_part = true;
+  if (length > width) {
+    // The zero before the point is written only when it fits.
+    if (decimals > 0 && int_length == 1 && text[0] == '0' && length - 1 <= width) {
+      write_int_part = false;
+      --length;
+    } else {
+      append_asterisks(out, width);
+      return;
+    }
+  }
+  out.append(static_cast<std::size_t>(width - length), ' ');
+  if (negative) out.push_back('-');
+  if (write_int_part) out.append(text.substr(0, static_cast<std::size_t>(int_length)));
+  out.push_back('.');
+  if (decimals > 0) out.append(text.substr(static_cast<std::size_t>(int_length) + 1));
+}
+
+void append_exponent(std::string& out, double value, int width, int decimals) {
+  check_numeric_item(width, decimals, 1);
+  if (!std::isfinite(value)) {
+    append_non_finite(out, value, width);
+    return;
+  }
+  const bool negative = value < 0;
+  const double a = std::fabs(value);
+  std::array<char, max_numeric_width> digits;
+  int q = 0;
+  if (a == 0) {
+    std::fill_n(digits.begin(), decimals, '0');
+  } else {
+    q = significant_digits(a, decimals, digits.data());
+  }
+  // Point, digits and a four-character exponent: E+qq, or +qqq beyond 99.
+  const int sign = negative ? 1 : 0;
+  const int length = sign + 1 + decimals + 4;
+  if (length > width) {
+    append_asterisks(out, width);
+    return;
+  }
+  const bool leading_zero = length + 1 <= width;
+  out.append(static_cast<std::size_t>(width - length - (leading_zero ? 1 : 0)), ' ');
+  if (negative) out.push_back('-');
+  if (leading_zero) out.push_back('0');
+  out.push_back('.');
+  out.append(digits.data(), static_cast<std::size_t>(decimals));
+  const int e = std::abs(q);
+  if (e <= 99) {
+    out.push_back('E');
+    out.push_back(q < 0 ? '-' : '+');
+  } else {
+    out.push_back(q < 0 ? '-' : '+');
+    out.push_back(static_cast<char>('0' + e / 100));
+  }
+  out.push_back(static_cast<char>('0' + e / 10 % 10));
+  out.push_back(static_cast<char>('0' + e % 10));
+}
+
+void append_text(std::string& out, std::string_view text, int width) {
+  if (width < 0) throw std::invalid_argument("text edit item with negative width");
+  const std::size_t w = static_cast<std::size_t>(width);
+  if (text.size() >= w) {
+    out.append(text.substr(0, w));
+  } else {
+    out.append(w - text.size(), ' ');
+    out.append(text);
+  }
+}
+
+void append_free(std::string& out, std::span<const FormValue> values) {
+  out.push_back(' ');
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (k > 0) out.push_back(' ');
+    const FormValue& v = values[k];
+    switch (v.kind()) {
+      case FormValue::Kind::integer:
+        append_free_integer(out, v.integer());
+        break;
+      case FormValue::Kind::real:
+        append_free_real(out, v.real());
+        break;
+      case FormValue::Kind::text:
+        out.append(v.text());
+        break;
+    }
+  }
+  out.push_back('\n');
+}
+
+// ---------------------------------------------------------------------------
+// Parsed form
+
+struct Form::Item {
+  enum class Op : std::uint8_t {
+    integer,      // Iw.m: width, digits = m
+    fixed,        // Fw.d
+    exponent,     // Ew.d
+    text,         // Aw
+    whole_text,   // A
+    skip,         // nX: width = n
+    tab,          // Tn: width = n
+    slash,        // repeat line ends
+    literal,      // quoted text
+    group_begin,  // repeat times the items up to the matching group_end
+    group_end,
+  };
+  Op op;
+  int repeat = 1;
+  int width = 0;
+  int digits = 0;
+  std::string literal;
+
+  bool takes_value() const { return op <= Op::whole_text; }
+};
+
+namespace {
+
+using Item = Form::Item;
+using Op = Form::Item::Op;
+
+class FormParser {
+ public:
+  FormParser(std::string_view text, std::vector<Item>& items) : text_(text), items_(items) {}
+
+  // Parses the whole form; returns the index of the last top-level group
+  // (where writing resumes when the values outlast the form), or 0.
+  std::size_t parse() {
+    if (peek() == '(' && matching_close(pos_) == last_non_blank()) {
+      ++pos_;
+      parse_list(0, true);
+      ++pos_;  // the outer ')'
+      if (peek() != '\0') fail("text after the closing parenthesis");
+    } else {
+      parse_list(0, false);
+    }
+    return reversion_;
+  }
+
+ private:
+  [[noreturn]] void fail(std::string_view what) const { bad_form(text_, what); }
+
+  static bool is_blank(char c) { return c == ' ' || c == '\t'; }
+  static bool is_digit(char c) { return c >= '0' && c <= '9'; }
+  static char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+
+  // Next character that is not a blank, lower-cased; '\0' at the end.
+  char peek() {
+    while (pos_ < text_.size() && is_blank(text_[pos_])) ++pos_;
+    return pos_ < text_.size() ? lower(text_[pos_]) : '\0';
+  }
+
+  std::size_t last_non_blank() const {
+    std::size_t k = text_.size();
+    while (k > 0 && is_blank(text_[k - 1])) --k;
+    return k == 0 ? 0 : k - 1;
+  }
+
+  // Index of the ')' that closes the '(' at open, skipping quoted literals.
+  std::size_t matching_close(std::size_t open) const {
+    int depth = 0;
+    for (std::size_t k = open; k < text_.size(); ++k) {
+      const char c = text_[k];
+      if (c == '\'' || c == '"') {
+        for (++k; k < text_.size() && text_[k] != c; ++k) {
+        }
+      } else if (c == '(') {
+        ++depth;
+      } else if (c == ')' && --depth == 0) {
+        return k;
+      }
+    }
+    return std::string_view::npos;
+  }
+
+  // An unsigned number; blanks between its digits are ignored.
+  int number() {
+    if (!is_digit(peek())) fail("a number is missing");
+    long value = 0;
+    while (is_digit(peek())) {
+      value = value * 10 + (text_[pos_++] - '0');
+      if (value > 100000) fail("a number is too large");
+    }
+    return static_cast<int>(value);
+  }
+
+  void parse_list(int depth, bool closed) {
+    while (true) {
+      const char c = peek();
+      if (c == ',') {
+        ++pos_;
+      } else if (c == ')') {
+        if (!closed) fail("unbalanced ')'");
+        return;
+      } else if (c == '\0') {
+        if (closed) fail("missing ')'");
+        return;
+      } else {
+        parse_item(depth);
+      }
+    }
+  }
+
+  void parse_item(int depth) {
+    int repeat = 1;
+    const bool has_count = is_digit(peek());
+    if (has_count) {
+      repeat = number();
+      if (repeat < 1) fail("a repeat count of 0");
+    }
+    const char c = peek();
+    Item item{};
+    item.repeat = repeat;
+    switch (c) {
+      case '(': {
+        if (depth + 1 > max_group_depth) fail("groups nested too deeply");
+        ++pos_;
+        const std::size_t begin = items_.size();
+        if (depth == 0) reversion_ = begin;
+        item.op = Op::group_begin;
+        items_.push_back(item);
+        parse_list(depth + 1, true);
+        ++pos_;  // ')'
+        Item end{};
+        end.op = Op::group_end;
+        items_.push_back(end);
+        return;
+      }
+      case 'x':
+        ++pos_;
+        item.op = Op::skip;
+        item.width = repeat;  // "x" alone is one blank
+        item.repeat = 1;
+        break;
+      case 't':
+        if (has_count) fail("a count before T");
+        ++pos_;
+        item.op = Op::tab;
+        item.width = number();
+        if (item.width < 1) fail("T0");
+        break;
+      case '/':
+        ++pos_;
+        item.op = Op::slash;
+        break;
+      case 'i':
+        ++pos_;
+        item.op = Op::integer;
+        item.width = number();
+        if (peek() == '.') {
+          ++pos_;
+          item.digits = number();
+        }
+        check(item, 0);
+        break;
+      case 'f':
+      case 'e':
+        ++pos_;
+        item.op = c == 'f' ? Op::fixed : Op::exponent;
+        item.width = number();
+        if (peek() != '.') fail("a real item needs its decimals");
+        ++pos_;
+        item.digits = number();
+        check(item, c == 'f' ? 0 : 1);
+        break;
+      case 'a':
+        ++pos_;
+        if (is_digit(peek())) {
+          item.op = Op::text;
+          item.width = number();
+          if (item.width < 1) fail("A0");
+        } else {
+          item.op = Op::whole_text;
+        }
+        break;
+      case '\'':
+      case '"':
+        if (has_count) fail("a count before a literal");
+        item.op = Op::literal;
+        item.literal = literal(text_[pos_]);
+        break;
+      default:
+        fail(std::string("unknown item '") + c + "'");
+    }
+    items_.push_back(std::move(item));
+  }
+
+  void check(const Item& item, int min_decimals) const {
+    if (item.width < 1 || item.width > max_numeric_width || item.digits < min_decimals ||
+        item.digits > max_numeric_width) {
+      fail("a numeric item with an unusable width or digit count");
+    }
+  }
+
+  // A quoted literal; a doubled quote inside stands for one quote.
+  std::string literal(char quote) {
+    std::string s;
+    ++pos_;
+    while (true) {
+      if (pos_ >= text_.size()) fail("an unterminated literal");
+      const char c = text_[pos_++];
+      if (c == quote) {
+        if (pos_ < text_.size() && text_[pos_] == quote) {
+          s.push_back(quote);
+          ++pos_;
+        } else {
+          return s;
+        }
+      } else {
+        s.push_back(c);
+      }
+    }
+  }
+
+  std::string_view text_;
+  std::vector<Item>& items_;
+  std::size_t pos_ = 0;
+  std::size_t reversion_ = 0;
+};
+
+// The current output line: a cursor that nX and Tn move and that fields
+// write at, overwriting what a leftward tab left behind.
+class LineWriter {
+ public:
+  explicit LineWriter(std::string& out) : out_(out), start_(out.size()) {}
+
+  std::size_t length() const { return out_.size() - start_; }
+
+  template <class Append>
+  void field(Append&& append) {
+    if (cursor_ == length()) {
+      append(out_);
+      cursor_ = length();
+      return;
+    }
+    scratch_.clear();
+    append(scratch_);
+    place(scratch_);
+  }
+
+  void place(std::string_view text) {
+    const std::size_t overlap = std::min(text.size(), length() - cursor_);
+    std::copy_n(text.begin(), overlap,
+                out_.begin() + static_cast<std::ptrdiff_t>(start_ + cursor_));
+    out_.append(text.substr(overlap));
+    cursor_ += text.size();
+  }
+
+  void move_to(std::size_t column) {
+    cursor_ = column;
+    if (cursor_ > length()) out_.append(cursor_ - length(), ' ');
+  }
+  void skip(std::size_t n) { move_to(cursor_ + n); }
+
+  void end_line() {
+    out_.push_back('\n');
+    start_ = out_.size();
+    cursor_ = 0;
+  }
+
+ private:
+  std::string& out_;
+  std::size_t start_;
+  std::size_t cursor_ = 0;
+  std::string scratch_;
+};
+
+std::int64_t count_values(const std::vector<Item>& items, std::size_t from) {
+  std::array<std::int64_t, max_group_depth + 1> factor{};
+  int depth = 0;
+  factor[0] = 1;
+  std::int64_t count = 0;
+  for (std::size_t k = from; k < items.size(); ++k) {
+    const Item& it = items[k];
+    if (it.op == Op::group_begin) {
+      factor[depth + 1] = std::min<std::int64_t>(factor[depth] * it.repeat, 1 << 30);
+      ++depth;
+    } else if (it.op == Op::group_end) {
+      --depth;
+    } else if (it.takes_value()) {
+      count += factor[depth] * it.repeat;
+    }
+  }
+  return count;
+}
+
+void write_value(LineWriter& line, const Item& item, const FormValue& value) {
+  using Kind = FormValue::Kind;
+  switch (item.op) {
+    case Op::integer:
+      if (value.kind() == Kind::integer) {
+        line.field(
+            [&](std::string& s) { append_integer(s, value.integer(), item.width, item.digits); });
+      } else if (value.kind() == Kind::real) {
+        const double r = value.real();
+        // Outside +-2^63 (or NaN) no 64-bit integer holds the value.
+        if (std::isfinite(r) && std::fabs(r) < 9.2e18) {
+          line.field(
+              [&](std::string& s) { append_integer(s, std::llround(r), item.width, item.digits); });
+        } else {
+          line.field([&](std::string& s) { append_asterisks(s, item.width); });
+        }
+      } else {
+        throw std::invalid_argument("text value under an integer item");
+      }
+      return;
+    case Op::fixed:
+    case Op::exponent: {
+      if (value.kind() == Kind::text) throw std::invalid_argument("text value under a real item");
+      const double r =
+          value.kind() == Kind::integer ? static_cast<double>(value.integer()) : value.real();
+      if (item.op == Op::fixed) {
+        line.field([&](std::string& s) { append_fixed(s, r, item.width, item.digits); });
+      } else {
+        line.field([&](std::string& s) { append_exponent(s, r, item.width, item.digits); });
+      }
+      return;
+    }
+    case Op::text:
+    case Op::whole_text:
+      if (value.kind() != Kind::text) throw std::invalid_argument("number under a text item");
+      if (item.op == Op::text) {
+        line.field([&](std::string& s) { append_text(s, value.text(), item.width); });
+      } else {
+        line.place(value.text());
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+enum class RunEnd { end_of_form, out_of_values };
+
+// Writes from item `from` to the end of the form, or until a value item finds
+// no value left.
+RunEnd run_items(const std::vector<Item>& items, std::size_t from, LineWriter& line,
+                 std::span<const FormValue> values, std::size_t& next_value) {
+  struct Frame {
+    std::size_t begin;
+    int left;
+  };
+  std::array<Frame, max_group_depth + 1> stack;
+  int depth = 0;
+  std::size_t pc = from;
+  while (pc < items.size()) {
+    const Item& it = items[pc];
+    switch (it.op) {
+      case Op::group_begin:
+        stack[depth++] = {pc, it.repeat - 1};
+        break;
+      case Op::group_end: {
+        Frame& f = stack[depth - 1];
+        if (f.left > 0) {
+          --f.left;
+          pc = f.begin + 1;
+          continue;
+        }
+        --depth;
+        break;
+      }
+      case Op::skip:
+        line.skip(static_cast<std::size_t>(it.width));
+        break;
+      case Op::tab:
+        line.move_to(static_cast<std::size_t>(it.width) - 1);
+        break;
+      case Op::slash:
+        for (int r = 0; r < it.repeat; ++r) line.end_line();
+        break;
+      case Op::literal:
+        line.place(it.literal);
+        break;
+      default:
+        for (int r = 0; r < it.repeat; ++r) {
+          if (next_value == values.size()) return RunEnd::out_of_values;
+          write_value(line, it, values[next_value++]);
+        }
+        break;
+    }
+    ++pc;
+  }
+  return RunEnd::end_of_form;
+}
+
+}  // namespace
+
+Form::Form(std::string_view text) : text_(text) {
+  auto items = std::make_shared<std::vector<Item>>();
+  reversion_ = FormParser(text_, *items).parse();
+  has_value_items_ = count_values(*items, 0) > 0;
+  reversion_has_value_items_ = count_values(*items, reversion_) > 0;
+  items_ = std::move(items);
+}
+
+void Form::write(std::string& out, std::span<const FormValue> values) const {
+  if (!values.empty() && !has_value_items_) {
+    throw std::invalid_argument("form \"" + text_ + "\" takes no values");
+  }
+  LineWriter line(out);
+  std::size_t next_value = 0;
+  std::size_t from = 0;
+  while (run_items(*items_, from, line, values, next_value) == RunEnd::end_of_form &&
+         next_value < values.size()) {
+    if (!reversion_has_value_items_) {
+      throw std::invalid_argument("form \"" + text_ + "\" cannot take the remaining values");
+    }
+    line.end_line();
+    from = reversion_;
+  }
+  line.end_line();
+}
+
+}  // namespace velk

@@ -1,0 +1,41 @@
+// Readers of the input files, called by the main program in its fixed order.
+#pragma once
+
+namespace velk {
+
+struct ModelState;
+
+// Reads "file.cio" into run_control.
+void read_master_control_file(ModelState& s);
+// Reads the basin parameter file.
+void read_basin_parameters(ModelState& s);
+// Reads the stream water-quality parameter file.
+void read_stream_quality_parameters(ModelState& s);
+// Reads the forecast weather statistics file.
+void read_forecast_weather_statistics(ModelState& s);
+// Reads the plant database.
+void read_plant_database(ModelState& s);
+// Reads the tillage database.
+void read_tillage_database(ModelState& s);
+// Reads the pesticide database.
+void read_pesticide_database(ModelState& s);
+// Reads the fertilizer database.
+void read_fertilizer_database(ModelState& s);
+// Reads the urban land-type database.
+void read_urban_land_type_database(ModelState& s);
+// Reads the septic database.
+void read_septic_database(ModelState& s);
+// Reads "lup.dat", the land-use update schedule.
+void read_land_use_update_schedule(ModelState& s);
+// Applies the land-use update due today.
+void apply_land_use_update(ModelState& s);
+// Reads the routing configuration and every file it names.
+void read_routing_config(ModelState& s);
+// Reads the atmospheric deposition file.
+void read_atmospheric_deposition(ModelState& s);
+// Opens the measured weather files and reads their headers.
+void open_measured_weather_files(ModelState& s);
+// Opens the soil-temperature debug files and writes their headers.
+void open_debug_csv_files(ModelState& s);
+
+}  // namespace velk

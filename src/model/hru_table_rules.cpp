@@ -1,0 +1,74 @@
+#include "model/hru_table_rules.h"
+
+#include <array>
+
+namespace velk {
+
+namespace {
+
+constexpr std::array<double, soil_temperature_node_count> node_depths_cm = {
+    1, 2, 3, 4, 6, 8, 12, 16, 20, 24, 29, 34, 40, 47, 60, 75, 100, 200, 500, 1000};
+
+}  // namespace
+
+void set_soil_heat_grid(soil_heat_grid& grid) {
+  grid.node_boundary(1) = 0;
+  for (int j = 1; j <= soil_temperature_node_count; ++j) {
+    const double depth = node_depths_cm[j - 1];
+    const double above = j == 1 ? 0 : node_depths_cm[j - 2];
+    grid.node_depth(j) = depth;
+    grid.node_width(j) = depth - above;
+    grid.node_boundary(j + 1) = depth;
+  }
+}
+
+std::pair<double, double> soil_temperature_weight_pair(int i, int n, double v, double d, double W,
+                                                       double e, double t, double T) {
+  if (i == n && t <= v) return {0, 1};
+  if (t <= v || d <= e) return {0, 0};
+  if (v >= e && t >= d) return {W / T, 1};
+  if (v >= e && t >= v) return {(t - v) / T, (t - v) / W};
+  if (i == n && v <= e && t <= d) return {1, (d - e) / W};
+  if (v <= e && t <= d) return {1, T / W};
+  if (v <= e && d >= e) return {(d - e) / T, (d - e) / W};
+  return {0, 0};
+}
+
+void set_soil_temperature_node_weights(hru_soil_temperature_node& nodes, const soil_heat_grid& grid,
+                                       int hru, std::span<const double> depth_mm,
+                                       std::span<const double> thickness_mm) {
+  const auto n = static_cast<int>(depth_mm.size());
+  for (std::int64_t i = 1; i <= nodes.layer_share.extent(1); ++i) {
+    for (std::int64_t j = 1; j <= nodes.layer_share.extent(0); ++j) {
+      nodes.layer_share(j, i, hru) = 0;
+      nodes.node_share(j, i, hru) = 0;
+    }
+  }
+  if (n < 1) return;
+  nodes.layer_share(1, 1, hru) = 1;
+  nodes.node_share(1, 1, hru) = 1;
+  for (int i = 2; i <= n; ++i) {
+    const double e = depth_mm[i - 2];
+    const double t = depth_mm[i - 1];
+    const double T = thickness_mm[i - 1];
+    for (int j = 2; j <= soil_temperature_node_count; ++j) {
+      const double v = grid.node_depth(j - 1) * 10;
+      const double d = grid.node_depth(j) * 10;
+      const double W = grid.node_width(j) * 10;
+      const auto [layer_share, node_share] = soil_temperature_weight_pair(i, n, v, d, W, e, t, T);
+      nodes.layer_share(j, i, hru) = layer_share;
+      nodes.node_share(j, i, hru) = node_share;
+    }
+  }
+}
+
+double pesticide_layer_kd(double organic_carbon_pct, double koc) {
+  return organic_carbon_pct * koc * 0.01;
+}
+
+double pesticide_layer_amount_kg_ha(double thickness_mm, double concentration_mg_kg,
+                                    double bulk_density) {
+  return thickness_mm * concentration_mg_kg * 0.01 * bulk_density;
+}
+
+}  // namespace velk

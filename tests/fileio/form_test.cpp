@@ -1,0 +1,317 @@
+#include "fileio/form.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace velk {
+namespace {
+
+struct FormCase {
+  const char* form;
+  std::vector<FormValue> values;
+  const char* expected;  // without the final '\n'
+};
+
+void check_cases(const std::vector<FormCase>& cases) {
+  for (const FormCase& c : cases) {
+    std::string out;
+    Form(c.form).write(out, c.values);
+    EXPECT_EQ(out, std::string(c.expected) + "\n") << "form " << c.form;
+  }
+}
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+TEST(FormTest, IntegerItems) {
+  check_cases({
+      {"(i5)", {42}, "   42"},
+      {"(i5)", {-42}, "  -42"},
+      {"(i2)", {0}, " 0"},
+      {"(i5.3)", {7}, "  007"},
+      {"(i5.3)", {-7}, " -007"},
+      {"(i5.3)", {12345}, "12345"},
+      {"(i3.3)", {-7}, "***"},  // sign and three digits need 4 columns
+      {"(i3)", {-99}, "-99"},
+      {"(i3)", {-100}, "***"},
+      {"(i3)", {1000}, "***"},
+      {"(i20)", {std::numeric_limits<long long>::min()}, "-9223372036854775808"},
+      // A real under I is rounded to the nearest integer, ties away from zero.
+      {"(i4)", {2.5}, "   3"},
+      {"(i4)", {-2.5}, "  -3"},
+      {"(i4)", {2.4999}, "   2"},
+      {"(i4)", {nan}, "****"},
+      {"(i4)", {1e30}, "****"},
+  });
+}
+
+TEST(FormTest, FixedItems) {
+  check_cases({
+      {"(f8.3)", {12.3456}, "  12.346"},
+      {"(f5.3)", {0.5}, "0.500"},
+      {"(f4.3)", {0.5}, ".500"},  // no room for the zero before the point
+      {"(f6.3)", {-0.5}, "-0.500"},
+      {"(f5.3)", {-0.5}, "-.500"},
+      {"(f4.3)", {-0.5}, "****"},
+      {"(f6.1)", {1234.56}, "1234.6"},
+      {"(f6.1)", {-1234.56}, "******"},
+      {"(f10.3)", {1e10}, "**********"},
+      {"(f5.2)", {0.0}, " 0.00"},
+      {"(f3.2)", {0.0}, ".00"},
+      {"(f2.2)", {0.0}, "**"},
+      // Exact ties round away from zero.
+      {"(f5.2)", {0.125}, " 0.13"},
+      {"(f5.2)", {-0.125}, "-0.13"},
+      {"(f5.2)", {0.375}, " 0.38"},
+      {"(f3.0)", {2.5}, " 3."},
+      {"(f3.0)", {-0.5}, "-1."},
+      // The exact binary value decides: 2.675 and 9.995 lie just below the tie.
+      {"(f5.2)", {2.675}, " 2.67"},
+      {"(f5.2)", {9.995}, " 9.99"},
+      // A carry adds an integer digit, which may no longer fit.
+      {"(f5.2)", {9.996}, "10.00"},
+      {"(f4.2)", {9.996}, "****"},
+      {"(f5.2)", {-0.996}, "-1.00"},
+      // A negative value that rounds to zero keeps its sign; -0.0 has none.
+      {"(f6.2)", {-0.0001}, " -0.00"},
+      {"(f4.2)", {-0.0001}, "-.00"},
+      {"(f6.2)", {-0.0}, "  0.00"},
+      // With no decimals a digit always precedes the point.
+      {"(f5.0)", {0.3}, "   0."},
+      {"(f2.0)", {0.3}, "0."},
+      {"(f1.0)", {0.3}, "*"},
+      {"(f6.0)", {1234.5}, " 1235."},
+      // An integer under F is converted.
+      {"(f6.2)", {3}, "  3.00"},
+      {"(f6.2)", {-3}, " -3.00"},
+      {"(f6.2)", {nan}, "   NaN"},
+      {"(f5.1)", {-inf}, " -Inf"},
+      {"(f9.1)", {inf}, " Infinity"},
+      {"(f2.1)", {nan}, "**"},
+  });
+}
+
+TEST(FormTest, ExponentItems) {
+  check_cases({
+      {"(e12.4)", {12.34}, "  0.1234E+02"},
+      {"(e10.4)", {12.34}, "0.1234E+02"},
+      {"(e10.5)", {1.5}, ".15000E+01"},  // only d + 5 wide: no leading zero
+      {"(e9.4)", {12.34}, ".1234E+02"},
+      {"(e8.4)", {12.34}, "********"},
+      {"(e11.4)", {-12.34}, "-0.1234E+02"},
+      {"(e10.4)", {-12.34}, "-.1234E+02"},
+      {"(e9.4)", {-12.34}, "*********"},
+      {"(e12.4)", {0.0001234}, "  0.1234E-03"},
+      {"(e12.4)", {0.0}, "  0.0000E+00"},
+      {"(e12.4)", {-0.0}, "  0.0000E+00"},
+      // Exponents beyond two digits drop the letter E.
+      {"(e12.4)", {1.234e100}, "  0.1234+101"},
+      {"(e12.4)", {1.234e-100}, "  0.1234E-99"},
+      {"(e12.4)", {1.234e-101}, "  0.1234-100"},
+      {"(e12.4)", {-1.234e-101}, " -0.1234-100"},
+      {"(e12.4)", {1e99}, "  0.1000+100"},  // 1e99 is stored as 9.99...e98
+      // Rounding: exact ties away from zero, carries into the exponent.
+      {"(e10.2)", {0.125}, "  0.13E+00"},
+      {"(e10.2)", {-0.125}, " -0.13E+00"},
+      {"(e10.1)", {250.0}, "   0.3E+03"},
+      {"(e10.3)", {9.9996}, " 0.100E+02"},
+      {"(e12.4)", {1.0}, "  0.1000E+01"},
+      // An integer under E is converted.
+      {"(e10.3)", {5}, " 0.500E+01"},
+      {"(e12.4)", {inf}, "    Infinity"},
+      {"(e4.1)", {-inf}, "-Inf"},
+      {"(e3.1)", {-inf}, "***"},
+  });
+}
+
+TEST(FormTest, TextItems) {
+  check_cases({
+      {"(a6)", {"abc"}, "   abc"},
+      {"(a2)", {"abc"}, "ab"},
+      {"(a3)", {"abc"}, "abc"},
+      {"(a)", {"a b c "}, "a b c "},
+      {"(a4,i5)", {FixedText<4>("NOCR"), 7}, "NOCR    7"},
+      {"(a6)", {FixedText<4>("ab")}, "  ab  "},
+  });
+}
+
+TEST(FormTest, PositionsLiteralsAndLines) {
+  check_cases({
+      {"(i2,3x,i2)", {1, 2}, " 1    2"},
+      {"(x,i2)", {1}, "  1"},
+      {"(t5,i2)", {7}, "     7"},
+      {"(i2,t10,'|')", {3}, " 3       |"},
+      {"(a5,t3,a2)", {"abcde", "XY"}, "abXYe"},  // a leftward tab overwrites
+      {"(a3,t2,a1,t8,a1)", {"abc", "Z", "q"}, "aZc    q"},
+      {"('it''s',\"  \"\"q\"\"\")", {}, "it's  \"q\""},
+      {"('a, (b)/c')", {}, "a, (b)/c"},
+      {"('header text',/,5x,e12.4)", {1.5}, "header text\n       0.1500E+01"},
+      {"(1x,3/,'z')", {}, " \n\n\nz"},
+      {"(2(i2,'/'),a)", {1, 2, "end"}, " 1/ 2/end"},
+      {"(a4,i5,1x,3f6.1)", {"NOCR", 7, 1.0, 2.0, 3.0}, "NOCR    7    1.0   2.0   3.0"},
+      {"(i4,2x,f8.3)", {12, 3.14159}, "  12     3.142"},
+      {"i4,2x,f8.3", {12, 3.14159}, "  12     3.142"},            // outer parentheses optional
+      {"( I4 , 2 X , F 8.3 )", {12, 3.14159}, "  12     3.142"},  // blanks and case ignored
+      {"(i2 i2)", {1, 2}, " 1 2"},
+  });
+}
+
+TEST(FormTest, EarlyStop) {
+  check_cases({
+      {"(i3,' x=',i3,' y=',i3)", {1, 2}, "  1 x=  2 y="},
+      {"(i3,5x,i3)", {1}, "  1     "},  // blanks before the stop are written
+      {"(i3,t10,i3)", {1}, "  1      "},
+      {"(i3,/,i3)", {1}, "  1\n"},
+      {"(3i3)", {1, 2}, "  1  2"},
+      {"(i3,' end')", {1}, "  1 end"},
+      {"('n=',i3)", {}, "n="},
+      {"(i3)", {}, ""},
+      {"(2(i2,'/'),a)", {1}, " 1/"},
+  });
+}
+
+TEST(FormTest, Reversion) {
+  check_cases({
+      // Without groups the whole form starts again on a new line.
+      {"(2i3)", {1, 2, 3, 4, 5}, "  1  2\n  3  4\n  5"},
+      {"('v',i2)", {1, 2}, "v 1\nv 2"},
+      // With groups writing resumes at the last top-level group, repeat
+      // count included, and goes on to the end of the form.
+      {"('x',2(i2),'|')", {1, 2, 3, 4, 5, 6, 7}, "x 1 2|\n 3 4|\n 5 6|\n 7"},
+      {"(i2,(i3),'a',2(i1))", {1, 2, 3, 4, 5, 6, 7}, " 1  2a34\n56\n7"},
+      {"(a,2(i1,2(i2)))", {"h", 1, 2, 3, 4, 5, 6, 7, 8}, "h1 2 34 5 6\n7 8"},
+      {"(i1,/,(i2,'.'))", {1, 2, 3}, "1\n 2.\n 3."},
+  });
+}
+
+TEST(FormTest, LongRepeatedRow) {
+  const Form form("(a4,i5,1x,66f10.3)");
+  std::vector<FormValue> values{"HRU1", 12};
+  for (int k = 0; k < 66; ++k) values.emplace_back(k * 0.5);
+  std::string out;
+  form.write(out, values);
+  ASSERT_EQ(out.size(), 4u + 5u + 1u + 660u + 1u);
+  EXPECT_EQ(out.substr(0, 30), "HRU1   12      0.000     0.500");
+  EXPECT_EQ(out.substr(out.size() - 11), "    32.500\n");
+  // The form is reused: a second row is appended identically.
+  form.write(out, values);
+  EXPECT_EQ(out.substr(0, out.size() / 2), out.substr(out.size() / 2));
+}
+
+TEST(FormTest, MalformedFormsAndMisuseThrow) {
+  for (const char* text : {"(i4", "i4)", "(q3)", "(f8)", "(e10.0)", "('abc)", "(0i3)", "(i0)",
+                           "(a0)", "(t0)", "(2'x')", "(i4)(i4", "(i300)", "(2t4)"}) {
+    EXPECT_THROW(Form{text}, std::invalid_argument) << text;
+  }
+  std::string out;
+  EXPECT_THROW(Form("('only text')").write(out, {1}), std::invalid_argument);
+  EXPECT_THROW(Form("(i3,('x'))").write(out, {1, 2}), std::invalid_argument);
+  EXPECT_THROW(Form("(i3)").write(out, {"text"}), std::invalid_argument);
+  EXPECT_THROW(Form("(f6.2)").write(out, {"text"}), std::invalid_argument);
+  EXPECT_THROW(Form("(a3)").write(out, {1.5}), std::invalid_argument);
+}
+
+// Reference rounding: the exact decimal text of |x| rounded half-up on its
+// digits, which is rounding to nearest with ties away from zero.
+std::string round_digits_up(std::string digits, std::size_t keep, bool& carried) {
+  const bool up = digits.size() > keep && digits[keep] >= '5';
+  digits.resize(keep);
+  carried = false;
+  if (!up) return digits;
+  std::size_t k = keep;
+  while (k > 0 && digits[k - 1] == '9') digits[--k] = '0';
+  if (k == 0) {
+    digits.insert(digits.begin(), '1');
+    carried = true;
+  } else {
+    ++digits[k - 1];
+  }
+  return digits;
+}
+
+std::string exact_text(double a) {
+  std::array<char, 1200> buf;
+  const auto r =
+      std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::fixed, 1100);
+  return std::string(buf.data(), r.ptr);
+}
+
+TEST(FormTest, RoundingMatchesExactDecimalRounding) {
+  // Values with few binary digits, many of them exact ties.
+  for (int m = -2001; m <= 2001; m += 2) {
+    for (int k = 0; k <= 12; ++k) {
+      const double x = std::ldexp(m, -k) * (k % 3 == 0 ? 1000.0 : 1.0);
+      const std::string exact = exact_text(std::fabs(x));
+      const std::size_t point = exact.find('.');
+      const std::string int_part = exact.substr(0, point);
+      const std::string frac_part = exact.substr(point + 1);
+      for (int d = 0; d <= 6; ++d) {
+        bool carried = false;
+        std::string all = round_digits_up(int_part + frac_part, int_part.size() + d, carried);
+        const std::size_t int_len = all.size() - d;
+        std::string expected = all.substr(0, int_len) + "." + all.substr(int_len);
+        if (x < 0) expected = "-" + expected;
+        std::string out;
+        append_fixed(out, x, 40, d);
+        EXPECT_EQ(out, std::string(40 - expected.size(), ' ') + expected) << x << " F40." << d;
+      }
+      if (x == 0) continue;
+      const std::size_t first = (int_part + frac_part).find_first_not_of('0');
+      const std::string significant = (int_part + frac_part).substr(first);
+      for (int d = 1; d <= 6; ++d) {
+        bool carried = false;
+        const std::string digits = round_digits_up(significant, d, carried);
+        int q = static_cast<int>(int_part.size()) - static_cast<int>(first) + (carried ? 1 : 0);
+        std::string expected = std::string(x < 0 ? "-" : "") + "0." + digits.substr(0, d) + "E" +
+                               (q < 0 ? "-" : "+") + (std::abs(q) < 10 ? "0" : "") +
+                               std::to_string(std::abs(q));
+        std::string out;
+        append_exponent(out, x, 20, d);
+        EXPECT_EQ(out, std::string(20 - expected.size(), ' ') + expected) << x << " E20." << d;
+      }
+    }
+  }
+}
+
+TEST(FormTest, SingleItemHelpersAppend) {
+  std::string out = "x";
+  append_integer(out, -5, 4, 2);
+  append_fixed(out, 0.5, 4, 3);
+  append_exponent(out, 1.5, 10, 5);
+  append_text(out, "abc", 5);
+  append_text(out, "abcdef", 2);
+  EXPECT_EQ(out, "x -05.500.15000E+01  abcab");
+}
+
+TEST(FormTest, FreeFormLines) {
+  EXPECT_EQ(free_line({"Warning:", 5, 1.5}), " Warning:            5        1.5000000000000000\n");
+  EXPECT_EQ(free_line({}), " \n");
+  struct RealCase {
+    double value;
+    const char* text;  // right-justified in 25 columns
+  };
+  const RealCase cases[] = {
+      {0.0, "0.0000000000000000"},           {0.5, "0.50000000000000000"},
+      {0.1, "0.10000000000000001"},  // 0.1 is stored as 0.1000000000000000055...
+      {-12.5, "-12.500000000000000"},        {12345678.9, "12345678.900000000"},
+      {1e8, "1.0000000000000000E+008"},      {0.01, "1.0000000000000000E-002"},
+      {-2.5e-5, "-2.5000000000000001E-005"},  // stored as 2.50000000000000011980e-5
+      {1e300, "1.0000000000000001E+300"},    {nan, "NaN"},
+  };
+  for (const RealCase& c : cases) {
+    const std::string text = c.text;
+    EXPECT_EQ(free_line({c.value}), " " + std::string(25 - text.size(), ' ') + text + "\n")
+        << c.text;
+  }
+  EXPECT_EQ(free_line({-123456789012LL, 0}), " -123456789012            0\n");
+}
+
+}  // namespace
+}  // namespace velk

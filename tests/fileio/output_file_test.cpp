@@ -1,0 +1,184 @@
+#include "fileio/output_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "fileio/file_error.h"
+
+namespace velk {
+namespace {
+
+namespace fs = std::filesystem;
+
+class OutputFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "velk_output_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+  static std::string contents(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static void put(const std::string& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(OutputFileTest, WritesTextFormsAndFreeLinesInOrder) {
+  const std::string file = path("output.std");
+  put(file, "earlier content that must disappear\n");
+  {
+    OutputFile out = OutputFile::create(file);
+    EXPECT_EQ(out.name(), file);
+    out.write("1");
+    out.write_line("");
+    out.write(Form("(a4,i5,f8.3)"), {"NOCR", 7, 0.5});
+    out.write_free({"x", 2});
+    const std::vector<FormValue> values{1, 2, 3};
+    out.write(Form("(2i2)"), values);
+  }  // the destructor writes the buffer out
+  EXPECT_EQ(contents(file), "1\nNOCR    7   0.500\n x            2\n 1 2\n 3\n");
+}
+
+TEST_F(OutputFileTest, FlushWritesWhatIsBuffered) {
+  const std::string file = path("a.out");
+  OutputFile out = OutputFile::create(file);
+  out.write_line("first");
+  out.flush();
+  EXPECT_EQ(contents(file), "first\n");
+  out.write_line("second");
+  out.close();
+  EXPECT_EQ(contents(file), "first\nsecond\n");
+  EXPECT_THROW(out.write_line("late"), std::logic_error);
+  out.close();  // closing twice is harmless
+}
+
+TEST_F(OutputFileTest, LargeOutputArrivesComplete) {
+  const std::string file = path("big.out");
+  std::string expected;
+  {
+    OutputFile out = OutputFile::create(file);
+    const Form form("(i8,f12.4)");
+    for (int k = 0; k < 200000; ++k) {
+      out.write(form, {k, k * 0.25});
+      form.write(expected, {k, k * 0.25});
+    }
+  }
+  EXPECT_GT(expected.size(), 3u << 20);
+  EXPECT_EQ(contents(file), expected);
+}
+
+TEST_F(OutputFileTest, RewindEmptiesTheFile) {
+  const std::string file = path("r.out");
+  OutputFile out = OutputFile::create(file);
+  out.write_line("run one, flushed");
+  out.flush();
+  out.write_line("run one, buffered");
+  out.rewind();
+  out.write_line("run two");
+  out.close();
+  EXPECT_EQ(contents(file), "run two\n");
+}
+
+TEST_F(OutputFileTest, MovedFileKeepsWritingOnce) {
+  const std::string file = path("m.out");
+  OutputFile a = OutputFile::create(file);
+  a.write_line("one");
+  OutputFile b(std::move(a));
+  b.write_line("two");
+  OutputFile c = OutputFile::create(path("other.out"));
+  c = std::move(b);
+  c.write_line("three");
+  c.close();
+  EXPECT_EQ(contents(file), "one\ntwo\nthree\n");
+}
+
+TEST_F(OutputFileTest, CreateFailureNamesTheFile) {
+  const std::string file = path("no_such_dir/out.txt");
+  try {
+    OutputFile::create(file);
+    FAIL() << "no error";
+  } catch (const FileLayerError& e) {
+    EXPECT_EQ(e.file(), file);
+    EXPECT_EQ(e.line(), 0);
+    EXPECT_EQ(e.what_expected(), "cannot create the file");
+  }
+}
+
+TEST_F(OutputFileTest, RecordsRoundTripWithLittleEndianMarkers) {
+  const std::string file = path("outputb.hru");
+  RecordBuilder first;
+  first.add(std::int32_t{7}).add(1.5).add("ab");
+  RecordBuilder second;
+  second.add(std::int32_t{-2});
+  {
+    OutputFile out = OutputFile::create(file);
+    out.write_record(first);
+    out.write_record(RecordBuilder{});  // an empty record
+    out.write_record(second);
+  }
+  // 1.5 is 0x3FF8000000000000.
+  const std::string expected_bytes = std::string("\x0e\0\0\0", 4) +                   //
+                                     std::string("\x07\0\0\0", 4) +                   //
+                                     std::string("\0\0\0\0\0\0\xf8\x3f", 8) + "ab" +  //
+                                     std::string("\x0e\0\0\0", 4) +                   //
+                                     std::string("\0\0\0\0\0\0\0\0", 8) +             //
+                                     std::string("\x04\0\0\0\xfe\xff\xff\xff\x04\0\0\0", 12);
+  EXPECT_EQ(contents(file), expected_bytes);
+
+  const auto records = read_unformatted_records(file);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0], first.bytes());
+  EXPECT_TRUE(records[1].empty());
+  EXPECT_EQ(records[2], second.bytes());
+}
+
+TEST_F(OutputFileTest, DamagedRecordFilesAreRejected) {
+  const std::string good = std::string("\x02\0\0\0xy\x02\0\0\0", 10);
+  struct Case {
+    std::string bytes;
+    long record;
+    const char* what;
+  };
+  const Case cases[] = {
+      {good + std::string("\x01\0", 2), 2, "truncated unformatted record"},
+      {good + std::string("\x03\0\0\0ab", 6), 2, "truncated unformatted record"},
+      {std::string("\x02\0\0\0xy\x02\0\0", 9), 1, "truncated unformatted record"},
+      {std::string("\x02\0\0\0xy\x03\0\0\0", 10), 1,
+       "mismatched unformatted record length markers"},
+      {good + std::string("\xff\xff\xff\xff", 4), 2, "invalid unformatted record length"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = path("bad.bin");
+    put(file, c.bytes);
+    try {
+      read_unformatted_records(file);
+      ADD_FAILURE() << "no error for " << c.what;
+    } catch (const FileLayerError& e) {
+      EXPECT_EQ(e.file(), file);
+      EXPECT_EQ(e.line(), c.record) << c.what;
+      EXPECT_EQ(e.what_expected(), c.what);
+    }
+  }
+  EXPECT_THROW(read_unformatted_records(path("missing.bin")), FileLayerError);
+  put(path("empty.bin"), "");
+  EXPECT_TRUE(read_unformatted_records(path("empty.bin")).empty());
+}
+
+}  // namespace
+}  // namespace velk
