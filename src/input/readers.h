@@ -38,4 +38,24 @@ void open_measured_weather_files(ModelState& s);
 // Opens the soil-temperature debug files and writes their headers.
 void open_debug_csv_files(ModelState& s);
 
+// Readers of the object files named by the routing configuration.
+// Reads the reach file open on unit 103 for reach current_objects.reach.
+void read_reach_file(ModelState& s);
+// Reads the reach water-quality file open on unit 104.
+void read_reach_water_quality_file(ModelState& s);
+// Reads the reservoir file open on unit 105 for reservoir simulation_clock.day.
+void read_reservoir_file(ModelState& s);
+// Reads the lake water-quality file open on unit 106.
+void read_lake_water_quality_file(ModelState& s);
+// Gives the reservoir simulation_clock.day its lake water-quality defaults.
+void set_lake_water_quality_defaults(ModelState& s);
+// Reads the constant record file open on unit 109.
+void read_point_source_constant_file(ModelState& s);
+// Reads the yearly record file open on unit 108.
+void read_point_source_yearly_file(ModelState& s);
+// Reads the monthly record file open on unit 107.
+void read_point_source_monthly_file(ModelState& s);
+// Reads the landscape-unit file open on unit 113.
+void read_landscape_unit_file(ModelState& s);
+
 }  // namespace velk
