@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "model/allocation.h"
 #include "model/model_state.h"
 
 int main(int argc, char** argv) {
@@ -49,12 +50,7 @@ int main(int argc, char** argv) {
   d.daily_record_dim = 1;
   d.constant_record_dim = 1;
   d.dated_record_dim = 0;
-  d.routed_variable_count = 45;
-  d.hru_output_variable_count = 84;
-  d.reach_output_variable_count = 74;
-  d.subbasin_output_variable_count = 27;
-  d.watershed_summary_count = 113;
-  d.deposition_month_dim = 1200;
+  velk::set_fixed_counts(d);
   state->allocate_tables();
   state->set_start_values();
   const double seconds =

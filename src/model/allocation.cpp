@@ -100,14 +100,17 @@ void check_state_size(const ModelState& state, std::uint64_t limit) {
   throw FileLayerError("file.cio", 0, what);
 }
 
-void allocate_model_arrays(ModelState& state, std::uint64_t limit) {
-  model_dimensions& dims = state.model_dimensions;
+void set_fixed_counts(model_dimensions& dims) {
   dims.routed_variable_count = 45;
   dims.hru_output_variable_count = 84;
   dims.reach_output_variable_count = 74;
   dims.subbasin_output_variable_count = 27;
   dims.watershed_summary_count = 113;
   dims.deposition_month_dim = 1200;
+}
+
+void allocate_model_arrays(ModelState& state, std::uint64_t limit) {
+  set_fixed_counts(state.model_dimensions);
 
   check_state_size(state, limit);
   try {

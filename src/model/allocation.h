@@ -7,6 +7,7 @@
 namespace velk {
 
 struct ModelState;
+struct model_dimensions;
 
 // Largest model state the allocation creates: a watershed whose tables would
 // take more is refused before anything is allocated.
@@ -20,6 +21,10 @@ std::uint64_t planned_state_bytes(const ModelState& state);
 // than limit; the message names the largest table and the dimensions that
 // drive it.
 void check_state_size(const ModelState& state, std::uint64_t limit = max_state_bytes);
+
+// Sets the six fixed vector lengths of model_dimensions (routed values,
+// output vectors, watershed values, deposition months).
+void set_fixed_counts(model_dimensions& dims);
 
 // Sets the fixed counts, refuses a state larger than limit (FileLayerError,
 // nothing allocated), builds the phenology-reset records, creates every

@@ -49,12 +49,7 @@ model_dimensions sized_dimensions() {
 
 // The same with the fixed counts that the allocation sets.
 model_dimensions with_fixed_counts(model_dimensions d) {
-  d.routed_variable_count = 45;
-  d.hru_output_variable_count = 84;
-  d.reach_output_variable_count = 74;
-  d.subbasin_output_variable_count = 27;
-  d.watershed_summary_count = 113;
-  d.deposition_month_dim = 1200;
+  set_fixed_counts(d);
   return d;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/allocation.h"
 #include "model/model_state.h"
 #include "model/output_vars.h"
 
@@ -106,12 +107,7 @@ void set_dimensions(model_dimensions& d) {
   d.steps_per_day = 5;
   d.urban_db_dim = 11;
   d.soil_layer_dim = 8;
-  d.routed_variable_count = 45;
-  d.hru_output_variable_count = 84;
-  d.reach_output_variable_count = 74;
-  d.subbasin_output_variable_count = 27;
-  d.watershed_summary_count = 113;
-  d.deposition_month_dim = 1200;
+  set_fixed_counts(d);
 }
 
 class OutputAndBmpState : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "model/allocation.h"
 #include "model/model_state.h"
 
 namespace velk {
@@ -36,12 +37,7 @@ void set_dimensions(model_dimensions& d) {
   d.daily_record_dim = 1;
   d.constant_record_dim = 1;
   d.dated_record_dim = 1;
-  d.routed_variable_count = 45;
-  d.hru_output_variable_count = 84;
-  d.reach_output_variable_count = 74;
-  d.subbasin_output_variable_count = 27;
-  d.watershed_summary_count = 113;
-  d.deposition_month_dim = 1200;
+  set_fixed_counts(d);
 }
 
 TEST(StateAudit, EveryTableIsRegisteredOnceUnderAUniqueName) {
