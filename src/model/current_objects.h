@@ -1,12 +1,21 @@
 // The run, HRU and routing line being processed.
 #pragma once
 
+#include <cstdint>
+
 #include "model/extents.h"
 
 namespace velk {
 
 struct current_objects {
   FieldList fields{"current_objects"};
+
+  // Object numbers handed to the input readers: the reach being read, the HRU,
+  // and the subbasin (a) and landscape unit (b) of a landscape-unit file.
+  std::int32_t reach = 0;
+  std::int32_t hru = 0;
+  std::int32_t scratch_index_a = 0;
+  std::int32_t scratch_index_b = 0;
 };
 
 }  // namespace velk

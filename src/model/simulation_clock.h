@@ -29,6 +29,13 @@ struct simulation_clock {
                                      {.start_list = common_year_month_starts}};
   // Printed simulation days that fell in each calendar month.
   Integer<1> printed_days_in_month{fields, "printed_days_in_month", {ext::fixed<12>}};
+
+  // Year and day; during input `day` carries the number of the subbasin,
+  // reservoir or record file being read.
+  std::int32_t day = 0;
+  std::int32_t calendar_year = 0;
+  std::int32_t year_first_day = 0;
+  std::int32_t next_land_use_update = 1;
 };
 
 }  // namespace velk
