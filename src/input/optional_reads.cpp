@@ -1,5 +1,7 @@
 #include "input/optional_reads.h"
 
+#include <stdexcept>
+
 #include "fileio/units.h"
 
 namespace velk {
