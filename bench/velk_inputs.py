@@ -1284,36 +1284,47 @@ def synthetic_daily_weather(stats: Sequence[WeatherStats], first_year: int, year
                 return values[a] * (1 - t) + values[b] * t
         return values[0]
 
+    # The smooth annual cycles of each station, for common and leap years.
+    cycles = {}
+    for leap in (False, True):
+        length = 366 if leap else 365
+        cycles[leap] = [[(smooth(st.tmax, d, leap), smooth(st.tmin, d, leap),
+                          smooth(st.tmax_sd, d, leap), smooth(st.tmin_sd, d, leap))
+                         for d in range(1, length + 1)] for st in stats]
+        cycles[(leap, "month")] = [month_of(d, leap) for d in range(1, length + 1)]
+
     wet = False
     anomaly_max = [0.0] * len(stats)
     anomaly_min = [0.0] * len(stats)
     precip_rows, temp_rows = [], []
+    ref = stats[0]
+    mean_wet = [[st.precip_mm[m] / max(st.wet_days[m], 0.1) / 0.9 for m in range(12)]
+                for st in stats]
     for year in range(first_year, first_year + years):
         leap = year % 4 == 0
+        months = cycles[(leap, "month")]
         for day in range(1, days_in_year(year) + 1):
-            m = month_of(day, leap)
-            ref = stats[0]
+            m = months[day - 1]
             p_wet = ref.wet_after_wet[m] if wet else ref.wet_after_dry[m]
             wet = rng.random() < p_wet
             storm = -math.log(1.0 - rng.random()) if wet else 0.0
             amounts = []
-            for s in stats:
+            for k in range(len(stats)):
                 if wet and rng.random() < 0.9:
-                    mean_wet = s.precip_mm[m] / max(s.wet_days[m], 0.1)
-                    local = storm * mean_wet * (0.7 + 0.6 * rng.random()) / 0.9
+                    local = storm * mean_wet[k][m] * (0.7 + 0.6 * rng.random())
                     amounts.append(round(max(local, 0.1), 1))
                 else:
                     amounts.append(0.0)
             precip_rows.append((year, day, amounts))
             pairs = []
             shared = rng.gauss(0.0, 1.0)
-            for k, s in enumerate(stats):
+            for k in range(len(stats)):
                 anomaly_max[k] = 0.7 * anomaly_max[k] + 0.71 * (0.8 * shared + 0.6 * rng.gauss(0, 1))
                 anomaly_min[k] = 0.7 * anomaly_min[k] + 0.71 * (0.8 * shared + 0.6 * rng.gauss(0, 1))
+                tmax_c, tmin_c, tmax_sd, tmin_sd = cycles[leap][k][day - 1]
                 wet_cooling = 2.0 if amounts[k] > 0 else 0.0
-                tmax = smooth(s.tmax, day, leap) + anomaly_max[k] * smooth(s.tmax_sd, day, leap) * 0.8 - wet_cooling
-                tmin = smooth(s.tmin, day, leap) + anomaly_min[k] * smooth(s.tmin_sd, day, leap) * 0.8
-                tmax, tmin = round(tmax, 1), round(tmin, 1)
+                tmax = round(tmax_c + anomaly_max[k] * tmax_sd * 0.8 - wet_cooling, 1)
+                tmin = round(tmin_c + anomaly_min[k] * tmin_sd * 0.8, 1)
                 if tmin > tmax - 1.0:
                     tmin = round(tmax - 1.0, 1)
                 pairs.append((tmax, tmin))
