@@ -53,7 +53,7 @@ PLANTS = [
           min_harvest_index=0.01, min_usle_c=0.001, max_conductance=0.0020, vpd_threshold=4.0,
           conductance_fraction=0.75, rue_decline_per_vpd=8.0, co2_high=660.0, rue_high=16.0,
           residue_decomposition=0.05, min_lai_dormancy=0.75, leaf_fraction=0.30,
-          years_to_maturity=40, max_tree_biomass_t_ha=800.0, biomass_dieoff=0.10,
+          years_to_maturity=40, max_tree_biomass_t_ha=300.0, biomass_dieoff=0.10,
           root_shoot_start=0.30, root_shoot_maturity=0.25,
           description="mixed deciduous and conifer forest"),
     Plant(TURF, "TURF", 6, rue=32.0, harvest_index=0.90, max_lai=2.5, lai_x1=0.05, lai_y1=0.05,
