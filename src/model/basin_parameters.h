@@ -15,6 +15,14 @@ struct basin_parameters {
 
   // Line 18 of the basin file, first read by the sizing pass.
   std::int32_t rainfall_runoff_routing_option = 0;
+
+  // Values the time loop and the initial values use.
+  std::int32_t atmospheric_deposition_mode = 0;  // 1 monthly, 2 daily records
+  double co2_trend_linear = 0;                   // ppm per year number
+  double co2_trend_quadratic = 0;                // ppm per squared year number
+  double dormancy_threshold_hours = -1.0;        // negative: derived from latitude
+  std::int32_t unit_hydrograph_type = 1;         // 1 triangular
+  double gamma_uh_alpha = 1.0;                   // gamma unit-hydrograph shape
 };
 
 }  // namespace velk

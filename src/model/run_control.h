@@ -38,6 +38,32 @@ struct run_control {
   std::int32_t wind_gage_count = 0;
   FixedText<13> septic_db_file_name;
   std::int32_t binary_output = 0;  // 1: the unformatted output files as well
+
+  // Banner, run period, weather sources, run mode and switches of "file.cio".
+  FixedText<80> program_banner;
+  std::int32_t simulation_years = 0;
+  std::int32_t first_day = 0;
+  std::int32_t last_day = 0;
+  std::int32_t skip_years = 0;
+  std::int32_t random_generator_cycles = 0;
+  std::int32_t precip_source = 0;
+  std::int32_t temp_source = 0;
+  std::int32_t solar_source = 0;
+  std::int32_t humidity_source = 0;
+  std::int32_t wind_source = 0;
+  std::int32_t forecast_year = 0;
+  std::int32_t forecast_day = 0;
+  std::int32_t forecast_cycles = 0;
+  std::int32_t special_project_mode = 0;
+  std::int32_t calibration_flag = 0;
+  std::int32_t soil_nutrient_output = 0;
+  // Land-use update schedule: day of year and calendar year by update number.
+  Integer<1> land_use_update_days{fields, "land_use_update_days", {ext::fixed<100>}};
+  Integer<1> land_use_update_years{fields, "land_use_update_years", {ext::fixed<100>}};
+  // Atmospheric deposition records.
+  std::int32_t deposition_first_year = 0;
+  std::int32_t deposition_first_month = 0;
+  std::int32_t deposition_station_count = 0;
 };
 
 }  // namespace velk
