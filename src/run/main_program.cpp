@@ -137,7 +137,18 @@ void set_up_before_runs(ModelState& s) {
   write_hru_labels(s);
 }
 
-void simulate_runs(ModelState& s) {
+void close_input_units(ModelState& s) {
+  for (int unit = 101; unit <= 109; ++unit) s.units.close(unit);
+  if (s.freeze_thaw_parameters.csv_output == 1) {
+    s.units.close(temperature_csv_unit);
+    s.units.close(intermediate_csv_unit);
+  }
+  s.units.close_all();
+}
+
+}  // namespace
+
+void run_simulations(ModelState& s) {
   current_objects& current = s.current_objects;
   current.run_count = count_runs(s.run_control);
   if (current.run_count > 1) save_run_start_state(s);
@@ -152,17 +163,6 @@ void simulate_runs(ModelState& s) {
   current.run_index = current.run_count;
 }
 
-void close_input_units(ModelState& s) {
-  for (int unit = 101; unit <= 109; ++unit) s.units.close(unit);
-  if (s.freeze_thaw_parameters.csv_output == 1) {
-    s.units.close(temperature_csv_unit);
-    s.units.close(intermediate_csv_unit);
-  }
-  s.units.close_all();
-}
-
-}  // namespace
-
 void main_program(ModelState& s) {
   s.run_control.program_banner.assign(program_version_line);
   const std::array<std::int32_t, 8> started = local_date_time();
@@ -176,7 +176,7 @@ void main_program(ModelState& s) {
 
   read_inputs(s);
   set_up_before_runs(s);
-  simulate_runs(s);
+  run_simulations(s);
 
   close_input_units(s);
   std::cout << "\n Execution successfully completed \n";

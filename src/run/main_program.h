@@ -28,6 +28,10 @@ std::int32_t count_runs(const run_control& run);
 // number does not fit).
 void write_hru_labels(ModelState& s);
 
+// Sets the run count, saves the start state when more than one run is made,
+// and makes the runs one after the other (none with calibration flag 4).
+void run_simulations(ModelState& s);
+
 // Runs the whole sequence in the working directory on a state created by the
 // caller; throws on a failure. A "fin.fin" of an earlier execution is removed
 // before anything is read, so that only a complete run leaves one.
