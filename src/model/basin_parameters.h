@@ -16,13 +16,23 @@ struct basin_parameters {
   // Line 18 of the basin file, first read by the sizing pass.
   std::int32_t rainfall_runoff_routing_option = 0;
 
+  // Channel, rain nitrogen, deposition and PET values of the basin file used
+  // by the reach, deposition and weather readers.
+  double peak_rate_adjust_channel = 0;
+  double channel_sediment_coef = 0;
+  double channel_sediment_exp = 0;
+  double channel_org_n_factor = 0;               // organic N of eroded channel sediment, mg/kg
+  double channel_org_p_factor = 0;               // organic P of eroded channel sediment, mg/kg
+  double rain_n_concentration = 0;               // nitrate in rain, mg/L
+  std::int32_t atmospheric_deposition_mode = 0;  // 0 constant, 1 monthly, 2 daily records
+  FixedText<13> pet_file_name;
+
   // Values the time loop and the initial values use.
-  std::int32_t atmospheric_deposition_mode = 0;  // 1 monthly, 2 daily records
-  double co2_trend_linear = 0;                   // ppm per year number
-  double co2_trend_quadratic = 0;                // ppm per squared year number
-  double dormancy_threshold_hours = -1.0;        // negative: derived from latitude
-  std::int32_t unit_hydrograph_type = 1;         // 1 triangular
-  double gamma_uh_alpha = 1.0;                   // gamma unit-hydrograph shape
+  double co2_trend_linear = 0;             // ppm per year number
+  double co2_trend_quadratic = 0;          // ppm per squared year number
+  double dormancy_threshold_hours = -1.0;  // negative: derived from latitude
+  std::int32_t unit_hydrograph_type = 1;   // 1 triangular
+  double gamma_uh_alpha = 1.0;             // gamma unit-hydrograph shape
 };
 
 }  // namespace velk

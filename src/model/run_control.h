@@ -39,10 +39,27 @@ struct run_control {
   FixedText<13> septic_db_file_name;
   std::int32_t binary_output = 0;  // 1: the unformatted output files as well
 
-  // Banner, run period, weather sources, run mode and switches of "file.cio".
-  FixedText<80> program_banner;
+  // Run period, measured weather files, deposition file and land-use schedule
+  // as the object and weather readers use them.
   std::int32_t simulation_years = 0;
   std::int32_t first_day = 0;
+  Text<13, 1> precip_file_names{fields, "precip_file_names", {ext::fixed<18>}};
+  Text<13, 1> temp_file_names{fields, "temp_file_names", {ext::fixed<18>}};
+  FixedText<13> solar_file_name;
+  FixedText<13> humidity_file_name;
+  FixedText<13> wind_file_name;
+  FixedText<13> deposition_file_name;  // as written in "file.cio"
+  std::int32_t deposition_first_month = 0;
+  std::int32_t deposition_first_year = 0;
+  std::int32_t deposition_station_count = 0;
+  std::int32_t deposition_file_exhausted = 0;  // 1 once the end of the daily file is reported
+  // Land-use update schedule, by update number 1..100.
+  Integer<1> land_use_update_days{fields, "land_use_update_days", {ext::fixed<100>}};
+  Integer<1> land_use_update_years{fields, "land_use_update_years", {ext::fixed<100>}};
+  Text<13, 1> land_use_update_file_names{fields, "land_use_update_file_names", {ext::fixed<100>}};
+
+  // Banner, run period, weather sources, run mode and switches of "file.cio".
+  FixedText<80> program_banner;
   std::int32_t last_day = 0;
   std::int32_t skip_years = 0;
   std::int32_t random_generator_cycles = 0;
@@ -57,13 +74,6 @@ struct run_control {
   std::int32_t special_project_mode = 0;
   std::int32_t calibration_flag = 0;
   std::int32_t soil_nutrient_output = 0;
-  // Land-use update schedule: day of year and calendar year by update number.
-  Integer<1> land_use_update_days{fields, "land_use_update_days", {ext::fixed<100>}};
-  Integer<1> land_use_update_years{fields, "land_use_update_years", {ext::fixed<100>}};
-  // Atmospheric deposition records.
-  std::int32_t deposition_first_year = 0;
-  std::int32_t deposition_first_month = 0;
-  std::int32_t deposition_station_count = 0;
 };
 
 }  // namespace velk

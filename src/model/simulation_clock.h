@@ -32,12 +32,16 @@ struct simulation_clock {
   // Printed simulation days that fell in each calendar month.
   Integer<1> printed_days_in_month{fields, "printed_days_in_month", {ext::fixed<12>}};
 
+  // Year and day; during input `day` carries the number of the subbasin,
+  // reservoir or record file being read.
+  std::int32_t day = 0;
+  std::int32_t calendar_year = 0;
+  std::int32_t year_first_day = 0;
+  std::int32_t next_land_use_update = 1;
+
   // Year and day of the loop, month bookkeeping, forecast and record positions.
   std::int32_t year_index = 0;
-  std::int32_t calendar_year = 0;
   std::int32_t non_leap_year = 0;
-  std::int32_t year_first_day = 0;
-  std::int32_t day = 0;
   std::int32_t day_of_year = 0;
   std::int32_t month = 0;
   std::int32_t previous_month = 0;
@@ -50,7 +54,6 @@ struct simulation_clock {
   std::int32_t deposition_search_pending = 1;
   std::int32_t& deposition_start_pending = deposition_search_pending;
   std::int32_t deposition_month_index = 0;
-  std::int32_t next_land_use_update = 1;
   // Day slots of the four-day sub-daily flow ring: today and the three days before.
   Integer<1> step_ring_day_slots{
       fields, "step_ring_day_slots", {ext::fixed<4>}, {.start_list = step_ring_start_slots}};

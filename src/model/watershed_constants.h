@@ -7,6 +7,9 @@ namespace velk {
 
 struct watershed_constants {
   FieldList fields{"watershed_constants"};
+
+  // Sum of the subbasin areas.
+  double area_km2 = 0;
 };
 
 }  // namespace velk

@@ -75,6 +75,11 @@ struct watershed_sums {
   double ammonia_nitrification = 0;
   double active_to_stable_p_flow = 0;
   double active_to_solution_p_flow = 0;
+
+  // Reservoir totals of the reservoir file reader.
+  double reservoir_files_read = 0;
+  double initial_reservoir_volume = 0;    // m3
+  double initial_reservoir_sediment = 0;  // t
 };
 
 }  // namespace velk

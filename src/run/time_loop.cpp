@@ -207,6 +207,7 @@ bool simulate_day(ModelState& s) {
   if (clock.year_index > run.skip_years) clock.printed_days_in_month.at(clock.month) += 1;
   if (run.precip_source <= 2) run_daily_climate(s);
   if (s.basin_parameters.atmospheric_deposition_mode == 2 && !read_daily_deposition_record(s)) {
+    report_deposition_file_exhausted(s);
     return false;
   }
   apply_due_land_use_update(s);

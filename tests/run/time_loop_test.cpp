@@ -348,29 +348,39 @@ TEST(YearAndDayLoop, AtMostOneLandUseUpdateADay) {
     int slot, day;
     int first_day;
     int next_after;
+    bool applied;
   };
   const Case cases[] = {
-      // Updates 1 and 2 on day 40: the first is applied, the second has passed.
-      {"two updates on one day", 1, 40, 0, 2},
+      // Updates 1 and 2 on day 40: the first is applied, the second has passed,
+      // and so the third is never reached.
+      {"two updates on one day", 1, 40, 0, 2, true},
       // An update before the first simulated day is never reached.
-      {"update before the run", 1, 10, 32, 1},
+      {"update before the run", 1, 10, 32, 1, false},
       // The last slot of the schedule: past it nothing more is due.
-      {"last slot", 100, 40, 0, 101},
+      {"last slot", 100, 40, 0, 101, true},
   };
+  testing::ScratchDir dir;
+  dir.write("lu1.dat", "Land-use update\n    1  0.50\n    2  0.25\n");
+  testing::WorkingDirectory cwd(dir.path());
   for (const Case& c : cases) {
     auto s = small_state();
     run_control& run = s->run_control;
     s->simulation_clock.next_land_use_update = c.slot;
-    for (int n = c.slot; n <= std::min(c.slot + 1, 100); ++n) {
-      run.land_use_update_days(n) = c.day;
+    for (int n = c.slot; n <= std::min(c.slot + 2, 100); ++n) {
+      run.land_use_update_days(n) = n == c.slot + 2 ? c.day + 10 : c.day;
       run.land_use_update_years(n) = 2001;
+      run.land_use_update_file_names(n) = FixedText<13>("lu1.dat");
     }
-    if (c.slot + 2 <= 100) {
-      run.land_use_update_days(c.slot + 2) = c.day + 10;
-      run.land_use_update_years(c.slot + 2) = 2001;
+    for (int j = 1; j <= 2; ++j) {
+      s->hru_state.subbasin(j) = 1;
+      s->hru_state.subbasin_fraction(j) = 0.1;
     }
+    s->subbasin_state.area_km2(1) = 10;
+    s->watershed_constants.area_km2 = 20;
     run_period(*s, 1, 2001, c.first_day, 0);
     EXPECT_EQ(s->simulation_clock.next_land_use_update, c.next_after) << c.name;
+    EXPECT_EQ(s->hru_state.subbasin_fraction(1), c.applied ? 0.5 : 0.1) << c.name;
+    s->units.close_all();
   }
 }
 
