@@ -26,6 +26,13 @@ struct basin_parameters {
   double rain_n_concentration = 0;               // nitrate in rain, mg/L
   std::int32_t atmospheric_deposition_mode = 0;  // 0 constant, 1 monthly, 2 daily records
   FixedText<13> pet_file_name;
+
+  // Values the time loop and the initial values use.
+  double co2_trend_linear = 0;             // ppm per year number
+  double co2_trend_quadratic = 0;          // ppm per squared year number
+  double dormancy_threshold_hours = -1.0;  // negative: derived from latitude
+  std::int32_t unit_hydrograph_type = 1;   // 1 triangular
+  double gamma_uh_alpha = 1.0;             // gamma unit-hydrograph shape
 };
 
 }  // namespace velk

@@ -16,6 +16,12 @@ struct current_objects {
   std::int32_t hru = 0;
   std::int32_t scratch_index_a = 0;
   std::int32_t scratch_index_b = 0;
+
+  // The run being simulated and the number of runs.
+  std::int32_t run_index = 0;
+  std::int32_t run_count = 0;
+  // 1 while the remaining operations of a year are forced.
+  std::int32_t force_remaining_operations = 0;
 };
 
 }  // namespace velk

@@ -57,6 +57,23 @@ struct run_control {
   Integer<1> land_use_update_days{fields, "land_use_update_days", {ext::fixed<100>}};
   Integer<1> land_use_update_years{fields, "land_use_update_years", {ext::fixed<100>}};
   Text<13, 1> land_use_update_file_names{fields, "land_use_update_file_names", {ext::fixed<100>}};
+
+  // Banner, run period, weather sources, run mode and switches of "file.cio".
+  FixedText<80> program_banner;
+  std::int32_t last_day = 0;
+  std::int32_t skip_years = 0;
+  std::int32_t random_generator_cycles = 0;
+  std::int32_t precip_source = 0;
+  std::int32_t temp_source = 0;
+  std::int32_t solar_source = 0;
+  std::int32_t humidity_source = 0;
+  std::int32_t wind_source = 0;
+  std::int32_t forecast_year = 0;
+  std::int32_t forecast_day = 0;
+  std::int32_t forecast_cycles = 0;
+  std::int32_t special_project_mode = 0;
+  std::int32_t calibration_flag = 0;
+  std::int32_t soil_nutrient_output = 0;
 };
 
 }  // namespace velk
