@@ -29,6 +29,9 @@ struct simulation_clock {
                                      {.start_list = common_year_month_starts}};
   // Printed simulation days that fell in each calendar month.
   Integer<1> printed_days_in_month{fields, "printed_days_in_month", {ext::fixed<12>}};
+
+  // Calendar year being simulated; the first one is read from "file.cio".
+  std::int32_t calendar_year = 0;
 };
 
 }  // namespace velk
