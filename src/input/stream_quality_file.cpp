@@ -57,8 +57,8 @@ void read_stream_quality_parameters(ModelState& s) {
   for (const RealWithDefault& r : reals) {
     if (*r.value <= 0) *r.value = r.fallback;
   }
-  // Held per MJ/(m2 h).
-  q.light_half_saturation *= single(0.06f);
+  // Held per MJ/(m2 h); the factor is the one the kinetics were fitted with.
+  q.light_half_saturation *= 0.06000000284984708;
   if (s.basin_parameters.rainfall_runoff_routing_option > 0) {
     q.algal_max_growth_rate *= 0.041666666666666664;
     q.algal_respiration_rate *= 0.041666666666666664;
