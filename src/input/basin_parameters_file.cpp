@@ -155,14 +155,26 @@ void apply_defaults(basin_parameters& bp) {
 // Lines 73 to 137 of the file; the first end of file ends the reading.
 void read_optional_lines(InputFile& bsn, basin_parameters& bp) {
   OptionalReads opt(bsn);
-  for (double* v : {&bp.bact_percolation_coef, &bp.bact_lp_min_daily_loss,
-                    &bp.bact_p_min_daily_loss, &bp.reach_bact_lp_dieoff, &bp.reach_bact_p_dieoff,
-                    &bp.reservoir_bact_lp_dieoff, &bp.reservoir_bact_p_dieoff,
-                    &bp.subdaily_uh_time_base_adjust, &bp.impervious_layer_depth, &bp.drain_depth,
-                    &bp.drain_time, &bp.drain_lag, &bp.frozen_soil_cn_adjust,
-                    &bp.dormancy_threshold_hours, &bp.cn_retention_max_adjust,
-                    &bp.n_fixation_coef, &bp.n_fixation_max, &bp.anion_exclusion_fraction,
-                    &bp.channel_org_n_factor, &bp.channel_org_p_factor,
+  for (double* v : {&bp.bact_percolation_coef,
+                    &bp.bact_lp_min_daily_loss,
+                    &bp.bact_p_min_daily_loss,
+                    &bp.reach_bact_lp_dieoff,
+                    &bp.reach_bact_p_dieoff,
+                    &bp.reservoir_bact_lp_dieoff,
+                    &bp.reservoir_bact_p_dieoff,
+                    &bp.subdaily_uh_time_base_adjust,
+                    &bp.impervious_layer_depth,
+                    &bp.drain_depth,
+                    &bp.drain_time,
+                    &bp.drain_lag,
+                    &bp.frozen_soil_cn_adjust,
+                    &bp.dormancy_threshold_hours,
+                    &bp.cn_retention_max_adjust,
+                    &bp.n_fixation_coef,
+                    &bp.n_fixation_max,
+                    &bp.anion_exclusion_fraction,
+                    &bp.channel_org_n_factor,
+                    &bp.channel_org_p_factor,
                     &bp.groundwater_nitrate_half_life}) {
     opt.value(*v);
   }
@@ -259,17 +271,17 @@ void read_basin_parameters(ModelState& s) {
   bsn.skip_lines(1);
   bsn.read_list({bp.rainfall_runoff_routing_option});
   bsn.read_list({bp.crack_flow});
-  for (double* v : {&bp.surface_runoff_lag, &bp.peak_rate_adjust_sediment,
-                    &bp.peak_rate_adjust_channel, &bp.channel_sediment_coef,
-                    &bp.channel_sediment_exp}) {
+  for (double* v :
+       {&bp.surface_runoff_lag, &bp.peak_rate_adjust_sediment, &bp.peak_rate_adjust_channel,
+        &bp.channel_sediment_coef, &bp.channel_sediment_exp}) {
     bsn.read_list({*v});
   }
   bsn.skip_lines(1);
-  for (double* v : {&bp.rain_n_concentration, &bp.humus_mineralization_rate,
-                    &bp.n_uptake_distribution, &bp.p_uptake_distribution,
-                    &bp.nitrate_percolation_coef, &bp.phosphorus_percolation_coef,
-                    &bp.phosphorus_partition_coef, &bp.phosphorus_availability_index,
-                    &bp.residue_decomposition_coef}) {
+  for (double* v :
+       {&bp.rain_n_concentration, &bp.humus_mineralization_rate, &bp.n_uptake_distribution,
+        &bp.p_uptake_distribution, &bp.nitrate_percolation_coef, &bp.phosphorus_percolation_coef,
+        &bp.phosphorus_partition_coef, &bp.phosphorus_availability_index,
+        &bp.residue_decomposition_coef}) {
     bsn.read_list({*v});
   }
   bsn.skip_lines(1);
@@ -277,13 +289,12 @@ void read_basin_parameters(ModelState& s) {
   bsn.skip_lines(1);
   bsn.read_list({bp.subbasin_algae_cbod_loads});
   bsn.skip_lines(1);
-  for (double* v :
-       {&bp.bact_p_soln_dieoff, &bp.bact_p_soln_growth, &bp.bact_lp_soln_dieoff,
-        &bp.bact_lp_soln_growth, &bp.bact_p_sorbed_dieoff, &bp.bact_p_sorbed_growth,
-        &bp.bact_lp_sorbed_dieoff, &bp.bact_lp_sorbed_growth, &bp.bact_soil_partition,
-        &bp.bact_temp_factor, &bp.bact_p_washoff_fraction, &bp.bact_lp_washoff_fraction,
-        &bp.bact_p_foliage_dieoff, &bp.bact_p_foliage_growth, &bp.bact_lp_foliage_dieoff,
-        &bp.bact_lp_foliage_growth}) {
+  for (double* v : {&bp.bact_p_soln_dieoff, &bp.bact_p_soln_growth, &bp.bact_lp_soln_dieoff,
+                    &bp.bact_lp_soln_growth, &bp.bact_p_sorbed_dieoff, &bp.bact_p_sorbed_growth,
+                    &bp.bact_lp_sorbed_dieoff, &bp.bact_lp_sorbed_growth, &bp.bact_soil_partition,
+                    &bp.bact_temp_factor, &bp.bact_p_washoff_fraction, &bp.bact_lp_washoff_fraction,
+                    &bp.bact_p_foliage_dieoff, &bp.bact_p_foliage_growth,
+                    &bp.bact_lp_foliage_dieoff, &bp.bact_lp_foliage_growth}) {
     bsn.read_list({*v});
   }
   bp.halfhour_rain_method = bsn.read_fixed().i(4);

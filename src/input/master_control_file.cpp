@@ -57,7 +57,9 @@ void require_named(const FileName& name, const InputFile& cio, long line, const 
   }
 }
 
-std::string opened_name(const FileName& name) { return std::string(name.trimmed()); }
+std::string opened_name(const FileName& name) {
+  return std::string(name.trimmed());
+}
 
 // Reads of the optional tail: every read accepts the end of the file, and
 // once it came every later read meets it too and leaves its item unchanged.
@@ -204,8 +206,8 @@ void read_master_control_file(ModelState& s) {
   cio.read_list({run.rain_distribution});
   cio.read_list({run.rain_exponent});
   cio.read_list({run.precip_file_count});
-  require_within_extent(cio.name(), cio.line_number(), "precipitation files",
-                        run.precip_file_count, max_weather_files);
+  require_within_extent(cio.name(), cio.line_number(), "precipitation files", run.precip_file_count,
+                        max_weather_files);
   cio.read_list({run.precip_gage_total});
   const long precip_total_line = cio.line_number();
   cio.read_list({run.precip_gages_per_file});
@@ -222,8 +224,8 @@ void read_master_control_file(ModelState& s) {
                         dims.weather_station_dim);
   cio.read_list({run.humidity_source});
   cio.read_list({run.humidity_gage_count});
-  require_within_extent(cio.name(), cio.line_number(), "humidity gages",
-                        run.humidity_gage_count, dims.weather_station_dim);
+  require_within_extent(cio.name(), cio.line_number(), "humidity gages", run.humidity_gage_count,
+                        dims.weather_station_dim);
   cio.read_list({run.wind_source});
   cio.read_list({run.wind_gage_count});
   require_within_extent(cio.name(), cio.line_number(), "wind gages", run.wind_gage_count,
@@ -268,8 +270,8 @@ void read_master_control_file(ModelState& s) {
   }
   if (run.temp_gages_per_file < 1) run.temp_gages_per_file = 10;
   if (run.temp_gage_total < 1) run.temp_gage_total = run.temp_gages_per_file * run.temp_file_count;
-  require_within_extent(cio.name(), precip_total_line, "precipitation gages",
-                        run.precip_gage_total, dims.weather_station_dim);
+  require_within_extent(cio.name(), precip_total_line, "precipitation gages", run.precip_gage_total,
+                        dims.weather_station_dim);
   require_within_extent(cio.name(), temp_total_line, "temperature gages", run.temp_gage_total,
                         dims.weather_station_dim);
 

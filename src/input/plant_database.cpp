@@ -117,8 +117,8 @@ void store_plant_record(ModelState& s, const PlantRecord& r) {
 
 void read_plant_database(ModelState& s) {
   InputFile& db = s.units.input(plant_unit);
-  const std::int64_t last = std::min<std::int64_t>(s.model_dimensions.plant_db_dim,
-                                                   s.plant_db_record.CPNM.extent());
+  const std::int64_t last =
+      std::min<std::int64_t>(s.model_dimensions.plant_db_dim, s.plant_db_record.CPNM.extent());
   for (;;) {
     PlantRecord record;
     if (!read_plant_record(db, record) || record.number <= 0) break;

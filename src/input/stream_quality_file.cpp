@@ -46,7 +46,8 @@ void read_stream_quality_parameters(ModelState& s) {
 
   // Every read accepts the end of the file; the values not read stay 0.
   std::string title;
-  if (file.read_line(title) && file.try_read_list({q.light_averaging_option}) != ReadStatus::end_of_file &&
+  if (file.read_line(title) &&
+      file.try_read_list({q.light_averaging_option}) != ReadStatus::end_of_file &&
       file.try_read_list({q.algal_growth_option}) != ReadStatus::end_of_file) {
     for (const RealWithDefault& r : reals) {
       if (file.try_read_list({*r.value}) == ReadStatus::end_of_file) break;

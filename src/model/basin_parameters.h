@@ -18,10 +18,10 @@ struct basin_parameters {
 
   // Read from the basin file, in file order, with the values derived from them.
   // Snow.
-  double snowfall_temp = 0;         // deg C
-  double snowmelt_base_temp = 0;    // deg C
-  double melt_factor_max = 0;       // mm/degC/day
-  double melt_factor_min = 0;       // mm/degC/day
+  double snowfall_temp = 0;       // deg C
+  double snowmelt_base_temp = 0;  // deg C
+  double melt_factor_max = 0;     // mm/degC/day
+  double melt_factor_min = 0;     // mm/degC/day
   double snowpack_temp_lag = 0;
   double snow_cover_full_depth = 0;  // mm
   double snow_cover_50pct_fraction = 0;
@@ -147,8 +147,8 @@ struct basin_parameters {
   std::int32_t tile_drain_equation = 0;
   std::int32_t water_table_method = 0;
   std::int32_t soil_p_model = 0;
-  double impervious_abstraction = 0;       // mm
-  double impervious_abstraction_copy = 0;  // overwritten by the sub-daily infiltration
+  double impervious_abstraction = 0;             // mm
+  double impervious_abstraction_copy = 0;        // overwritten by the sub-daily infiltration
   std::int32_t atmospheric_deposition_mode = 0;  // 0 annual, 1 monthly, 2 daily
   double retention_adjust_coef = 0;
   double max_depression_storage = 0;  // mm

@@ -23,9 +23,9 @@ struct stream_quality_parameters {
   double algal_max_growth_rate = 0;            // 1/day, 1/hour in sub-daily runs
   double algal_respiration_rate = 0;           // 1/day, 1/hour in sub-daily runs
   double photosynthetic_light_fraction = 0;
-  double light_half_saturation = 0;  // MJ/(m2 h)
-  double n_half_saturation = 0;      // mg/l
-  double p_half_saturation = 0;      // mg/l
+  double light_half_saturation = 0;      // MJ/(m2 h)
+  double n_half_saturation = 0;          // mg/l
+  double p_half_saturation = 0;          // mg/l
   double light_extinction_nonalgal = 0;  // 1/m
   double light_extinction_linear = 0;
   double light_extinction_nonlinear = 0;

@@ -37,8 +37,8 @@ void write_soil_nutrient_output_header(OutputFile& out) {
 }
 
 void write_snow_band_output_header(OutputFile& out) {
-  write_literals(out, "(32X,'SNOW(mm) at ELEVATION BAND (1-10)',/," + std::string(band_columns) +
-                          ")");
+  write_literals(out,
+                 "(32X,'SNOW(mm) at ELEVATION BAND (1-10)',/," + std::string(band_columns) + ")");
 }
 
 void write_band_temperature_output_header(OutputFile& out) {
@@ -131,8 +131,7 @@ void write_septic_output_header(OutputFile& out) {
   constexpr std::string_view form = "(3A5,30A15)";
   write_texts(out, form,
               {"HRU", "YEAR", "DAY", "Precip", "PERC", "sol_ul", "sol_st", "sol_fc", "nh3bgn",
-               "nh3end", "no3bgn", "no3end", "nitrN", "denitrN", "solpbgn", "solpend",
-               "solpconc"});
+               "nh3end", "no3bgn", "no3end", "nitrN", "denitrN", "solpbgn", "solpend", "solpconc"});
   std::vector<std::string> units{"#", "", ""};
   units.insert(units.end(), 5, "(mm)");
   units.insert(units.end(), 8, "(kg/ha)");
@@ -148,18 +147,18 @@ void write_carbon_model1_profile_header(OutputFile& out) {
 
 void write_carbon_model2_profile_header(OutputFile& out) {
   write_texts(out, "(3A5,30A15)",
-              {"year",    "day",     "lay",     "hru",     "sol_mass", "sol_cmass", "sol_nmass",
-               "sol_LS",  "sol_LM",  "sol_LSC", "sol_LMC", "sol_HSC",  "sol_HPC",   "sol_BMC",
-               "sol_LSN", "sol_LMN", "sol_HPN", "sol_HSN", "sol_BMN",  "sol_no3",   "sol_fop",
+              {"year",     "day",      "lay",      "hru",     "sol_mass", "sol_cmass", "sol_nmass",
+               "sol_LS",   "sol_LM",   "sol_LSC",  "sol_LMC", "sol_HSC",  "sol_HPC",   "sol_BMC",
+               "sol_LSN",  "sol_LMN",  "sol_HPN",  "sol_HSN", "sol_BMN",  "sol_no3",   "sol_fop",
                "sol_orgp", "sol_actp", "sol_stap", "sol_solp"});
 }
 
 void write_carbon_model2_daily_header(OutputFile& out) {
   std::vector<std::string> names{
-      "year",    "day",     "hru",       "rsdc",      "sedc",      "percc",   "latc",
-      "emitc",   "grainc",  "surfq_c",   "stoverc",   "NPPC",      "foc",     "rspc",
-      "tot_mass", "tot_cmass", "tot_nmass", "tot_LSC", "tot_LMC",   "tot_HSC", "tot_HPC",
-      "tot_BMC", "Biom_C",  "rwtf",      "tot_no3_nh3", "wdntl",   "ET",      "Tillfactor"};
+      "year",     "day",       "hru",       "rsdc",        "sedc",    "percc",   "latc",
+      "emitc",    "grainc",    "surfq_c",   "stoverc",     "NPPC",    "foc",     "rspc",
+      "tot_mass", "tot_cmass", "tot_nmass", "tot_LSC",     "tot_LMC", "tot_HSC", "tot_HPC",
+      "tot_BMC",  "Biom_C",    "rwtf",      "tot_no3_nh3", "wdntl",   "ET",      "Tillfactor"};
   for (int layer = 1; layer <= 11; ++layer) names.push_back("SW" + std::to_string(layer));
   for (int layer = 1; layer <= 11; ++layer) names.push_back("WFSC" + std::to_string(layer));
   write_texts(out, "(A4,A4,A8,48A16)", names);

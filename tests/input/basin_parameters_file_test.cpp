@@ -20,8 +20,8 @@ std::vector<std::string> basin_lines() {
   for (int n : {1, 2, 3, 17, 25, 35, 37, 39, 57, 94}) {
     l[static_cast<std::size_t>(n - 1)] = "Section line " + std::to_string(n);
   }
-  for (int n : {11, 18, 19, 38, 58, 62, 63, 67, 68, 100, 103, 106, 114, 123, 124, 125, 127, 130,
-                131, 136, 137}) {
+  for (int n : {11,  18,  19,  38,  58,  62,  63,  67,  68,  100, 103,
+                106, 114, 123, 124, 125, 127, 130, 131, 136, 137}) {
     l[static_cast<std::size_t>(n - 1)] = "           0    | switch";
   }
   l[11] = "";
@@ -161,7 +161,7 @@ TEST_F(BasinParametersTest, ValuesAboveTheirThresholdsAreKept) {
   EXPECT_EQ(bp.pet_method, 1);
   EXPECT_EQ(bp.pet_file_name.str(), "pet.dat      ");
   EXPECT_EQ(bp.rainfall_runoff_routing_option, 1);
-  EXPECT_EQ(bp.rain_n_concentration, 1);  // at the threshold
+  EXPECT_EQ(bp.rain_n_concentration, 1);               // at the threshold
   EXPECT_EQ(bp.retention_adjust_coef, single(1e-6f));  // not below it
   EXPECT_EQ(bp.bact_p_soln_net_dieoff, 0.5 - 0.2);
   EXPECT_EQ(bp.bact_p_foliage_net_dieoff, 0.9 - 0.4);
@@ -206,9 +206,8 @@ TEST_F(BasinParametersTest, RulesOfSingleItems) {
       {{{106, "2"}}, [](const basin_parameters& bp) { EXPECT_EQ(bp.unit_hydrograph_type, 2); }},
       {{{100, "-2"}}, [](const basin_parameters& bp) { EXPECT_EQ(bp.c_factor_method, 0); }},
       {{{100, "3"}}, [](const basin_parameters& bp) { EXPECT_EQ(bp.c_factor_method, 3); }},
-      {{{86, "10.5"}}, [](const basin_parameters& bp) {
-         EXPECT_EQ(bp.dormancy_threshold_hours, 10.5);
-       }},
+      {{{86, "10.5"}},
+       [](const basin_parameters& bp) { EXPECT_EQ(bp.dormancy_threshold_hours, 10.5); }},
       // An unreadable optional item keeps its value; the next item is read.
       {{{80, "  abc | UHALPHA"}, {81, "  1500"}},
        [](const basin_parameters& bp) {
@@ -284,7 +283,8 @@ TEST_F(BasinParametersTest, LandUseListOfLine109) {
     for (std::size_t k = 0; k < c.codes.size(); ++k) {
       EXPECT_EQ(bp.bmp_excluded_land_uses(static_cast<std::int64_t>(k + 1)).str(), c.codes[k]);
     }
-    EXPECT_TRUE(bp.bmp_excluded_land_uses(static_cast<std::int64_t>(c.codes.size() + 1)).is_blank());
+    EXPECT_TRUE(
+        bp.bmp_excluded_land_uses(static_cast<std::int64_t>(c.codes.size() + 1)).is_blank());
     EXPECT_EQ(bp.splash_erosion_coef, 0);  // the lines after the list are read in place
     state->units.close_all();
   }

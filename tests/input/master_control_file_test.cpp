@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "input/readers.h"
 #include "input/reader_test_support.h"
+#include "input/readers.h"
 #include "run/random_numbers.h"
 
 namespace velk {
@@ -316,7 +316,8 @@ TEST_F(MasterControlFileTest, MixedExponentialFactorFromACopyOfTheFirstPrecipita
   draw_uniform_random(seed);
   EXPECT_EQ(state->hru_state.random_seeds(3, 1), seed);  // the copy leaves it
   double sum = 0;
-  for (int k = 0; k < 10000; ++k) sum += std::pow(-std::log(draw_uniform_random(seed)), 1.2999999523162842);
+  for (int k = 0; k < 10000; ++k)
+    sum += std::pow(-std::log(draw_uniform_random(seed)), 1.2999999523162842);
   EXPECT_EQ(run.rain_exponent_factor, 10100 / sum);
   // The mean of (-ln u)^p is Gamma(p + 1): the factor is near 1.01 / Gamma(2.3).
   EXPECT_NEAR(run.rain_exponent_factor, 1.01 / std::tgamma(2.3), 0.03);
@@ -349,8 +350,7 @@ TEST_F(MasterControlFileTest, BadInputsNameTheFileAndLine) {
       {49, "db\\plant.dat", "plain name"},
       {78, "sub/sep.dat", "plain name"},
       {18, "      19    | NRGAGE", "19"},
-      {71, "   2   4   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0",
-       "4"},
+      {71, "   2   4   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0", "4"},
       {65, "  59   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0",
        "59"},
       {47, "", "basin"},

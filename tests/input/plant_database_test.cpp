@@ -29,8 +29,10 @@ std::vector<std::string> plant(const std::string& number_and_name, const std::st
 }
 
 const std::string corn_line2 = "  33.50  0.45  3.00  0.15  0.05  0.50  0.95  0.64  2.50  2.00";
-const std::string corn_line3 = "  30.00  8.00 0.0140 0.0016 0.0663 0.0255 0.0148 0.0053 0.0020 0.0012";
-const std::string corn_line4 = "   0.25  0.200  0.0060  4.00  0.750  6.00  660.00  39.00  0.05  0.75";
+const std::string corn_line3 =
+    "  30.00  8.00 0.0140 0.0016 0.0663 0.0255 0.0148 0.0053 0.0020 0.0012";
+const std::string corn_line4 =
+    "   0.25  0.200  0.0060  4.00  0.750  6.00  660.00  39.00  0.05  0.75";
 const std::string corn_line5 = "   0.300   10  12.500   0.450   0.900   0.300   0.150   0.250";
 
 class PlantDatabaseTest : public testing::ReaderTest {

@@ -55,7 +55,7 @@ TEST_F(StreamQualityTest, ValuesReadAndTheirRules) {
   std::vector<std::string> lines{"title", "1 | averaging", "1 | growth option"};
   for (int n = 4; n <= 21; ++n) lines.push_back(std::to_string(n) + ".5 | value");
   lines[4] = "-0.1 | algal N fraction";  // line 5
-  lines[10] = "0 | max growth";           // line 11
+  lines[10] = "0 | max growth";          // line 11
   lines[13] = "1.5 | light half-saturation";
   const stream_quality_parameters& q = read(lines, 1);
   EXPECT_EQ(q.light_averaging_option, 1);
