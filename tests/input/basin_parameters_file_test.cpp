@@ -10,28 +10,8 @@
 namespace velk {
 namespace {
 
+using testing::basin_lines;
 using testing::error_of;
-
-// The 137 lines of a basin file: section lines where the file has them, a
-// blank PET file name, the stream water-quality file "STREAM.WWQ", a blank
-// land-use list and 0 on every value line (integer items as integers). lines[n - 1] is line n.
-std::vector<std::string> basin_lines() {
-  std::vector<std::string> l(137, "       0.000    | value");
-  for (int n : {1, 2, 3, 17, 25, 35, 37, 39, 57, 94}) {
-    l[static_cast<std::size_t>(n - 1)] = "Section line " + std::to_string(n);
-  }
-  for (int n : {11,  18,  19,  38,  58,  62,  63,  67,  68,  100, 103,
-                106, 114, 123, 124, 125, 127, 130, 131, 136, 137}) {
-    l[static_cast<std::size_t>(n - 1)] = "           0    | switch";
-  }
-  l[11] = "";
-  l[55] = "   0";
-  l[63] = "  STREAM.WWQ  | stream water-quality file";
-  l[107] = "Land-use-exclusions: list below";
-  l[108] = "";
-  l[109] = "Sub-daily-erosion: values below";
-  return l;
-}
 
 class BasinParametersTest : public testing::ReaderTest {
  protected:

@@ -11,87 +11,8 @@
 namespace velk {
 namespace {
 
+using testing::cio_lines;
 using testing::error_of;
-
-// The 85 lines of a "file.cio": routing "fig.fig", 2 years from 2001, daily
-// steps, one measured precipitation and one temperature file, generated solar,
-// humidity and wind, no forecast, basin file "basins.bsn", the five databases,
-// every print list starting with 0 and every optional output off.
-// lines[n - 1] is line n.
-std::vector<std::string> cio_lines() {
-  std::vector<std::string> l(85);
-  auto set = [&](int n, std::string text) { l[static_cast<std::size_t>(n - 1)] = std::move(text); };
-  set(1, "Master watershed file: file.cio");
-  set(2, "Project description");
-  set(3, "Reader test watershed");
-  set(4, "second title line");
-  set(5, "third title line");
-  set(6, "General Information/Watershed Configuration:");
-  set(7, "fig.fig");
-  set(8, "       2    | NBYR : Number of years simulated");
-  set(9, "    2001    | IYR : Beginning year of simulation");
-  set(10, "       1    | IDAF : Beginning julian day of simulation");
-  set(11, "       0    | IDAL : Ending julian day of simulation");
-  set(12, "Climate:");
-  set(13, "       0    | IGEN");
-  set(14, "       1    | PCPSIM");
-  set(15, "       0    | IDT");
-  set(16, "       0    | IDIST");
-  set(17, "   1.300    | REXP");
-  set(18, "       1    | NRGAGE");
-  set(19, "       1    | NRTOT");
-  set(20, "       1    | NRGFIL");
-  set(21, "       1    | TMPSIM");
-  set(22, "       1    | NTGAGE");
-  set(23, "       1    | NTTOT");
-  set(24, "       1    | NTGFIL");
-  set(25, "       2    | SLRSIM");
-  set(26, "       0    | NSTOT");
-  set(27, "       2    | RHSIM");
-  set(28, "       0    | NHTOT");
-  set(29, "       2    | WNDSIM");
-  set(30, "       0    | NWTOT");
-  set(31, "       0    | FCSTYR");
-  set(32, "       0    | FCSTDAY");
-  set(33, "       0    | FCSTCYCLES");
-  set(34, "Precipitation Files:");
-  set(35, "pcp1.pcp");
-  set(38, "Temperature Files:");
-  set(39, "tmp1.tmp");
-  set(46, "Watershed Modeling Options:");
-  set(47, "basins.bsn");
-  set(48, "Database Files:");
-  set(49, "plant.dat");
-  set(50, "till.dat");
-  set(51, "pest.dat");
-  set(52, "fert.dat");
-  set(53, "urban.dat");
-  set(54, "Special Projects:");
-  set(55, "       0    | ISPROJ");
-  set(56, "       0    | ICLB");
-  set(57, "CALIB.DAT");
-  set(58, "Output Information:");
-  set(59, "       1    | IPRINT");
-  set(60, "       0    | NYSKIP");
-  set(61, "       0    | ILOG");
-  set(62, "       0    | IPRP");
-  set(63, "Reach output variables:");
-  set(64, "");
-  const std::string zeros20 =
-      "   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0";
-  set(65, zeros20);
-  set(66, "Subbasin output variables:");
-  set(67, "   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0");
-  set(68, "HRU output variables:");
-  set(69, zeros20);
-  set(70, "HRU data to be printed:");
-  set(71, zeros20);
-  set(72, "ATMOSPHERIC DEPOSITION");
-  set(73, "");
-  for (int n : {74, 75, 76, 77, 79, 80, 81, 82, 83, 84, 85}) set(n, "       0    | switch");
-  set(78, "");
-  return l;
-}
 
 class MasterControlFileTest : public testing::ReaderTest {
  protected:
