@@ -126,6 +126,13 @@ struct hru_state_nutrients {
   Real<1> IR{fields, "IR", {ext::hru_dim}};
   // Ammonium nitrified, kg N/ha.
   Real<1> NIT{fields, "NIT", {ext::hru_dim}, {.lifecycle = Lifecycle::daily}};
+
+  // HRU general file: nitrate concentration of the water yield
+  Real<1> nitrate_concentration_lag_days{fields, "nitrate_concentration_lag_days", {ext::hru_dim}};
+  Real<1> nitrate_concentration_log_exponent{
+      fields, "nitrate_concentration_log_exponent", {ext::hru_dim}};
+  Real<1> nitrate_concentration_log_coefficient{
+      fields, "nitrate_concentration_log_coefficient", {ext::hru_dim}};
 };
 
 }  // namespace velk

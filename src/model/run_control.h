@@ -38,6 +38,11 @@ struct run_control {
   std::int32_t wind_gage_count = 0;
   FixedText<13> septic_db_file_name;
   std::int32_t binary_output = 0;  // 1: the unformatted output files as well
+
+  // Run options read by the routing configuration and the subbasin files
+  std::int32_t special_project_mode = 0;
+  std::int32_t first_day = 0;          // first simulated day of the first year
+  std::int32_t rain_distribution = 0;  // 0 skewed normal amounts
 };
 
 }  // namespace velk

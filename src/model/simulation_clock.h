@@ -29,6 +29,12 @@ struct simulation_clock {
                                      {.start_list = common_year_month_starts}};
   // Printed simulation days that fell in each calendar month.
   Integer<1> printed_days_in_month{fields, "printed_days_in_month", {ext::fixed<12>}};
+
+  // Day, month and year; during input `day` carries the number of the object being read
+  std::int32_t day = 0;
+  std::int32_t month = 0;
+  std::int32_t day_of_year = 0;
+  std::int32_t calendar_year = 0;
 };
 
 }  // namespace velk

@@ -7,6 +7,9 @@ namespace velk {
 
 struct watershed_constants {
   FieldList fields{"watershed_constants"};
+
+  // Watershed area read from the subbasin files
+  double area_km2 = 0;  // sum of the subbasin areas
 };
 
 }  // namespace velk

@@ -6,16 +6,14 @@
 #include <cstdint>
 #include <span>
 
+#include "model/simulation_clock.h"
 #include "model/table.h"
 
 namespace velk {
 
-// Days of the year before month m at element m (m = 1..12, stored at index
-// m - 1); the 13th element is the length of the year.
-inline constexpr std::array<std::int32_t, 13> leap_year_month_starts{
-    0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366};
-inline constexpr std::array<std::int32_t, 13> common_year_month_starts{
-    0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+// The leap-year and common-year month-start tables (days of the year before
+// month m at index m - 1; the 13th element is the length of the year) are
+// those of the simulation clock.
 
 // A 13-element month-start table, element m at index m - 1.
 using MonthStarts = std::span<const std::int32_t, 13>;

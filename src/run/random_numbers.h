@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "model/hru_state_identity.h"
 #include "model/table.h"
 
 namespace velk {
@@ -16,10 +17,9 @@ namespace velk {
 inline constexpr int weather_stream_count = 9;
 inline constexpr int weather_seed_slot_count = 10;
 
-// Default seeds of slots 1..9.
-inline constexpr std::array<std::int32_t, weather_stream_count> default_weather_seeds{
-    748932582,  1985072130, 1631331038, 67377721, 366304404,
-    1094585182, 1767585417, 1980520317, 392682216};
+// The default seeds of slots 1..9 (default_weather_seeds) are those of the
+// HRU record.
+static_assert(default_weather_seeds.size() == weather_stream_count);
 
 // Stream names as the input summary prints them.
 inline constexpr std::array<std::string_view, weather_stream_count> weather_stream_names{
