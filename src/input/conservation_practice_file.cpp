@@ -71,7 +71,7 @@ void read_conservation_practices_file(ModelState& s) {
   while (file.read_fixed(line)) {
     const PracticeRecord r = read_practice(line);
     ++k;
-    require_slot(s.model_dimensions.mgt_record_dim);
+    require_slot(p.practice_code.extent(0));
     require_table_index(file.name(), file.line_number(), "month", r.month, 0, 12);
     p.day_of_year(k, h) =
         compute_day_of_year(month_starts_of(s.simulation_clock.month_start_days), r.day, r.month);

@@ -67,7 +67,7 @@ class ManagementReader {
     hru_state& hru = s_.hru_state;
     const std::int32_t n = hru.rotation_crop_count(h_) + 1;
     require_within_extent(file_.name(), file_.line_number(), "plantings of an HRU", n,
-                          s_.model_dimensions.planting_dim);
+                          s_.hru_planting.plant_number.extent(0));
     hru.rotation_crop_count(h_) = n;
     s_.hru_planting.plant_number(n, h_) = plant;
     ++hru.planting_count(h_);
@@ -215,7 +215,7 @@ void ManagementReader::read_schedule() {
   const auto store_year_end = [&] {
     ++k;
     require_within_extent(file_.name(), file_.line_number(), "management operations of an HRU", k,
-                          s_.model_dimensions.mgt_record_dim);
+                          s_.hru_operation.op_code.extent(0));
     op.op_code(k, h_) = year_end;
     op.day_of_year(k, h_) = k > 1 ? op.day_of_year(k - 1, h_) : 0;
     op.heat_unit_fraction(k, h_) = k > 1 ? op.heat_unit_fraction(k - 1, h_) : 0;
@@ -242,7 +242,7 @@ void ManagementReader::read_schedule() {
       check_operation_numbers(r);
       ++k;
       require_within_extent(file_.name(), file_.line_number(), "management operations of an HRU",
-                            k, s_.model_dimensions.mgt_record_dim);
+                            k, s_.hru_operation.op_code.extent(0));
       store(k, r);
       if (r.code == 1) {
         hru.land_cover(h_) = r.int_1;
