@@ -65,8 +65,8 @@ void read_conservation_practices_file(ModelState& s) {
     return;
   }
   const auto require_slot = [&](std::int64_t slots) {
-    require_within_extent(file.name(), file.line_number(), "conservation practice records of an HRU",
-                          k, slots);
+    require_within_extent(file.name(), file.line_number(),
+                          "conservation practice records of an HRU", k, slots);
   };
   while (file.read_fixed(line)) {
     const PracticeRecord r = read_practice(line);
@@ -153,7 +153,8 @@ void read_conservation_practices_file(ModelState& s) {
         s.hru_state.op11_record_index(h) = k;
         store_salts(p.salt_surface_runoff, k, h, r);
         bool ended = false;
-        for (Table<float, 3>* table : {&p.salt_lateral_flow, &p.salt_groundwater, &p.salt_tile_flow}) {
+        for (Table<float, 3>* table :
+             {&p.salt_lateral_flow, &p.salt_groundwater, &p.salt_tile_flow}) {
           if (!file.read_fixed(line)) {
             ended = true;
             break;

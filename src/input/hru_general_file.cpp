@@ -130,7 +130,8 @@ void read_hru_general_file(ModelState& s) {
       positive_or_default(hru.nitrate_concentration_log_exponent(h), 2);
   hru.nitrate_concentration_log_coefficient(h) =
       positive_or_default(hru.nitrate_concentration_log_coefficient(h), 2);
-  hru.surface_runoff_lag(h) = positive_or_default(hru.surface_runoff_lag(h), basin.surface_runoff_lag);
+  hru.surface_runoff_lag(h) =
+      positive_or_default(hru.surface_runoff_lag(h), basin.surface_runoff_lag);
   hru.retention_adjust_coef(h) =
       positive_or_default(hru.retention_adjust_coef(h), basin.retention_adjust_coef);
   if (hru.retention_adjust_coef(h) > single(0.95f)) hru.retention_adjust_coef(h) = single(0.95f);
@@ -142,8 +143,8 @@ void read_hru_general_file(ModelState& s) {
       positive_or_default(hru.nitrate_percolation_coef(h), basin.nitrate_percolation_coef);
   hru.phosphorus_partition_coef(h) =
       positive_or_default(hru.phosphorus_partition_coef(h), basin.phosphorus_partition_coef);
-  hru.phosphorus_availability_index(h) =
-      positive_or_default(hru.phosphorus_availability_index(h), basin.phosphorus_availability_index);
+  hru.phosphorus_availability_index(h) = positive_or_default(hru.phosphorus_availability_index(h),
+                                                             basin.phosphorus_availability_index);
   hru.denitrification_water_threshold(h) = positive_or_default(
       hru.denitrification_water_threshold(h), basin.denitrification_water_threshold);
   if (hru.spare_switch_1(h) < 1) hru.spare_switch_1(h) = 0;

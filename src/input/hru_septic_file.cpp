@@ -34,14 +34,32 @@ void read_septic_file(ModelState& s) {
   std::int32_t unused = 0;
   double p_partition = 0, p_sorption_max = 0, p_limit_slope = 0, p_limit_intercept = 0;
   [&] {
-    for (ListItem item : std::initializer_list<ListItem>{
-             v.start_year, hru.septic_status(h), hru.septic_population(h),
-             hru.septic_drainfield_area_m2(h), hru.septic_restore_days(h), v.biozone_depth_mm,
-             v.biozone_thickness_mm, unused, unused, v.biomass_density, v.bod_decay_rate,
-             v.biomass_yield, v.clogging_coef, v.clogging_exp, v.coliform_dieoff_rate,
-             v.tss_retention_fraction, v.mortality_rate, v.respiration_rate, v.sloughing_coef,
-             v.sloughing_exp, v.nitrification_rate, v.denitrification_rate, p_partition,
-             p_sorption_max, p_limit_slope, p_limit_intercept}) {
+    for (ListItem item : std::initializer_list<ListItem>{v.start_year,
+                                                         hru.septic_status(h),
+                                                         hru.septic_population(h),
+                                                         hru.septic_drainfield_area_m2(h),
+                                                         hru.septic_restore_days(h),
+                                                         v.biozone_depth_mm,
+                                                         v.biozone_thickness_mm,
+                                                         unused,
+                                                         unused,
+                                                         v.biomass_density,
+                                                         v.bod_decay_rate,
+                                                         v.biomass_yield,
+                                                         v.clogging_coef,
+                                                         v.clogging_exp,
+                                                         v.coliform_dieoff_rate,
+                                                         v.tss_retention_fraction,
+                                                         v.mortality_rate,
+                                                         v.respiration_rate,
+                                                         v.sloughing_coef,
+                                                         v.sloughing_exp,
+                                                         v.nitrification_rate,
+                                                         v.denitrification_rate,
+                                                         p_partition,
+                                                         p_sorption_max,
+                                                         p_limit_slope,
+                                                         p_limit_intercept}) {
       if (file.try_read_list({item}) == ReadStatus::end_of_file) return;
     }
   }();

@@ -124,7 +124,8 @@ void ManagementReader::read_general_section() {
   if (hru.irrsc(h_) < 1) hru.irrsc(h_) = 5;
   if (hru.irrno(h_) < 1) hru.irrno(h_) = h_;
   if (hru.irrigation_flow_fraction(h_) <= 0) hru.irrigation_flow_fraction(h_) = 1;
-  hru.drain_depth_mm(h_) = hru_drain_depth_mm(hru.drain_depth_mm(h_), s_.basin_parameters.drain_depth);
+  hru.drain_depth_mm(h_) =
+      hru_drain_depth_mm(hru.drain_depth_mm(h_), s_.basin_parameters.drain_depth);
   hru.tile_drain_time_h(h_) = tile_drain_time_h(hru.drain_depth_mm(h_), hru.tile_drain_time_h(h_));
   hru.drain_lag_h(h_) = drain_lag_h(hru.drain_depth_mm(h_), hru.drain_lag_h(h_));
 
@@ -241,8 +242,8 @@ void ManagementReader::read_schedule() {
     } else {
       check_operation_numbers(r);
       ++k;
-      require_within_extent(file_.name(), file_.line_number(), "management operations of an HRU",
-                            k, s_.hru_operation.op_code.extent(0));
+      require_within_extent(file_.name(), file_.line_number(), "management operations of an HRU", k,
+                            s_.hru_operation.op_code.extent(0));
       store(k, r);
       if (r.code == 1) {
         hru.land_cover(h_) = r.int_1;

@@ -87,8 +87,9 @@ void PondReader::settling_line(double& velocity) {
   const std::string_view text(line);
   const std::string_view marker = "Inputs used in";
   const bool blank = text.find_first_not_of(' ') == std::string_view::npos;
-  const bool marker_only = text.substr(0, marker.size()) == marker &&
-                           text.substr(marker.size()).find_first_not_of(' ') == std::string_view::npos;
+  const bool marker_only =
+      text.substr(0, marker.size()) == marker &&
+      text.substr(marker.size()).find_first_not_of(' ') == std::string_view::npos;
   if (blank || marker_only) {
     velocity = 10;
     return;
@@ -138,9 +139,9 @@ void PondReader::read(PondFile& p) {
   impoundment(p.wetland, false, p);
   value(p.pond.evap_coef);
   value(p.wetland.evap_coef);
-  for (FixedText<13>* target : {&names.bmp_file_name_1, &names.bmp_file_name_2,
-                                &names.bmp_file_name_3, &names.bmp_file_name_4,
-                                &names.bmp_file_name_5}) {
+  for (FixedText<13>* target :
+       {&names.bmp_file_name_1, &names.bmp_file_name_2, &names.bmp_file_name_3,
+        &names.bmp_file_name_4, &names.bmp_file_name_5}) {
     label();
     name(*target);
   }

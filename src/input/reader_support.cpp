@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "fileio/file_error.h"
-#include "model/model_state.h"
 #include "model/extent_check.h"
+#include "model/model_state.h"
 #include "model/sizing_pass.h"
 
 namespace velk {

@@ -323,7 +323,8 @@ void ConfigReader::set_drainage_area(const Command& c) {
         h.urban_weighted_area(c.ic) = h.urban_weighted_area(c.inum1);
       } else {
         h.drainage_area(c.ic) = h.drainage_area(c.inum1) + h.drainage_area(c.inum2);
-        h.urban_weighted_area(c.ic) = h.urban_weighted_area(c.inum1) + h.urban_weighted_area(c.inum2);
+        h.urban_weighted_area(c.ic) =
+            h.urban_weighted_area(c.inum1) + h.urban_weighted_area(c.inum2);
       }
       return;
     case add:
@@ -397,10 +398,11 @@ void ConfigReader::write_save_header(const Command& c, OutputFile& out) {
 }
 
 void ConfigReader::write_concentration_header(OutputFile& out) {
-  static constexpr std::string_view heads[] = {
-      " Year  Day Step  FLOWm^3/s    SEDmg/L   ORGNmg/L", "   ORGPmg/L    NO3mg/L    NH3mg/L    NO2mg/L",
-      "   MINPmg/L   CBODmg/L  DISOXmg/L   CHLAug/L", " SOLPSTmg/L SORPSTmg/L  BACTPct/L BACTLPct/L",
-      "CMETAL1mg/LCMETAL2mg/LCMETAL3mg/L   TEMPdegC"};
+  static constexpr std::string_view heads[] = {" Year  Day Step  FLOWm^3/s    SEDmg/L   ORGNmg/L",
+                                               "   ORGPmg/L    NO3mg/L    NH3mg/L    NO2mg/L",
+                                               "   MINPmg/L   CBODmg/L  DISOXmg/L   CHLAug/L",
+                                               " SOLPSTmg/L SORPSTmg/L  BACTPct/L BACTLPct/L",
+                                               "CMETAL1mg/LCMETAL2mg/LCMETAL3mg/L   TEMPdegC"};
   write_title(out);
   std::string line;
   for (std::string_view head : heads) line += head;

@@ -87,10 +87,10 @@ void read_groundwater_file(ModelState& s) {
   double nitrate_mg_l = 0;
   double half_life_days = 0;
   [&] {
-    for (double* item : {&hru.water_table_height_m(h), &hru.specific_yield(h), &nitrate_mg_l,
-                         &hru.gw_solp_conc_mg_l(h), &half_life_days,
-                         &hru.groundwater_organic_n_mg_l(h), &hru.groundwater_organic_p_mg_l(h),
-                         &hru.deep_aquifer_alpha(h)}) {
+    for (double* item :
+         {&hru.water_table_height_m(h), &hru.specific_yield(h), &nitrate_mg_l,
+          &hru.gw_solp_conc_mg_l(h), &half_life_days, &hru.groundwater_organic_n_mg_l(h),
+          &hru.groundwater_organic_p_mg_l(h), &hru.deep_aquifer_alpha(h)}) {
       if (!read_value_or_end(file, *item)) return;
     }
   }();
@@ -119,8 +119,9 @@ void read_hru_drainage_file(ModelState& s) {
   const std::int32_t h = s.current_objects.hru;
   hru_state& hru = s.hru_state;
   const std::array<Table<double, 1>*, 6> fields{
-      &hru.drain_effective_radius_mm, &hru.drain_spacing_mm,         &hru.drainage_coefficient_mm,
-      &hru.drain_pump_capacity_mm_h,  &hru.lateral_k_multiplier,     &hru.max_depression_storage_input_mm};
+      &hru.drain_effective_radius_mm, &hru.drain_spacing_mm,
+      &hru.drainage_coefficient_mm,   &hru.drain_pump_capacity_mm_h,
+      &hru.lateral_k_multiplier,      &hru.max_depression_storage_input_mm};
   // Blocks of a title and six values follow one another; the last values read stand.
   [&] {
     for (;;) {

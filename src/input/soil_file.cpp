@@ -22,12 +22,23 @@ constexpr int max_layers_on_a_line = 15;
 // The layer tables that move with the layers when the top layer is inserted
 // (the soil-chemistry values read before the soil file among them).
 std::array<Table<double, 2>*, 17> profile_tables(hru_layer_state& l) {
-  return {&l.depth_mm,         &l.bulk_density,     &l.available_water_capacity,
-          &l.ksat_mm_h,        &l.organic_carbon_pct, &l.organic_n_pct,
-          &l.rock_pct,         &l.clay_pct,         &l.sand_pct,
-          &l.silt_pct,         &l.soil_row12_value, &l.soil_row13_value,
-          &l.soil_row14_p_input, &l.sol_no3,        &l.stable_organic_n,
-          &l.sol_orgp,         &l.solution_p};
+  return {&l.depth_mm,
+          &l.bulk_density,
+          &l.available_water_capacity,
+          &l.ksat_mm_h,
+          &l.organic_carbon_pct,
+          &l.organic_n_pct,
+          &l.rock_pct,
+          &l.clay_pct,
+          &l.sand_pct,
+          &l.silt_pct,
+          &l.soil_row12_value,
+          &l.soil_row13_value,
+          &l.soil_row14_p_input,
+          &l.sol_no3,
+          &l.stable_organic_n,
+          &l.sol_orgp,
+          &l.solution_p};
 }
 
 // Moves layers from..count of every table one layer down and leaves layer
@@ -138,20 +149,22 @@ void read_soil_file(ModelState& s) {
   require_within_extent(file.name(), file.line_number(), "soil layers of an HRU", count, layer_dim);
   hru.layer_count(h) = count;
 
-  for (Table<double, 2>* table : {&l.bulk_density, &l.available_water_capacity, &l.ksat_mm_h,
-                                  &l.organic_carbon_pct, &l.clay_pct, &l.silt_pct, &l.sand_pct,
-                                  &l.rock_pct}) {
+  for (Table<double, 2>* table :
+       {&l.bulk_density, &l.available_water_capacity, &l.ksat_mm_h, &l.organic_carbon_pct,
+        &l.clay_pct, &l.silt_pct, &l.sand_pct, &l.rock_pct}) {
     read_layer_row(file.read_fixed(), *table, h, count);
   }
   hru.Albedo(h) = file.read_fixed().t(28).f(12, 2);
   hru.USLE_K(h) = file.read_fixed().t(28).f(12, 2);
-  for (Table<double, 2>* table : {&l.soil_row12_value, &l.soil_row13_value, &l.soil_row14_p_input}) {
+  for (Table<double, 2>* table :
+       {&l.soil_row12_value, &l.soil_row13_value, &l.soil_row14_p_input}) {
     if (!read_optional_layer_row(file, *table, h, count)) break;
   }
 
   for (std::int32_t k = 1; k <= count; ++k) {
     l.rock_pct(k, h) = bounded_rock_pct(l.rock_pct(k, h));
-    l.available_water_capacity(k, h) = bounded_available_water_capacity(l.available_water_capacity(k, h));
+    l.available_water_capacity(k, h) =
+        bounded_available_water_capacity(l.available_water_capacity(k, h));
     l.organic_carbon_pct(k, h) = bounded_organic_carbon_pct(l.organic_carbon_pct(k, h));
     l.organic_n_pct(k, h) = organic_n_pct_from_carbon(l.organic_carbon_pct(k, h));
   }

@@ -158,7 +158,8 @@ void apply_subbasin_defaults(ModelState& s, std::int32_t i) {
   const basin_parameters& b = s.basin_parameters;
   sub.area_km2(i) = subbasin_area_or_default(sub.area_km2(i));
   sub.hargreaves_coef(i) = hargreaves_coef_or_default(sub.hargreaves_coef(i));
-  sub.cn_plant_et_coef(i) = cn_plant_et_coef_or_default(sub.cn_plant_et_coef(i), b.cn_plant_et_coef);
+  sub.cn_plant_et_coef(i) =
+      cn_plant_et_coef_or_default(sub.cn_plant_et_coef(i), b.cn_plant_et_coef);
   sub.forecast_region(i) = forecast_region_or_default(sub.forecast_region(i));
   sub.co2_ppm(i) = co2_ppm_or_default(sub.co2_ppm(i));
   channel_geometry& channel = s.channel_geometry;

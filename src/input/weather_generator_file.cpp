@@ -115,8 +115,8 @@ void read_weather_generator_file(ModelState& s) {
   double annual_precip_mm = 0;
   double annual_wet_days = 0;
   for (int m = 1; m <= 12; ++m) {
-    const WetDayStatistics w = derive_wet_day_statistics(
-        wet_after_dry[m - 1], wet_after_wet[m - 1], wet_days[m - 1], days[m - 1]);
+    const WetDayStatistics w = derive_wet_day_statistics(wet_after_dry[m - 1], wet_after_wet[m - 1],
+                                                         wet_days[m - 1], days[m - 1]);
     wet_days[m - 1] = w.wet_days;
     month.wet_day_probabilities(1, m, i) = w.wet_after_dry;
     month.wet_day_probabilities(2, m, i) = w.wet_after_wet;

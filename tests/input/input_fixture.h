@@ -66,7 +66,8 @@ class InputFixture : public ::testing::Test {
     hru_state& h = s->hru_state;
     init_weather_seeds(0, order, h.random_seeds, h.radiation_spare_uniform, h.precip_spare_uniform,
                        h.tmax_spare_uniform, h.tmin_spare_uniform);
-    for (int k = 1; k <= weather_stream_count; ++k) s->run_control.seed_stream_order(k) = order[k - 1];
+    for (int k = 1; k <= weather_stream_count; ++k)
+      s->run_control.seed_stream_order(k) = order[k - 1];
     s->units.open_output(24, "input.std");
     s->current_objects.hru = 1;
     s->simulation_clock.day = 1;

@@ -132,8 +132,15 @@ TEST_F(ManagementFile, GeneralSectionDefaults) {
   s->urban_db_record.impervious_fraction(1) = 0.2;
   s->urban_db_record.connected_impervious_fraction(1) = 0.1;
   s->urban_db_record.impervious_cn(1) = 98;
-  read(general_section({{10, "0"}, {11, "60"}, {12, "1.4"}, {14, "10"}, {16, "1"}, {17, "1"},
-                        {19, "-2"}, {20, "0"}, {23, "0"}}));
+  read(general_section({{10, "0"},
+                        {11, "60"},
+                        {12, "1.4"},
+                        {14, "10"},
+                        {16, "1"},
+                        {17, "1"},
+                        {19, "-2"},
+                        {20, "0"},
+                        {23, "0"}}));
   const hru_state& hru = s->hru_state;
   EXPECT_EQ(hru.operation_count(1), 0);
   EXPECT_EQ(hru.pothole_impound_flag(1), 0);
@@ -151,8 +158,8 @@ TEST_F(ManagementFile, GeneralSectionDefaults) {
 }
 
 TEST_F(ManagementFile, CurveNumberBoundsWithoutUrbanLand) {
-  for (const auto& [given, expected] : std::vector<std::pair<std::string, double>>{
-           {"30", 35}, {"99", 98}, {"72.5", 72.5}}) {
+  for (const auto& [given, expected] :
+       std::vector<std::pair<std::string, double>>{{"30", 35}, {"99", 98}, {"72.5", 72.5}}) {
     read(general_section({{11, given}, {17, "0"}, {16, "2"}}));
     EXPECT_DOUBLE_EQ(s->hru_state.CN2(1), expected) << given;
     EXPECT_EQ(s->hru_state.urban_method(1), 0);

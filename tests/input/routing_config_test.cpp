@@ -38,16 +38,10 @@ TEST_F(RoutingConfig, LongLayoutFieldsFlagsAndComments) {
   s->hydrograph_store.drainage_area(2) = 3;
   s->hydrograph_store.drainage_area(7) = 4;
   s->hydrograph_store.urban_weighted_area(7) = 0.5;
-  read({"* a comment",
-        command(2, 8, 2, 7, 0, "500", 0, 0, "  1 1   0"),
-        names("RCH2.RTE", "rch2.wq"),
-        "*",
-        command(5, 9, 8, 2, 0, "5.0", 0, 0, "1   1    "),
-        command(4, 2, 1, 0, 3, "0.25", 2, 7),
-        lj("", 10) + "   4   9   3",
-        command(12, 10, 9, 0, 0, "    5"),
-        command(0, 0, 0),
-        command(5, 11, 1, 2)});
+  read({"* a comment", command(2, 8, 2, 7, 0, "500", 0, 0, "  1 1   0"),
+        names("RCH2.RTE", "rch2.wq"), "*", command(5, 9, 8, 2, 0, "5.0", 0, 0, "1   1    "),
+        command(4, 2, 1, 0, 3, "0.25", 2, 7), lj("", 10) + "   4   9   3",
+        command(12, 10, 9, 0, 0, "    5"), command(0, 0, 0), command(5, 11, 1, 2)});
   EXPECT_EQ(s->model_dimensions.command_line_count, 5);
   EXPECT_EQ(s->model_dimensions.route_command_count, 1);
   EXPECT_EQ(rc().icode(1), 2);
@@ -121,9 +115,11 @@ TEST_F(RoutingConfig, ConfigurationsThatDoNotFitAreRefused) {
       {{command(4, 2, 1, 0, 3, "", 1, 0), names("")}, 1, "transfer window slot 0"},
       {{command(6, 1, 2), names("rec2.dat")}, 1, "sub-daily record file number 2"},
       {{command(9, 1, 1), names("fig.fig")}, 2, "already a file of this run"},
-      {{command(9, 1, 1), names("a.out"), command(9, 2, 2), names("A.OUT")}, 4,
+      {{command(9, 1, 1), names("a.out"), command(9, 2, 2), names("A.OUT")},
+       4,
        "already a file of this run"},
-      {{command(9, 1, 1), names("r.rte"), command(2, 2, 1, 1), names("r.rte", "r.wq")}, 4,
+      {{command(9, 1, 1), names("r.rte"), command(2, 2, 1, 1), names("r.rte", "r.wq")},
+       4,
        "output file of this run"},
   };
   for (const Case& c : cases) {

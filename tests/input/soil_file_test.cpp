@@ -43,10 +43,9 @@ const std::vector<std::vector<std::string>> two_layer_rows = {
     {"0.00", "0.90"},   // available water capacity
     {"0.00", "12.00"},  // conductivity
     {"0.00", "1.10"},   // organic carbon
-    {"20.00", "30.00"}, {"40.00", "40.00"}, {"40.00", "30.00"},
-    {"99.00", "5.00"},  // rock
-    {"0.05"},           // albedo
-    {"0.30"},           // USLE K
+    {"20.00", "30.00"}, {"40.00", "40.00"}, {"40.00", "30.00"}, {"99.00", "5.00"},  // rock
+    {"0.05"},                                                                       // albedo
+    {"0.30"},                                                                       // USLE K
 };
 
 TEST_F(SoilFile, TopLayerInsertedAndLayerDefaults) {
@@ -89,9 +88,8 @@ TEST_F(SoilFile, LayerCountStopsAtTheFirstDepthNotBelowTheOneBefore) {
     std::vector<std::string> depths;
     int layers;
   };
-  for (const Case& c : std::vector<Case>{{{"10.10", "300.00", "300.00", "500.00"}, 2},
-                                         {{"10.20", "300.00"}, 3},
-                                         {{}, 10}}) {
+  for (const Case& c : std::vector<Case>{
+           {{"10.10", "300.00", "300.00", "500.00"}, 2}, {{"10.20", "300.00"}, 3}, {{}, 10}}) {
     read(soil_lines(c.depths, two_layer_rows));
     EXPECT_EQ(s->hru_state.layer_count(1), c.layers) << c.depths.size();
   }

@@ -183,11 +183,10 @@ TEST_F(SubbasinFile, SubbasinAndHruValues) {
   EXPECT_EQ(s->current_objects.hru, 2);
   // Band fractions adding up to 0.5 are reported, the subbasin number in 4 columns.
   s->units.close(24);
-  EXPECT_NE(
-      dir_.read("input.std")
-          .find("ERROR: Elevation Band Fractions in Subbasin    1 do not add up to 100% of "
-                "subbasin area!"),
-      std::string::npos);
+  EXPECT_NE(dir_.read("input.std")
+                .find("ERROR: Elevation Band Fractions in Subbasin    1 do not add up to 100% of "
+                      "subbasin area!"),
+            std::string::npos);
 }
 
 TEST_F(SubbasinFile, WeatherGeneratorStatistics) {
@@ -253,8 +252,9 @@ TEST_F(SubbasinFile, ShortOrFaultyFilesAreErrorsNamingFileAndLine) {
 
 TEST_F(SubbasinFile, MoreHrusThanSizedAreRefused) {
   s->model_dimensions.hru_count = 2;
-  const FileLayerError e =
-      error_of([&] { read(subbasin_lines({hru_line("h1"), hru_line("h2")})); });
+  const FileLayerError e = error_of([&] {
+    read(subbasin_lines({hru_line("h1"), hru_line("h2")}));
+  });
   EXPECT_EQ(e.file(), "sub1.sub");
   EXPECT_EQ(e.line(), 53);
 }
