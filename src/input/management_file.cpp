@@ -249,11 +249,9 @@ void ManagementReader::read_schedule() {
         hru.land_cover(h_) = r.int_1;
         add_to_rotation(r.int_1);
       }
-      if ((r.code == 4 || r.code == 15) && r.int_1 > 0) {
+      if (r.code == 4 || r.code == 15) {
         hru.pesticide_flag(h_) = 1;
-        pesticide_in_use_slot(s_, r.int_1, file_);
-      } else if (r.code == 4 || r.code == 15) {
-        hru.pesticide_flag(h_) = 1;
+        if (r.int_1 > 0) pesticide_in_use_slot(s_, r.int_1, file_);
       }
     }
     hru.operation_count(h_) = k;

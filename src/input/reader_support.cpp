@@ -56,10 +56,6 @@ bool read_reals_until_fault(FixedLine& line, int width, int decimals, std::span<
   return true;
 }
 
-bool read_fixed_or_end(InputFile& file, FixedLine& line) {
-  return file.read_fixed(line);
-}
-
 }  // namespace velk
 
 namespace velk {

@@ -48,9 +48,6 @@ bool skip_line_or_end(InputFile& file);
 // what was read, the others stay as they were; false then.
 bool read_reals_until_fault(FixedLine& line, int width, int decimals, std::span<double> values);
 
-// The next line as a fixed-column line, tolerating the end of the file.
-bool read_fixed_or_end(InputFile& file, FixedLine& line);
-
 }  // namespace velk
 
 namespace velk {

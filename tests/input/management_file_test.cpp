@@ -22,9 +22,19 @@ std::vector<std::string> general_section(const std::vector<std::pair<int, std::s
 
 // One operation record in the columns of the management file.
 struct Op {
-  int month = 0, day = 0;
+  Op(int month, int day, std::string heat_units, int code, int int_1 = 0, int int_2 = 0,
+     int int_3 = 0, std::vector<std::string> reals = {})
+      : month(month),
+        day(day),
+        heat_units(std::move(heat_units)),
+        code(code),
+        int_1(int_1),
+        int_2(int_2),
+        int_3(int_3),
+        reals(std::move(reals)) {}
+  int month, day;
   std::string heat_units;
-  int code = 0, int_1 = 0, int_2 = 0, int_3 = 0;
+  int code, int_1, int_2, int_3;
   std::vector<std::string> reals;  // real 1..6 as written
   int int_4 = 0;
 };
