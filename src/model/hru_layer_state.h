@@ -143,6 +143,10 @@ struct hru_layer_state {
       fields, "structural_nonlignin_c", {ext::soil_layer_dim, ext::hru_dim}};
   Real<2> ice_mm{fields, "ice_mm", {ext::soil_layer_dim, ext::hru_dim}};
   Real<2> thickness_mm{fields, "thickness_mm", {ext::soil_layer_dim, ext::hru_dim}};
+
+  // Soil file rows 12 and 13, kept and moved with the layers
+  Real<2> soil_row12_value{fields, "soil_row12_value", {ext::soil_layer_dim, ext::hru_dim}};
+  Real<2> soil_row13_value{fields, "soil_row13_value", {ext::soil_layer_dim, ext::hru_dim}};
 };
 
 }  // namespace velk
