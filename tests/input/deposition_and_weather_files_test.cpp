@@ -12,7 +12,7 @@
 namespace velk {
 namespace {
 
-using testing::error_of;
+using testing::object_error_of;
 
 const std::vector<std::string> titles = {"t1", "t2", "t3", "t4", "t5"};
 
@@ -22,7 +22,7 @@ std::vector<std::string> titled(const std::vector<std::string>& lines) {
   return all;
 }
 
-class DepositionTest : public testing::ReaderTest {
+class DepositionTest : public testing::ObjectReaderTest {
  protected:
   DepositionTest() {
     s.basin_parameters.rain_n_concentration = 1.5;
@@ -79,10 +79,10 @@ TEST_F(DepositionTest, MonthlyModeReadsFourListsPerSubbasin) {
 }
 
 TEST_F(DepositionTest, MonthlyModeRefusesMoreRecordsThanItsTablesAndShortLists) {
-  FileLayerError e = error_of([&] { read(1, titled({"1 1990 1201"})); });
+  FileLayerError e = object_error_of([&] { read(1, titled({"1 1990 1201"})); });
   EXPECT_EQ(e.file(), "Dep.dat");
   EXPECT_EQ(e.line(), 6);
-  e = error_of([&] { read(1, titled({"1 1990 2", "1 2", "3 4"})); });
+  e = object_error_of([&] { read(1, titled({"1 1990 2", "1 2", "3 4"})); });
   EXPECT_EQ(e.file(), "Dep.dat");
 }
 
@@ -113,12 +113,12 @@ TEST_F(DepositionTest, DailyModeLeavesTheFileAtTheFirstSimulatedDay) {
 }
 
 TEST_F(DepositionTest, DailyModeChecksTheStationCountAndAMissingFileEndsTheRun) {
-  FileLayerError e = error_of([&] { read(2, titled({"3 | stations"})); });
+  FileLayerError e = object_error_of([&] { read(2, titled({"3 | stations"})); });
   EXPECT_EQ(e.file(), "Dep.dat");
   EXPECT_EQ(e.line(), 6);
   s.run_control.deposition_file_name.assign("nodep.dat");
   s.basin_parameters.atmospheric_deposition_mode = 0;
-  e = error_of([&] { read_atmospheric_deposition(s); });
+  e = object_error_of([&] { read_atmospheric_deposition(s); });
   EXPECT_EQ(e.file(), "nodep.dat");
 }
 
@@ -140,7 +140,7 @@ TEST_F(DepositionTest, TheEndOfTheDailyFileIsReportedOnce) {
   EXPECT_EQ(dir.read("input.std"), expected);
 }
 
-class WeatherFilesTest : public testing::ReaderTest {};
+class WeatherFilesTest : public testing::ObjectReaderTest {};
 
 // A measured file: three title lines, the elevation line, one data line.
 std::vector<std::string> gage_file(const std::string& elevations) {
@@ -246,18 +246,18 @@ TEST_F(WeatherFilesTest, MissingOrShortFilesAndTooManyGagesEndTheRun) {
   rc.precip_gages_per_file = 2;
   rc.precip_gage_total = 2;
   rc.precip_file_names(1).assign("p1.pcp");
-  FileLayerError e = error_of([&] { open_measured_weather_files(s); });
+  FileLayerError e = object_error_of([&] { open_measured_weather_files(s); });
   EXPECT_EQ(e.file(), "p1.pcp");
   write("p1.pcp", {"t1", "t2", "t3"});
-  e = error_of([&] { open_measured_weather_files(s); });
+  e = object_error_of([&] { open_measured_weather_files(s); });
   EXPECT_EQ(e.file(), "p1.pcp");
   write("p1.pcp", gage_file("ELEVATN  abc"));
-  e = error_of([&] { open_measured_weather_files(s); });
+  e = object_error_of([&] { open_measured_weather_files(s); });
   EXPECT_EQ(e.line(), 4);
   rc.precip_gages_per_file = 31;  // 30 gages in the tables
   rc.precip_gage_total = 31;
   write("p1.pcp", gage_file("ELEVATN"));
-  e = error_of([&] { open_measured_weather_files(s); });
+  e = object_error_of([&] { open_measured_weather_files(s); });
   EXPECT_NE(e.what_expected().find("gage number"), std::string::npos) << e.what_expected();
 }
 

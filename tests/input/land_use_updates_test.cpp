@@ -10,9 +10,9 @@
 namespace velk {
 namespace {
 
-using testing::error_of;
+using testing::object_error_of;
 
-class LandUseTest : public testing::ReaderTest {
+class LandUseTest : public testing::ObjectReaderTest {
  protected:
   LandUseTest() {
     // One subbasin of 10 km2 holding all four HRUs.
@@ -66,7 +66,7 @@ TEST_F(LandUseTest, BadScheduleLinesEndTheRun) {
   for (const std::string& line :
        {std::string("  101    1    1 2000 lup.dat"), std::string("    1   13    1 2000 lup.dat"),
         std::string("    1    1    1 2000 sub/lup.dat")}) {
-    const FileLayerError e = error_of([&] { schedule({"    1    1    1 2000 ok.dat", line}); });
+    const FileLayerError e = object_error_of([&] { schedule({"    1    1    1 2000 ok.dat", line}); });
     EXPECT_EQ(e.file(), "lup.dat") << line;
     EXPECT_EQ(e.line(), 2) << line;
   }
@@ -130,8 +130,8 @@ TEST_F(LandUseTest, TwoUpdatesNamingOneFileReadItOn) {
 
 TEST_F(LandUseTest, AMissingUpdateFileEndsTheRun) {
   s.run_control.land_use_update_file_names(1).assign("none.dat");
-  EXPECT_EQ(error_of([&] { apply(1); }).file(), "none.dat");
-  EXPECT_EQ(error_of([&] { apply(2); }).file(), "lup.dat") << "update 2 names no file";
+  EXPECT_EQ(object_error_of([&] { apply(1); }).file(), "none.dat");
+  EXPECT_EQ(object_error_of([&] { apply(2); }).file(), "lup.dat") << "update 2 names no file";
 }
 
 }  // namespace

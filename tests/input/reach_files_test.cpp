@@ -12,14 +12,14 @@
 namespace velk {
 namespace {
 
-using testing::error_of;
+using testing::object_error_of;
 
 std::vector<std::string> required_lines() {
   return {"reach title",  "10.0   | width", "1.5 | depth",        "0.002 | slope",
           "4.5 | length", "0.05 | n",       "0.5 | conductivity", "0.3 | erodibility factor"};
 }
 
-class ReachFileTest : public testing::ReaderTest {
+class ReachFileTest : public testing::ObjectReaderTest {
  protected:
   ReachFileTest() {
     s.basin_parameters.peak_rate_adjust_channel = 1.2;
@@ -192,23 +192,23 @@ TEST_F(ReachFileTest, AnUnreadableOptionalLineIsPassedOver) {
 TEST_F(ReachFileTest, RequiredLinesAndTheReachNumberAreChecked) {
   std::vector<std::string> short_file = required_lines();
   short_file.pop_back();
-  FileLayerError e = error_of([&] { read(short_file); });
+  FileLayerError e = object_error_of([&] { read(short_file); });
   EXPECT_EQ(e.file(), "reach.rte");
   EXPECT_NE(e.what_expected().find("end of file"), std::string::npos) << e.what_expected();
 
   std::vector<std::string> bad_slope = required_lines();
   bad_slope[3] = "steep";
-  e = error_of([&] { read(bad_slope); });
+  e = object_error_of([&] { read(bad_slope); });
   EXPECT_EQ(e.file(), "reach.rte");
   EXPECT_EQ(e.line(), 4);
 
   s.current_objects.reach = 4;  // three reaches
-  e = error_of([&] { read(required_lines()); });
+  e = object_error_of([&] { read(required_lines()); });
   EXPECT_NE(e.what_expected().find("reach number"), std::string::npos) << e.what_expected();
   EXPECT_NE(e.what_expected().find('4'), std::string::npos) << e.what_expected();
 }
 
-class ReachWaterQualityTest : public testing::ReaderTest {
+class ReachWaterQualityTest : public testing::ObjectReaderTest {
  protected:
   ReachWaterQualityTest() { s.current_objects.reach = 3; }
   void read(const std::vector<std::string>& lines) {

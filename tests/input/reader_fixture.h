@@ -18,7 +18,7 @@ namespace velk::testing {
 
 // Dimensions of a small watershed: 2 subbasins, 4 HRUs, 3 reaches,
 // 2 reservoirs, 2 landscape units, 2 files of each record kind, 5 year slots.
-inline model_dimensions small_dimensions() {
+inline model_dimensions object_reader_dimensions() {
   model_dimensions d;
   d.hru_dim = 4;
   d.subbasin_dim = 2;
@@ -48,10 +48,10 @@ inline model_dimensions small_dimensions() {
   return d;
 }
 
-class ReaderTest : public ::testing::Test {
+class ObjectReaderTest : public ::testing::Test {
  protected:
-  ReaderTest() : cwd_(dir.path()), state(std::make_unique<ModelState>()) {
-    state->model_dimensions = small_dimensions();
+  ObjectReaderTest() : cwd_(dir.path()), state(std::make_unique<ModelState>()) {
+    state->model_dimensions = object_reader_dimensions();
     allocate_model_arrays(*state);
   }
 
@@ -77,7 +77,7 @@ class ReaderTest : public ::testing::Test {
 // Runs f and returns the FileLayerError it throws; fails the test when it
 // throws none.
 template <typename F>
-FileLayerError error_of(F&& f) {
+FileLayerError object_error_of(F&& f) {
   try {
     f();
   } catch (const FileLayerError& e) {

@@ -10,7 +10,7 @@
 namespace velk {
 namespace {
 
-using testing::error_of;
+using testing::object_error_of;
 
 const std::vector<std::string> header = {"h1", "h2", "h3", "h4", "h5", "h6"};
 
@@ -27,7 +27,7 @@ std::vector<std::string> with_header(const std::vector<std::string>& records) {
   return lines;
 }
 
-class RecordFileTest : public testing::ReaderTest {
+class RecordFileTest : public testing::ObjectReaderTest {
  protected:
   RecordFileTest() {
     s.simulation_clock.day = 2;
@@ -57,11 +57,11 @@ TEST_F(RecordFileTest, ConstantRecordSpansLinesAndFillsAllEighteenLoads) {
 
 TEST_F(RecordFileTest, ConstantRecordMustBeComplete) {
   open(109, "point.dat", with_header({"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17"}));
-  const FileLayerError e = error_of([&] { read_point_source_constant_file(s); });
+  const FileLayerError e = object_error_of([&] { read_point_source_constant_file(s); });
   EXPECT_EQ(e.file(), "point.dat");
   EXPECT_EQ(e.line(), 7);
   open(109, "short.dat", {"h1", "h2"});
-  EXPECT_EQ(error_of([&] { read_point_source_constant_file(s); }).file(), "short.dat");
+  EXPECT_EQ(object_error_of([&] { read_point_source_constant_file(s); }).file(), "short.dat");
 }
 
 TEST_F(RecordFileTest, YearlySlotsStartAtTheFirstSimulatedYear) {
@@ -121,16 +121,16 @@ TEST_F(RecordFileTest, MonthlySlotsTakeTheRecordsInOrderFromTheFirstOfTheFirstYe
 TEST_F(RecordFileTest, FileNumbersAndHeadersAreChecked) {
   s.simulation_clock.day = 3;  // two files of each kind
   open(108, "year.dat", with_header({}));
-  FileLayerError e = error_of([&] { read_point_source_yearly_file(s); });
+  FileLayerError e = object_error_of([&] { read_point_source_yearly_file(s); });
   EXPECT_NE(e.what_expected().find("yearly record file number"), std::string::npos)
       << e.what_expected();
   s.simulation_clock.day = 1;
   open(107, "month.dat", {"h1", "h2", "h3"});
-  e = error_of([&] { read_point_source_monthly_file(s); });
+  e = object_error_of([&] { read_point_source_monthly_file(s); });
   EXPECT_EQ(e.file(), "month.dat");
 }
 
-class LandscapeUnitTest : public testing::ReaderTest {
+class LandscapeUnitTest : public testing::ObjectReaderTest {
  protected:
   LandscapeUnitTest() {
     s.current_objects.scratch_index_a = 2;  // subbasin
@@ -172,13 +172,13 @@ TEST_F(LandscapeUnitTest, ASlopeLengthBelowOneMillionthIsFiftyMetres) {
 }
 
 TEST_F(LandscapeUnitTest, MissingHruLinesAndBadNumbersEndTheRun) {
-  FileLayerError e = error_of([&] { read("80", {"1 0.5", "2 0.5"}); });
+  FileLayerError e = object_error_of([&] { read("80", {"1 0.5", "2 0.5"}); });
   EXPECT_EQ(e.file(), "unit.lsu");
-  e = error_of([&] { read("80", {"1 0.5", "2 x", "3 1"}); });
+  e = object_error_of([&] { read("80", {"1 0.5", "2 x", "3 1"}); });
   EXPECT_EQ(e.file(), "unit.lsu");
   EXPECT_EQ(e.line(), 12);
   s.current_objects.scratch_index_b = 3;  // two units
-  e = error_of([&] { read("80", {"1 1", "2 1", "3 1"}); });
+  e = object_error_of([&] { read("80", {"1 1", "2 1", "3 1"}); });
   EXPECT_NE(e.what_expected().find("landscape unit number"), std::string::npos)
       << e.what_expected();
 }

@@ -13,7 +13,7 @@
 namespace velk {
 namespace {
 
-using testing::error_of;
+using testing::object_error_of;
 
 // A reservoir file of 48 lines; lines[k - 1] is line k.
 std::vector<std::string> reservoir_lines() {
@@ -67,7 +67,7 @@ std::vector<std::string> reservoir_lines() {
           "1 | nutrient method"};
 }
 
-class ReservoirFileTest : public testing::ReaderTest {
+class ReservoirFileTest : public testing::ObjectReaderTest {
  protected:
   ReservoirFileTest() {
     s.simulation_clock.day = 1;
@@ -186,14 +186,14 @@ TEST_F(ReservoirFileTest, TheLastFileReadSetsTheWatershedWideCounts) {
 TEST_F(ReservoirFileTest, BadNumbersAndMissingOutflowFilesEndTheRun) {
   std::vector<std::string> lines = reservoir_lines();
   lines[1] = "3 | subbasin";  // two subbasins
-  FileLayerError e = error_of([&] { read(lines); });
+  FileLayerError e = object_error_of([&] { read(lines); });
   EXPECT_EQ(e.file(), "res1.res");
   EXPECT_EQ(e.line(), 2);
 
   for (const char* method : {"1", "3"}) {
     lines = reservoir_lines();
     lines[13] = method;
-    e = error_of([&] { read(lines); });
+    e = object_error_of([&] { read(lines); });
     EXPECT_EQ(e.file(), method[0] == '1' ? "monthly.out" : "daily.out") << method;
     EXPECT_NE(e.what_expected().find("missing"), std::string::npos) << e.what_expected();
   }
@@ -201,16 +201,16 @@ TEST_F(ReservoirFileTest, BadNumbersAndMissingOutflowFilesEndTheRun) {
   lines = reservoir_lines();
   lines[13] = "3";
   lines[31] = "../daily.out";
-  e = error_of([&] { read(lines); });
+  e = object_error_of([&] { read(lines); });
   EXPECT_EQ(e.file(), "res1.res");
   EXPECT_EQ(e.line(), 32);
 
   s.simulation_clock.day = 3;  // two reservoirs
-  e = error_of([&] { read(reservoir_lines()); });
+  e = object_error_of([&] { read(reservoir_lines()); });
   EXPECT_NE(e.what_expected().find("reservoir number"), std::string::npos) << e.what_expected();
 }
 
-class LakeWaterQualityTest : public testing::ReaderTest {
+class LakeWaterQualityTest : public testing::ObjectReaderTest {
  protected:
   LakeWaterQualityTest() {
     s.simulation_clock.day = 2;
