@@ -38,6 +38,26 @@ struct run_control {
   std::int32_t wind_gage_count = 0;
   FixedText<13> septic_db_file_name;
   std::int32_t binary_output = 0;  // 1: the unformatted output files as well
+
+  // Weather sources, seeds, sub-daily step and run modes
+  std::int32_t precip_source = 0;  // 1 measured, 2 generated
+  std::int32_t temp_source = 0;
+  std::int32_t humidity_source = 0;
+  std::int32_t solar_source = 0;
+  std::int32_t wind_source = 0;
+  std::int32_t random_generator_cycles = 0;
+  std::int32_t saved_random_generator_cycles = 0;  // run-start copy
+  std::int32_t time_step_minutes = 0;
+  std::int32_t special_project_mode = 0;  // 1 two runs, 2 all surface runoff released daily
+  std::int32_t forecast_cycles = 0;
+  std::int32_t calibration_flag = 0;
+  std::int32_t skip_years = 0;
+  // Measured weather file names
+  Text<13, 1> precip_file_names{fields, "precip_file_names", {ext::fixed<18>}};
+  Text<13, 1> temp_file_names{fields, "temp_file_names", {ext::fixed<18>}};
+  FixedText<13> solar_file_name;
+  FixedText<13> humidity_file_name;
+  FixedText<13> wind_file_name;
 };
 
 }  // namespace velk

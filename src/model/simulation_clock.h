@@ -29,6 +29,15 @@ struct simulation_clock {
                                      {.start_list = common_year_month_starts}};
   // Printed simulation days that fell in each calendar month.
   Integer<1> printed_days_in_month{fields, "printed_days_in_month", {ext::fixed<12>}};
+
+  // Counters of the run
+  std::int32_t day = 0;  // day of the year; during set-up the HRU or subbasin being set up
+  std::int32_t year_index = 0;  // simulated year, 0 before the first run starts
+  std::int32_t calendar_year = 0;
+  std::int32_t month_count = 0;
+  std::int32_t forecast_active = 0;
+  std::int32_t forecast_days = 0;
+  std::int32_t output_period_started = 0;
 };
 
 }  // namespace velk

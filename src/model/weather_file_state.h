@@ -7,6 +7,11 @@ namespace velk {
 
 struct weather_file_state {
   FieldList fields{"weather_file_state"};
+
+  std::int32_t solar_first_read = 1;
+  std::int32_t humidity_first_read = 1;
+  std::int32_t wind_first_read = 1;
+  std::int32_t pet_first_read = 1;
 };
 
 }  // namespace velk
