@@ -1,15 +1,139 @@
-#include "input/readers.h"
+#include <cstdint>
+#include <string>
 
+#include "input/readers.h"
+#include "model/extent_check.h"
 #include "model/model_state.h"
+#include "run/calendar.h"
 
 namespace velk {
 
-void read_land_use_update_schedule(ModelState&) {
-  // Does nothing yet.
+namespace {
+
+constexpr int schedule_unit = 122;
+constexpr int update_file_unit = 9123;
+constexpr int max_updates = 100;
+
+// Items of one schedule line; each keeps the value of the line before when
+// its field cannot be read.
+struct ScheduleLine {
+  std::int32_t number = 0;
+  std::int32_t month = 0;
+  std::int32_t day = 0;
+  std::int32_t year = 0;
+  FixedText<13> name;
+  int fields_read = 0;  // fields read before the first unreadable one
+};
+
+void read_schedule_fields(FixedLine& line, ScheduleLine& item) {
+  item.fields_read = 0;
+  try {
+    item.number = line.i(5);
+    ++item.fields_read;
+    item.month = line.i(5);
+    ++item.fields_read;
+    item.day = line.i(5);
+    ++item.fields_read;
+    item.year = line.i(5);
+    ++item.fields_read;
+    item.name = line.x(1).a<13>();
+    ++item.fields_read;
+  } catch (const FileLayerError&) {
+    // The fields read so far are stored; the reading goes on with the next line.
+  }
 }
 
-void apply_land_use_update(ModelState&) {
-  // Does nothing yet.
+// The fraction an HRU's sizes were last scaled to: a fraction of 0 or less
+// stands for the smallest share an HRU keeps.
+double positive_fraction(double f) {
+  return f <= 0 ? single(1e-7f) : f;
+}
+
+}  // namespace
+
+void read_land_use_update_schedule(ModelState& s) {
+  InputFile& file = s.units.input(schedule_unit);
+  run_control& rc = s.run_control;
+  ScheduleLine item;
+  FixedLine line("", file.name(), 0);
+  while (file.read_fixed(line)) {
+    read_schedule_fields(line, item);
+    if (item.number == 0) break;
+    const std::int32_t n = item.number;
+    require_table_index(file.name(), line.line_number(), "land-use update number", n, 1,
+                        max_updates);
+    if (item.fields_read >= 3) {
+      require_table_index(file.name(), line.line_number(), "month of the land-use update",
+                          item.month, 0, 12);
+      rc.land_use_update_days(n) = compute_day_of_year(
+          month_starts_of(s.simulation_clock.month_start_days), item.day, item.month);
+    }
+    if (item.fields_read >= 4) rc.land_use_update_years(n) = item.year;
+    if (item.fields_read >= 5) {
+      check_plain_file_name(item.name.trimmed(), file.name(), line.line_number());
+      rc.land_use_update_file_names(n) = item.name;
+    }
+  }
+  // The schedule is read once; the unit is free for the rest of the run.
+  s.units.close(schedule_unit);
+}
+
+void apply_land_use_update(ModelState& s) {
+  const std::int32_t position = s.simulation_clock.next_land_use_update;
+  require_table_index("lup.dat", 0, "land-use update number", position, 1, max_updates);
+  hru_state& h = s.hru_state;
+  const std::int32_t hru_dim = s.model_dimensions.hru_dim;
+
+  // The fraction each HRU's sizes and withdrawals correspond to before this
+  // update: the one of the last complete update, or the input one before the first.
+  for (std::int32_t j = 1; j <= hru_dim; ++j) {
+    if (h.land_use_scaled_fraction(j) <= 0) {
+      h.land_use_scaled_fraction(j) = positive_fraction(h.subbasin_fraction(j));
+    }
+  }
+
+  // Two successive updates that name the same file read it on from where the
+  // first stopped.
+  const std::string name(s.run_control.land_use_update_file_names(position).trimmed());
+  if (name.empty()) {
+    throw FileLayerError("lup.dat", 0,
+                         "land-use update " + std::to_string(position) + " names no update file");
+  }
+  const bool continued =
+      s.units.is_open(update_file_unit) && s.units.input(update_file_unit).name() == name;
+  InputFile& file =
+      continued ? s.units.input(update_file_unit) : s.units.open_input(update_file_unit, name);
+  file.read_line();
+  for (std::int32_t j = 1; j <= hru_dim; ++j) {
+    std::int32_t hru_number = 0;  // not used: the record's position names the HRU
+    if (file.try_read_list({hru_number, h.subbasin_fraction(j)}) == ReadStatus::end_of_file) {
+      return;  // an incomplete file changes the fractions read and rescales nothing
+    }
+  }
+
+  for (std::int32_t j = 1; j <= hru_dim; ++j) {
+    const double f = positive_fraction(h.subbasin_fraction(j));
+    h.subbasin_fraction(j) = f;
+    h.area_km2(j) = s.subbasin_state.area_km2.at(h.subbasin(j)) * f;
+    h.watershed_fraction(j) = h.area_km2(j) / s.watershed_constants.area_km2;
+    // Scaled from the fraction they were last scaled to, so each size follows
+    // the HRU's current share and no update compounds an earlier one.
+    const double ratio = f / h.land_use_scaled_fraction(j);
+    for (int m = 1; m <= 12; ++m) {
+      h.pond_withdrawal(m, j) *= ratio;
+      h.shallow_aquifer_withdrawal(m, j) *= ratio;
+      h.deep_aquifer_withdrawal(m, j) *= ratio;
+    }
+    for (auto* size :
+         {&h.pond_principal_surface_area_ha, &h.pond_emergency_surface_area_ha,
+          &h.pond_principal_volume_m3, &h.pond_emergency_volume_m3, &h.pond_volume_m3,
+          &h.wetland_normal_surface_area_ha, &h.wetland_max_surface_area_ha,
+          &h.wetland_normal_volume_m3, &h.wetland_max_volume_m3, &h.wetland_volume_m3}) {
+      (*size)(j) *= ratio;
+    }
+    h.area_ha(j) = h.area_km2(j) * 100;
+    h.land_use_scaled_fraction(j) = f;
+  }
 }
 
 }  // namespace velk

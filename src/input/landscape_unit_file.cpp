@@ -1,11 +1,59 @@
-#include "input/readers.h"
+#include <array>
+#include <cstdint>
 
+#include "input/optional_reads.h"
+#include "input/readers.h"
+#include "model/extent_check.h"
 #include "model/model_state.h"
 
 namespace velk {
 
-void read_landscape_unit_file(ModelState&) {
-  // Does nothing yet.
+namespace {
+
+constexpr int landscape_unit_file_unit = 113;
+
+}  // namespace
+
+void read_landscape_unit_file(ModelState& s) {
+  InputFile& file = s.units.input(landscape_unit_file_unit);
+  landscape_unit& lu = s.landscape_unit;
+  const std::int32_t sub = s.current_objects.scratch_index_a;
+  const std::int32_t unit = s.current_objects.scratch_index_b;
+  const NumberSource source = object_number_source(s.units, file);
+  require_table_index(source.file, source.line, "subbasin of the landscape unit", sub, 1,
+                      lu.erodibility.extent(0));
+  require_table_index(source.file, source.line, "landscape unit number", unit, 1,
+                      lu.hru_fraction.extent(0));
+  require_table_index(source.file, source.line, "landscape unit number", unit, 1,
+                      lu.erodibility.extent(1));
+
+  // Title and nine values, of which the second and third are used; the file
+  // may end among them.
+  std::array<float, 9> head{};
+  OptionalReads in(file);
+  if (in.skip_line()) {
+    for (float& value : head) {
+      if (!in.values({value})) break;
+    }
+  }
+  double slope_length_m = head[1];
+  const double slope = head[2];
+  if (slope_length_m < single(1e-6f)) slope_length_m = 50;
+
+  const std::int32_t hru_count = s.subbasin_state.hru_count(sub);
+  const std::int32_t first_hru = s.subbasin_state.first_hru(sub);
+  require_within_extent(file.name(), file.line_number(), "HRUs of the landscape unit's subbasin",
+                        hru_count, lu.hru_fraction.extent(1));
+  float erodibility = 0;
+  for (std::int32_t j = 1; j <= hru_count; ++j) {
+    std::int32_t hru_number = 0;  // not used: the line's position names the HRU
+    file.read_list({hru_number, lu.hru_fraction(unit, j)});
+    const double product = lu.hru_fraction(unit, j) * s.hru_state.USLE_K.at(first_hru + j - 1);
+    erodibility = static_cast<float>(erodibility + product);
+  }
+  lu.erodibility(sub, unit) = erodibility;
+  lu.mean_slope_length_m(sub, unit) = slope_length_m;
+  lu.mean_slope(sub, unit) = slope;
 }
 
 }  // namespace velk

@@ -33,6 +33,10 @@ void apply_land_use_update(ModelState& s);
 void read_routing_config(ModelState& s);
 // Reads the atmospheric deposition file.
 void read_atmospheric_deposition(ModelState& s);
+// Says once, in "input.std" and on the console, that the daily deposition file
+// has no record for simulation_clock.day of simulation_clock.calendar_year;
+// the day loop calls it where the end of that file ends the year's days.
+void report_deposition_file_exhausted(ModelState& s);
 // Opens the measured weather files and reads their headers.
 void open_measured_weather_files(ModelState& s);
 // Opens the soil-temperature debug files and writes their headers.

@@ -1,6 +1,8 @@
 // The run, HRU and routing line being processed.
 #pragma once
 
+#include <cstdint>
+
 #include "model/extents.h"
 
 namespace velk {
@@ -8,10 +10,21 @@ namespace velk {
 struct current_objects {
   FieldList fields{"current_objects"};
 
-  std::int32_t hru = 0;            // HRU being processed, counted over the watershed
-  std::int32_t command_index = 0;  // command-table slot being scanned
-  std::int32_t run_count = 1;      // runs of this execution
-  std::int32_t run_index = 0;      // run being simulated, from 1
+  // Object numbers handed to the input readers: the reach being read, the HRU,
+  // and the subbasin (a) and landscape unit (b) of a landscape-unit file.
+  std::int32_t reach = 0;
+  std::int32_t hru = 0;
+  std::int32_t scratch_index_a = 0;
+  std::int32_t scratch_index_b = 0;
+
+  // The run being simulated and the number of runs.
+  std::int32_t run_index = 0;
+  std::int32_t run_count = 0;
+  // 1 while the remaining operations of a year are forced.
+  std::int32_t force_remaining_operations = 0;
+
+  // Command-table slot being scanned between runs.
+  std::int32_t command_index = 0;
 };
 
 }  // namespace velk

@@ -73,11 +73,6 @@ inline constexpr Extent four_subbasins{[](const model_dimensions& d) -> std::int
 inline constexpr Extent four_steps{[](const model_dimensions& d) -> std::int64_t {
   return 4 * std::int64_t{d.steps_per_day};
 }};
-// Ordinates of a unit hydrograph: a time base of at most 96 h spans up to four
-// days of steps, one more when its peak falls on the last step.
-inline constexpr Extent four_steps_plus1{[](const model_dimensions& d) -> std::int64_t {
-  return 4 * std::int64_t{d.steps_per_day} + 1;
-}};
 inline constexpr Extent three_steps_plus1{[](const model_dimensions& d) -> std::int64_t {
   return 3 * std::int64_t{d.steps_per_day} + 1;
 }};

@@ -19,6 +19,9 @@ struct hru_elevation_band {
   Real<2> tmean_c{
       fields, "tmean_c", {ext::fixed<10>, ext::hru_dim}, {.lifecycle = Lifecycle::daily}};
   Real<2> tmax_c{fields, "tmax_c", {ext::fixed<10>, ext::hru_dim}, {.lifecycle = Lifecycle::daily}};
+
+  // Band minimum temperature of the day.
+  Real<2> tmin_c{fields, "tmin_c", {ext::fixed<10>, ext::hru_dim}, {.lifecycle = Lifecycle::daily}};
 };
 
 }  // namespace velk

@@ -93,6 +93,10 @@ struct hru_state_identity {
   Integer<2> random_seeds{fields, "random_seeds", {ext::fixed<10>, ext::hru_dim}};
   Text<16, 1> SoilName{fields, "SoilName", {ext::hru_dim}};
   Text<1, 1> Hydgrp{fields, "Hydgrp", {ext::hru_dim}};
+
+  // Land-use updates: the subbasin fraction that the HRU's pond and wetland
+  // sizes and withdrawals were last scaled to (0 before the first update).
+  Real<1> land_use_scaled_fraction{fields, "land_use_scaled_fraction", {ext::hru_dim}};
 };
 
 // Roles of the weather draws; role r draws from the HRU's stream

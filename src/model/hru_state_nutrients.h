@@ -126,6 +126,10 @@ struct hru_state_nutrients {
   Real<1> IR{fields, "IR", {ext::hru_dim}};
   // Ammonium nitrified, kg N/ha.
   Real<1> NIT{fields, "NIT", {ext::hru_dim}, {.lifecycle = Lifecycle::daily}};
+
+  // Carried nitrate concentration of the lagged nitrate-leaching option.
+  Real<1> lagged_nitrate_concentration{
+      fields, "lagged_nitrate_concentration", {ext::hru_dim}, {.start = single(0.1f)}};
 };
 
 }  // namespace velk

@@ -121,9 +121,13 @@ struct hru_state_plants {
       fields, "p_stress_factor", {ext::hru_dim}, {.lifecycle = Lifecycle::daily, .daily_value = 1.0}};
   Real<1> temperature_stress_factor{
       fields, "temperature_stress_factor", {ext::hru_dim}, {.lifecycle = Lifecycle::daily, .daily_value = 1.0}};
-  Real<1> water_stress_factor{fields, "water_stress_factor", {ext::hru_dim}};
+  Real<1> water_stress_factor{fields, "water_stress_factor", {ext::hru_dim}, {.start = 1.0}};
   Real<1> MIXEF{fields, "MIXEF", {ext::hru_dim}};
   Text<1, 1> Irrig{fields, "Irrig", {ext::hru_dim}};
+
+  // Harvest-only and tillage counters of the schedule.
+  Integer<1> harvest_count{fields, "harvest_count", {ext::hru_dim}, {.start = 1}};
+  Integer<1> tillage_count{fields, "tillage_count", {ext::hru_dim}, {.start = 1}};
 };
 
 }  // namespace velk

@@ -182,6 +182,20 @@ struct hru_state_septic_urban {
   Real<1> practice_tile_nitrate_factor{
       fields, "practice_tile_nitrate_factor", {ext::hru_dim}, {.start = 1.0}};
   Integer<1> urban_infiltration_bmp_flag{fields, "urban_infiltration_bmp_flag", {ext::hru_dim}};
+
+  // Further generic practice factors, 1 when no practice is in force.
+  Single<1> practice_sediment_factor{
+      fields, "practice_sediment_factor", {ext::hru_dim}, {.start = 1.0f}};
+  Single<1> practice_particulate_p_factor{
+      fields, "practice_particulate_p_factor", {ext::hru_dim}, {.start = 1.0f}};
+  Single<1> practice_soluble_p_factor{
+      fields, "practice_soluble_p_factor", {ext::hru_dim}, {.start = 1.0f}};
+  Single<1> practice_bacteria_factor{
+      fields, "practice_bacteria_factor", {ext::hru_dim}, {.start = 1.0f}};
+  Real<1> practice_groundwater_soluble_p_factor{
+      fields, "practice_groundwater_soluble_p_factor", {ext::hru_dim}, {.start = 1.0}};
+  Real<1> practice_subsurface_nitrate_factor{
+      fields, "practice_subsurface_nitrate_factor", {ext::hru_dim}, {.start = 1.0}};
 };
 
 }  // namespace velk

@@ -78,14 +78,12 @@ struct hru_state_water {
   Real<1> sol_ice{fields, "sol_ice", {ext::hru_dim}};
   Real<1> VOL{fields, "VOL", {ext::hru_dim}, {.lifecycle = Lifecycle::daily}};
 
-  // Profile values of the set-up and counters the restore resets
+  // Profile values of the set-up and snow and air temperatures the restore clears
   Real<1> previous_sol_sw_mm{fields, "previous_sol_sw_mm", {ext::hru_dim}};
   Real<1> profile_porosity{fields, "profile_porosity", {ext::hru_dim}};
   Real<1> profile_bulk_density{fields, "profile_bulk_density", {ext::hru_dim}};
   Real<1> previous_snow_temperature{fields, "previous_snow_temperature", {ext::hru_dim}};
   Real<1> previous_day_tmean{fields, "previous_day_tmean", {ext::hru_dim}};
-  Integer<1> harvest_count{fields, "harvest_count", {ext::hru_dim}, {.start = 1}};
-  Integer<1> tillage_count{fields, "tillage_count", {ext::hru_dim}, {.start = 1}};
 };
 
 // Elements (first index) of hru_state.flow_lag_store.

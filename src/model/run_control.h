@@ -39,25 +39,45 @@ struct run_control {
   FixedText<13> septic_db_file_name;
   std::int32_t binary_output = 0;  // 1: the unformatted output files as well
 
-  // Weather sources, seeds, sub-daily step and run modes
-  std::int32_t precip_source = 0;  // 1 measured, 2 generated
-  std::int32_t temp_source = 0;
-  std::int32_t humidity_source = 0;
-  std::int32_t solar_source = 0;
-  std::int32_t wind_source = 0;
-  std::int32_t random_generator_cycles = 0;
-  std::int32_t saved_random_generator_cycles = 0;  // run-start copy
-  std::int32_t time_step_minutes = 0;
-  std::int32_t special_project_mode = 0;  // 1 two runs, 2 all surface runoff released daily
-  std::int32_t forecast_cycles = 0;
-  std::int32_t calibration_flag = 0;
-  std::int32_t skip_years = 0;
-  // Measured weather file names
+  // Run period, measured weather files, deposition file and land-use schedule
+  // as the object and weather readers use them.
+  std::int32_t simulation_years = 0;
+  std::int32_t first_day = 0;
   Text<13, 1> precip_file_names{fields, "precip_file_names", {ext::fixed<18>}};
   Text<13, 1> temp_file_names{fields, "temp_file_names", {ext::fixed<18>}};
   FixedText<13> solar_file_name;
   FixedText<13> humidity_file_name;
   FixedText<13> wind_file_name;
+  FixedText<13> deposition_file_name;  // as written in "file.cio"
+  std::int32_t deposition_first_month = 0;
+  std::int32_t deposition_first_year = 0;
+  std::int32_t deposition_station_count = 0;
+  std::int32_t deposition_file_exhausted = 0;  // 1 once the end of the daily file is reported
+  // Land-use update schedule, by update number 1..100.
+  Integer<1> land_use_update_days{fields, "land_use_update_days", {ext::fixed<100>}};
+  Integer<1> land_use_update_years{fields, "land_use_update_years", {ext::fixed<100>}};
+  Text<13, 1> land_use_update_file_names{fields, "land_use_update_file_names", {ext::fixed<100>}};
+
+  // Banner, run period, weather sources, run mode and switches of "file.cio".
+  FixedText<80> program_banner;
+  std::int32_t last_day = 0;
+  std::int32_t skip_years = 0;
+  std::int32_t random_generator_cycles = 0;
+  std::int32_t precip_source = 0;
+  std::int32_t temp_source = 0;
+  std::int32_t solar_source = 0;
+  std::int32_t humidity_source = 0;
+  std::int32_t wind_source = 0;
+  std::int32_t forecast_year = 0;
+  std::int32_t forecast_day = 0;
+  std::int32_t forecast_cycles = 0;
+  std::int32_t special_project_mode = 0;
+  std::int32_t calibration_flag = 0;
+  std::int32_t soil_nutrient_output = 0;
+
+  // Run-start copy of the seed-cycle count, and the sub-daily step.
+  std::int32_t saved_random_generator_cycles = 0;
+  std::int32_t time_step_minutes = 0;
 };
 
 }  // namespace velk

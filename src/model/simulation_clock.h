@@ -14,6 +14,8 @@ inline constexpr std::array<std::int32_t, 13> leap_year_month_starts{
 inline constexpr std::array<std::int32_t, 13> common_year_month_starts{
     0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
 
+inline constexpr std::array<std::int32_t, 4> step_ring_start_slots{1, 2, 3, 4};
+
 struct simulation_clock {
   FieldList fields{"simulation_clock"};
 
@@ -30,14 +32,31 @@ struct simulation_clock {
   // Printed simulation days that fell in each calendar month.
   Integer<1> printed_days_in_month{fields, "printed_days_in_month", {ext::fixed<12>}};
 
-  // Counters of the run
-  std::int32_t day = 0;  // day of the year; during set-up the HRU or subbasin being set up
-  std::int32_t year_index = 0;  // simulated year, 0 before the first run starts
+  // Year and day; during input `day` carries the number of the subbasin,
+  // reservoir or record file being read.
+  std::int32_t day = 0;
   std::int32_t calendar_year = 0;
+  std::int32_t year_first_day = 0;
+  std::int32_t next_land_use_update = 1;
+
+  // Year and day of the loop, month bookkeeping, forecast and record positions.
+  std::int32_t year_index = 0;
+  std::int32_t non_leap_year = 0;
+  std::int32_t day_of_year = 0;
+  std::int32_t month = 0;
+  std::int32_t previous_month = 0;
   std::int32_t month_count = 0;
+  std::int32_t day_cycle_30 = 0;
+  std::int32_t output_period_started = 0;
   std::int32_t forecast_active = 0;
   std::int32_t forecast_days = 0;
-  std::int32_t output_period_started = 0;
+  // 1 until the monthly deposition record of the first simulated month is found.
+  std::int32_t deposition_search_pending = 1;
+  std::int32_t& deposition_start_pending = deposition_search_pending;
+  std::int32_t deposition_month_index = 0;
+  // Day slots of the four-day sub-daily flow ring: today and the three days before.
+  Integer<1> step_ring_day_slots{
+      fields, "step_ring_day_slots", {ext::fixed<4>}, {.start_list = step_ring_start_slots}};
 };
 
 }  // namespace velk

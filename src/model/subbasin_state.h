@@ -187,6 +187,17 @@ struct subbasin_state {
   Real<1> ir_mm{fields, "ir_mm", {ext::subbasin_dim}, {.lifecycle = Lifecycle::daily}};
   Real<1> snow_water_mm{
       fields, "snow_water_mm", {ext::subbasin_dim}, {.lifecycle = Lifecycle::daily}};
+
+  // Daily sums of the land phase.
+  Real<1> groundwater_soluble_p_kg_ha{
+      fields, "groundwater_soluble_p_kg_ha", {ext::subbasin_dim}, {.lifecycle = Lifecycle::daily}};
+  Real<1> tile_soluble_p_sum_kg_ha{
+      fields, "tile_soluble_p_sum_kg_ha", {ext::subbasin_dim}, {.lifecycle = Lifecycle::daily}};
+  // Pesticide slot, subbasin.
+  Real<2> surface_pesticide{fields,
+                            "surface_pesticide",
+                            {ext::pesticide_slot_dim, ext::subbasin_dim},
+                            {.lifecycle = Lifecycle::daily}};
 };
 
 }  // namespace velk

@@ -8,7 +8,9 @@ namespace velk {
 struct watershed_constants {
   FieldList fields{"watershed_constants"};
 
-  double area_km2 = 0;  // sum of the subbasin areas
+  // Sum of the subbasin areas.
+  double area_km2 = 0;
+
   double area_ha = 0;
 };
 

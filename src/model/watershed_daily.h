@@ -7,6 +7,9 @@ namespace velk {
 
 struct watershed_daily {
   FieldList fields{"watershed_daily"};
+
+  // Potential evapotranspiration of the day read from the PET file, mm.
+  double pet_from_file = 0;
 };
 
 }  // namespace velk

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <string>
 
+#include "model/model_state.h"
+
 namespace velk {
 
 namespace {
@@ -40,6 +42,12 @@ void set_month_from_day_of_year(std::int32_t day_of_year, MonthStarts month_star
     }
   }
   month = 1;
+}
+
+void set_month_from_day_of_year(ModelState& s) {
+  simulation_clock& clock = s.simulation_clock;
+  set_month_from_day_of_year(clock.day_of_year, month_starts_of(clock.month_start_days),
+                             clock.month);
 }
 
 std::int32_t compute_day_of_year(MonthStarts month_start_days, std::int32_t day,

@@ -11,6 +11,8 @@
 
 namespace velk {
 
+struct ModelState;
+
 // A 13-element month-start table, element m at index m - 1.
 using MonthStarts = std::span<const std::int32_t, 13>;
 
@@ -27,6 +29,10 @@ MonthStarts month_starts_of(const Table<std::int32_t, 1>& table);
 // year (day 366 of a common year, day 367 of a leap year) gives month 1.
 void set_month_from_day_of_year(std::int32_t day_of_year, MonthStarts month_start_days,
                                 std::int32_t& month);
+
+// The same on the clock: simulation_clock.month from simulation_clock.day_of_year
+// and simulation_clock.month_start_days.
+void set_month_from_day_of_year(ModelState& s);
 
 // Day of year of a day and month (month 0 gives 0). The day of 1 March onward
 // is one less than the table's, so the leap-year table yields the day numbers

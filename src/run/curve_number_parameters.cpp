@@ -10,9 +10,9 @@
 namespace velk {
 
 void set_curve_number_parameters(ModelState& s, double cn2, std::int32_t hru) {
-  if (!(cn2 > 0 && cn2 < 100)) {
+  if (cn2 >= 100) {
     throw std::runtime_error("HRU " + std::to_string(hru) + ": curve number " +
-                             std::to_string(cn2) + " must lie between 0 and 100");
+                             std::to_string(cn2) + " must be below 100");
   }
   auto& h = s.hru_state;
   const double old_cn1 = h.CN1(hru);

@@ -1,19 +1,28 @@
 #include "run/main_program.h"
 
-#include <cstdio>
+#include <chrono>
+#include <ctime>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <system_error>
 
 #if defined(__SSE__) || defined(__x86_64__)
 #include <xmmintrin.h>
 #endif
 
 #include "fileio/file_error.h"
+#include "fileio/form.h"
 #include "fileio/output_file.h"
+#include "input/readers.h"
 #include "model/allocation.h"
 #include "model/model_state.h"
 #include "model/sizing_pass.h"
+#include "output/output_steps.h"
+#include "run/setup.h"
+#include "run/time_loop.h"
+#include "urban/urban_bmp_defaults.h"
 
 namespace velk {
 
@@ -25,10 +34,50 @@ void set_floating_point_mode() {
 #endif
 }
 
+std::array<std::int32_t, 8> local_date_time() {
+  using namespace std::chrono;
+  const system_clock::time_point now = system_clock::now();
+  const std::time_t seconds = system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  return {local.tm_year + 1900, local.tm_mon + 1,
+          local.tm_mday,        static_cast<std::int32_t>(local.tm_gmtoff / 60),
+          local.tm_hour,        local.tm_min,
+          local.tm_sec,         static_cast<std::int32_t>(millis)};
+}
+
+std::int32_t count_runs(const run_control& run) {
+  if (run.special_project_mode == 1) return 2;
+  if (run.forecast_cycles > 1) return run.forecast_cycles;
+  return 1;
+}
+
+void write_hru_labels(ModelState& s) {
+  static const Form subbasin_form("(i5.5)");
+  static const Form hru_form("(i4.4)");
+  hru_state& hru = s.hru_state;
+  std::string text;
+  for (std::int32_t j = 1; j <= s.model_dimensions.hru_dim; ++j) {
+    text.clear();
+    subbasin_form.write(text, {hru.subbasin(j)});
+    hru.gis_label_subbasin(j).assign(std::string_view(text).substr(0, 5));
+    text.clear();
+    hru_form.write(text, {hru.hru_in_subbasin(j)});
+    hru.gis_label_hru(j).assign(std::string_view(text).substr(0, 4));
+  }
+}
+
 namespace {
 
+constexpr const char* completion_marker = "fin.fin";
+// Units of the soil-temperature debug files.
+constexpr int temperature_csv_unit = 5963852;
+constexpr int intermediate_csv_unit = 5963853;
+
 void write_banner() {
-  std::cout << "                " << "VELK2022               \n"
+  std::cout << "                "
+            << "VELK2022               \n"
             << "               Rev. 692               \n"
             << "      VELK                            \n"
             << "               PC Version             \n"
@@ -37,19 +86,99 @@ void write_banner() {
   std::cout.flush();
 }
 
+// A marker left by an earlier execution would otherwise survive a failed run.
+void remove_stale_completion_marker() {
+  std::error_code ec;
+  std::filesystem::remove(completion_marker, ec);
+  if (ec) {
+    throw FileLayerError(completion_marker, 0,
+                         "cannot remove the completion marker of an earlier run: " + ec.message());
+  }
+}
+
 void write_completion_marker() {
-  OutputFile fin = OutputFile::create("fin.fin");
+  OutputFile fin = OutputFile::create(completion_marker);
   fin.write_line(" Execution successful");
   fin.close();
 }
 
+void read_inputs(ModelState& s) {
+  read_master_control_file(s);
+  read_basin_parameters(s);
+  read_stream_quality_parameters(s);
+  if (s.run_control.forecast_year >= 1 && s.run_control.forecast_day >= 1) {
+    read_forecast_weather_statistics(s);
+  }
+  read_plant_database(s);
+  read_tillage_database(s);
+  read_pesticide_database(s);
+  read_fertilizer_database(s);
+  read_urban_land_type_database(s);
+  read_septic_database(s);
+  read_land_use_update_schedule(s);
+  read_routing_config(s);
+  read_atmospheric_deposition(s);
+}
+
+void set_up_before_runs(ModelState& s) {
+  init_hrus_before_simulation(s);
+  if (s.basin_parameters.rainfall_runoff_routing_option >= 1) {
+    // simulation_clock.day is the loop index of the set-up stages.
+    for (std::int32_t i = 1; i <= s.model_dimensions.subbasin_dim; ++i) {
+      s.simulation_clock.day = i;
+      init_urban_bmp_defaults(s);
+    }
+  }
+  write_run_options_summary(s);
+  write_input_summary_tables(s);
+  open_measured_weather_files(s);
+  write_output_file_headers(s);
+  if (s.freeze_thaw_parameters.csv_output == 1) open_debug_csv_files(s);
+  write_hru_labels(s);
+}
+
+void close_input_units(ModelState& s) {
+  for (int unit = 101; unit <= 109; ++unit) s.units.close(unit);
+  if (s.freeze_thaw_parameters.csv_output == 1) {
+    s.units.close(temperature_csv_unit);
+    s.units.close(intermediate_csv_unit);
+  }
+  s.units.close_all();
+}
+
 }  // namespace
 
-void main_program(ModelState& state) {
+void run_simulations(ModelState& s) {
+  current_objects& current = s.current_objects;
+  current.run_count = count_runs(s.run_control);
+  if (current.run_count > 1) save_run_start_state(s);
+  if (s.run_control.calibration_flag == 4) return;
+  for (current.run_index = 1; current.run_index <= current.run_count; ++current.run_index) {
+    simulate_years_and_days(s);
+    compute_end_of_run_balances(s);
+    write_run_summaries(s);
+    write_pesticide_final_summary(s);
+    if (current.run_index < current.run_count) restore_run_start_state(s);
+  }
+  current.run_index = current.run_count;
+}
+
+void main_program(ModelState& s) {
+  s.run_control.program_banner.assign(program_version_line);
+  const std::array<std::int32_t, 8> started = local_date_time();
   write_banner();
-  count_model_dimensions(state);
-  allocate_model_arrays(state);
-  state.units.close_all();
+  remove_stale_completion_marker();
+
+  count_model_dimensions(s);
+  allocate_model_arrays(s);
+  // The date table exists only from the allocation on.
+  for (int k = 1; k <= 8; ++k) s.run_control.run_date_time(k) = started[k - 1];
+
+  read_inputs(s);
+  set_up_before_runs(s);
+  run_simulations(s);
+
+  close_input_units(s);
   std::cout << "\n Execution successfully completed \n";
   std::cout.flush();
   write_completion_marker();
@@ -63,8 +192,8 @@ int run_velk() {
     return 0;
   } catch (const FileLayerError& e) {
     std::cout.flush();
-    std::cerr << "velk: error: " << e.file() << " line " << e.line() << ": "
-              << e.what_expected() << "\n";
+    std::cerr << "velk: error: " << e.file() << " line " << e.line() << ": " << e.what_expected()
+              << "\n";
     return 2;
   } catch (const std::exception& e) {
     std::cout.flush();

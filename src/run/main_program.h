@@ -1,16 +1,41 @@
 // The program: start-up, the fixed sequence of stages, and the end marker.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 namespace velk {
 
 struct ModelState;
+struct run_control;
+
+// The version line at the head of the output files (blank-padded to 80).
+inline constexpr const char* program_version_line = "VELK Nov 14  VER 2023/Rev 692";
 
 // Sets flush-to-zero and denormals-are-zero for the whole run.
 void set_floating_point_mode();
 
+// The local date and time now: year, month, day, offset from UTC in minutes,
+// hour, minute, second, milliseconds.
+std::array<std::int32_t, 8> local_date_time();
+
+// Number of runs of this execution: 2 in two-run mode, else the forecast
+// cycles when more than 1, else 1.
+std::int32_t count_runs(const run_control& run);
+
+// Writes the HRU labels: the subbasin number in five digits and the HRU's
+// number within its subbasin in four, with leading zeros (asterisks when a
+// number does not fit).
+void write_hru_labels(ModelState& s);
+
+// Sets the run count, saves the start state when more than one run is made,
+// and makes the runs one after the other (none with calibration flag 4).
+void run_simulations(ModelState& s);
+
 // Runs the whole sequence in the working directory on a state created by the
-// caller; throws on a failure.
-void main_program(ModelState& state);
+// caller; throws on a failure. A "fin.fin" of an earlier execution is removed
+// before anything is read, so that only a complete run leaves one.
+void main_program(ModelState& s);
 
 // Entry point: runs main_program and maps failures to the exit status. A
 // FileLayerError prints "velk: error: FILE line N: WHAT" to standard error and

@@ -1,6 +1,9 @@
 #include "run/random_numbers.h"
 
 #include <cmath>
+#include <string>
+
+#include "model/model_state.h"
 
 namespace velk {
 
@@ -107,6 +110,20 @@ void init_weather_seeds(std::int32_t random_generator_cycles,
     tmax_spare_uniform(j) = draw_uniform_random(random_seeds(slot_of_stream(order, 8), j));
     tmin_spare_uniform(j) = draw_uniform_random(random_seeds(slot_of_stream(order, 9), j));
   }
+}
+
+void init_weather_seeds(ModelState& s) {
+  Table<std::int32_t, 1>& order = s.run_control.seed_stream_order;
+  if (order.size() != weather_stream_count) {
+    throw TableError("seed stream table " + std::string(order.name()) +
+                     " does not have 9 elements");
+  }
+  hru_state& hru = s.hru_state;
+  init_weather_seeds(
+      s.run_control.random_generator_cycles,
+      std::span<std::int32_t, weather_stream_count>(order.data(), weather_stream_count),
+      hru.random_seeds, hru.radiation_spare_uniform, hru.precip_spare_uniform,
+      hru.tmax_spare_uniform, hru.tmin_spare_uniform);
 }
 
 }  // namespace velk

@@ -7,19 +7,20 @@
 #include <span>
 #include <string_view>
 
+#include "model/hru_state_identity.h"
 #include "model/table.h"
 
 namespace velk {
+
+struct ModelState;
 
 // Weather streams per HRU, and seed slots per HRU (slot 10 is the second seed
 // of the half-hour rainfall intensity).
 inline constexpr int weather_stream_count = 9;
 inline constexpr int weather_seed_slot_count = 10;
 
-// Default seeds of slots 1..9.
-inline constexpr std::array<std::int32_t, weather_stream_count> default_weather_seeds{
-    748932582,  1985072130, 1631331038, 67377721, 366304404,
-    1094585182, 1767585417, 1980520317, 392682216};
+// The default seeds of slots 1..9 are default_weather_seeds, declared with the
+// HRU seed table.
 
 // Stream names as the input summary prints them.
 inline constexpr std::array<std::string_view, weather_stream_count> weather_stream_names{
@@ -52,5 +53,9 @@ void init_weather_seeds(std::int32_t random_generator_cycles,
                         Table<double, 1>& radiation_spare_uniform,
                         Table<double, 1>& precip_spare_uniform,
                         Table<double, 1>& tmax_spare_uniform, Table<double, 1>& tmin_spare_uniform);
+
+// The same on the state: run_control.random_generator_cycles and
+// seed_stream_order, hru_state.random_seeds and the HRU spare uniforms.
+void init_weather_seeds(ModelState& s);
 
 }  // namespace velk

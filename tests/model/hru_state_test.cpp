@@ -139,8 +139,8 @@ TEST(HruStateTables, ExtentsAndFirstIndexFastest) {
       EXPECT_EQ(flat[p], expected);
     }
   }
-  // 8 HRU tables, 79 layer tables, 13 operation, 6 planting, 45 practice tables.
-  EXPECT_EQ(multi_dim_tables, 8 + 79 + 13 + 6 + 45);
+  // 8 HRU tables, 85 layer tables, 13 operation, 6 planting, 45 practice tables.
+  EXPECT_EQ(multi_dim_tables, 8 + 85 + 13 + 6 + 45);
 }
 
 TEST(HruStateTables, StartValues) {

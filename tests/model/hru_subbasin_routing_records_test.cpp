@@ -134,6 +134,7 @@ Ext expected_extents(const std::string& record, const std::string& name) {
     if (name == "pet_mm") return {RS1};
     if (name == "max_lag_steps") return {4 * SB};
     if (name == "salt_load") return {10, SB};
+    if (name == "surface_pesticide") return {P, SB};
     if (name == "ri_excluded_land_uses") return {SB, 30};
     return {SB};
   }
@@ -177,14 +178,14 @@ Ext expected_extents(const std::string& record, const std::string& name) {
 
 TEST_F(Records, EveryPartDeclaresItsFields) {
   const std::vector<std::pair<std::string, std::size_t>> counts = {
-      {"hru_state", 72},
+      {"hru_state", 73},
       {"hru_pesticide_state", 11},
       {"soil_heat_grid", 3},
       {"hru_soil_temperature_node", 4},
-      {"hru_elevation_band", 6},
+      {"hru_elevation_band", 7},
       {"hru_substep", 4},
       {"hru_work", 7},
-      {"subbasin_state", 102},
+      {"subbasin_state", 105},
       {"reach_storage_structure", 10},
       {"subbasin_month", 22},
       {"forecast_region_month", 6},
@@ -248,6 +249,7 @@ TEST_F(Records, DryHoursStepsRunFromZero) {
 TEST_F(Records, StartValuesAreSetAndEverythingElseIsZero) {
   const std::map<std::string, double> starts = {
       {"hru_soil_temperature_node.vsol_tmp", single(8.05f)},
+      {"hru_state.lagged_nitrate_concentration", single(0.1f)},
       {"subbasin_state.urban_load_region", 1},
       {"subbasin_state.humidity_is_fraction", 1},
       {"subbasin_state.max_lag_steps", 1},
@@ -282,9 +284,9 @@ TEST_F(Records, DailyResetClearsExactlyTheDailyFields) {
       // Pesticide losses, band weather, step weather, urban step values.
       "hru_pesticide_state.sorbed_runoff_loss", "hru_pesticide_state.dissolved_runoff_loss",
       "hru_pesticide_state.daily_output", "hru_elevation_band.precip_mm",
-      "hru_elevation_band.tmean_c", "hru_elevation_band.tmax_c", "hru_substep.radiation_fraction",
-      "hru_substep.precip_mm", "hru_work.impervious_runoff_by_step_mm",
-      "hru_work.washoff_solids_by_step",
+      "hru_elevation_band.tmean_c", "hru_elevation_band.tmax_c", "hru_elevation_band.tmin_c",
+      "hru_substep.radiation_fraction", "hru_substep.precip_mm",
+      "hru_work.impervious_runoff_by_step_mm", "hru_work.washoff_solids_by_step",
       // Subbasin sums of the day.
       "subbasin_state.bacteria_less_persistent", "subbasin_state.bacteria_persistent",
       "subbasin_state.top_layer_bulk_density", "subbasin_state.cbod_load",
@@ -310,6 +312,8 @@ TEST_F(Records, DailyResetClearsExactlyTheDailyFields) {
       "subbasin_state.organic_n_kg_ha", "subbasin_state.organic_p_kg_ha",
       "subbasin_state.usle_factor_product", "subbasin_state.pet_mm", "subbasin_state.salt_load",
       "subbasin_state.si_mm", "subbasin_state.ir_mm", "subbasin_state.snow_water_mm",
+      "subbasin_state.groundwater_soluble_p_kg_ha", "subbasin_state.tile_soluble_p_sum_kg_ha",
+      "subbasin_state.surface_pesticide",
       // Step sums of the subbasins.
       "subbasin_substep.runoff", "subbasin_substep.outflow", "subbasin_substep.bmp_runoff",
       "subbasin_substep.bmp_sediment", "subbasin_substep.precip_mm", "subbasin_substep.sediment",

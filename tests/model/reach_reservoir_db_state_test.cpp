@@ -232,6 +232,12 @@ TEST_F(OwnedState, StartValues) {
       {"hru_state.practice_subsurface_organic_p_factor", 1},
       {"hru_state.practice_subsurface_organic_n_factor", 1},
       {"hru_state.practice_tile_nitrate_factor", 1},
+      {"hru_state.practice_sediment_factor", 1},
+      {"hru_state.practice_particulate_p_factor", 1},
+      {"hru_state.practice_soluble_p_factor", 1},
+      {"hru_state.practice_bacteria_factor", 1},
+      {"hru_state.practice_groundwater_soluble_p_factor", 1},
+      {"hru_state.practice_subsurface_nitrate_factor", 1},
   };
   for (FieldBase* f : records.fields()) {
     const std::string name = f->full_name();

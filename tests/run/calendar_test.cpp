@@ -42,11 +42,22 @@ TEST(SetMonthFromDayOfYear, LeapAndCommonYears) {
     std::int32_t month;
   };
   const Case cases[] = {
-      {1, false, 1},    {31, false, 1},   {32, false, 2},  {59, false, 2},  {60, false, 3},
-      {60, true, 2},    {61, true, 3},    {335, true, 11}, {336, true, 12}, {334, false, 11},
-      {335, false, 12}, {365, false, 12}, {366, true, 12}, {366, false, 1},  // beyond the end of a
-                                                                             // common year
-      {367, true, 1},  // beyond the end of a leap year
+      {1, false, 1},
+      {31, false, 1},
+      {32, false, 2},
+      {59, false, 2},
+      {60, false, 3},
+      {60, true, 2},
+      {61, true, 3},
+      {335, true, 11},
+      {336, true, 12},
+      {334, false, 11},
+      {335, false, 12},
+      {365, false, 12},
+      {366, true, 12},
+      {366, false, 1},  // beyond the end of a
+                        // common year
+      {367, true, 1},   // beyond the end of a leap year
   };
   for (const Case& c : cases) {
     std::int32_t month = -1;

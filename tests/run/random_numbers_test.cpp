@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "run/small_state.h"
+
 namespace velk {
 namespace {
 
@@ -225,6 +227,33 @@ TEST(InitWeatherSeeds, RepeatedCallsGiveTheSameSeeds) {
   std::array<std::int32_t, 9> sorted = first.order;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(sorted, (std::array<std::int32_t, 9>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+TEST(InitWeatherSeedsOnTheState, StreamOrderSeedsOfHruOneAndTheirFirstDraws) {
+  auto s = testing::small_state({.hrus = 2});
+  s->run_control.random_generator_cycles = 1;
+  init_weather_seeds(*s);
+  const std::array<std::int32_t, 9> order{5, 8, 3, 9, 4, 7, 6, 2, 1};
+  for (int k = 1; k <= 9; ++k) EXPECT_EQ(s->run_control.seed_stream_order(k), order[k - 1]) << k;
+  EXPECT_EQ(s->hru_state.random_seeds(1, 1), 111944466);
+  EXPECT_EQ(s->hru_state.random_seeds(10, 1), s->hru_state.random_seeds(7, 1));
+
+  // Without cycles stream 1 (wet/dry day, slot 1) of HRU 2 starts from its
+  // default seed: 16807 x 748932582 mod (2^31 - 1) = 908250607, and so on.
+  s->run_control.random_generator_cycles = 0;
+  init_weather_seeds(*s);
+  std::int32_t& seed = s->hru_state.random_seeds(s->run_control.seed_stream_order(1), 2);
+  EXPECT_EQ(seed, 748932582);
+  EXPECT_DOUBLE_EQ(draw_uniform_random(seed), 908250607 * 4.656612875e-10);
+  EXPECT_DOUBLE_EQ(draw_uniform_random(seed), 654188973 * 4.656612875e-10);
+  EXPECT_DOUBLE_EQ(draw_uniform_random(seed), 1985280218 * 4.656612875e-10);
+  EXPECT_EQ(seed, 1985280218);
 }
 
 }  // namespace

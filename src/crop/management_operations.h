@@ -1,0 +1,19 @@
+// Scheduled management operations and soil mixing.
+#pragma once
+
+#include <cstdint>
+
+namespace velk {
+
+struct ModelState;
+
+// Runs the operations of HRU current_objects.hru that are due today (all the
+// remaining ones of the year while current_objects.force_remaining_operations
+// is 1).
+void run_due_management_operations(ModelState& s);
+
+// Mixes the soil pools of an HRU over the mixing depth with the given
+// efficiency.
+void mix_soil_layers(ModelState& s, std::int32_t hru, double mixing_efficiency);
+
+}  // namespace velk

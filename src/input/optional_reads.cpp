@@ -1,0 +1,72 @@
+#include "input/optional_reads.h"
+
+#include <stdexcept>
+
+#include "fileio/units.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int routing_config_unit = 102;
+
+}  // namespace
+
+bool OptionalReads::status(ReadStatus status) {
+  if (status == ReadStatus::end_of_file) ended_ = true;
+  return !ended_;
+}
+
+bool OptionalReads::skip_line() {
+  if (ended_) return false;
+  std::string text;
+  if (!file_.read_line(text)) ended_ = true;
+  return !ended_;
+}
+
+bool OptionalReads::values(std::initializer_list<ListItem> items) {
+  if (ended_) return false;
+  return status(file_.try_read_list(items));
+}
+
+bool OptionalReads::values(std::span<const ListItem> items) {
+  if (ended_) return false;
+  return status(file_.try_read_list(items));
+}
+
+bool OptionalReads::line(FixedLine& out) {
+  if (ended_) return false;
+  if (!file_.read_fixed(out)) ended_ = true;
+  return !ended_;
+}
+
+bool OptionalReads::name(FixedText<13>& out) {
+  FixedLine fixed("", file_.name(), 0);
+  if (!line(fixed)) return false;
+  out = fixed.a<13>();
+  return true;
+}
+
+void read_fixed_reals(FixedLine& line, std::span<double> values, int w, int d) {
+  for (double& value : values) {
+    try {
+      value = line.f(w, d);
+    } catch (const FileLayerError&) {
+      return;
+    }
+  }
+}
+
+NumberSource object_number_source(Units& units, const InputFile& object_file) {
+  if (units.is_open(routing_config_unit)) {
+    try {
+      const InputFile& config = units.input(routing_config_unit);
+      return {config.name(), config.line_number()};
+    } catch (const std::logic_error&) {
+      // Unit 102 holds an output file: name the object file instead.
+    }
+  }
+  return {object_file.name(), 0};
+}
+
+}  // namespace velk

@@ -1,0 +1,55 @@
+// A small allocated model state for the tests of the run stages.
+#pragma once
+
+#include <memory>
+
+#include "model/allocation.h"
+#include "model/model_state.h"
+
+namespace velk::testing {
+
+struct SmallDimensions {
+  int hrus = 2;
+  int subbasins = 2;
+  int steps_per_day = 0;
+  int operation_slots = 4;
+};
+
+// Every dimension 1 or more, then the allocation with its initial-value
+// passes; the run-time counts are set to the dimensions.
+inline std::unique_ptr<ModelState> small_state(const SmallDimensions& d = {}) {
+  auto s = std::make_unique<ModelState>();
+  model_dimensions& dims = s->model_dimensions;
+  dims.hru_dim = d.hrus;
+  dims.subbasin_dim = d.subbasins;
+  dims.reach_dim = 1;
+  dims.reservoir_dim = 1;
+  dims.hydrograph_slot_dim = 3;
+  dims.landscape_unit_dim = 1;
+  dims.soil_layer_dim = 3;
+  dims.mgt_record_dim = d.operation_slots;
+  dims.planting_dim = 2;
+  dims.pesticide_slot_dim = 1;
+  dims.weather_station_dim = 1;
+  dims.year_dim = 3;
+  dims.steps_per_day = d.steps_per_day;
+  dims.plant_db_dim = 2;
+  dims.tillage_db_dim = 1;
+  dims.pesticide_db_dim = 1;
+  dims.fertilizer_db_dim = 1;
+  dims.urban_db_dim = 1;
+  dims.septic_db_dim = 1;
+  dims.subdaily_record_dim = 1;
+  dims.monthly_record_dim = 1;
+  dims.annual_record_dim = 1;
+  dims.daily_record_dim = 1;
+  dims.constant_record_dim = 1;
+  dims.dated_record_dim = 1;
+  allocate_model_arrays(*s);
+  dims.hru_count = d.hrus;
+  dims.subbasin_count = d.subbasins;
+  dims.steps_per_day = d.steps_per_day;
+  return s;
+}
+
+}  // namespace velk::testing
