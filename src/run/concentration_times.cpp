@@ -162,7 +162,8 @@ void compute_concentration_times(ModelState& s) {
   int concentration_steps = 0;
   for (std::int32_t i = 1; i <= hru_count; ++i) {
     const double tc = sub.time_of_concentration_hr(h.subbasin(i));
-    concentration_steps = std::max(concentration_steps, static_cast<int>(std::ceil(tc / step_hours)));
+    concentration_steps =
+        std::max(concentration_steps, static_cast<int>(std::ceil(tc / step_hours)));
   }
   for (std::int32_t sb = 1; sb <= s.model_dimensions.subbasin_dim; ++sb) {
     const UnitHydrographTimeBase base =
@@ -170,12 +171,13 @@ void compute_concentration_times(ModelState& s) {
                                   s.basin_parameters.subdaily_uh_time_base_adjust, step_minutes);
     sub.unit_hydrograph_steps(sb) = build_unit_hydrograph(s, sb, base);
 
-    const bool rated = sb <= reach.hydraulic_table.extent(1) &&
-                       reach.main_channel_length_km.at(sb) > 0;
+    const bool rated =
+        sb <= reach.hydraulic_table.extent(1) && reach.main_channel_length_km.at(sb) > 0;
     if (hru_count > 0) {
       int lag = std::max(sub.max_lag_steps(sb), sub.unit_hydrograph_steps(sb));
       if (rated) {
-        lag = std::max(lag, static_cast<int>(std::ceil(reach.hydraulic_table(13, sb) / step_hours)));
+        lag =
+            std::max(lag, static_cast<int>(std::ceil(reach.hydraulic_table(13, sb) / step_hours)));
       }
       lag = std::max({lag, concentration_steps, 4 * steps_per_day});
       sub.max_lag_steps(sb) = lag;

@@ -26,8 +26,7 @@ double wetting_front_suction_mm(double sand, double clay, double porosity) {
       clay * (single(0.000344f) * sand - single(0.0000136f) * s2) +
       porosity * (-single(7.32561f) - single(0.049837f) * sand - single(0.003479f) * c2 -
                   single(0.000799f) * s2 +
-                  porosity * (single(3.809479f) + single(0.001608f) * s2 +
-                              single(0.001602f) * c2));
+                  porosity * (single(3.809479f) + single(0.001608f) * s2 + single(0.001602f) * c2));
   return 10 * std::exp(exponent);
 }
 
@@ -84,12 +83,10 @@ double init_pond(ModelState& s, std::int32_t j) {
     if (principal_area <= 0) principal_area = single(0.08f) * principal;
     if (emergency_area <= 0) emergency_area = 1.5 * principal_area;
 
-    convert_impoundment_sediment({h.pond_sediment_concentration(j),
-                                  h.pond_normal_sediment_concentration(j),
-                                  h.pond_sand_concentration(j), h.pond_silt_concentration(j),
-                                  h.pond_clay_concentration(j),
-                                  h.pond_small_aggregate_concentration(j),
-                                  h.pond_large_aggregate_concentration(j)});
+    convert_impoundment_sediment(
+        {h.pond_sediment_concentration(j), h.pond_normal_sediment_concentration(j),
+         h.pond_sand_concentration(j), h.pond_silt_concentration(j), h.pond_clay_concentration(j),
+         h.pond_small_aggregate_concentration(j), h.pond_large_aggregate_concentration(j)});
 
     volume = std::min(principal + 0.1 * (emergency - principal), volume) * 1.0e4;
     s.watershed_sums.initial_pond_volume += volume;
@@ -102,8 +99,7 @@ double init_pond(ModelState& s, std::int32_t j) {
     double coefficient = 0;
     bool from_emergency = false;
     if (principal_area < emergency_area && emergency - principal > 0) {
-      const double x =
-          area_volume_exponent(emergency, principal, emergency_area, principal_area);
+      const double x = area_volume_exponent(emergency, principal, emergency_area, principal_area);
       if (x <= 0.9) {
         exponent = x;
         coefficient = std::pow(emergency_area / emergency, x);
@@ -142,13 +138,11 @@ void init_wetland(ModelState& s, std::int32_t j) {
     if (normal_area <= 0) normal_area = single(0.08f) * normal_volume;
     if (max_area <= 0) max_area = 1.5 * normal_area;
 
-    convert_impoundment_sediment({h.wetland_sediment_concentration(j),
-                                  h.wetland_normal_sediment_concentration(j),
-                                  h.wetland_sand_concentration(j),
-                                  h.wetland_silt_concentration(j),
-                                  h.wetland_clay_concentration(j),
-                                  h.wetland_small_aggregate_concentration(j),
-                                  h.wetland_large_aggregate_concentration(j)});
+    convert_impoundment_sediment(
+        {h.wetland_sediment_concentration(j), h.wetland_normal_sediment_concentration(j),
+         h.wetland_sand_concentration(j), h.wetland_silt_concentration(j),
+         h.wetland_clay_concentration(j), h.wetland_small_aggregate_concentration(j),
+         h.wetland_large_aggregate_concentration(j)});
 
     volume = std::min(max_volume, volume > 0 ? volume : normal_volume) * 1.0e4;
     max_volume *= 1.0e4;
@@ -212,10 +206,9 @@ void init_hru_parameters(ModelState& s) {
     layer.field_capacity_fraction(k, j) = ret.field_capacity_fraction;
     layer.drainable_porosity_factor(k, j) = ret.drainable_porosity_factor;
 
-    const LayerStorage st =
-        layer_water_storage(ret, layer.thickness_mm(k, j), layer.depth_mm(k, j),
-                            layer.ksat_mm_h(k, j), h.crack_volume_potential(j),
-                            h.initial_soil_water_fraction(j));
+    const LayerStorage st = layer_water_storage(ret, layer.thickness_mm(k, j), layer.depth_mm(k, j),
+                                                layer.ksat_mm_h(k, j), h.crack_volume_potential(j),
+                                                h.initial_soil_water_fraction(j));
     layer.pore_volume_mm(k, j) = st.pore_volume_mm;
     layer.sol_ul(k, j) = st.sol_ul;
     layer.sol_fc(k, j) = st.sol_fc;
@@ -232,8 +225,8 @@ void init_hru_parameters(ModelState& s) {
     pore_volume += st.pore_volume_mm;
   }
 
-  const SedimentClassFractions sed = sediment_class_fractions(
-      layer.sand_pct(1, j), layer.silt_pct(1, j), layer.clay_pct(1, j));
+  const SedimentClassFractions sed =
+      sediment_class_fractions(layer.sand_pct(1, j), layer.silt_pct(1, j), layer.clay_pct(1, j));
   h.sed_frac_sand(j) = sed.sand;
   h.sed_frac_silt(j) = sed.silt;
   h.sed_frac_clay(j) = sed.clay;

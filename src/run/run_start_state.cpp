@@ -33,23 +33,56 @@ void clear_run_accumulators(ModelState& s) {
   auto& w = s.watershed_sums;
   zero(w.run, w.monthly, w.annual, w.pesticide_run, w.pesticide_monthly, w.pesticide_annual,
        w.monthly_climate, w.qst_values);
-  for (double* total :
-       {&w.final_no3_in_soil, &w.final_org_n_in_soil, &w.final_min_p_in_soil,
-        &w.final_org_p_in_soil, &w.bact_p_incorp, &w.bact_lp_incorp, &w.bact_p_runoff,
-        &w.bact_lp_runoff, &w.bact_p_sediment, &w.bact_lp_sediment, &w.die_gro_p_q,
-        &w.die_gro_lp_q, &w.die_gro_p_sed, &w.die_gro_lp_sed, &w.no3_evap_layer_2_to_1,
-        &w.tile_from_impounded_water, &w.evaporation_from_impounded_water,
-        &w.seepage_into_soil_from_impounded_water, &w.overflow_from_impounded_water,
-        &w.precip_on_impounded_water, &w.denitrification, &w.n_fixation, &w.n_fertilizer_applied,
-        &w.p_fertilizer_applied, &w.no3_in_fert, &w.ammonia_in_fert, &w.org_n_in_fert,
-        &w.mineral_p_in_fert, &w.org_p_in_fert, &w.humus_min_on_active_org_n,
-        &w.humus_min_on_active_org_p, &w.active_to_stable_org_n, &w.min_from_fresh_org_n,
-        &w.min_from_fresh_org_p, &w.ammonia_nitrification, &w.ammonia_volatilization,
-        &w.active_to_solution_p_flow, &w.active_to_stable_p_flow, &w.p_leached, &w.p_uptake,
-        &w.solp_yield_tile, &w.solp_yield_surf_inlet_riser, &w.no3_in_rainfall,
-        &w.n_removed_in_yield, &w.p_removed_in_yield, &w.water_stress_days,
-        &w.temperature_stress_days, &w.nitrogen_stress_days, &w.phosphorus_stress_days,
-        &w.aeration_stress_days}) {
+  for (double* total : {&w.final_no3_in_soil,
+                        &w.final_org_n_in_soil,
+                        &w.final_min_p_in_soil,
+                        &w.final_org_p_in_soil,
+                        &w.bact_p_incorp,
+                        &w.bact_lp_incorp,
+                        &w.bact_p_runoff,
+                        &w.bact_lp_runoff,
+                        &w.bact_p_sediment,
+                        &w.bact_lp_sediment,
+                        &w.die_gro_p_q,
+                        &w.die_gro_lp_q,
+                        &w.die_gro_p_sed,
+                        &w.die_gro_lp_sed,
+                        &w.no3_evap_layer_2_to_1,
+                        &w.tile_from_impounded_water,
+                        &w.evaporation_from_impounded_water,
+                        &w.seepage_into_soil_from_impounded_water,
+                        &w.overflow_from_impounded_water,
+                        &w.precip_on_impounded_water,
+                        &w.denitrification,
+                        &w.n_fixation,
+                        &w.n_fertilizer_applied,
+                        &w.p_fertilizer_applied,
+                        &w.no3_in_fert,
+                        &w.ammonia_in_fert,
+                        &w.org_n_in_fert,
+                        &w.mineral_p_in_fert,
+                        &w.org_p_in_fert,
+                        &w.humus_min_on_active_org_n,
+                        &w.humus_min_on_active_org_p,
+                        &w.active_to_stable_org_n,
+                        &w.min_from_fresh_org_n,
+                        &w.min_from_fresh_org_p,
+                        &w.ammonia_nitrification,
+                        &w.ammonia_volatilization,
+                        &w.active_to_solution_p_flow,
+                        &w.active_to_stable_p_flow,
+                        &w.p_leached,
+                        &w.p_uptake,
+                        &w.solp_yield_tile,
+                        &w.solp_yield_surf_inlet_riser,
+                        &w.no3_in_rainfall,
+                        &w.n_removed_in_yield,
+                        &w.p_removed_in_yield,
+                        &w.water_stress_days,
+                        &w.temperature_stress_days,
+                        &w.nitrogen_stress_days,
+                        &w.phosphorus_stress_days,
+                        &w.aeration_stress_days}) {
     *total = 0;
   }
   auto& ho = s.hru_output_sums;
@@ -77,8 +110,7 @@ void reset_hru_run_state(ModelState& s) {
        h.cont_fert_day_counter, h.cont_fert_days, h.dormant_flag, h.graze_active,
        h.graze_day_counter, s.hru_output_sums.irrigation_count_run);
   auto& p = s.hru_planting;
-  zero(p.biomass_sum_kg_ha, p.average_biomass, p.yield_sum_kg_ha, p.average_yield,
-       p.harvest_count);
+  zero(p.biomass_sum_kg_ha, p.average_biomass, p.yield_sum_kg_ha, p.average_yield, p.harvest_count);
   set_to_one(h.rotation_index, h.harvest_count, h.tillage_count);
   // Soil.
   auto& l = s.hru_layer_state;
@@ -92,10 +124,9 @@ void reset_hru_run_state(ModelState& s) {
 void reset_hru_day_carryover(ModelState& s) {
   auto& h = s.hru_state;
   zero(h.bact_p_foliage, h.bact_lp_foliage, h.bact_p_soil_solution, h.bact_p_soil_sorbed,
-       h.bact_lp_soil_solution, h.bact_lp_soil_sorbed, s.pesticide_in_use.applied_total,
-       h.GW_RCHG, h.green_ampt_carryover_flag, h.usle_mult_c, h.max_half_hour_rain_fraction,
-       h.retention_mm, h.urban_buildup_days, s.hru_pesticide_state.surface_partition_term, h.IRR,
-       h.GW_Q);
+       h.bact_lp_soil_solution, h.bact_lp_soil_sorbed, s.pesticide_in_use.applied_total, h.GW_RCHG,
+       h.green_ampt_carryover_flag, h.usle_mult_c, h.max_half_hour_rain_fraction, h.retention_mm,
+       h.urban_buildup_days, s.hru_pesticide_state.surface_partition_term, h.IRR, h.GW_Q);
   zero(h.SA_IRR, h.DA_IRR);
 }
 
@@ -117,9 +148,8 @@ void reset_impoundments(ModelState& s) {
   h.wetland_silt_concentration.copy_from(h.wetland_sediment_concentration_run_start);
   zero(h.wetland_sand_concentration, h.wetland_clay_concentration,
        h.wetland_small_aggregate_concentration, h.wetland_large_aggregate_concentration);
-  zero(h.wetland_chlorophyll_a_kg, h.wetland_nitrate_groundwater_kg,
-       h.wetland_nitrate_lateral_kg, h.wetland_secchi_depth_m, h.wetland_stable_mineral_p_kg,
-       h.wetland_soluble_p_groundwater_kg);
+  zero(h.wetland_chlorophyll_a_kg, h.wetland_nitrate_groundwater_kg, h.wetland_nitrate_lateral_kg,
+       h.wetland_secchi_depth_m, h.wetland_stable_mineral_p_kg, h.wetland_soluble_p_groundwater_kg);
 }
 
 // Main channels take their dimensions from the reach file again and are rated.
@@ -140,9 +170,9 @@ void reset_reaches_and_reservoirs(ModelState& s) {
   auto& r = s.reach_state;
   auto& store = s.hydrograph_store;
   zero(r.storage_m3, r.bank_storage_m3, store.run_totals, r.prev_step_inflow, r.prev_step_outflow);
-  zero(r.pesticide_water_mg_m3, r.ammonium_mg_l, r.chlorophyll_a, r.soluble_p_mg_l,
-       r.nitrate_mg_l, r.nitrite_mg_l, r.organic_n_mg_l, r.organic_p_mg_l, r.sediment_storage_t,
-       r.algae_mg_l, r.cbod_mg_l, r.dissolved_oxygen_mg_l, store.loads, store.step_loads);
+  zero(r.pesticide_water_mg_m3, r.ammonium_mg_l, r.chlorophyll_a, r.soluble_p_mg_l, r.nitrate_mg_l,
+       r.nitrite_mg_l, r.organic_n_mg_l, r.organic_p_mg_l, r.sediment_storage_t, r.algae_mg_l,
+       r.cbod_mg_l, r.dissolved_oxygen_mg_l, store.loads, store.step_loads);
 
   auto& res = s.reservoir_state;
   res.silt_t_m3.copy_from(res.sediment_saved);

@@ -46,8 +46,7 @@ void require_positive_layer_thickness(const ModelState& s, std::int32_t hru) {
     if (!(depth(k, hru) > above)) {
       throw std::runtime_error("HRU " + std::to_string(hru) + ": soil layer " + std::to_string(k) +
                                " has its bottom at " + std::to_string(depth(k, hru)) +
-                               " mm, not below the layer above (" + std::to_string(above) +
-                               " mm)");
+                               " mm, not below the layer above (" + std::to_string(above) + " mm)");
     }
     above = depth(k, hru);
   }
@@ -68,9 +67,9 @@ void init_soil_carbon_and_nutrients(ModelState& s) {
   double profile_carbon = 0;
   for (std::int32_t k = 1; k <= n; ++k) {
     const float depth_cm_x10 = static_cast<float>(thickness(k)) * 10.0f;
-    const double carbon = static_cast<float>(
-        static_cast<double>(depth_cm_x10) * 10 * layer.bulk_density(k, j) *
-        (1 - 0.01 * layer.rock_pct(k, j)) * layer.organic_carbon_pct(k, j));
+    const double carbon =
+        static_cast<float>(static_cast<double>(depth_cm_x10) * 10 * layer.bulk_density(k, j) *
+                           (1 - 0.01 * layer.rock_pct(k, j)) * layer.organic_carbon_pct(k, j));
     if (k == 1) hru.CMUP(j) = carbon;
     profile_carbon += carbon;
   }
@@ -139,8 +138,7 @@ void init_soil_carbon_and_nutrients(ModelState& s) {
       active_p = (1 - pai) * soluble_p / pai;
       stable_p = 4 * active_p;
     } else {
-      const double pai =
-          dynamic_p_availability_index(layer.clay_pct(k, j), soluble_p, mass, oc);
+      const double pai = dynamic_p_availability_index(layer.clay_pct(k, j), soluble_p, mass, oc);
       hru.phosphorus_availability_index(j) = pai;
       active_p = (1 - pai) * soluble_p / pai;
       stable_p = (active_p + soluble_p) * dynamic_stable_p_factor(active_p, soluble_p, mass);
