@@ -39,8 +39,7 @@ TEST(CurveNumberParameters, DryWetCurveNumbersRetentionAndCurve) {
     // The curve passes through field capacity and saturation.
     const double s3 = 25400 / h.CN3(1) - 254;
     const double smax = h.max_retention_mm(1);
-    EXPECT_NEAR(s_curve(120, h.cn_curve_coefs(1, 1), h.cn_curve_coefs(2, 1)), 1 - s3 / smax,
-                1e-9);
+    EXPECT_NEAR(s_curve(120, h.cn_curve_coefs(1, 1), h.cn_curve_coefs(2, 1)), 1 - s3 / smax, 1e-9);
     EXPECT_NEAR(s_curve(250, h.cn_curve_coefs(1, 1), h.cn_curve_coefs(2, 1)),
                 1 - single(2.54f) / smax, 1e-9);
   }
@@ -88,9 +87,8 @@ TEST(ChannelRating, ThirteenColumnsOfATrapezoidalChannel) {
   compute_channel_rating(*s, 1);
   const auto& t = s->reach_state.hydraulic_table;
   // Bottom 10 - 2 x 1 x 2 = 6 m, area 8 m2, wetted perimeter 6 + 2 sqrt(5).
-  const double expected[13] = {8.0,       0,         0,         0,        4.228285,
-                               6.0,       1.0,       0.5285356, 0.8808927, 1.5766834,
-                               0.1327733, 0.2212889, 6.2763603};
+  const double expected[13] = {8.0,       0,         0,         0,         4.228285,  6.0,      1.0,
+                               0.5285356, 0.8808927, 1.5766834, 0.1327733, 0.2212889, 6.2763603};
   for (int k = 1; k <= 13; ++k) EXPECT_NEAR(t(k, 1), expected[k - 1], 1e-6) << "column " << k;
 }
 
