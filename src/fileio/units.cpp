@@ -10,6 +10,7 @@ InputFile& Units::open_input(int unit, const std::string& name) {
   auto file = std::make_unique<InputFile>(InputFile::open(name));
   InputFile& opened = *file;
   inputs_[unit] = std::move(file);
+  opened_for_reading_.insert(name);
   return opened;
 }
 
@@ -18,6 +19,7 @@ OutputFile& Units::open_output(int unit, const std::string& name) {
   auto file = std::make_unique<OutputFile>(OutputFile::create(name));
   OutputFile& opened = *file;
   outputs_[unit] = std::move(file);
+  opened_for_writing_.insert(name);
   return opened;
 }
 

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "fileio/input_file.h"
@@ -23,6 +24,14 @@ class Units {
   InputFile& input(int unit);
   OutputFile& output(int unit);
   bool is_open(int unit) const;
+  // Whether name was ever opened through these units (in either direction),
+  // and whether it was ever opened for writing.
+  bool was_opened(const std::string& name) const {
+    return opened_for_reading_.contains(name) || opened_for_writing_.contains(name);
+  }
+  bool was_opened_for_writing(const std::string& name) const {
+    return opened_for_writing_.contains(name);
+  }
 
   // Rewind and close act on the file connected to unit; on a unit that is not
   // open they do nothing.
@@ -34,6 +43,8 @@ class Units {
  private:
   std::map<int, std::unique_ptr<InputFile>> inputs_;
   std::map<int, std::unique_ptr<OutputFile>> outputs_;
+  std::set<std::string> opened_for_reading_;
+  std::set<std::string> opened_for_writing_;
 };
 
 }  // namespace velk

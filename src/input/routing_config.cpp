@@ -1,11 +1,418 @@
-#include "input/readers.h"
+// The routing configuration: the command table, the object files each command
+// names, the record and save files left open for the routing network, and the
+// drainage area of every storage location.
+#include <algorithm>
+#include <string>
 
+#include "fileio/file_error.h"
+#include "input/reader_support.h"
+#include "input/readers.h"
+#include "input/subbasin_readers.h"
+#include "model/extent_check.h"
 #include "model/model_state.h"
+#include "model/sizing_pass.h"
+#include "run/calendar.h"
 
 namespace velk {
 
-void read_routing_config(ModelState&) {
-  // Does nothing yet.
+namespace {
+
+constexpr int config_unit = 102;
+
+// Command codes the reader acts on.
+enum Code : std::int32_t {
+  end_of_configuration = 0,
+  subbasin = 1,
+  route = 2,
+  reservoir = 3,
+  transfer = 4,
+  add = 5,
+  subdaily_records = 6,
+  monthly_records = 7,
+  yearly_records = 8,
+  save = 9,
+  daily_records = 10,
+  constant_records = 11,
+  aeration = 12,
+  dated_records = 13,
+  save_concentrations = 14,
+  landscape_unit_area = 17,
+  landscape_unit_routing = 18,
+};
+
+struct Command {
+  std::int32_t icode = 0, ic = 0, inum1 = 0, inum2 = 0, inum3 = 0;
+  double real_value = 0;
+  std::int32_t code_field = 0, window_slot = 0;
+  std::int32_t flag_1 = 0, flag_2 = 0, flag_3 = 1;
+};
+
+Command read_command(FixedLine& line, bool short_layout) {
+  Command c;
+  line.t(11);
+  c.icode = line.i(6);
+  c.ic = line.i(6);
+  c.inum1 = line.i(6);
+  c.inum2 = line.i(6);
+  if (short_layout) {
+    c.inum3 = line.i(5);
+    c.real_value = line.f(8, 0);
+    c.code_field = line.i(8);
+    return c;
+  }
+  c.inum3 = line.i(6);
+  c.real_value = line.f(6, 3);
+  c.code_field = line.i(9);
+  c.window_slot = line.i(3);
+  c.flag_1 = line.a(3) == "  1" ? 1 : 0;
+  c.flag_2 = line.a(3) == "  1" ? 1 : 0;
+  c.flag_3 = line.a(3) == "  0" ? 0 : 1;
+  return c;
+}
+
+// Text of a record file name up to its first ".", as read, cut to 10 columns;
+// blank without a "." or with "." in the first column.
+FixedText<10> name_stem(const FileName& name) {
+  const std::string_view text = name.view();
+  const std::size_t point = text.find('.');
+  if (point == std::string_view::npos || point == 0) return {};
+  return FixedText<10>(text.substr(0, point));
+}
+
+class ConfigReader {
+ public:
+  explicit ConfigReader(ModelState& s) : s_(s), fig_(s.units.input(config_unit)) {}
+
+  void read();
+
+ private:
+  void require_location(std::int32_t location, const char* what) const {
+    require_table_index(fig_.name(), line_, what, location, 1,
+                        s_.model_dimensions.hydrograph_slot_dim);
+  }
+  void require_number(std::int32_t n, const char* what, std::int32_t last) const {
+    require_table_index(fig_.name(), line_, what, n, 1, last);
+  }
+  // The continuation line that names the command's file(s).
+  std::string continuation() { return fig_.read_line(); }
+  InputFile& open_object(int unit, const FileName& name) {
+    return open_required_input(s_, unit, name, fig_, "object file");
+  }
+  void open_output_file(int unit, const FileName& name);
+  void act(const Command& c);
+  void set_drainage_area(const Command& c);
+  void write_save_header(const Command& c, OutputFile& out);
+  void write_concentration_header(OutputFile& out);
+  void write_title(OutputFile& out);
+
+  ModelState& s_;
+  InputFile& fig_;
+  long line_ = 0;  // line of the command being read
+  bool ended_ = false;
+};
+
+void ConfigReader::read() {
+  model_dimensions& dims = s_.model_dimensions;
+  dims.command_line_count = 0;
+  s_.current_objects.command_index = 0;
+  const bool short_layout = s_.run_control.special_project_mode == 2;
+  std::string text;
+  while (!ended_ && fig_.read_line(text)) {
+    if (!text.empty() && text[0] == '*') continue;
+    line_ = fig_.line_number();
+    const std::int32_t k = ++s_.current_objects.command_index;
+    require_within_extent(fig_.name(), line_, "routing command lines", k, dims.hydrograph_slot_dim);
+    FixedLine fixed(text, fig_.name(), line_);
+    const Command c = read_command(fixed, short_layout);
+    ++dims.command_line_count;
+    routing_command& rc = s_.routing_command;
+    rc.icode(k) = c.icode;
+    rc.ic(k) = c.ic;
+    rc.inum1(k) = c.inum1;
+    rc.inum2(k) = c.inum2;
+    rc.inum3(k) = c.inum3;
+    rc.real_value(k) = c.real_value;
+    rc.code_field(k) = c.code_field;
+    rc.window_slot(k) = c.window_slot;
+    rc.flag_1(k) = c.flag_1;
+    rc.flag_2(k) = c.flag_2;
+    rc.flag_3(k) = c.flag_3;
+    act(c);
+    if (c.icode == route && c.inum3 == 0) rc.inum3(k) = c.inum1;
+    if (!ended_) set_drainage_area(c);
+  }
+  s_.units.close(config_unit);
+}
+
+void ConfigReader::act(const Command& c) {
+  model_dimensions& dims = s_.model_dimensions;
+  const std::int32_t n = c.inum1;
+  switch (c.icode) {
+    case end_of_configuration:
+      ended_ = true;
+      return;
+    case subbasin: {
+      require_number(n, "subbasin number", dims.subbasin_dim);
+      require_location(c.ic, "storage location");
+      const FileName name = name_in_columns(continuation(), 11);
+      ++dims.subbasin_count;
+      s_.subbasin_state.gis_number(n) = c.code_field;
+      s_.hydrograph_store.subed(c.ic) = c.code_field;
+      s_.simulation_clock.day = n;
+      open_object(101, name);
+      read_subbasin_file(s_);
+      dims.hru_count += s_.subbasin_state.hru_count(n);
+      return;
+    }
+    case route: {
+      require_number(n, "reach number", dims.reach_dim);
+      require_location(c.ic, "storage location");
+      require_location(c.inum2, "inflow storage location");
+      require_location(n, "storage location (the reach number)");
+      const std::string line = continuation();
+      ++dims.route_command_count;
+      s_.current_objects.reach = n;
+      open_object(103, name_in_columns(line, 11));
+      open_object(104, name_in_columns(line, 24));
+      read_reach_file(s_);
+      read_reach_water_quality_file(s_);
+      return;
+    }
+    case reservoir: {
+      require_number(n, "reservoir number", dims.reservoir_dim);
+      require_location(c.ic, "storage location");
+      require_location(c.inum2, "inflow storage location");
+      const std::string line = continuation();
+      ++dims.reservoir_command_count;
+      s_.simulation_clock.day = n;
+      open_object(105, name_in_columns(line, 11));
+      read_reservoir_file(s_);
+      const FileName lake = name_in_columns(line, 24);
+      if (!lake.is_blank()) {
+        open_named_input(s_, 106, lake, fig_);
+        read_lake_water_quality_file(s_);
+      }
+      set_lake_water_quality_defaults(s_);
+      return;
+    }
+    case transfer: {
+      FixedLine line = fig_.read_fixed();
+      line.t(11);
+      const std::int32_t first_month = line.i(4);
+      const std::int32_t last_month = line.i(4);
+      const std::int32_t source = line.i(4);
+      // The short layout has no slot field: its transfers name no window.
+      if (s_.run_control.special_project_mode == 2) return;
+      require_table_index(fig_.name(), line_, "transfer window slot", c.window_slot, 1,
+                          s_.transfer_window.first_month.extent());
+      s_.transfer_window.first_month(c.window_slot) = first_month;
+      s_.transfer_window.last_month(c.window_slot) = last_month;
+      s_.transfer_window.source_location(c.window_slot) = source;
+      return;
+    }
+    case add:
+      require_location(c.ic, "storage location");
+      require_location(c.inum1, "first input storage location");
+      require_location(c.inum2, "second input storage location");
+      return;
+    case subdaily_records: {
+      require_number(n, "sub-daily record file number", dims.subdaily_record_dim);
+      require_location(c.ic, "storage location");
+      InputFile& file = open_object(200 + n, name_in_columns(continuation(), 11));
+      file.skip_lines(6);
+      return;
+    }
+    case monthly_records: {
+      require_number(n, "monthly record file number", dims.monthly_record_dim);
+      require_location(c.ic, "storage location");
+      const FileName name = name_in_columns(continuation(), 11);
+      s_.hydrograph_store.recmonps(c.ic) = name_stem(name);
+      s_.simulation_clock.day = n;
+      open_object(107, name);
+      read_point_source_monthly_file(s_);
+      return;
+    }
+    case yearly_records: {
+      require_number(n, "yearly record file number", dims.annual_record_dim);
+      require_location(c.ic, "storage location");
+      const FileName name = name_in_columns(continuation(), 11);
+      s_.simulation_clock.day = n;
+      open_object(108, name);
+      read_point_source_yearly_file(s_);
+      s_.units.close(108);
+      return;
+    }
+    case save: {
+      require_location(c.ic, "storage location");
+      const FileName name = name_in_columns(continuation(), 11);
+      open_output_file(30000 + n, name);
+      write_save_header(c, s_.units.output(30000 + n));
+      return;
+    }
+    case daily_records: {
+      require_number(n, "daily record file number", dims.daily_record_dim);
+      require_location(c.ic, "storage location");
+      InputFile& file = open_object(555 + n, name_in_columns(continuation(), 11));
+      file.skip_lines(4);
+      FixedLine header = file.read_fixed();
+      s_.point_source_record.daily_layout_flag = header.i(4);
+      file.skip_lines(1);
+      return;
+    }
+    case constant_records: {
+      require_number(n, "constant record file number", dims.constant_record_dim);
+      require_location(c.ic, "storage location");
+      const FileName name = name_in_columns(continuation(), 11);
+      s_.hydrograph_store.reccnstps(c.ic) = name_stem(name);
+      s_.simulation_clock.day = n;
+      open_object(109, name);
+      read_point_source_constant_file(s_);
+      return;
+    }
+    case aeration:
+      require_location(c.ic, "storage location");
+      return;
+    case dated_records: {
+      require_number(n, "dated record file number", dims.dated_record_dim);
+      require_location(c.ic, "storage location");
+      InputFile& file = open_object(400 + n, name_in_columns(continuation(), 11));
+      file.skip_lines(9);
+      return;
+    }
+    case save_concentrations: {
+      require_location(c.ic, "storage location");
+      const FileName name = name_in_columns(continuation(), 11);
+      if (n < 1 || n > 50) return;
+      open_output_file(50 + n, name);
+      write_concentration_header(s_.units.output(50 + n));
+      return;
+    }
+    case landscape_unit_area: {
+      require_number(n, "landscape unit number", dims.landscape_unit_dim);
+      require_number(c.inum2, "subbasin number", dims.subbasin_dim);
+      require_location(c.ic, "storage location");
+      const FileName name = name_in_columns(continuation(), 11);
+      s_.current_objects.scratch_index_b = n;
+      s_.current_objects.scratch_index_a = c.inum2;
+      s_.landscape_unit.area_km2(c.inum2, n) = c.real_value;
+      open_object(113, name);
+      read_landscape_unit_file(s_);
+      s_.units.close(113);
+      return;
+    }
+    case landscape_unit_routing:
+      require_number(n, "landscape unit number", dims.landscape_unit_dim);
+      require_number(c.inum3, "subbasin number", dims.subbasin_dim);
+      require_location(c.ic, "storage location");
+      require_location(c.inum2, "inflow storage location");
+      return;
+    default:
+      return;  // stored and ignored
+  }
+}
+
+void ConfigReader::set_drainage_area(const Command& c) {
+  hydrograph_store& h = s_.hydrograph_store;
+  switch (c.icode) {
+    case subbasin:
+      h.drainage_area(c.ic) = s_.subbasin_state.area_km2(c.inum1);
+      return;
+    case route:
+      if (c.inum1 == c.inum2) {
+        h.drainage_area(c.ic) = h.drainage_area(c.inum1);
+        h.urban_weighted_area(c.ic) = h.urban_weighted_area(c.inum1);
+      } else {
+        h.drainage_area(c.ic) = h.drainage_area(c.inum1) + h.drainage_area(c.inum2);
+        h.urban_weighted_area(c.ic) =
+            h.urban_weighted_area(c.inum1) + h.urban_weighted_area(c.inum2);
+      }
+      return;
+    case add:
+      h.drainage_area(c.ic) = h.drainage_area(c.inum1) + h.drainage_area(c.inum2);
+      h.urban_weighted_area(c.ic) = h.urban_weighted_area(c.inum1) + h.urban_weighted_area(c.inum2);
+      return;
+    case landscape_unit_area:
+      h.drainage_area(c.ic) = s_.landscape_unit.area_km2(c.inum2, c.inum1);
+      return;
+    case landscape_unit_routing: {
+      h.drainage_area(c.ic) = h.drainage_area(c.inum2);
+      const double slope_length = s_.landscape_unit.mean_slope_length_m(c.inum3, c.inum1);
+      if (slope_length <= 0) {
+        throw FileLayerError(fig_.name(), line_,
+                             "landscape unit " + std::to_string(c.inum1) + " of subbasin " +
+                                 std::to_string(c.inum3) +
+                                 " has no mean slope length (no landscape-unit file read before)");
+      }
+      s_.landscape_unit.area_per_slope_length(c.inum3, c.inum1) =
+          h.drainage_area(c.inum2) * 100 / slope_length;
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void ConfigReader::open_output_file(int unit, const FileName& written) {
+  FileName name = written;
+  lowercase_and_left_adjust(name);
+  const std::string plain(name.trimmed());
+  check_plain_file_name(plain, fig_.name(), fig_.line_number());
+  if (plain.empty()) throw FileLayerError(fig_.name(), fig_.line_number(), "no save file is named");
+  if (plain == "file.cio" || s_.units.was_opened(plain)) {
+    throw FileLayerError(fig_.name(), fig_.line_number(),
+                         "save file '" + plain +
+                             "' is already a file of this run; an output needs a name of its own");
+  }
+  s_.units.open_output(unit, plain);
+}
+
+void ConfigReader::write_title(OutputFile& out) {
+  const std::string_view title = s_.run_control.title.view();
+  for (int k = 0; k < 3; ++k) out.write_line(title.substr(static_cast<std::size_t>(80 * k), 80));
+  out.write_line("");
+  out.write_line("");
+}
+
+void ConfigReader::write_save_header(const Command& c, OutputFile& out) {
+  if (c.inum3 == 0) {
+    static constexpr std::string_view heads[] = {
+        "  WATER m^3 ", "   SED tons ", "    ORGN kg ", "    ORGP kg ", "   NO3-N kg ",
+        "   NH3-N kg ", "   NO2-N kg ", "    MINP kg ", "    CBOD kg ", "   DISOX kg ",
+        "    CHLA kg ", "  SOLPST mg ", "  SORPST mg ", "    BACTP # ", "   BACTLP # ",
+        "CMETAL#1 kg ", "CMETAL#2 kg ", "CMETAL#3 kg ", "  TEMP degC "};
+    write_title(out);
+    std::string line = " DAY YEAR HR ";
+    for (std::string_view head : heads) line += head;
+    out.write_line(line);
+    return;
+  }
+  // The date of the run's first day; the clock keeps it until the year loop starts.
+  simulation_clock& clock = s_.simulation_clock;
+  clock.day_of_year = s_.run_control.first_day;
+  set_month_from_day_of_year(clock.day_of_year, month_starts_of(clock.month_start_days),
+                             clock.month);
+  const std::int32_t day_of_month = clock.day_of_year - clock.month_start_days(clock.month);
+  static const Form date_line("(i4,i2,i2,a)");
+  out.write(date_line, {clock.calendar_year, clock.month, day_of_month,
+                        ", Point Discharge File created with Save Comand"});
+}
+
+void ConfigReader::write_concentration_header(OutputFile& out) {
+  static constexpr std::string_view heads[] = {" Year  Day Step  FLOWm^3/s    SEDmg/L   ORGNmg/L",
+                                               "   ORGPmg/L    NO3mg/L    NH3mg/L    NO2mg/L",
+                                               "   MINPmg/L   CBODmg/L  DISOXmg/L   CHLAug/L",
+                                               " SOLPSTmg/L SORPSTmg/L  BACTPct/L BACTLPct/L",
+                                               "CMETAL1mg/LCMETAL2mg/LCMETAL3mg/L   TEMPdegC"};
+  write_title(out);
+  std::string line;
+  for (std::string_view head : heads) line += head;
+  out.write_line(line);
+}
+
+}  // namespace
+
+void read_routing_config(ModelState& s) {
+  ConfigReader(s).read();
 }
 
 }  // namespace velk

@@ -22,9 +22,14 @@ struct current_objects {
   std::int32_t run_count = 0;
   // 1 while the remaining operations of a year are forced.
   std::int32_t force_remaining_operations = 0;
-
-  // Command-table slot being scanned between runs.
-  std::int32_t command_index = 0;
+  std::int32_t command_index = 0;  // command line being read
+  std::int32_t scratch_index_c = 0;
+  // Storm-water device files named by the last pond file read, as read.
+  FixedText<13> bmp_file_name_1;
+  FixedText<13> bmp_file_name_2;
+  FixedText<13> bmp_file_name_3;
+  FixedText<13> bmp_file_name_4;
+  FixedText<13> bmp_file_name_5;
 };
 
 }  // namespace velk

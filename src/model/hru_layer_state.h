@@ -144,6 +144,10 @@ struct hru_layer_state {
   Real<2> ice_mm{fields, "ice_mm", {ext::soil_layer_dim, ext::hru_dim}};
   Real<2> thickness_mm{fields, "thickness_mm", {ext::soil_layer_dim, ext::hru_dim}};
 
+  // Soil file rows 12 and 13, kept and moved with the layers
+  Real<2> soil_row12_value{fields, "soil_row12_value", {ext::soil_layer_dim, ext::hru_dim}};
+  Real<2> soil_row13_value{fields, "soil_row13_value", {ext::soil_layer_dim, ext::hru_dim}};
+
   // Carbon and nutrient pools of the set-up
   Real<2> bm_pool_mass{fields, "bm_pool_mass", {ext::soil_layer_dim, ext::hru_dim}};
   Real<2> hp_pool_mass{fields, "hp_pool_mass", {ext::soil_layer_dim, ext::hru_dim}};

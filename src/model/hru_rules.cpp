@@ -194,7 +194,7 @@ double dormancy_threshold_h(double basin_value, double latitude_deg) {
 double initial_auto_fert_n_target(double yield_n_fraction, double radiation_use_efficiency,
                                   double harvest_index) {
   const double scale = harvest_index < 1 ? 350 : 1000;
-  return yield_n_fraction * scale * radiation_use_efficiency;
+  return yield_n_fraction * radiation_use_efficiency * scale;
 }
 
 double year_end_auto_fert_n_target(double target, double harvest_target, std::int32_t year,
@@ -226,7 +226,7 @@ double waterway_slope(double given, double hru_slope) {
 }
 
 double practice_impervious_depth_mm(double given) {
-  return given < 1e-6 ? 6000 : given;
+  return given < single(1e-6f) ? 6000 : given;
 }
 
 double generic_practice_factor(double reduction_pct) {

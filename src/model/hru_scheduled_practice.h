@@ -68,6 +68,36 @@ struct hru_scheduled_practice {
       fields, "salt_groundwater", {ext::fixed<20>, ext::hru_dim, ext::fixed<10>}};
   Single<3> salt_tile_flow{
       fields, "salt_tile_flow", {ext::fixed<20>, ext::hru_dim, ext::fixed<10>}};
+
+  // Conservation practice file: the values not yet declared
+  Real<2> generic_reduction_pct_02{
+      fields, "generic_reduction_pct_02", {ext::fixed<21>, ext::hru_dim}};
+  Real<2> generic_reduction_pct_03{
+      fields, "generic_reduction_pct_03", {ext::fixed<21>, ext::hru_dim}};
+  Real<2> generic_reduction_pct_04{
+      fields, "generic_reduction_pct_04", {ext::fixed<21>, ext::hru_dim}};
+  Real<2> generic_reduction_pct_07{
+      fields, "generic_reduction_pct_07", {ext::fixed<21>, ext::hru_dim}};
+  Real<2> generic_reduction_pct_11{
+      fields, "generic_reduction_pct_11", {ext::fixed<21>, ext::hru_dim}};
+  Real<2> generic_reduction_pct_13{
+      fields, "generic_reduction_pct_13", {ext::fixed<21>, ext::hru_dim}};
+  Real<2> generic_reduction_pct_14{
+      fields, "generic_reduction_pct_14", {ext::fixed<21>, ext::hru_dim}};
+  Real<2> generic_reduction_pct_15{
+      fields, "generic_reduction_pct_15", {ext::fixed<21>, ext::hru_dim}};
+  Real<2> generic_reduction_pct_16{
+      fields, "generic_reduction_pct_16", {ext::fixed<21>, ext::hru_dim}};
+  Real<2> generic_reduction_pct_17{
+      fields, "generic_reduction_pct_17", {ext::fixed<21>, ext::hru_dim}};
+  Real<2> generic_reduction_pct_18{
+      fields, "generic_reduction_pct_18", {ext::fixed<21>, ext::hru_dim}};
+  Real<2> generic_reduction_pct_19{
+      fields, "generic_reduction_pct_19", {ext::fixed<21>, ext::hru_dim}};
+  Real<2> generic_reduction_pct_21{
+      fields, "generic_reduction_pct_21", {ext::fixed<21>, ext::hru_dim}};
+  Real<2> strip_spare_value{fields, "strip_spare_value", {ext::fixed<21>, ext::hru_dim}};
+  Single<2> salt_record_int{fields, "salt_record_int", {ext::fixed<20>, ext::hru_dim}};
 };
 
 }  // namespace velk

@@ -97,6 +97,16 @@ struct hru_state_identity {
   // Land-use updates: the subbasin fraction that the HRU's pond and wetland
   // sizes and withdrawals were last scaled to (0 before the first update).
   Real<1> land_use_scaled_fraction{fields, "land_use_scaled_fraction", {ext::hru_dim}};
+  // HRU general file
+  Real<1> retention_adjust_coef{fields, "retention_adjust_coef", {ext::hru_dim}};
+  Real<1> spare_fraction_1{fields, "spare_fraction_1", {ext::hru_dim}};  // read, used by no process
+  Real<1> spare_fraction_2{fields, "spare_fraction_2", {ext::hru_dim}};
+  Real<1> spare_value_1{fields, "spare_value_1", {ext::hru_dim}};
+  Integer<1> spare_switch_1{fields, "spare_switch_1", {ext::hru_dim}};
+  Integer<1> spare_switch_2{fields, "spare_switch_2", {ext::hru_dim}};
+  // Groundwater file
+  Real<1> water_table_height_m{fields, "water_table_height_m", {ext::hru_dim}};
+  Real<1> specific_yield{fields, "specific_yield", {ext::hru_dim}};
 };
 
 // Roles of the weather draws; role r draws from the HRU's stream

@@ -139,6 +139,11 @@ struct hru_state_impoundments {
   Real<2> pond_withdrawal{fields, "pond_withdrawal", {ext::fixed<12>, ext::hru_dim}};
   Real<2> shallow_aquifer_withdrawal{
       fields, "shallow_aquifer_withdrawal", {ext::fixed<12>, ext::hru_dim}};
+
+  // HRU general file: pothole evaporation and the values a land-use update restores
+  Real<1> pothole_evap_coef{fields, "pothole_evap_coef", {ext::hru_dim}};
+  Real<1> pothole_max_volume_input{fields, "pothole_max_volume_input", {ext::hru_dim}};
+  Real<1> pothole_tile_rate_input{fields, "pothole_tile_rate_input", {ext::hru_dim}};
 };
 
 }  // namespace velk

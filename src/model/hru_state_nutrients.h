@@ -130,6 +130,12 @@ struct hru_state_nutrients {
   // Carried nitrate concentration of the lagged nitrate-leaching option.
   Real<1> lagged_nitrate_concentration{
       fields, "lagged_nitrate_concentration", {ext::hru_dim}, {.start = single(0.1f)}};
+  // HRU general file: nitrate concentration of the water yield
+  Real<1> nitrate_concentration_lag_days{fields, "nitrate_concentration_lag_days", {ext::hru_dim}};
+  Real<1> nitrate_concentration_log_exponent{
+      fields, "nitrate_concentration_log_exponent", {ext::hru_dim}};
+  Real<1> nitrate_concentration_log_coefficient{
+      fields, "nitrate_concentration_log_coefficient", {ext::hru_dim}};
 };
 
 }  // namespace velk

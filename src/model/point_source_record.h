@@ -101,6 +101,9 @@ struct point_source_record {
       fields, "monthly_solpst_mg", {ext::monthly_record_dim, ext::year_dim, ext::fixed<12>}};
   Real<3> monthly_sorpst_mg{
       fields, "monthly_sorpst_mg", {ext::monthly_record_dim, ext::year_dim, ext::fixed<12>}};
+
+  // Daily record file header
+  std::int32_t daily_layout_flag = 0;  // line 5 of the daily record file read last
 };
 
 }  // namespace velk

@@ -38,7 +38,6 @@ void expect_year_lines_only(const std::string& out, int years) {
   const std::string middle =
       out.substr(banner.size(), out.size() - banner.size() - completion.size());
   const std::vector<std::string> lines = lines_of(middle);
-  if (lines.empty()) return;
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(years)) << out;
   for (int y = 1; y <= years; ++y) {
     char expected[32];
@@ -49,16 +48,11 @@ void expect_year_lines_only(const std::string& out, int years) {
 
 // The land-use schedule reader relies on the master control file reader to
 // open "lup.dat"; until that reader is in place no run can complete.
-bool waits_for_master_control_reader(const RunResult& r) {
-  return r.err.find("unit 122 is not open") != std::string::npos;
-}
-
 TEST(MainProgramRun, MinimalWatershedRunsToTheCompletionMarker) {
   ScratchDir dir;
   MinimalInputs inputs(2, 1999, 32, 59);
   inputs.write(dir);
   const RunResult r = testing::run_velk_in(dir.path());
-  if (waits_for_master_control_reader(r)) GTEST_SKIP() << r.err;
   ASSERT_EQ(r.exit_status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out.substr(0, banner.size()), banner);
@@ -76,7 +70,6 @@ TEST(MainProgramRun, CalibrationFlag4SimulatesNoYearAndStillCompletes) {
   inputs.set_cio_value(56, "4");
   inputs.write(dir);
   const RunResult r = testing::run_velk_in(dir.path());
-  if (waits_for_master_control_reader(r)) GTEST_SKIP() << r.err;
   ASSERT_EQ(r.exit_status, 0) << r.err;
   EXPECT_EQ(r.out, banner + completion);
   EXPECT_EQ(dir.read("fin.fin"), " Execution successful\n");
@@ -100,7 +93,6 @@ TEST(MainProgramRun, CompletionMarkerOfAnEarlierRunIsReplacedOrRemoved) {
     }
     dir.write("fin.fin", "stale marker of an earlier run\n");
     const RunResult r = testing::run_velk_in(dir.path());
-    if (c.exit_status == 0 && waits_for_master_control_reader(r)) continue;
     EXPECT_EQ(r.exit_status, c.exit_status) << c.name << ": " << r.err;
     if (c.exit_status == 0) {
       EXPECT_EQ(dir.read("fin.fin"), " Execution successful\n") << c.name;

@@ -232,7 +232,7 @@ TEST(Allocation, DerivedExtentsOfDeclaredTables) {
 TEST(Allocation, DryHoursRunFromStepZero) {
   const auto state = allocated_state(sized_dimensions());
   const FieldBase* field = state->find_field("subbasin_substep.dry_hours");
-  if (field == nullptr) GTEST_SKIP() << "subbasin_substep.dry_hours is not declared yet";
+  ASSERT_NE(field, nullptr);
   const auto check = [](const auto* table) {
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->lower(1), 0);

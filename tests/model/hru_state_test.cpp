@@ -67,6 +67,7 @@ Extents3 expected_extents(const FieldBase& f) {
       {"hru_scheduled_practice.practice_code", {4, 3}},
       {"hru_scheduled_practice.min_residue_kg_ha", {20, 3}},
       {"hru_scheduled_practice.residue_flag", {20, 3}},
+      {"hru_scheduled_practice.salt_record_int", {20, 3}},
       {"hru_scheduled_practice.salt_surface_runoff", {20, 3, 10}},
       {"hru_scheduled_practice.salt_lateral_flow", {20, 3, 10}},
       {"hru_scheduled_practice.salt_groundwater", {20, 3, 10}},
@@ -139,8 +140,8 @@ TEST(HruStateTables, ExtentsAndFirstIndexFastest) {
       EXPECT_EQ(flat[p], expected);
     }
   }
-  // 8 HRU tables, 85 layer tables, 13 operation, 6 planting, 45 practice tables.
-  EXPECT_EQ(multi_dim_tables, 8 + 85 + 13 + 6 + 45);
+  // 8 HRU tables, 87 layer tables, 13 operation, 6 planting, 60 practice tables.
+  EXPECT_EQ(multi_dim_tables, 8 + 87 + 13 + 6 + 60);
 }
 
 TEST(HruStateTables, StartValues) {

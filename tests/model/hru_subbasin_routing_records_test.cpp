@@ -178,7 +178,7 @@ Ext expected_extents(const std::string& record, const std::string& name) {
 
 TEST_F(Records, EveryPartDeclaresItsFields) {
   const std::vector<std::pair<std::string, std::size_t>> counts = {
-      {"hru_state", 73},
+      {"hru_state", 76},
       {"hru_pesticide_state", 11},
       {"soil_heat_grid", 3},
       {"hru_soil_temperature_node", 4},

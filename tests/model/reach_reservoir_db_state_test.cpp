@@ -359,19 +359,10 @@ TEST_F(OwnedState, RecordNumbersOutsideATableFail) {
   }
 }
 
-// The whole state: runs once every part of hru_state is declared.
+// The whole state with these records among the others.
 TEST(ModelStateWithTheseRecords, AllocatesResetsAndCopies) {
   std::unique_ptr<ModelState> state;
-  try {
-    state = std::make_unique<ModelState>();
-  } catch (const TableError& e) {
-    const std::string what = e.what();
-    const bool names_foreign_field =
-        std::any_of(live_fields_elsewhere.begin(), live_fields_elsewhere.end(),
-                    [&](const std::string& n) { return what.find(n) != std::string::npos; });
-    ASSERT_TRUE(names_foreign_field) << what;
-    GTEST_SKIP() << "live fields of other hru_state parts are not declared yet: " << what;
-  }
+  state = std::make_unique<ModelState>();
   ModelState& s = *state;
   s.model_dimensions = small_dimensions();
   s.allocate_tables();

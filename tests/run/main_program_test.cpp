@@ -104,15 +104,7 @@ TEST(MainProgram, BannerLineAndStartTimeAreRecorded) {
   testing::WorkingDirectory cwd(dir.path());
   auto s = std::make_unique<ModelState>();
   ::testing::internal::CaptureStdout();
-  try {
-    main_program(*s);
-  } catch (const std::logic_error& e) {
-    ::testing::internal::GetCapturedStdout();
-    // The land-use schedule reader relies on the master control file reader
-    // to open "lup.dat"; until that reader is in place no run can complete.
-    if (std::string(e.what()).find("unit 122") != std::string::npos) GTEST_SKIP() << e.what();
-    throw;
-  }
+  main_program(*s);
   ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(s->run_control.program_banner.str(),
             "VELK Nov 14  VER 2023/Rev 692" + std::string(51, ' '));

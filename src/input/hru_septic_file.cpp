@@ -1,0 +1,98 @@
+// The HRU septic file: the septic system of one HRU, its biozone and the
+// daily effluent depth over its drain field.
+#include <string>
+
+#include "fileio/file_error.h"
+#include "input/reader_support.h"
+#include "input/subbasin_readers.h"
+#include "model/extent_check.h"
+#include "model/hru_septic_urban_rules.h"
+#include "model/model_state.h"
+
+namespace velk {
+
+namespace {
+constexpr int septic_unit = 172;
+}  // namespace
+
+void read_septic_file(ModelState& s) {
+  InputFile& file = s.units.input(septic_unit);
+  const std::int32_t h = s.current_objects.hru;
+  hru_state& hru = s.hru_state;
+
+  // A file that ends before its type, or a type below 1, places no system.
+  std::int32_t type = 0;
+  if (!skip_line_or_end(file) || !read_value_or_end(file, type) || type < 1) {
+    s.units.close(septic_unit);
+    return;
+  }
+  require_table_index(file.name(), file.line_number(), "septic type", type, 1,
+                      s.septic_db_record.effluent_flow_per_capita.extent());
+  hru.septic_type(h) = type;
+
+  SepticFileValues v;
+  std::int32_t unused = 0;
+  double p_partition = 0, p_sorption_max = 0, p_limit_slope = 0, p_limit_intercept = 0;
+  [&] {
+    for (ListItem item : std::initializer_list<ListItem>{v.start_year,
+                                                         hru.septic_status(h),
+                                                         hru.septic_population(h),
+                                                         hru.septic_drainfield_area_m2(h),
+                                                         hru.septic_restore_days(h),
+                                                         v.biozone_depth_mm,
+                                                         v.biozone_thickness_mm,
+                                                         unused,
+                                                         unused,
+                                                         v.biomass_density,
+                                                         v.bod_decay_rate,
+                                                         v.biomass_yield,
+                                                         v.clogging_coef,
+                                                         v.clogging_exp,
+                                                         v.coliform_dieoff_rate,
+                                                         v.tss_retention_fraction,
+                                                         v.mortality_rate,
+                                                         v.respiration_rate,
+                                                         v.sloughing_coef,
+                                                         v.sloughing_exp,
+                                                         v.nitrification_rate,
+                                                         v.denitrification_rate,
+                                                         p_partition,
+                                                         p_sorption_max,
+                                                         p_limit_slope,
+                                                         p_limit_intercept}) {
+      if (file.try_read_list({item}) == ReadStatus::end_of_file) return;
+    }
+  }();
+  if (hru.septic_drainfield_area_m2(h) <= 0) {
+    throw FileLayerError(file.name(), 0,
+                         "the drain field area of a septic system must be above 0 (it is " +
+                             std::to_string(hru.septic_drainfield_area_m2(h)) + ")");
+  }
+  complete_septic_file_values(v, s.simulation_clock.calendar_year);
+  hru.septic_effluent_mm(h) =
+      septic_effluent_mm(s.septic_db_record.effluent_flow_per_capita(type),
+                         hru.septic_population(h), hru.septic_drainfield_area_m2(h));
+  hru.septic_start_year(h) = v.start_year;
+  hru.septic_biozone_depth_mm(h) = v.biozone_depth_mm;
+  hru.septic_biozone_thickness_mm(h) = v.biozone_thickness_mm;
+  hru.septic_biomass_density(h) = v.biomass_density;
+  hru.septic_bod_decay_rate(h) = v.bod_decay_rate;
+  hru.septic_biomass_yield(h) = v.biomass_yield;
+  hru.septic_clogging_coef(h) = v.clogging_coef;
+  hru.septic_clogging_exp(h) = v.clogging_exp;
+  hru.septic_coliform_dieoff_rate(h) = v.coliform_dieoff_rate;
+  hru.septic_tss_retention_fraction(h) = v.tss_retention_fraction;
+  hru.septic_mortality_rate(h) = v.mortality_rate;
+  hru.septic_respiration_rate(h) = v.respiration_rate;
+  hru.septic_sloughing_coef(h) = v.sloughing_coef;
+  hru.septic_sloughing_exp(h) = v.sloughing_exp;
+  hru.septic_nitrification_rate(h) = v.nitrification_rate;
+  hru.septic_denitrification_rate(h) = v.denitrification_rate;
+  hru.septic_p_partition_coef(h) = p_partition;
+  hru.septic_p_sorption_max(h) = p_sorption_max;
+  hru.septic_p_limit_slope(h) = p_limit_slope;
+  hru.septic_p_limit_intercept(h) = p_limit_intercept;
+  s.units.close(septic_unit);
+}
+
+}  // namespace velk

@@ -1,0 +1,78 @@
+#include "input/reader_support.h"
+
+#include <algorithm>
+
+#include "fileio/file_error.h"
+#include "model/extent_check.h"
+#include "model/model_state.h"
+#include "model/sizing_pass.h"
+
+namespace velk {
+
+FileName name_in_columns(std::string_view line, int first_column) {
+  FileName name;
+  const auto first = static_cast<std::size_t>(first_column - 1);
+  if (line.size() > first) name.assign(line.substr(first, 13));
+  return name;
+}
+
+std::string checked_input_name(ModelState& s, std::string name, const InputFile& from) {
+  lowercase_and_left_adjust(name);
+  const std::string plain = name.substr(0, name.find_last_not_of(' ') + 1);
+  check_plain_file_name(plain, from.name(), from.line_number());
+  if (s.units.was_opened_for_writing(plain)) {
+    throw FileLayerError(from.name(), from.line_number(),
+                         "file '" + plain + "' is an output file of this run and cannot be read");
+  }
+  return plain;
+}
+
+InputFile& open_named_input(ModelState& s, int unit, const FileName& name, const InputFile& from) {
+  return s.units.open_input(unit, checked_input_name(s, name.str(), from));
+}
+
+InputFile& open_required_input(ModelState& s, int unit, const FileName& name, const InputFile& from,
+                               std::string_view what) {
+  if (name.is_blank()) {
+    throw FileLayerError(from.name(), from.line_number(),
+                         "no " + std::string(what) + " is named (the name field is blank)");
+  }
+  return open_named_input(s, unit, name, from);
+}
+
+bool skip_line_or_end(InputFile& file) {
+  std::string line;
+  return file.read_line(line);
+}
+
+bool read_reals_until_fault(FixedLine& line, int width, int decimals, std::span<double> values) {
+  for (double& value : values) {
+    try {
+      value = line.f(width, decimals);
+    } catch (const FileLayerError&) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace velk
+
+namespace velk {
+
+std::int32_t pesticide_in_use_slot(ModelState& s, std::int32_t p, const InputFile& from) {
+  model_dimensions& dims = s.model_dimensions;
+  const std::int32_t listed = std::min(dims.pesticides_in_use, dims.pesticide_slot_dim);
+  for (std::int32_t k = 1; k <= listed; ++k) {
+    if (s.pesticide_in_use.db_id(k) == p) return s.pesticide_db_record.pesticide_slot(p);
+  }
+  const std::int32_t slot = dims.pesticides_in_use;
+  require_within_extent(from.name(), from.line_number(), "pesticides in use", slot,
+                        dims.pesticide_slot_dim);
+  s.pesticide_in_use.db_id(slot) = p;
+  s.pesticide_db_record.pesticide_slot(p) = slot;
+  dims.pesticides_in_use = slot + 1;
+  return slot;
+}
+
+}  // namespace velk

@@ -1,0 +1,60 @@
+// Helpers shared by the readers of the routing configuration, the subbasin
+// files and the HRU files: file names read from a line, opening them on a unit,
+// and reads that tolerate the end of the file.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "fileio/input_file.h"
+#include "model/table.h"
+
+namespace velk {
+
+struct ModelState;
+
+using FileName = FixedText<13>;
+
+// The 13-character field that starts in first_column of line, as written.
+FileName name_in_columns(std::string_view line, int first_column);
+
+// The name lower-cased and left-adjusted, refused (naming the file and line it
+// was read from) when it holds a path separator or names a file the run writes.
+std::string checked_input_name(ModelState& s, std::string name, const InputFile& from);
+
+// Opens the file of a name read from `from` on unit, after checked_input_name.
+InputFile& open_named_input(ModelState& s, int unit, const FileName& name, const InputFile& from);
+
+// Opens an HRU or subbasin file that must be named: a blank name is refused
+// with a message naming `what`.
+InputFile& open_required_input(ModelState& s, int unit, const FileName& name, const InputFile& from,
+                               std::string_view what);
+
+// One free-format value from the next line that holds one, tolerating the end
+// of the file: false at the end of the file. An unreadable value leaves the
+// item unchanged and counts as read.
+template <class T>
+bool read_value_or_end(InputFile& file, T& value) {
+  return file.try_read_list({value}) != ReadStatus::end_of_file;
+}
+
+// One whole line read and discarded, tolerating the end of the file.
+bool skip_line_or_end(InputFile& file);
+
+// Reads values.size() fixed fields Fw.d from the line's cursor into values. A
+// field that cannot be read ends the reading there: the values before it keep
+// what was read, the others stay as they were; false then.
+bool read_reals_until_fault(FixedLine& line, int width, int decimals, std::span<double> values);
+
+}  // namespace velk
+
+namespace velk {
+
+// The slot of pesticide p in the list of pesticides in use, adding it when it
+// is not listed yet. A list fuller than the sizing pass made it ends the run
+// with an error naming `from`.
+std::int32_t pesticide_in_use_slot(ModelState& s, std::int32_t p, const InputFile& from);
+
+}  // namespace velk

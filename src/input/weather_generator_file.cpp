@@ -1,0 +1,185 @@
+// The weather-generator statistics file of a subbasin: monthly statistics of
+// its station, the values the weather generator derives from them, and the
+// climate-dependent start values of the subbasin's HRUs.
+#include <array>
+#include <cmath>
+
+#include "input/subbasin_readers.h"
+#include "model/hru_rules.h"
+#include "model/model_state.h"
+#include "model/subbasin_rules.h"
+#include "run/calendar.h"
+#include "run/random_numbers.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int statistics_unit = 114;
+
+using MonthRow = std::array<double, 12>;
+
+// A value in columns 13-19 after a 12-column label (12X,F7.2).
+double read_labelled_value(InputFile& file) {
+  FixedLine line = file.read_fixed();
+  return line.x(12).f(7, 2);
+}
+
+MonthRow read_month_row(InputFile& file, int decimals) {
+  FixedLine line = file.read_fixed();
+  MonthRow row{};
+  for (double& value : row) value = line.f(6, decimals);
+  return row;
+}
+
+// The seed a subbasin's precipitation-correction draws start from: stream 3 of
+// the HRU numbered as the subbasin. A subbasin numbered beyond the HRUs takes
+// the start seed every HRU but the first has.
+std::int32_t precipitation_seed(const ModelState& s, std::int32_t i) {
+  const std::int32_t slot = s.run_control.seed_stream_order(3);
+  const Table<std::int32_t, 2>& seeds = s.hru_state.random_seeds;
+  if (i <= seeds.extent(1)) return seeds.at(slot, i);
+  return default_weather_seeds.at(static_cast<std::size_t>(slot - 1));
+}
+
+// Correction factor of the skewed-normal precipitation amounts of one month:
+// 1000 draws continue the stream (s, u_prev) from month to month.
+double precip_amount_factor(double mean, double sd, double skew, std::int32_t& s, double& u_prev) {
+  const double g6 = skew / 6;
+  double sum = 0;
+  for (int draw = 0; draw < 1000; ++draw) {
+    const double u = draw_uniform_random(s);
+    const double z = draw_normal_deviate(u_prev, u);
+    u_prev = u;
+    const double x = (z - g6) * g6 + 1;
+    double amount = mean + (2 * x * x * x - 2) * sd / skew;
+    if (amount < single(0.01f)) amount = single(0.01f);
+    sum += amount;
+  }
+  return sum > 0 ? 1000 * mean / sum : 1.0;
+}
+
+}  // namespace
+
+void read_weather_generator_file(ModelState& s) {
+  InputFile& file = s.units.input(statistics_unit);
+  const std::int32_t i = s.simulation_clock.day;
+  subbasin_state& sub = s.subbasin_state;
+  subbasin_month& month = s.subbasin_month;
+
+  file.read_line();
+  sub.weather_station_latitude(i) = read_labelled_value(file);
+  sub.weather_station_elev_m(i) = read_labelled_value(file);
+  double record_years = read_labelled_value(file);
+  const MonthRow tmax = read_month_row(file, 2);
+  const MonthRow tmin = read_month_row(file, 2);
+  const MonthRow tmax_sd = read_month_row(file, 2);
+  const MonthRow tmin_sd = read_month_row(file, 2);
+  const MonthRow precip_mm = read_month_row(file, 1);
+  const MonthRow precip_sd = read_month_row(file, 2);
+  const MonthRow precip_skew = read_month_row(file, 2);
+  const MonthRow wet_after_dry = read_month_row(file, 2);
+  const MonthRow wet_after_wet = read_month_row(file, 2);
+  MonthRow wet_days = read_month_row(file, 2);
+  const MonthRow halfhour_max_mm = read_month_row(file, 2);
+  const MonthRow solar = read_month_row(file, 2);
+  const MonthRow humidity = read_month_row(file, 2);
+  const MonthRow wind = read_month_row(file, 2);
+  for (int m = 1; m <= 12; ++m) {
+    month.tmax_mean_c(m, i) = tmax[m - 1];
+    month.tmin_mean_c(m, i) = tmin[m - 1];
+    month.tmax_sd_c(m, i) = tmax_sd[m - 1];
+    month.tmin_sd_c(m, i) = tmin_sd[m - 1];
+    month.precip_stats(m, 2, i) = precip_sd[m - 1];
+    month.precip_stats(m, 3, i) = precip_skew[m - 1];
+    month.solar_mean(m, i) = solar[m - 1];
+    month.humidity_mean(m, i) = humidity[m - 1];
+    month.wind_mean_m_s(m, i) = wind[m - 1];
+  }
+
+  if (humidity_is_fraction(humidity) == 0) sub.humidity_is_fraction(i) = 0;
+
+  sub.Latitude(i) = subbasin_latitude_or_station(sub.Latitude(i), sub.weather_station_latitude(i));
+  const double latitude_rad = latitude_radians(sub.Latitude(i));
+  sub.sin_latitude(i) = std::sin(latitude_rad);
+  sub.cos_latitude(i) = std::cos(latitude_rad);
+  sub.min_day_length_hr(i) = min_day_length_hr(sub.Latitude(i));
+  const double dormancy_h =
+      dormancy_threshold_h(s.basin_parameters.dormancy_threshold_hours, sub.Latitude(i));
+
+  const std::array<double, 12> smoothed_mm = smoothed_halfhour_maxima(halfhour_max_mm);
+  const Table<std::int32_t, 1>& starts = s.simulation_clock.month_start_days;
+  std::array<double, 12> days{};
+  for (int m = 1; m <= 12; ++m) days[m - 1] = starts(m + 1) - starts(m);
+
+  double annual_precip_mm = 0;
+  double annual_wet_days = 0;
+  for (int m = 1; m <= 12; ++m) {
+    const WetDayStatistics w = derive_wet_day_statistics(wet_after_dry[m - 1], wet_after_wet[m - 1],
+                                                         wet_days[m - 1], days[m - 1]);
+    wet_days[m - 1] = w.wet_days;
+    month.wet_day_probabilities(1, m, i) = w.wet_after_dry;
+    month.wet_day_probabilities(2, m, i) = w.wet_after_wet;
+    month.wet_day_probabilities(3, m, i) = w.wet_fraction;
+    month.precip_stats(m, 1, i) = precip_mm[m - 1] / w.wet_days;
+    month.precip_stats(m, 3, i) = precip_skew_or_minimum(month.precip_stats(m, 3, i));
+    annual_precip_mm += precip_mm[m - 1];
+    annual_wet_days += w.wet_days;
+  }
+  const double heat_units = annual_heat_units(tmax, tmin, days);
+  if (heat_units != 0) sub.annual_heat_units(i) += heat_units;
+  sub.annual_wet_days(i) = annual_wet_days;
+  sub.annual_mean_temp_c(i) = annual_mean_temp_c(tmax, tmin);
+
+  std::int32_t start_month = 1;
+  set_month_from_day_of_year(s.run_control.first_day, month_starts_of(starts), start_month);
+  const double start_temp_c = (tmin[start_month - 1] + tmax[start_month - 1]) / 2;
+
+  std::int32_t seed = precipitation_seed(s, i);
+  double u_prev = draw_uniform_random(seed);
+  for (int m = 1; m <= 12; ++m) {
+    const double mean = month.precip_stats(m, 1, i);
+    if (s.run_control.rain_distribution == 0) {
+      month.precip_amount_factor(m, i) = precip_amount_factor(
+          mean, month.precip_stats(m, 2, i), month.precip_stats(m, 3, i), seed, u_prev);
+    }
+    if (record_years < 1.0) record_years = 10.0;
+    month.halfhour_rain_fraction(m, i) =
+        halfhour_rain_fraction(smoothed_mm[m - 1], mean, record_years, wet_days[m - 1],
+                               s.basin_parameters.peak_rate_adjust_sediment);
+  }
+
+  const int region = urban_load_region(annual_precip_mm);
+  if (region > 1) sub.urban_load_region(i) = region;
+  const double soil_water_fraction =
+      initial_soil_water_fraction(s.basin_parameters.initial_soil_water_fraction, annual_precip_mm);
+
+  // December rain and potential evapotranspiration start the windows of the
+  // rain-triggered phenology reset (single precision).
+  const float t_k = static_cast<float>((tmin[11] + tmax[11]) / 2) + 273.0f;
+  const float d = std::exp(21.255f - 5304.0f / t_k) * 5304.0f / (t_k * t_k);
+  const float pet12 =
+      (static_cast<float>(solar[11]) * 0.34845626949266145f) * 38.4f * d / (d + 0.68f);
+  const float p12 = static_cast<float>(precip_mm[11]);
+  const float december_days = static_cast<float>(days[11]);
+
+  const std::int32_t count = sub.hru_count(i);
+  const std::int32_t first = s.model_dimensions.hru_count + 1;
+  for (std::int32_t j = first; j < first + count; ++j) {
+    for (std::int32_t l = 1; l <= s.hru_state.layer_count(j); ++l) {
+      s.hru_layer_state.temperature_c(l, j) = start_temp_c;
+    }
+    s.hru_state.initial_soil_water_fraction(j) = soil_water_fraction;
+    s.hru_state.dormancy_threshold_h(j) = dormancy_h;
+    phenology_reset_record& reset = s.hru_state.phenology_reset(j);
+    reset.precip_window().fill(p12 / december_days);
+    reset.pet_window().fill(pet12 / december_days);
+    reset.precip_sum_mm() = p12;
+    reset.pet_sum_mm() = pet12;
+    reset.moisture_ratio() = p12 / pet12;
+  }
+  if (count > 0) s.current_objects.hru = first + count - 1;
+  s.units.close(statistics_unit);
+}
+
+}  // namespace velk

@@ -1,0 +1,263 @@
+#include "input/subbasin_readers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "input_fixture.h"
+
+namespace velk {
+namespace {
+
+using testing::layer_row;
+using testing::lj;
+using testing::rj;
+
+std::string reals8(const std::vector<std::string>& values) {
+  std::string line;
+  for (const std::string& v : values) line += rj(v, 8);
+  return line;
+}
+
+std::string month_row(const std::vector<std::string>& values) {
+  std::string line;
+  for (const std::string& v : values) line += rj(v, 6);
+  return line;
+}
+
+std::string hru_line(const std::string& stem, const std::string& landscape = "",
+                     const std::string& drainage = "") {
+  std::string line;
+  for (const char* ext : {".hru", ".mgt", ".sol", ".chm", ".gw"}) line += lj(stem + ext, 13);
+  line += lj("", 13) + lj("", 13) + lj(drainage, 13);
+  return line + rj(landscape, 6);
+}
+
+// A subbasin file of 61 lines and its HRU lines.
+std::vector<std::string> subbasin_lines(const std::vector<std::string>& hru_lines,
+                                        const std::string& line34 = "Climate Change") {
+  std::vector<std::string> lines(61, "text line");
+  auto set = [&](int n, const std::string& text) { lines[n - 1] = text; };
+  set(2, "      25.0    | SUB_KM");
+  set(5, "      40.0    | LATITUDE");
+  set(6, "     300.0    | ELEV");
+  for (int n = 7; n <= 11; ++n) set(n, "         1    | gage");
+  set(12, "SUB1.WGN");
+  set(13, "         0    | FCST_REG");
+  set(16, reals8({"100.0", "200.0"}));
+  set(18, reals8({"0.3", "0.2"}));
+  set(20, reals8(std::vector<std::string>(10, "10.0")));
+  set(21, "      10.0    | PLAPS");
+  set(22, "      -6.0    | TLAPS");
+  set(23, "       5.0    | SNO_SUB");
+  set(25, "       2.5    | CH_L1");
+  set(26, "       0.0    | CH_S1");
+  set(27, "       3.0    | CH_W1");
+  set(28, "       1.5    | CH_K1");
+  set(29, "     0.001    | CH_N1");
+  set(31, "sub1.pnd");
+  set(33, "sub1.wus");
+  set(34, line34);
+  set(35, "       0.0    | CO2");
+  set(37, reals8({"1.0", "2.0", "3.0", "4.0", "5.0", "6.0"}));
+  set(39, reals8({"7.0", "8.0", "9.0", "10.0", "11.0", "12.0"}));
+  for (int n = 41; n <= 51; n += 2) set(n, reals8({"0.5"}));
+  set(53, "  " + std::to_string(hru_lines.size()) + "    | HRUTOT");
+  lines.insert(lines.end(), hru_lines.begin(), hru_lines.end());
+  return lines;
+}
+
+std::vector<std::string> weather_lines() {
+  const std::vector<std::string> twelve(12, "");
+  auto row = [](const std::string& first, const std::string& rest) {
+    std::vector<std::string> v(12, rest);
+    v[0] = first;
+    return month_row(v);
+  };
+  return {
+      "weather statistics",
+      lj("  LATITUDE =", 12) + rj("38.00", 7),
+      lj("  ELEV [m] =", 12) + rj("250.00", 7),
+      lj("  rain_yrs =", 12) + rj("0.00", 7),
+      row("5.00", "20.00"),   // tmax
+      row("-5.00", "8.00"),   // tmin
+      row("3.00", "3.00"),    // tmax sd
+      row("3.00", "3.00"),    // tmin sd
+      row("80.0", "80.0"),    // precipitation, mm
+      row("6.00", "6.00"),    // sd
+      row("0.20", "1.50"),    // skew
+      row("0.30", "0.20"),    // wet after dry
+      row("0.20", "0.50"),    // wet after wet
+      row("8.00", "8.00"),    // wet days
+      row("10.00", "10.00"),  // half-hour maximum
+      row("10.00", "15.00"),  // solar
+      row("0.70", "0.70"),    // humidity
+      row("3.00", "3.00"),    // wind
+  };
+}
+
+class SubbasinFile : public testing::InputFixture {
+ protected:
+  void SetUp() override {
+    InputFixture::SetUp();
+    s->run_control.rain_distribution = 1;
+    basin_parameters& b = s->basin_parameters;
+    b.drain_effective_radius = 1;
+    b.drain_spacing = 2;
+    b.drainage_coefficient = 3;
+    b.pump_capacity = 4;
+    b.lateral_k_multiplier = 5;
+    b.max_depression_storage = 6;
+    b.snowfall_temp = 1.5;
+    b.snowmelt_base_temp = 0.5;
+    b.melt_factor_max = 4.5;
+    b.melt_factor_min = 4.5;
+    b.snowpack_temp_lag = 1;
+    write("sub1.wgn", weather_lines());
+    for (const std::string stem : {"h1", "h2"}) {
+      write(stem + ".hru", {"general", "0.6", "0", "0.05", "0.1", "0", "0", "0"});
+      write(stem + ".chm", {"t", "t", "t"});
+      std::vector<std::string> mgt(30, "text");
+      for (int n : {2, 4, 5, 16, 17, 19, 20}) mgt[n - 1] = "0";
+      for (int n : {6, 7, 8, 10, 12, 13, 14, 21, 22, 23, 25, 26, 27}) mgt[n - 1] = "0.0";
+      mgt[10] = "70";
+      write(stem + ".mgt", mgt);
+      write(stem + ".sol",
+            {"soil", lj("", 12) + "S", lj("", 24) + "C", "", "", "", "",
+             layer_row({"10.00", "500.00"}), layer_row({"1.3", "1.3"}), layer_row({"0.2", "0.2"}),
+             layer_row({"5", "5"}), layer_row({"1", "1"}), layer_row({"10", "10"}),
+             layer_row({"30", "30"}), layer_row({"60", "60"}), layer_row({"0", "0"}),
+             layer_row({"0.2"}), layer_row({"0.3"})});
+      write(stem + ".gw", {"groundwater", "10", "0", "31", "0.05", "0", "0.02", "1", "0.05"});
+    }
+  }
+  void read(const std::vector<std::string>& lines) {
+    open(101, "sub1.sub", lines);
+    read_subbasin_file(*s);
+  }
+};
+
+TEST_F(SubbasinFile, SubbasinAndHruValues) {
+  read(subbasin_lines({hru_line("h1"), hru_line("h2", "3")}));
+  const subbasin_state& sub = s->subbasin_state;
+  const hru_state& hru = s->hru_state;
+  EXPECT_EQ(sub.hru_count(1), 2);
+  EXPECT_EQ(sub.first_hru(1), 1);
+  EXPECT_DOUBLE_EQ(sub.area_km2(1), 25);
+  EXPECT_DOUBLE_EQ(sub.hargreaves_coef(1), single(0.0023f));
+  EXPECT_DOUBLE_EQ(sub.cn_plant_et_coef(1), 1);
+  EXPECT_EQ(sub.forecast_region(1), 1);
+  EXPECT_DOUBLE_EQ(sub.co2_ppm(1), 330);
+  EXPECT_DOUBLE_EQ(s->channel_geometry.slope(1, 1), single(0.0001f));
+  EXPECT_DOUBLE_EQ(s->channel_geometry.manning_n(1, 1), single(0.005f));
+  EXPECT_DOUBLE_EQ(s->elevation_band.elevation_m(2, 1), 200);
+  EXPECT_DOUBLE_EQ(s->elevation_band.snowfall_temp_c(7, 1), 1.5);
+  EXPECT_DOUBLE_EQ(s->subbasin_month.rainfall_change_pct(1, 12), 12);
+  EXPECT_DOUBLE_EQ(s->subbasin_month.humidity_change(1, 7), 0.5);
+  EXPECT_DOUBLE_EQ(s->watershed_constants.area_km2, 25);
+  for (int h = 1; h <= 2; ++h) {
+    EXPECT_EQ(hru.subbasin(h), 1);
+    EXPECT_EQ(hru.hru_in_subbasin(h), h);
+    EXPECT_DOUBLE_EQ(hru.SNO(h), 5);
+    EXPECT_DOUBLE_EQ(hru.tributary_channel_length_km(h), 2.5);
+    EXPECT_DOUBLE_EQ(s->hru_elevation_band.snow_mm(10, h), 10);
+    EXPECT_DOUBLE_EQ(hru.area_km2(h), 0.6 * 25);
+    // No drainage file: the six drainage values are the basin values.
+    EXPECT_DOUBLE_EQ(hru.drain_effective_radius_mm(h), 1);
+    EXPECT_DOUBLE_EQ(hru.max_depression_storage_input_mm(h), 6);
+    // An empty pond file gives no pond and the defaults.
+    EXPECT_EQ(hru.pond_target_days(h), 15);
+    EXPECT_DOUBLE_EQ(hru.pond_evap_coef(h), single(0.6f));
+    EXPECT_DOUBLE_EQ(hru.wetland_chla_coef(h), 1);
+    EXPECT_DOUBLE_EQ(hru.DA_ST(h), 1000);
+    EXPECT_EQ(hru.layer_count(h), 2);
+  }
+  EXPECT_DOUBLE_EQ(sub.area_weighted_cn2(1), 2 * 0.6 * 70);
+  // A landscape flag of 3 puts HRU 2 into unit 2 and turns landscape routing on.
+  EXPECT_EQ(sub.landscape_routing_option(1), 1);
+  EXPECT_DOUBLE_EQ(s->landscape_unit.area_km2(1, 1), 15);
+  EXPECT_DOUBLE_EQ(s->landscape_unit.area_km2(1, 2), 15);
+  EXPECT_DOUBLE_EQ(s->landscape_unit.hru_fraction(2, 2), 1);
+  EXPECT_DOUBLE_EQ(sub.subdaily_erosion_factor(1),
+                   std::min(single(0.9f), single(0.42f) * std::pow(25.0, -0.125)));
+  EXPECT_EQ(s->current_objects.hru, 2);
+  // Band fractions adding up to 0.5 are reported, the subbasin number in 4 columns.
+  s->units.close(24);
+  EXPECT_NE(dir_.read("input.std")
+                .find("ERROR: Elevation Band Fractions in Subbasin    1 do not add up to 100% of "
+                      "subbasin area!"),
+            std::string::npos);
+}
+
+TEST_F(SubbasinFile, WeatherGeneratorStatistics) {
+  s->run_control.first_day = 60;
+  read(subbasin_lines({hru_line("h1")}));
+  const subbasin_month& m = s->subbasin_month;
+  const subbasin_state& sub = s->subbasin_state;
+  // January: wet after dry not below wet after wet, so both come from the wet days.
+  EXPECT_DOUBLE_EQ(m.wet_day_probabilities(1, 1, 1), 0.75 * 8 / 31);
+  EXPECT_DOUBLE_EQ(m.wet_day_probabilities(2, 1, 1), 0.75 * 8 / 31 + 0.25);
+  EXPECT_DOUBLE_EQ(m.wet_day_probabilities(3, 1, 1), 8.0 / 31);
+  // February of the leap-year table: the wet days come from the probabilities.
+  const double february_wet_days = 0.2 * 29 / 0.7;
+  EXPECT_DOUBLE_EQ(m.wet_day_probabilities(3, 2, 1), february_wet_days / 29);
+  EXPECT_DOUBLE_EQ(m.precip_stats(2, 1, 1), 80 / february_wet_days);
+  EXPECT_DOUBLE_EQ(m.precip_stats(1, 3, 1), single(0.2f));
+  EXPECT_DOUBLE_EQ(m.precip_amount_factor(1, 1), 1);  // not the skewed distribution
+  EXPECT_EQ(sub.humidity_is_fraction(1), 1);
+  EXPECT_DOUBLE_EQ(sub.Latitude(1), 40);
+  EXPECT_EQ(sub.urban_load_region(1), 2);  // 960 mm a year
+  EXPECT_DOUBLE_EQ(sub.annual_mean_temp_c(1), (5 + 11 * 20 - 5 + 11 * 8) / 24.0);
+  EXPECT_NEAR(sub.precip_lapse_rate(1), 10 / sub.annual_wet_days(1), 1e-15);
+  // The HRU's soil starts at the mean temperature of the first day's month
+  // (day 60 of the leap-year table: February).
+  EXPECT_DOUBLE_EQ(s->hru_layer_state.temperature_c(2, 1), 14);
+}
+
+TEST_F(SubbasinFile, BandFileNamedOnLine34) {
+  write("bands.dat", {"bands", reals8({"-2.000", "1.000"})});
+  read(subbasin_lines({hru_line("h1")}, "  BANDS.DAT"));
+  EXPECT_DOUBLE_EQ(s->elevation_band.snowfall_temp_c(1, 1), 1.5);  // -2 takes the basin value
+  EXPECT_DOUBLE_EQ(s->elevation_band.snowfall_temp_c(2, 1), 1.0);
+  EXPECT_DOUBLE_EQ(s->elevation_band.melt_factor_max(2, 1), 4.5);
+}
+
+TEST_F(SubbasinFile, DrainageFileGivesItsLastBlock) {
+  write("h1.drn", {"t", "1", "0", "0", "4", "5", "6", "t", "11", "0", "0", "14", "15", "16"});
+  read(subbasin_lines({hru_line("h1", "", "h1.drn")}));
+  const hru_state& hru = s->hru_state;
+  EXPECT_DOUBLE_EQ(hru.drain_effective_radius_mm(1), 11);
+  EXPECT_DOUBLE_EQ(hru.drain_spacing_mm(1), 2);  // 0 takes the basin spacing
+  EXPECT_DOUBLE_EQ(hru.drainage_coefficient_mm(1), 0);
+  EXPECT_DOUBLE_EQ(hru.max_depression_storage_input_mm(1), 16);
+}
+
+TEST_F(SubbasinFile, ShortOrFaultyFilesAreErrorsNamingFileAndLine) {
+  std::vector<std::string> short_file = subbasin_lines({});
+  short_file.resize(60);
+  const FileLayerError e = error_of([&] { read(short_file); });
+  EXPECT_EQ(e.file(), "sub1.sub");
+  EXPECT_NE(e.what_expected().find("end of file"), std::string::npos);
+
+  std::vector<std::string> path_name = subbasin_lines({});
+  path_name[11] = "../x.wgn";
+  const FileLayerError p = error_of([&] { read(path_name); });
+  EXPECT_EQ(p.file(), "sub1.sub");
+  EXPECT_EQ(p.line(), 12);
+
+  write("h1.gw", {"groundwater", "10", "0", "31"});
+  const FileLayerError g = error_of([&] { read(subbasin_lines({hru_line("h1")})); });
+  EXPECT_EQ(g.file(), "h1.gw");
+}
+
+TEST_F(SubbasinFile, MoreHrusThanSizedAreRefused) {
+  s->model_dimensions.hru_count = 2;
+  const FileLayerError e = error_of([&] {
+    read(subbasin_lines({hru_line("h1"), hru_line("h2")}));
+  });
+  EXPECT_EQ(e.file(), "sub1.sub");
+  EXPECT_EQ(e.line(), 53);
+}
+
+}  // namespace
+}  // namespace velk
