@@ -7,6 +7,14 @@ namespace velk {
 
 struct current_command {
   FieldList fields{"current_command"};
+
+  std::int32_t icode = 0;
+  std::int32_t ic = 0;
+  std::int32_t inum1 = 0;
+  std::int32_t inum2 = 0;
+  std::int32_t inum3 = 0;
+  double real_value = 0;
+  std::int32_t code_field = 0;
 };
 
 }  // namespace velk

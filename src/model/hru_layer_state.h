@@ -147,6 +147,14 @@ struct hru_layer_state {
   // Soil file rows 12 and 13, kept and moved with the layers
   Real<2> soil_row12_value{fields, "soil_row12_value", {ext::soil_layer_dim, ext::hru_dim}};
   Real<2> soil_row13_value{fields, "soil_row13_value", {ext::soil_layer_dim, ext::hru_dim}};
+
+  // Carbon and nutrient pools of the set-up
+  Real<2> bm_pool_mass{fields, "bm_pool_mass", {ext::soil_layer_dim, ext::hru_dim}};
+  Real<2> hp_pool_mass{fields, "hp_pool_mass", {ext::soil_layer_dim, ext::hru_dim}};
+  Real<2> hs_pool_mass{fields, "hs_pool_mass", {ext::soil_layer_dim, ext::hru_dim}};
+  Real<2> organic_matter_kg_ha{fields, "organic_matter_kg_ha", {ext::soil_layer_dim, ext::hru_dim}};
+  Real<2> total_organic_c{fields, "total_organic_c", {ext::soil_layer_dim, ext::hru_dim}};
+  Real<2> total_organic_n{fields, "total_organic_n", {ext::soil_layer_dim, ext::hru_dim}};
 };
 
 }  // namespace velk

@@ -77,6 +77,13 @@ struct hru_state_water {
   Real<1> profile_water_with_ice_mm{fields, "profile_water_with_ice_mm", {ext::hru_dim}};
   Real<1> sol_ice{fields, "sol_ice", {ext::hru_dim}};
   Real<1> VOL{fields, "VOL", {ext::hru_dim}, {.lifecycle = Lifecycle::daily}};
+
+  // Profile values of the set-up and snow and air temperatures the restore clears
+  Real<1> previous_sol_sw_mm{fields, "previous_sol_sw_mm", {ext::hru_dim}};
+  Real<1> profile_porosity{fields, "profile_porosity", {ext::hru_dim}};
+  Real<1> profile_bulk_density{fields, "profile_bulk_density", {ext::hru_dim}};
+  Real<1> previous_snow_temperature{fields, "previous_snow_temperature", {ext::hru_dim}};
+  Real<1> previous_day_tmean{fields, "previous_day_tmean", {ext::hru_dim}};
 };
 
 // Elements (first index) of hru_state.flow_lag_store.

@@ -103,6 +103,9 @@ struct run_control {
 
   // The version line printed at the head of the output files.
   FixedText<80> program_banner;
+
+  // Run-start copy of the seed-cycle count.
+  std::int32_t saved_random_generator_cycles = 0;
 };
 
 

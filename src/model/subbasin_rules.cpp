@@ -56,17 +56,24 @@ double channel_slope_or_default(double slope) {
   return slope <= 0 ? single(0.0001f) : slope;
 }
 
-int unit_hydrograph_time_base_steps(double time_of_concentration_hr, double time_base_adjust_hr,
-                                    double step_minutes) {
+UnitHydrographTimeBase unit_hydrograph_time_base(double time_of_concentration_hr,
+                                                 double time_base_adjust_hr, double step_minutes) {
   const double time_base_hr =
       std::min(static_cast<double>(
                    static_cast<float>(0.6 * time_of_concentration_hr + 0.5 + time_base_adjust_hr)),
                96.0);
-  int steps = static_cast<int>(std::ceil(time_base_hr * 60 / step_minutes));
-  int peak_step = static_cast<int>(time_base_hr * 22.5 / step_minutes);
-  if (peak_step == 0) peak_step = 1;
-  if (peak_step == steps) ++steps;
-  return steps;
+  UnitHydrographTimeBase out;
+  out.steps = static_cast<int>(std::ceil(time_base_hr * 60 / step_minutes));
+  out.peak_step = static_cast<int>(time_base_hr * 22.5 / step_minutes);
+  if (out.peak_step == 0) out.peak_step = 1;
+  if (out.peak_step == out.steps) ++out.steps;
+  return out;
+}
+
+int unit_hydrograph_time_base_steps(double time_of_concentration_hr, double time_base_adjust_hr,
+                                    double step_minutes) {
+  return unit_hydrograph_time_base(time_of_concentration_hr, time_base_adjust_hr, step_minutes)
+      .steps;
 }
 
 double subbasin_latitude_or_station(double latitude_deg, double station_latitude_deg) {

@@ -29,6 +29,13 @@ double channel_slope_or_default(double slope);
 // basin's time-base adjustment in h, the step length in minutes).
 int unit_hydrograph_time_base_steps(double time_of_concentration_hr, double time_base_adjust_hr,
                                     double step_minutes);
+// The same step count with the step of the peak of a triangular unit hydrograph.
+struct UnitHydrographTimeBase {
+  int steps = 0;
+  int peak_step = 0;
+};
+UnitHydrographTimeBase unit_hydrograph_time_base(double time_of_concentration_hr,
+                                                 double time_base_adjust_hr, double step_minutes);
 
 // Weather statistics.
 

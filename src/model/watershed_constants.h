@@ -10,6 +10,8 @@ struct watershed_constants {
 
   // Sum of the subbasin areas.
   double area_km2 = 0;
+
+  double area_ha = 0;
 };
 
 }  // namespace velk

@@ -80,6 +80,23 @@ struct watershed_sums {
   double reservoir_files_read = 0;
   double initial_reservoir_volume = 0;    // m3
   double initial_reservoir_sediment = 0;  // t
+
+  // Start storages of the run that the end-of-run balances replace.
+  double initial_soil_water = 0;     // mm over the watershed
+  double initial_snow_water = 0;     // mm over the watershed
+  double initial_pond_volume = 0;    // m3
+  double initial_pond_sediment = 0;  // t
+  double pond_budget_area_ha = 0;
+  double reservoir_budget_area_ha = 0;
+  // Soil nutrients at the start and the end of the run, kg/ha over the watershed.
+  double initial_no3_in_soil = 0;
+  double initial_org_n_in_soil = 0;
+  double initial_min_p_in_soil = 0;
+  double initial_org_p_in_soil = 0;
+  double final_no3_in_soil = 0;
+  double final_org_n_in_soil = 0;
+  double final_min_p_in_soil = 0;
+  double final_org_p_in_soil = 0;
 };
 
 }  // namespace velk

@@ -1,11 +1,152 @@
-#include "run/setup.h"
+#include <cmath>
 
 #include "model/model_state.h"
+#include "model/table.h"
+#include "run/setup.h"
+#include "run/setup_stages.h"
 
 namespace velk {
 
-void init_hrus_before_simulation(ModelState&) {
-  // Does nothing yet.
+namespace {
+
+constexpr int freeze_thaw_unit = 5963851;
+
+// Routing command codes the area pass acts on.
+namespace code {
+constexpr int subbasin = 1;
+constexpr int route = 2;
+constexpr int reservoir = 3;
+constexpr int add = 5;
+constexpr int landscape_unit = 17;
+constexpr int reservoir_subdaily = 18;
+}  // namespace code
+
+// Record commands whose command line gives the drainage area of their store.
+bool record_gives_area(int icode) {
+  return icode == 6 || icode == 7 || icode == 8 || icode == 10 || icode == 11;
+}
+
+}  // namespace
+
+void read_freeze_thaw_parameters(ModelState& s) {
+  InputFile& in = s.units.open_input(freeze_thaw_unit, "velkftin.prm");
+  auto& f = s.freeze_thaw_parameters;
+  in.read_list({f.soil_conductivity_factor});
+  in.read_list({f.snow_conductivity_factor});
+  in.read_list({f.csv_output});
+  in.read_list({f.spare_parameter});
+  in.read_list({f.node_spacing_base});
+  s.units.close(freeze_thaw_unit);
+}
+
+void compute_area_fractions(ModelState& s) {
+  const double area = s.watershed_constants.area_km2;
+  s.watershed_constants.area_ha = 100 * area;
+  auto& sub = s.subbasin_state;
+  auto& hru = s.hru_state;
+  for (std::int32_t i = 1; i <= s.model_dimensions.subbasin_count; ++i) {
+    sub.watershed_fraction(i) = sub.area_km2(i) / area;
+  }
+  for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
+    hru.watershed_fraction(j) = hru.area_km2(j) / area;
+    const std::int32_t cover = hru.land_cover(j);
+    if (cover < 1 || s.plant_db_record.radiation_use_efficiency.at(cover) > single(1.0e-6f)) {
+      sub.hru_fraction_sum.at(hru.subbasin(j)) += hru.subbasin_fraction(j);
+    }
+  }
+
+  const auto& cmd = s.routing_command;
+  auto& store_area = s.hydrograph_store.upstream_area_km2;
+  const std::int32_t lines = s.model_dimensions.hydrograph_slot_dim;
+  for (std::int32_t k = 1; k <= lines && cmd.icode(k) != 0; ++k) {
+    if (record_gives_area(cmd.icode(k))) store_area.at(cmd.ic(k)) = cmd.real_value(k);
+  }
+  for (std::int32_t k = 1; k <= lines && cmd.icode(k) != 0; ++k) {
+    const std::int32_t ic = cmd.ic(k);
+    const std::int32_t inum1 = cmd.inum1(k);
+    const std::int32_t inum2 = cmd.inum2(k);
+    switch (cmd.icode(k)) {
+      case code::subbasin: {
+        const double drained = sub.watershed_fraction.at(inum1) * area;
+        store_area.at(ic) = drained;
+        s.reach_state.drainage_area_km2.at(inum1) = drained;
+        if (s.basin_parameters.routing_unit_option == 1) {
+          const std::int32_t first = sub.first_hru.at(inum1);
+          for (std::int32_t j = first; j < first + sub.hru_count.at(inum1); ++j) {
+            hru.subbasin_fraction.at(j) = 0;
+            hru.watershed_fraction.at(j) = 0;
+          }
+        }
+        break;
+      }
+      case code::route:
+        store_area.at(ic) = store_area.at(inum2);
+        s.reach_state.drainage_area_km2.at(inum1) = store_area.at(inum2);
+        break;
+      case code::reservoir:
+      case code::reservoir_subdaily:
+        store_area.at(ic) = store_area.at(inum2);
+        break;
+      case code::add:
+        store_area.at(ic) = store_area.at(inum1) + store_area.at(inum2);
+        break;
+      case code::landscape_unit: {
+        store_area.at(ic) = cmd.real_value(k);
+        const double unit_area = s.landscape_unit.area_km2.at(inum2, inum1);
+        const double subbasin_area = sub.area_km2.at(inum2);
+        const std::int32_t first = sub.first_hru.at(inum2);
+        for (std::int32_t j = 1; j <= sub.hru_count.at(inum2); ++j) {
+          const std::int32_t h = first + j - 1;
+          const double f = s.landscape_unit.hru_fraction.at(inum1, j);
+          hru.subbasin_fraction.at(h) += f * unit_area / subbasin_area;
+          hru.watershed_fraction.at(h) += f * unit_area / area;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void scale_hru_water_use_by_fraction(ModelState& s) {
+  auto& hru = s.hru_state;
+  for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
+    const double fraction = hru.subbasin_fraction(j);
+    for (int month = 1; month <= 12; ++month) {
+      hru.pond_withdrawal(month, j) *= fraction;
+      hru.shallow_aquifer_withdrawal(month, j) *= fraction;
+      hru.deep_aquifer_withdrawal(month, j) *= fraction;
+    }
+    if (std::abs(hru.irrigation_max_diversion_mm(j)) < single(1.0e-6f)) {
+      hru.irrigation_max_diversion_mm(j) = hru.ProfileAWC(j);
+    }
+  }
+}
+
+void init_hrus_before_simulation(ModelState& s) {
+  s.hru_layer_state.total_organic_c.fill(0);
+  s.hru_layer_state.total_organic_n.fill(0);
+
+  auto& routed = s.basin_parameters.routed_pesticide_id;
+  if (routed > 0) routed = s.pesticide_db_record.pesticide_slot.at(routed);
+
+  std::int32_t used = 0;
+  for (const std::int32_t mark : s.model_dimensions.pesticide_used_marks) used += mark;
+  s.model_dimensions.pesticides_in_use = used;
+
+  read_freeze_thaw_parameters(s);
+
+  for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
+    s.simulation_clock.day = j;
+    init_soil_carbon_and_nutrients(s);
+    init_hru_parameters(s);
+  }
+
+  compute_area_fractions(s);
+  scale_hru_water_use_by_fraction(s);
+  compute_concentration_times(s);
+  init_hru_ponds_and_wetlands(s);
 }
 
 }  // namespace velk

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "run/setup.h"
+#include "setup_state.h"
+
+namespace velk {
+namespace {
+
+using testing::setup_state;
+
+TEST(EndOfRunBalances, WatershedWaterBalance) {
+  struct Case {
+    double precip, surface, lateral, et, percolation, losses, irrigation, balance;
+  };
+  // Nothing moving leaves start snow + start soil - final snow - final soil.
+  for (const Case& c :
+       {Case{0, 0, 0, 0, 0, 0, 0, 10 + 100 - (4 + 90)}, Case{500, 50, 20, 300, 40, 5, 30, 141}}) {
+    auto s = setup_state();
+    auto& w = s->watershed_sums;
+    w.initial_snow_water = 10;
+    w.initial_soil_water = 100;
+    w.daily(35) = 90;
+    w.run(1) = c.precip;
+    w.run(3) = c.surface;
+    w.run(4) = c.lateral;
+    w.run(7) = c.et;
+    w.run(5) = c.percolation;
+    w.run(38) = c.losses;
+    s->hru_state.SNO(1) = 4;
+    s->hru_state.watershed_fraction(1) = 1;
+    s->hru_state.irrsc(1) = 1;
+    s->hru_output_sums.irrigation_run_mm(1) = c.irrigation;
+    compute_end_of_run_balances(*s);
+    EXPECT_DOUBLE_EQ(w.initial_soil_water, c.balance) << c.precip;
+    // Without ponds or reservoirs their start values stay.
+    EXPECT_EQ(w.initial_pond_volume, 0);
+  }
+}
+
+TEST(EndOfRunBalances, PondBudget) {
+  auto s = setup_state();
+  auto& w = s->watershed_sums;
+  w.pond_budget_area_ha = 50;
+  w.initial_pond_volume = 1000;
+  w.initial_pond_sediment = 2;
+  w.run(19) = 100;  // evaporation
+  w.run(20) = 50;   // seepage
+  w.run(21) = 20;   // precipitation
+  w.run(22) = 400;  // inflow
+  w.run(23) = 200;  // outflow
+  w.run(13) = 5;    // sediment in
+  w.run(14) = 3;    // sediment out
+  w.run(15) = 1;    // further loss
+  s->hru_state.pond_volume_m3(1) = 1000;
+  s->hru_state.pond_sediment_concentration(1) = 0.002;
+  compute_end_of_run_balances(*s);
+  EXPECT_DOUBLE_EQ(w.initial_pond_volume, (1000 - 150 + 400 + 20 - 1200) * single(0.1f) / 50);
+  EXPECT_DOUBLE_EQ(w.initial_pond_sediment, (5 + 2 - (3 + 1 + 2)) / 50.0);
+}
+
+TEST(EndOfRunBalances, ReservoirBudgetOverTheReservoirsTheCommandsName) {
+  auto s = setup_state({.reservoirs = 2, .command_lines = 3});
+  auto& w = s->watershed_sums;
+  w.reservoir_budget_area_ha = 100;
+  w.initial_reservoir_volume = 5000;
+  w.initial_reservoir_sediment = 2;
+  s->routing_command.icode(1) = 3;
+  s->routing_command.inum1(1) = 2;
+  auto& res = s->reservoir_state;
+  res.volume_m3(1) = 1e6;  // reservoir 1 is named by no command
+  res.volume_m3(2) = 4000;
+  res.sediment_t_m3(2) = 0.001;
+  auto& out = s->reservoir_output_sums.run;
+  out(17, 1) = 1e5;
+  out(3, 2) = 8;
+  out(4, 2) = 3;
+  out(17, 2) = 100;
+  out(18, 2) = 50;
+  out(19, 2) = 10;
+  out(20, 2) = 600;
+  out(21, 2) = 400;
+  compute_end_of_run_balances(*s);
+  EXPECT_DOUBLE_EQ(w.initial_reservoir_volume,
+                   (5000 - 150 + 600 + 10 - (400 + 4000)) * single(0.1f) / 100);
+  EXPECT_DOUBLE_EQ(w.initial_reservoir_sediment, (8 + 2 - (3 + 4.0)) / 100);
+}
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "run/main_program.h"
+#include "run/random_numbers.h"
+#include "run/setup.h"
+#include "run/setup_stages.h"
+#include "setup_state.h"
+#include "support/sizing_inputs.h"
+#include "support/velk_run.h"
+
+namespace velk {
+namespace {
+
+using testing::ScratchDir;
+using testing::setup_state;
+using testing::WorkingDirectory;
+
+// Fills a numeric table of any rank, or checks that every element holds v.
+template <class T>
+bool visit_numeric(FieldBase* f, T&& action) {
+  if (auto* t = dynamic_cast<Table<double, 1>*>(f)) return action(*t), true;
+  if (auto* t = dynamic_cast<Table<double, 2>*>(f)) return action(*t), true;
+  if (auto* t = dynamic_cast<Table<double, 3>*>(f)) return action(*t), true;
+  if (auto* t = dynamic_cast<Table<std::int32_t, 1>*>(f)) return action(*t), true;
+  if (auto* t = dynamic_cast<Table<std::int32_t, 2>*>(f)) return action(*t), true;
+  return false;
+}
+
+bool holds_only(FieldBase* f, double v) {
+  bool all = true;
+  visit_numeric(f, [&](auto& t) {
+    for (const auto& x : t) all = all && static_cast<double>(x) == v;
+  });
+  return all;
+}
+
+// A state whose one HRU can have its curve numbers recomputed.
+std::unique_ptr<ModelState> restorable_state() {
+  auto s = setup_state({.reservoirs = 2, .command_lines = 4});
+  auto& h = s->hru_state;
+  h.CN2(1) = 75;
+  h.ProfileAWC(1) = 120;
+  h.profile_saturation_mm(1) = 250;
+  return s;
+}
+
+TEST(RunStartState, EverySavedTableReturnsItsSavedValue) {
+  auto s = restorable_state();
+  int pairs = 0;
+  for (FieldBase* copy : s->all_fields()) {
+    if (copy->copy_of().empty()) continue;
+    FieldBase* live = s->find_field(copy->copy_of());
+    ASSERT_TRUE(visit_numeric(live, [](auto& t) { t.fill(7); })) << live->full_name();
+    ++pairs;
+  }
+  EXPECT_EQ(pairs, 59);
+  save_run_start_state(*s);
+  for (FieldBase* copy : s->all_fields()) {
+    if (copy->copy_of().empty()) continue;
+    EXPECT_TRUE(holds_only(copy, 7)) << copy->full_name();
+    visit_numeric(s->find_field(copy->copy_of()), [](auto& t) { t.fill(9); });
+  }
+  restore_run_start_state(*s);
+  for (FieldBase* copy : s->all_fields()) {
+    if (copy->copy_of().empty()) continue;
+    EXPECT_TRUE(holds_only(s->find_field(copy->copy_of()), 7)) << copy->copy_of();
+  }
+}
+
+TEST(RunStartState, ScalarsAndWatershedStartValues) {
+  auto s = restorable_state();
+  auto& rc = s->run_control;
+  auto& w = s->watershed_sums;
+  s->simulation_clock.calendar_year = 2001;
+  rc.precip_source = 1;
+  rc.temp_source = 2;
+  rc.humidity_source = 2;
+  rc.solar_source = 1;
+  rc.wind_source = 2;
+  rc.random_generator_cycles = 3;
+  w.initial_soil_water = 150;
+  w.initial_pond_volume = 2000;
+  w.initial_reservoir_volume = 3e5;
+  w.initial_reservoir_sediment = 12;
+  w.initial_pond_sediment = 4;
+  save_run_start_state(*s);
+  for (int k = 7; k <= 10; ++k) EXPECT_EQ(rc.saved_start_integers(k), 0);
+  for (int k = 5; k <= 10; ++k) EXPECT_EQ(rc.saved_start_reals(k), 0);
+
+  // The first run: a forecast switch, year changes and balances.
+  s->simulation_clock.calendar_year = 2005;
+  rc.precip_source = rc.temp_source = rc.humidity_source = rc.solar_source = rc.wind_source = 2;
+  rc.random_generator_cycles = 4;
+  s->simulation_clock.forecast_active = 1;
+  s->simulation_clock.month_count = 48;
+  w.initial_soil_water = -3;
+  w.initial_pond_volume = 0.1;
+  w.initial_reservoir_volume = 0.2;
+  w.initial_reservoir_sediment = 0.3;
+  w.initial_pond_sediment = 0.4;
+  w.run(1) = 800;
+  w.p_uptake = 5;
+  s->weather_file_state.solar_first_read = 0;
+  s->weather_gage.precip_file_unread(1) = 0;
+  restore_run_start_state(*s);
+
+  EXPECT_EQ(s->simulation_clock.calendar_year, 2001);
+  EXPECT_EQ(rc.precip_source, 1);
+  EXPECT_EQ(rc.solar_source, 1);
+  EXPECT_EQ(rc.temp_source, 2);
+  EXPECT_EQ(rc.random_generator_cycles, 3);
+  EXPECT_EQ(s->simulation_clock.forecast_active, 0);
+  EXPECT_EQ(s->simulation_clock.month_count, 0);
+  EXPECT_EQ(w.initial_soil_water, 150);
+  EXPECT_EQ(w.initial_pond_volume, 2000);
+  EXPECT_EQ(w.initial_reservoir_volume, 3e5);
+  EXPECT_EQ(w.initial_reservoir_sediment, 12);
+  EXPECT_EQ(w.initial_pond_sediment, 0.4);  // not restored
+  EXPECT_EQ(w.run(1), 0);
+  EXPECT_EQ(w.p_uptake, 0);
+  EXPECT_EQ(s->weather_file_state.solar_first_read, 1);
+  EXPECT_EQ(s->weather_gage.precip_file_unread(1), 1);
+}
+
+TEST(RunStartState, RecomputedResetAndCarriedOverHruValues) {
+  auto s = restorable_state();
+  auto& h = s->hru_state;
+  h.pothole_sediment_t(1) = 2.5;
+  h.pothole_sand_t(1) = 1;
+  h.pond_sediment_concentration(1) = 0.002;
+  s->reservoir_state.sediment_t_m3(2) = 0.004;
+  save_run_start_state(*s);
+
+  s->simulation_clock.year_index = 3;
+  h.CN2(1) = 82;  // changed by an operation of the first run
+  h.retention_mm(1) = 40;
+  h.land_cover(1) = 2;
+  h.next_operation(1) = 6;
+  h.wet_dry_state(1) = 0;
+  h.harvest_count(1) = 4;
+  h.canopy_height_m(1) = 1.2;
+  h.pothole_sand_t(1) = 3;
+  s->reservoir_state.gravel_t_m3(2) = 1;
+  h.random_seeds(1, 1) = 5;
+  restore_run_start_state(*s);
+
+  EXPECT_EQ(h.CN2(1), 82);
+  EXPECT_NEAR(h.CN1(1), 82 - 20 * 18 / (18 + std::exp(single(2.533f) - single(0.0636f) * 18)),
+              1e-9);
+  EXPECT_EQ(h.retention_mm(1), 0);
+  EXPECT_EQ(h.land_cover(1), 2);
+  EXPECT_EQ(h.next_operation(1), 6);
+  EXPECT_EQ(h.wet_dry_state(1), 1);
+  EXPECT_EQ(h.harvest_count(1), 1);
+  EXPECT_EQ(h.canopy_height_m(1), 0);
+  // Saved sediment comes back as silt only.
+  EXPECT_EQ(h.pothole_silt_t(1), 2.5);
+  EXPECT_EQ(h.pothole_sand_t(1), 0);
+  EXPECT_EQ(h.pond_silt_concentration(1), 0.002);
+  EXPECT_EQ(s->reservoir_state.silt_t_m3(2), 0.004);
+  EXPECT_EQ(s->reservoir_state.gravel_t_m3(2), 0);
+  // Seeds derived again (cycle count 0: the default seeds).
+  EXPECT_EQ(h.random_seeds(1, 1), default_weather_seeds[0]);
+}
+
+TEST(RunStartState, MainChannelsOfTheRoutedReachesAreRatedFromTheReachFile) {
+  auto s = setup_state({.reaches = 2, .command_lines = 3});
+  auto& r = s->reach_state;
+  auto& cg = s->channel_geometry;
+  s->routing_command.icode(1) = 2;  // route through reach 2 only
+  s->routing_command.inum1(1) = 2;
+  for (int reach = 1; reach <= 2; ++reach) {
+    r.initial_depth_m(reach) = 1;
+    r.initial_width_m(reach) = 10;
+    r.initial_slope(reach) = 0.001;
+    r.main_channel_length_km(reach) = 5;
+    cg.manning_n(2, reach) = 0.05;
+    r.main_channel_depth_m(reach) = 3;  // deepened and widened in the first run
+    cg.width_m(2, reach) = 20;
+    cg.slope(2, reach) = 0.002;
+  }
+  restore_run_start_state(*s);
+  EXPECT_EQ(r.main_channel_depth_m(2), 1);
+  EXPECT_EQ(cg.width_m(2, 2), 10);
+  EXPECT_EQ(cg.slope(2, 2), 0.001);
+  EXPECT_NEAR(r.hydraulic_table(5, 2), 4.228285, 1e-6);
+  // Reach 1 is named by no command: its channel and rating stay.
+  EXPECT_EQ(cg.width_m(2, 1), 20);
+  EXPECT_EQ(r.hydraulic_table(5, 1), 0);
+}
+
+TEST(RunStartState, DayByDayInputsStandAtTheirFirstDataLine) {
+  ScratchDir dir;
+  WorkingDirectory cd(dir.path());
+  const std::string lines = "l1\nl2\nl3\nl4\nl5\nl6\nl7\nl8\nl9\nl10\n";
+  for (const char* name : {"p1.pcp", "p2.pcp", "p3.pcp", "rec.dat", "out2.day", "out1.day"}) {
+    dir.write(name, lines);
+  }
+  auto s = setup_state({.reservoirs = 2, .command_lines = 4});
+  auto& rc = s->run_control;
+  rc.precip_file_count = 3;
+  rc.precip_file_names(1) = FixedText<13>("p1.pcp");
+  rc.precip_file_names(3) = FixedText<13>("p3.pcp");
+  s->units.open_input(101, "p1.pcp");
+  s->units.open_input(102, "p2.pcp");
+  s->units.open_input(103, "p3.pcp");
+  s->units.open_input(557, "rec.dat");
+  s->units.open_input(352, "out2.day");
+  s->units.open_input(351, "out1.day");
+  for (int unit : {101, 102, 103, 557, 352, 351}) s->units.input(unit).skip_lines(8);
+  auto& cmd = s->routing_command;
+  cmd.icode(1) = 10;  // daily records of file 2
+  cmd.inum1(1) = 2;
+  cmd.icode(2) = 3;  // reservoir 2; reservoir 1 is named by no command
+  cmd.inum1(2) = 2;
+  s->reservoir_state.outflow_method(1) = 3;
+  s->reservoir_state.outflow_method(2) = 3;
+  restore_run_start_state(*s);
+  EXPECT_EQ(s->units.input(101).read_line(), "l5");
+  EXPECT_EQ(s->units.input(102).read_line(), "l9");  // blank name: not rewound
+  EXPECT_EQ(s->units.input(103).read_line(), "l5");
+  EXPECT_EQ(s->units.input(557).read_line(), "l7");
+  EXPECT_EQ(s->units.input(352).read_line(), "l2");
+  EXPECT_EQ(s->units.input(351).read_line(), "l9");
+  EXPECT_EQ(s->current_objects.command_index, 4);
+  EXPECT_EQ(s->current_command.icode, 0);
+}
+
+TEST(RunStartState, ACopyIsTakenOnlyWhenSeveralRunsAreMade) {
+  struct Case {
+    int project_mode, forecast_cycles;
+    double saved_snow;
+  };
+  for (const Case& c : {Case{0, 1, 0}, Case{1, 5, 6}, Case{0, 3, 6}}) {
+    auto s = restorable_state();
+    s->hru_state.SNO(1) = 6;
+    s->run_control.special_project_mode = c.project_mode;
+    s->run_control.forecast_cycles = c.forecast_cycles;
+    s->run_control.calibration_flag = 4;  // no run follows
+    run_simulations(*s);
+    EXPECT_EQ(s->hru_state.SNO_run_start(1), c.saved_snow) << c.project_mode;
+  }
+}
+
+}  // namespace
+}  // namespace velk
