@@ -73,8 +73,10 @@ inline constexpr Extent four_subbasins{[](const model_dimensions& d) -> std::int
 inline constexpr Extent four_steps{[](const model_dimensions& d) -> std::int64_t {
   return 4 * std::int64_t{d.steps_per_day};
 }};
-inline constexpr Extent three_steps_plus1{[](const model_dimensions& d) -> std::int64_t {
-  return 3 * std::int64_t{d.steps_per_day} + 1;
+// Ordinates of a sub-daily unit hydrograph: its time base is capped at 96 h,
+// four days of steps and the extra step a short time base may take.
+inline constexpr Extent unit_hydrograph_ordinates{[](const model_dimensions& d) -> std::int64_t {
+  return 4 * std::int64_t{d.steps_per_day} + 2;
 }};
 inline constexpr Extent steps_plus1{[](const model_dimensions& d) -> std::int64_t {
   return std::int64_t{d.steps_per_day} + 1;

@@ -17,7 +17,7 @@ struct subbasin_substep {
   Real<2> outflow{
       fields, "outflow", {ext::subbasin_dim, ext::steps_per_day}, {.lifecycle = Lifecycle::daily}};
   // Ordinates, normalised to sum 1.
-  Real<2> unit_hydrograph{fields, "unit_hydrograph", {ext::subbasin_dim, ext::three_steps_plus1}};
+  Real<2> unit_hydrograph{fields, "unit_hydrograph", {ext::subbasin_dim, ext::unit_hydrograph_ordinates}};
   Real<2> bmp_runoff{fields,
                      "bmp_runoff",
                      {ext::subbasin_dim, ext::steps_per_day},

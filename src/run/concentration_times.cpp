@@ -66,14 +66,14 @@ int build_unit_hydrograph(ModelState& s, std::int32_t sub, const UnitHydrographT
       if (!(u > 1.0e-4f)) break;
     }
   } else {
-    // A time base longer than the table's ordinates (3 days of steps and one)
-    // is cut at the last ordinate the table holds; the peak always lies before.
-    const int steps = static_cast<int>(std::min<std::int64_t>(base.steps, uh.extent(1)));
+    // The table holds the longest time base (96 h and one step); at() refuses
+    // anything beyond it.
+    const int steps = base.steps;
     for (int k = 1; k <= steps; ++k) {
       float u = k < peak ? static_cast<float>(k) / static_cast<float>(peak)
                          : static_cast<float>(steps - k) / static_cast<float>(steps - peak);
       if (u < 0) u = 0;
-      uh(sub, k) = (previous + u) / 2;
+      uh.at(sub, k) = (previous + u) / 2;
       previous = u;
     }
     count = steps;

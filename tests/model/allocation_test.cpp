@@ -217,7 +217,7 @@ TEST(Allocation, DerivedExtentsOfDeclaredTables) {
       {"subbasin_state.max_lag_steps", 12},
       {"subbasin_substep.runoff_carryover", 3 * 100},
       {"subbasin_substep.sediment_carryover", 3 * 100},
-      {"subbasin_substep.unit_hydrograph", 3 * 76},
+      {"subbasin_substep.unit_hydrograph", 3 * 102},
       {"subbasin_substep.dry_hours", 3 * 26},
       {"run_control.printed_hrus", 20},
   };

@@ -149,7 +149,7 @@ Ext expected_extents(const std::string& record, const std::string& name) {
   if (record == "elevation_band") return {10, SB};
   if (record == "subbasin_substep") {
     if (name.ends_with("_carryover")) return {SB, 4 * S};
-    if (name == "unit_hydrograph") return {SB, 3 * S + 1};
+    if (name == "unit_hydrograph") return {SB, 4 * S + 2};
     if (name == "dry_hours") return {SB, S + 1};
     return {SB, S};
   }

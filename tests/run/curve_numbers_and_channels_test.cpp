@@ -201,7 +201,7 @@ TEST(ConcentrationTimes, LargestLagHasAFloorOfFourDays) {
   EXPECT_EQ(s->subbasin_state.max_lag_steps(1), 96);
 }
 
-TEST(ConcentrationTimes, LongTimeBaseIsCutAtTheOrdinatesTheTableHolds) {
+TEST(ConcentrationTimes, TheLongestTimeBaseKeepsEveryOrdinate) {
   auto s = concentration_state(24);
   s->basin_parameters.rainfall_runoff_routing_option = 1;
   s->run_control.time_step_minutes = 60;
@@ -209,11 +209,15 @@ TEST(ConcentrationTimes, LongTimeBaseIsCutAtTheOrdinatesTheTableHolds) {
   s->model_dimensions.hru_count = 0;
   s->subbasin_state.time_of_concentration_hr(1) = 200;  // time base capped at 96 h
   compute_concentration_times(*s);
-  const int held = 3 * 24 + 1;
-  EXPECT_EQ(s->subbasin_state.unit_hydrograph_steps(1), held);
+  // D = 96 steps, peak C = int(96 x 22.5 / 60) = 36. The raw ordinates add up
+  // to the sum of u_1..u_95 = 35 x 36 / 2 / 36 + 60 x 61 / 2 / 60 = 48; the
+  // last one is (1/60 + 0) / 2.
+  EXPECT_EQ(s->subbasin_state.unit_hydrograph_steps(1), 96);
   double sum = 0;
-  for (int k = 1; k <= held; ++k) sum += s->subbasin_substep.unit_hydrograph(1, k);
+  for (int k = 1; k <= 96; ++k) sum += s->subbasin_substep.unit_hydrograph(1, k);
   EXPECT_NEAR(sum, 1, 1e-12);
+  EXPECT_NEAR(s->subbasin_substep.unit_hydrograph(1, 96), 1.0 / 120 / 48, 1e-8);
+  EXPECT_EQ(s->subbasin_substep.unit_hydrograph(1, 97), 0);
 }
 
 }  // namespace
