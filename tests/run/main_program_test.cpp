@@ -60,6 +60,9 @@ TEST(MainProgram, RunsMadeByModeCyclesAndCalibrationFlag) {
     EXPECT_EQ(count_of(out, " Executing year    2\n"), c.runs) << out;
     EXPECT_EQ(s->current_objects.run_count, count_runs(run));
     EXPECT_EQ(s->current_objects.run_index, c.last_run_index);
+    // The state is restored between runs and not after the last: every run
+    // starts in 2001 and the last leaves the calendar two years on.
+    EXPECT_EQ(s->simulation_clock.calendar_year, c.runs == 0 ? 2001 : 2003);
   }
 }
 
