@@ -146,6 +146,15 @@ inline constexpr int perc_mm = 5;
 inline constexpr int wyld_mm = 6;
 inline constexpr int et_mm = 7;
 inline constexpr int sed_t = 12;
+// Pond sums of the watershed that the end-of-run pond budget reads.
+inline constexpr int pond_sed_in = 13;
+inline constexpr int pond_sed_out = 14;
+inline constexpr int pond_sed_other = 15;
+inline constexpr int pond_evap = 19;
+inline constexpr int pond_seep = 20;
+inline constexpr int pond_precip = 21;
+inline constexpr int pond_inflow = 22;
+inline constexpr int pond_outflow = 23;
 inline constexpr int sw_mm = 35;
 inline constexpr int snowmelt_mm = 36;
 inline constexpr int sublimation_mm = 37;

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "model/model_state.h"
+#include "model/output_vars.h"
 #include "model/table.h"
 #include "run/setup.h"
 #include "run/setup_stages.h"
@@ -14,36 +15,6 @@ constexpr int reservoir_code = 3;
 // Smallest budget area (ha) for which a budget is formed.
 const double min_budget_area_ha = single(0.0001f);
 
-// Elements of watershed_sums.run and watershed_sums.daily that the balances read.
-namespace ws {
-constexpr int precipitation = 1;
-constexpr int surface_runoff = 3;
-constexpr int lateral_flow = 4;
-constexpr int percolation = 5;
-constexpr int evapotranspiration = 7;
-constexpr int pond_sediment_in = 13;
-constexpr int pond_sediment_out = 14;
-constexpr int pond_sediment_other = 15;
-constexpr int pond_evaporation = 19;
-constexpr int pond_seepage = 20;
-constexpr int pond_precipitation = 21;
-constexpr int pond_inflow = 22;
-constexpr int pond_outflow = 23;
-constexpr int soil_water = 35;
-constexpr int transmission_losses = 38;
-}  // namespace ws
-
-// Elements of reservoir_output_sums.run.
-namespace rs {
-constexpr int sediment_in = 3;
-constexpr int sediment_out = 4;
-constexpr int evaporation = 17;
-constexpr int seepage = 18;
-constexpr int precipitation = 19;
-constexpr int inflow = 20;
-constexpr int outflow = 21;
-}  // namespace rs
-
 void compute_pond_budget(ModelState& s) {
   auto& w = s.watershed_sums;
   if (!(w.pond_budget_area_ha > min_budget_area_ha)) return;
@@ -56,10 +27,11 @@ void compute_pond_budget(ModelState& s) {
   }
   const auto& run = w.run;
   compute_budget_balance_errors(
-      run(ws::pond_evaporation), run(ws::pond_seepage), run(ws::pond_precipitation),
-      run(ws::pond_inflow), run(ws::pond_outflow), w.initial_pond_volume, w.initial_pond_sediment,
-      run(ws::pond_sediment_in), run(ws::pond_sediment_out), run(ws::pond_sediment_other),
-      end_volume, end_sediment, w.pond_budget_area_ha);
+      run(watershed_vars::pond_evap), run(watershed_vars::pond_seep),
+      run(watershed_vars::pond_precip), run(watershed_vars::pond_inflow),
+      run(watershed_vars::pond_outflow), w.initial_pond_volume, w.initial_pond_sediment,
+      run(watershed_vars::pond_sed_in), run(watershed_vars::pond_sed_out),
+      run(watershed_vars::pond_sed_other), end_volume, end_sediment, w.pond_budget_area_ha);
 }
 
 // Budget over the reservoirs that the reservoir commands name, each once.
@@ -87,13 +59,13 @@ void compute_reservoir_budget(ModelState& s) {
     counted[static_cast<std::size_t>(r)] = true;
     end_volume += volume;
     end_sediment += volume * res.sediment_t_m3(r);
-    sediment_in += out(rs::sediment_in, r);
-    sediment_out += out(rs::sediment_out, r);
-    evaporation += out(rs::evaporation, r);
-    seepage += out(rs::seepage, r);
-    precipitation += out(rs::precipitation, r);
-    inflow += out(rs::inflow, r);
-    outflow += out(rs::outflow, r);
+    sediment_in += out(reservoir_output_vars::sed_in_t, r);
+    sediment_out += out(reservoir_output_vars::sed_out_t, r);
+    evaporation += out(reservoir_output_vars::evap_m3, r);
+    seepage += out(reservoir_output_vars::seepage_m3, r);
+    precipitation += out(reservoir_output_vars::precip_m3, r);
+    inflow += out(reservoir_output_vars::inflow_m3, r);
+    outflow += out(reservoir_output_vars::outflow_m3, r);
   }
   compute_budget_balance_errors(evaporation, seepage, precipitation, inflow, outflow,
                                 w.initial_reservoir_volume, w.initial_reservoir_sediment,
@@ -107,10 +79,10 @@ void compute_watershed_water_balance(ModelState& s, double final_snow, double ir
   auto& w = s.watershed_sums;
   const auto& run = w.run;
   w.initial_soil_water =
-      w.initial_snow_water + w.initial_soil_water + run(ws::precipitation) -
-      (final_snow + run(ws::surface_runoff) + run(ws::lateral_flow) + run(ws::evapotranspiration) +
-       run(ws::percolation) + w.daily(ws::soil_water)) +
-      run(ws::transmission_losses) + irrigation;
+      w.initial_snow_water + w.initial_soil_water + run(watershed_vars::precip_mm) -
+      (final_snow + run(watershed_vars::surq_mm) + run(watershed_vars::latq_mm) +
+       run(watershed_vars::et_mm) + run(watershed_vars::perc_mm) + w.daily(watershed_vars::sw_mm)) +
+      run(watershed_vars::tloss_mm) + irrigation;
 }
 
 void compute_budget_balance_errors(double evaporation, double seepage, double precipitation,
