@@ -19,26 +19,7 @@ namespace {
 
 constexpr int config_unit = 102;
 
-// Command codes the reader acts on.
-enum Code : std::int32_t {
-  end_of_configuration = 0,
-  subbasin = 1,
-  route = 2,
-  reservoir = 3,
-  transfer = 4,
-  add = 5,
-  subdaily_records = 6,
-  monthly_records = 7,
-  yearly_records = 8,
-  save = 9,
-  daily_records = 10,
-  constant_records = 11,
-  aeration = 12,
-  dated_records = 13,
-  save_concentrations = 14,
-  landscape_unit_area = 17,
-  landscape_unit_routing = 18,
-};
+using namespace command_code;
 
 struct Command {
   std::int32_t icode = 0, ic = 0, inum1 = 0, inum2 = 0, inum3 = 0;
@@ -148,7 +129,7 @@ void ConfigReader::act(const Command& c) {
   model_dimensions& dims = s_.model_dimensions;
   const std::int32_t n = c.inum1;
   switch (c.icode) {
-    case end_of_configuration:
+    case end:
       ended_ = true;
       return;
     case subbasin: {
@@ -215,14 +196,14 @@ void ConfigReader::act(const Command& c) {
       require_location(c.inum1, "first input storage location");
       require_location(c.inum2, "second input storage location");
       return;
-    case subdaily_records: {
+    case subdaily_record: {
       require_number(n, "sub-daily record file number", dims.subdaily_record_dim);
       require_location(c.ic, "storage location");
       InputFile& file = open_object(200 + n, name_in_columns(continuation(), 11));
       file.skip_lines(6);
       return;
     }
-    case monthly_records: {
+    case monthly_record: {
       require_number(n, "monthly record file number", dims.monthly_record_dim);
       require_location(c.ic, "storage location");
       const FileName name = name_in_columns(continuation(), 11);
@@ -232,7 +213,7 @@ void ConfigReader::act(const Command& c) {
       read_point_source_monthly_file(s_);
       return;
     }
-    case yearly_records: {
+    case annual_record: {
       require_number(n, "yearly record file number", dims.annual_record_dim);
       require_location(c.ic, "storage location");
       const FileName name = name_in_columns(continuation(), 11);
@@ -249,7 +230,7 @@ void ConfigReader::act(const Command& c) {
       write_save_header(c, s_.units.output(30000 + n));
       return;
     }
-    case daily_records: {
+    case daily_record: {
       require_number(n, "daily record file number", dims.daily_record_dim);
       require_location(c.ic, "storage location");
       InputFile& file = open_object(555 + n, name_in_columns(continuation(), 11));
@@ -259,7 +240,7 @@ void ConfigReader::act(const Command& c) {
       file.skip_lines(1);
       return;
     }
-    case constant_records: {
+    case constant_record: {
       require_number(n, "constant record file number", dims.constant_record_dim);
       require_location(c.ic, "storage location");
       const FileName name = name_in_columns(continuation(), 11);
@@ -269,10 +250,10 @@ void ConfigReader::act(const Command& c) {
       read_point_source_constant_file(s_);
       return;
     }
-    case aeration:
+    case aeration_structure:
       require_location(c.ic, "storage location");
       return;
-    case dated_records: {
+    case dated_record: {
       require_number(n, "dated record file number", dims.dated_record_dim);
       require_location(c.ic, "storage location");
       InputFile& file = open_object(400 + n, name_in_columns(continuation(), 11));
@@ -287,7 +268,7 @@ void ConfigReader::act(const Command& c) {
       write_concentration_header(s_.units.output(50 + n));
       return;
     }
-    case landscape_unit_area: {
+    case command_code::landscape_unit: {
       require_number(n, "landscape unit number", dims.landscape_unit_dim);
       require_number(c.inum2, "subbasin number", dims.subbasin_dim);
       require_location(c.ic, "storage location");
@@ -331,7 +312,7 @@ void ConfigReader::set_drainage_area(const Command& c) {
       h.drainage_area(c.ic) = h.drainage_area(c.inum1) + h.drainage_area(c.inum2);
       h.urban_weighted_area(c.ic) = h.urban_weighted_area(c.inum1) + h.urban_weighted_area(c.inum2);
       return;
-    case landscape_unit_area:
+    case command_code::landscape_unit:
       h.drainage_area(c.ic) = s_.landscape_unit.area_km2(c.inum2, c.inum1);
       return;
     case landscape_unit_routing: {

@@ -5,6 +5,27 @@
 
 namespace velk {
 
+// Codes of the routing commands (routing_command.icode).
+namespace command_code {
+inline constexpr int end = 0;
+inline constexpr int subbasin = 1;
+inline constexpr int route = 2;
+inline constexpr int reservoir = 3;
+inline constexpr int transfer = 4;
+inline constexpr int add = 5;
+inline constexpr int subdaily_record = 6;
+inline constexpr int monthly_record = 7;
+inline constexpr int annual_record = 8;
+inline constexpr int save = 9;
+inline constexpr int daily_record = 10;
+inline constexpr int constant_record = 11;
+inline constexpr int aeration_structure = 12;  // re-aeration over a weir or dam
+inline constexpr int dated_record = 13;
+inline constexpr int save_concentrations = 14;
+inline constexpr int landscape_unit = 17;
+inline constexpr int landscape_unit_routing = 18;
+}  // namespace command_code
+
 struct routing_command {
   FieldList fields{"routing_command"};
 

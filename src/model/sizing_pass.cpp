@@ -280,54 +280,54 @@ void count_routing_configuration(ModelState& state, PassCounts& counts, const Fi
     const std::int32_t ic = command.i(6);
     const std::int32_t inum1 = command.i(6);
     switch (icode) {
-      case 1: {
+      case command_code::subbasin: {
         ++dims.subbasin_dim;
         const std::string continuation = fig.read_line();
         count_subbasin_file(state, counts, file_name_at(continuation, 11, fig));
         break;
       }
-      case 2:
+      case command_code::route:
         ++dims.reach_dim;
         fig.read_line();
         break;
-      case 3:
+      case command_code::reservoir:
         ++dims.reservoir_dim;
         fig.read_line();
         break;
-      case 4:
+      case command_code::transfer:
         ++counts.transfer_commands;
         fig.read_line();
         break;
-      case 6:
+      case command_code::subdaily_record:
         fig.read_line();
         raise_record_dim(dims.subdaily_record_dim, inum1);
         break;
-      case 7:
+      case command_code::monthly_record:
         fig.read_line();
         raise_record_dim(dims.monthly_record_dim, inum1);
         break;
-      case 8:
+      case command_code::annual_record:
         fig.read_line();
         raise_record_dim(dims.annual_record_dim, inum1);
         break;
-      case 10:
+      case command_code::daily_record:
         fig.read_line();
         raise_record_dim(dims.daily_record_dim, inum1);
         break;
-      case 11:
+      case command_code::constant_record:
         fig.read_line();
         raise_record_dim(dims.constant_record_dim, inum1);
         break;
-      case 13:
+      case command_code::dated_record:
         fig.read_line();
         raise_record_dim(dims.dated_record_dim, inum1);
         break;
-      case 9:
-      case 14:
+      case command_code::save:
+      case command_code::save_concentrations:
         fig.read_line();
         ++counts.save_commands;
         break;
-      case 17:
+      case command_code::landscape_unit:
         fig.read_line();
         ++dims.landscape_unit_dim;
         break;

@@ -10,8 +10,6 @@ namespace velk {
 
 namespace {
 
-constexpr int reservoir_code = 3;
-
 // Smallest budget area (ha) for which a budget is formed.
 const double min_budget_area_ha = single(0.0001f);
 
@@ -52,7 +50,7 @@ void compute_reservoir_budget(ModelState& s) {
   double sediment_in = 0;
   double sediment_out = 0;
   for (std::int32_t k = 1; k <= s.model_dimensions.hydrograph_slot_dim; ++k) {
-    if (cmd.icode(k) != reservoir_code) continue;
+    if (cmd.icode(k) != command_code::reservoir) continue;
     const std::int32_t r = cmd.inum1(k);
     const double volume = res.volume_m3.at(r);
     if (counted[static_cast<std::size_t>(r)]) continue;

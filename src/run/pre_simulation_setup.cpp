@@ -11,19 +11,11 @@ namespace {
 
 constexpr int freeze_thaw_unit = 5963851;
 
-// Routing command codes the area pass acts on.
-namespace code {
-constexpr int subbasin = 1;
-constexpr int route = 2;
-constexpr int reservoir = 3;
-constexpr int add = 5;
-constexpr int landscape_unit = 17;
-constexpr int reservoir_subdaily = 18;
-}  // namespace code
-
 // Record commands whose command line gives the drainage area of their store.
 bool record_gives_area(int icode) {
-  return icode == 6 || icode == 7 || icode == 8 || icode == 10 || icode == 11;
+  using namespace command_code;
+  return icode == subdaily_record || icode == monthly_record || icode == annual_record ||
+         icode == daily_record || icode == constant_record;
 }
 
 }  // namespace
@@ -66,7 +58,7 @@ void compute_area_fractions(ModelState& s) {
     const std::int32_t inum1 = cmd.inum1(k);
     const std::int32_t inum2 = cmd.inum2(k);
     switch (cmd.icode(k)) {
-      case code::subbasin: {
+      case command_code::subbasin: {
         const double drained = sub.watershed_fraction.at(inum1) * area;
         store_area.at(ic) = drained;
         s.reach_state.drainage_area_km2.at(inum1) = drained;
@@ -79,18 +71,18 @@ void compute_area_fractions(ModelState& s) {
         }
         break;
       }
-      case code::route:
+      case command_code::route:
         store_area.at(ic) = store_area.at(inum2);
         s.reach_state.drainage_area_km2.at(inum1) = store_area.at(inum2);
         break;
-      case code::reservoir:
-      case code::reservoir_subdaily:
+      case command_code::reservoir:
+      case command_code::landscape_unit_routing:
         store_area.at(ic) = store_area.at(inum2);
         break;
-      case code::add:
+      case command_code::add:
         store_area.at(ic) = store_area.at(inum1) + store_area.at(inum2);
         break;
-      case code::landscape_unit: {
+      case command_code::landscape_unit: {
         store_area.at(ic) = cmd.real_value(k);
         const double unit_area = s.landscape_unit.area_km2.at(inum2, inum1);
         const double subbasin_area = sub.area_km2.at(inum2);

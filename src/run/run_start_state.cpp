@@ -9,9 +9,6 @@ namespace velk {
 
 namespace {
 
-constexpr int route_code = 2;
-constexpr int reservoir_code = 3;
-
 template <class... Tables>
 void zero(Tables&... tables) {
   (tables.fill(typename Tables::value_type{}), ...);
@@ -158,7 +155,7 @@ void reset_main_channels(ModelState& s) {
   r.main_channel_depth_m.copy_from(r.initial_depth_m);
   const auto& cmd = s.routing_command;
   for (std::int32_t k = 1; k <= s.model_dimensions.hydrograph_slot_dim; ++k) {
-    if (cmd.icode(k) != route_code) continue;
+    if (cmd.icode(k) != command_code::route) continue;
     const std::int32_t reach = cmd.inum1(k);
     s.channel_geometry.slope.at(2, reach) = r.initial_slope.at(reach);
     s.channel_geometry.width_m.at(2, reach) = r.initial_width_m.at(reach);
@@ -203,13 +200,13 @@ void rewind_day_by_day_inputs(ModelState& s) {
     current.real_value = cmd.real_value(k);
     current.code_field = cmd.code_field(k);
     switch (current.icode) {
-      case 6:
+      case command_code::subdaily_record:
         rewind_and_skip(s, 200 + current.inum1, 6);
         break;
-      case 10:
+      case command_code::daily_record:
         rewind_and_skip(s, 555 + current.inum1, 6);
         break;
-      case 13:
+      case command_code::dated_record:
         rewind_and_skip(s, 400 + current.inum1, 9);
         break;
       default:
@@ -230,7 +227,7 @@ void rewind_day_by_day_inputs(ModelState& s) {
   if (!s.basin_parameters.pet_file_name.is_blank()) rewind_and_skip(s, 140, 1);
 
   for (std::int32_t k = 1; k <= s.model_dimensions.hydrograph_slot_dim; ++k) {
-    if (cmd.icode(k) != reservoir_code) continue;
+    if (cmd.icode(k) != command_code::reservoir) continue;
     const std::int32_t reservoir = cmd.inum1(k);
     if (s.reservoir_state.outflow_method.at(reservoir) == 3) {
       rewind_and_skip(s, 350 + reservoir, 1);
