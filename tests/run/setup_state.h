@@ -3,8 +3,7 @@
 
 #include <memory>
 
-#include "model/allocation.h"
-#include "model/model_state.h"
+#include "run/small_state.h"
 
 namespace velk::testing {
 
@@ -19,38 +18,18 @@ struct SetupDimensions {
 };
 
 inline std::unique_ptr<ModelState> setup_state(const SetupDimensions& d = {}) {
-  auto s = std::make_unique<ModelState>();
-  model_dimensions& dims = s->model_dimensions;
-  dims.hru_dim = d.hrus;
-  dims.subbasin_dim = d.subbasins;
-  dims.reach_dim = d.reaches;
-  dims.reservoir_dim = d.reservoirs;
-  dims.hydrograph_slot_dim = d.command_lines;
-  dims.landscape_unit_dim = 2;
-  dims.soil_layer_dim = d.layers;
-  dims.mgt_record_dim = 2;
-  dims.planting_dim = 2;
-  dims.pesticide_slot_dim = 1;
-  dims.weather_station_dim = 1;
-  dims.year_dim = 2;
-  dims.steps_per_day = d.steps_per_day;
-  dims.plant_db_dim = 3;
-  dims.tillage_db_dim = 1;
-  dims.pesticide_db_dim = 2;
-  dims.fertilizer_db_dim = 1;
-  dims.urban_db_dim = 1;
-  dims.septic_db_dim = 1;
-  dims.subdaily_record_dim = 1;
-  dims.monthly_record_dim = 1;
-  dims.annual_record_dim = 1;
-  dims.daily_record_dim = 1;
-  dims.constant_record_dim = 1;
-  dims.dated_record_dim = 1;
-  allocate_model_arrays(*s);
-  dims.hru_count = d.hrus;
-  dims.subbasin_count = d.subbasins;
-  dims.steps_per_day = d.steps_per_day;
-  return s;
+  return small_state({.hrus = d.hrus,
+                      .subbasins = d.subbasins,
+                      .steps_per_day = d.steps_per_day,
+                      .operation_slots = 2,
+                      .reaches = d.reaches,
+                      .reservoirs = d.reservoirs,
+                      .command_lines = d.command_lines,
+                      .landscape_units = 2,
+                      .layers = d.layers,
+                      .years = 2,
+                      .plants = 3,
+                      .pesticides = 2});
 }
 
 }  // namespace velk::testing

@@ -13,6 +13,14 @@ struct SmallDimensions {
   int subbasins = 2;
   int steps_per_day = 0;
   int operation_slots = 4;
+  int reaches = 1;
+  int reservoirs = 1;
+  int command_lines = 3;
+  int landscape_units = 1;
+  int layers = 3;
+  int years = 3;
+  int plants = 2;
+  int pesticides = 1;
 };
 
 // Every dimension 1 or more, then the allocation with its initial-value
@@ -22,20 +30,20 @@ inline std::unique_ptr<ModelState> small_state(const SmallDimensions& d = {}) {
   model_dimensions& dims = s->model_dimensions;
   dims.hru_dim = d.hrus;
   dims.subbasin_dim = d.subbasins;
-  dims.reach_dim = 1;
-  dims.reservoir_dim = 1;
-  dims.hydrograph_slot_dim = 3;
-  dims.landscape_unit_dim = 1;
-  dims.soil_layer_dim = 3;
+  dims.reach_dim = d.reaches;
+  dims.reservoir_dim = d.reservoirs;
+  dims.hydrograph_slot_dim = d.command_lines;
+  dims.landscape_unit_dim = d.landscape_units;
+  dims.soil_layer_dim = d.layers;
   dims.mgt_record_dim = d.operation_slots;
   dims.planting_dim = 2;
   dims.pesticide_slot_dim = 1;
   dims.weather_station_dim = 1;
-  dims.year_dim = 3;
+  dims.year_dim = d.years;
   dims.steps_per_day = d.steps_per_day;
-  dims.plant_db_dim = 2;
+  dims.plant_db_dim = d.plants;
   dims.tillage_db_dim = 1;
-  dims.pesticide_db_dim = 1;
+  dims.pesticide_db_dim = d.pesticides;
   dims.fertilizer_db_dim = 1;
   dims.urban_db_dim = 1;
   dims.septic_db_dim = 1;
