@@ -107,6 +107,30 @@ TEST_F(RoutingConfig, SaveFileHeadersAndRecordStems) {
   EXPECT_TRUE(s->hydrograph_store.reccnstps(5).is_blank());
 }
 
+TEST_F(RoutingConfig, LandscapeUnitAreasDailyLayoutFlagAndLeapDayDate) {
+  s->run_control.first_day = 60;  // the leap-year table of the input: 29 February
+  s->simulation_clock.calendar_year = 2001;
+  s->model_dimensions.daily_record_dim = 2;
+  write("d1.dat", {"h1", "h2", "h3", "h4", "   0", "h6"});
+  write("d2.dat", {"h1", "h2", "h3", "h4", "   1", "h6"});
+  // A landscape-unit file: a title, then the unit's slope and its length (m).
+  write("lu.dat", {"unit", "1", "30", "0.1"});
+  read({command(9, 1, 1, 0, 1), names("save1.out"), command(10, 2, 1), names("d1.dat"),
+        command(10, 3, 2), names("d2.dat"), command(17, 4, 2, 2, 0, "2.5"), names("lu.dat"),
+        command(18, 5, 2, 4, 2), "", command(5, 6, 1, 2)});
+  s->units.close_all();
+  EXPECT_EQ(dir_.read("save1.out"), "2001 229, Point Discharge File created with Save Comand\n");
+  EXPECT_EQ(s->point_source_record.daily_layout_flag, 1);  // the last daily file read
+  EXPECT_DOUBLE_EQ(s->landscape_unit.area_km2(2, 2), 2.5);
+  EXPECT_DOUBLE_EQ(s->hydrograph_store.drainage_area(4), 2.5);
+  EXPECT_DOUBLE_EQ(s->hydrograph_store.drainage_area(5), 2.5);
+  EXPECT_DOUBLE_EQ(s->landscape_unit.area_per_slope_length(2, 2), 2.5 * 100 / 30);
+  // The blank line is an end line: the add command after it is never read.
+  EXPECT_EQ(s->model_dimensions.command_line_count, 6);
+  EXPECT_EQ(rc().icode(7), 0);
+  EXPECT_DOUBLE_EQ(s->hydrograph_store.drainage_area(6), 0);
+}
+
 TEST_F(RoutingConfig, ConfigurationsThatDoNotFitAreRefused) {
   struct Case {
     std::vector<std::string> lines;
