@@ -137,6 +137,50 @@ TEST_F(ManagementFile, EndOfFileAddsTheLastYearEnd) {
   EXPECT_DOUBLE_EQ(ops().heat_unit_fraction(4, 1), 0.9);
 }
 
+TEST_F(ManagementFile, WhereTheScheduleEnds) {
+  struct Case {
+    std::vector<std::string> records;
+    std::vector<int> codes;  // the stored slots
+  };
+  const std::string kill = op_line({4, 1, "", 8});
+  std::string unreadable_code = op_line({4, 2, "", 8});
+  unreadable_code.replace(16, 2, "x8");
+  const std::vector<Case> cases = {
+      // A blank first record is an empty schedule.
+      {{"", kill}, {}},
+      // A blank line right after a record with code 17 ends the schedule,
+      // and so does the end of the file, which then adds no year end.
+      {{kill, op_line({4, 2, "", 17}), "", kill}, {8, 17}},
+      {{kill, op_line({4, 2, "", 17})}, {8, 17}},
+      // Codes that add up to 0 end it too.
+      {{op_line({4, 1, "", -1}), op_line({4, 2, "", 1, 1})}, {-1}},
+      // An unreadable code leaves code 0: a year end.
+      {{kill, unreadable_code, kill}, {8, 17, 8, 17}},
+      // Codes above 19 are stored.
+      {{op_line({4, 1, "", 25})}, {25, 17}},
+  };
+  for (const Case& c : cases) {
+    s->hru_operation.op_code.fill(0);
+    read(with_schedule({}, c.records));
+    ASSERT_EQ(s->hru_state.operation_count(1), static_cast<int>(c.codes.size())) << c.records[0];
+    for (std::size_t k = 0; k < c.codes.size(); ++k) {
+      EXPECT_EQ(ops().op_code(static_cast<int>(k) + 1, 1), c.codes[k]) << k;
+    }
+  }
+}
+
+TEST_F(ManagementFile, FaultyFieldEndsTheRecordThere) {
+  // Real 2 cannot be read: the items before it keep their values, the rest stay 0.
+  read(with_schedule({}, {op_line({4, 1, "", 3, 1, 0, 0, {"50.0", "bad", "7.0"}})}));
+  ASSERT_EQ(s->hru_state.operation_count(1), 2);
+  EXPECT_EQ(ops().op_code(1, 1), 3);
+  EXPECT_EQ(ops().int_1(1, 1), 1);
+  EXPECT_DOUBLE_EQ(ops().real_1(1, 1), 50.0);
+  EXPECT_DOUBLE_EQ(ops().real_2(1, 1), 0);
+  EXPECT_DOUBLE_EQ(ops().real_3(1, 1), 0);
+  EXPECT_EQ(ops().day_of_year(1, 1), 91);
+}
+
 TEST_F(ManagementFile, GeneralSectionDefaults) {
   s->basin_parameters.drain_depth = 900;
   s->urban_db_record.impervious_fraction(1) = 0.2;

@@ -83,6 +83,24 @@ TEST_F(SoilFile, TopLayerInsertedAndLayerDefaults) {
   }
 }
 
+TEST_F(SoilFile, OptionalRowsAndLowerCaseGroup) {
+  std::vector<std::vector<std::string>> rows = two_layer_rows;
+  rows.push_back({"3.00", "bad"});  // row 12: the faulty field keeps 0
+  rows.push_back({"", "7.00"});     // row 13; row 14 is missing
+  read(soil_lines({"300.00", "1000.00"}, rows, "b"));
+  const hru_layer_state& l = s->hru_layer_state;
+  ASSERT_EQ(s->hru_state.layer_count(1), 3);
+  const double row12[] = {3.0, 3.0, 0};
+  const double row13[] = {6.5, 6.5, 7.0};
+  const double ksat[] = {10, 10, 12};  // a group other than "A" to "D"
+  for (int layer = 1; layer <= 3; ++layer) {
+    EXPECT_DOUBLE_EQ(l.soil_row12_value(layer, 1), row12[layer - 1]) << layer;
+    EXPECT_DOUBLE_EQ(l.soil_row13_value(layer, 1), row13[layer - 1]) << layer;
+    EXPECT_DOUBLE_EQ(l.soil_row14_p_input(layer, 1), single(2.8f)) << layer;
+    EXPECT_DOUBLE_EQ(l.ksat_mm_h(layer, 1), ksat[layer - 1]) << layer;
+  }
+}
+
 TEST_F(SoilFile, LayerCountStopsAtTheFirstDepthNotBelowTheOneBefore) {
   struct Case {
     std::vector<std::string> depths;
