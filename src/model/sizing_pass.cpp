@@ -222,7 +222,9 @@ void count_management_operations(model_dimensions& dims, const FileName& name) {
     ++operation_lines;
     const std::int32_t code = line.t(17).i(2);
     const std::int32_t value = line.t(20).i(4);
-    if (code == 4 && value > 0) mark_pesticide(dims, value);
+    // Pesticide applications (4) and continuous pesticide (15) both name a
+    // pesticide that the management reader puts in use.
+    if ((code == 4 || code == 15) && value > 0) mark_pesticide(dims, value);
     if (code == 1) ++plantings;
   }
   dims.mgt_record_dim = std::max(dims.mgt_record_dim, operation_lines + 1);

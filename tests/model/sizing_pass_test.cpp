@@ -195,8 +195,9 @@ const std::vector<SizingCase>& sizing_cases() {
        [](SizingInputs& in) {
          two_hrus(in);
          twenty_pesticides(in);
-         // Code 15 (continuous pesticide) does not mark; number 21 lies
-         // beyond the database and has no mark.
+         // Code 15 (continuous pesticide) marks like code 4, since the
+         // management reader puts its pesticide in use; number 21 lies beyond
+         // the database and has no mark. Marked: 7, 9 and 12.
          in.files["mgt1.mgt"] =
              management_file({operation_line(4, 7), operation_line(15, 9), operation_line(4, 21)});
          in.files["mgt2.mgt"] = management_file({operation_line(4, 7), operation_line(4, 0)});
@@ -204,7 +205,7 @@ const std::vector<SizingCase>& sizing_cases() {
          in.files["chm2.chm"] = testing::chemistry_file(
              {"", "  12    1.50  0.00  0.00", "  0.5 not a pesticide number", "  -3"});
        },
-       {DIM(pesticide_db_dim, 20), DIM(pesticide_slot_dim, 3)}},
+       {DIM(pesticide_db_dim, 20), DIM(pesticide_slot_dim, 4)}},
       {"ChemistryFileEndingInItsHeaderMarksNothing",
        [](SizingInputs& in) {
          twenty_pesticides(in);
