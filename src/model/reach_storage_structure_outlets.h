@@ -28,6 +28,8 @@ struct reach_storage_structure_outlets {
   Real<2> stage_design_rain_mm{fields, "stage_design_rain_mm", {ext::subbasin_dim, ext::fixed<10>}};
   Real<2> stage_discharge_coef{
       fields, "stage_discharge_coef", {ext::subbasin_dim, ext::fixed<10>}, {.start = 1.0}};
+  // The same table under its name as the discharge multiplier of each outlet.
+  Table<double, 2>& outlet_discharge_factor = stage_discharge_coef;
   Real<2> stage_design_flow_cms{
       fields, "stage_design_flow_cms", {ext::subbasin_dim, ext::fixed<10>}};
   Real<2> stage_weir_length_m{fields, "stage_weir_length_m", {ext::subbasin_dim, ext::fixed<10>}};

@@ -436,7 +436,12 @@ void count_model_dimensions(ModelState& state) {
   skip_lines_strict(cio, 1);
   cio.read_list({run.wind_gage_count});
   skip_lines_strict(cio, 16);
-  const FileName basin = file_name_at(cio.read_line(), 1, cio);
+  // The basin file is opened under its name as written (case and leading
+  // blanks kept); only the path check sees the normalised name.
+  const std::string basin_line = cio.read_line();
+  FileName basin;
+  basin.assign(std::string_view(basin_line).substr(0, 13));
+  file_name_at(basin_line, 1, cio);
   skip_lines_strict(cio, 1);
   const FileName plant = file_name_at(cio.read_line(), 1, cio);
   const FileName tillage = file_name_at(cio.read_line(), 1, cio);
@@ -459,7 +464,7 @@ void count_model_dimensions(ModelState& state) {
 
   // Basin file: line 18 says whether rainfall, runoff and routing run sub-daily.
   {
-    InputFile bsn = open_named(basin);
+    InputFile bsn = InputFile::open(std::string(basin.trimmed()));
     if (skip_lines_or_end(bsn, 17)) {
       read_first_value_or_end(bsn, state.basin_parameters.rainfall_runoff_routing_option,
                               "an integer");

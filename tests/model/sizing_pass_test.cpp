@@ -481,6 +481,25 @@ TEST(Sizing, BasinFileShorterThan18LinesKeepsTheRoutingOption) {
   EXPECT_EQ(size_inputs(inputs)->basin_parameters.rainfall_runoff_routing_option, 0);
 }
 
+// The basin file is opened under its name as written in "file.cio", not under
+// the lower-cased name the other files are opened by.
+TEST(Sizing, BasinFileIsOpenedUnderItsNameAsWritten) {
+  const std::string basin = testing::join_lines(repeated("basin text", 17)) + "   2\n";
+  struct Case {
+    const char* file_on_disk;
+    int routing_option;
+  };
+  for (const Case c : {Case{"Basins.BSN", 2}, Case{"basins.bsn", 0}}) {
+    SizingInputs inputs;
+    inputs.cio[47 - 1] = "Basins.BSN";
+    inputs.files.erase("basins.bsn");
+    inputs.files[c.file_on_disk] = basin;
+    EXPECT_EQ(size_inputs(inputs)->basin_parameters.rainfall_runoff_routing_option,
+              c.routing_option)
+        << c.file_on_disk;
+  }
+}
+
 // Failures: the file and the line of the read that failed (the last line
 // read; 0 for a missing file).
 struct FailureCase {

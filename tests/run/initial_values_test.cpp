@@ -73,6 +73,8 @@ TEST(InitialValues, TablesThatStartAtAValueOtherThanZero) {
     EXPECT_GT(f->element_count(), 0u) << c.field;
     EXPECT_TRUE(all_elements_equal(f, c.value)) << c.field << " should start at " << c.value;
   }
+  EXPECT_EQ(&s->reach_storage_structure.outlet_discharge_factor,
+            &s->reach_storage_structure.stage_discharge_coef);
   // The stress factors of the day start at 1 only with the first daily reset.
   EXPECT_TRUE(all_elements_equal(s->find_field("hru_state.n_stress_factor"), 0));
 }
@@ -132,6 +134,8 @@ TEST(InitialValues, RunScalarsLeftByTheSizingPassAreClearedButTheStepLength) {
   dims.hru_dim = 4;
   dims.subbasin_dim = 2;
   dims.planting_dim = 3;
+  dims.mgt_record_dim = 5;
+  dims.pesticides_in_use = 2;
   dims.steps_per_day = 24;
   dims.landscape_routing_flag = 1;
   s->run_control.time_step_hours = 1;
@@ -150,9 +154,12 @@ TEST(InitialValues, RunScalarsLeftByTheSizingPassAreClearedButTheStepLength) {
   EXPECT_EQ(dims.planting_dim, 1);
   EXPECT_EQ(dims.steps_per_day, 0);
   EXPECT_EQ(dims.landscape_routing_flag, 0);
+  EXPECT_EQ(dims.mgt_record_dim, 1);
+  EXPECT_EQ(dims.pesticides_in_use, 1);
   EXPECT_EQ(dims.hru_dim, 4);
   EXPECT_EQ(s->hru_planting.plant_number.extent(0), 3);
   EXPECT_EQ(s->hru_substep.precip_mm.extent(1), 24);
+  EXPECT_EQ(s->hru_operation.op_code.extent(0), 5);
 }
 
 }  // namespace
