@@ -21,10 +21,9 @@ struct PracticeRecord {
   std::array<double, 21> reals{};  // reals 1 to 21
 };
 
-// Reads the record's fields in order; a field that cannot be read ends the
-// record there (the fields after it stay 0).
-PracticeRecord read_practice(FixedLine& line) {
-  PracticeRecord r;
+// Reads the record's fields in order over r; a field that cannot be read ends
+// the record there (it and the fields after it keep their values in r).
+PracticeRecord read_practice(FixedLine& line, PracticeRecord r = {}) {
   try {
     r.month = line.x(1).i(2);
     r.day = line.x(1).i(2);
@@ -152,6 +151,8 @@ void read_conservation_practices_file(ModelState& s) {
         p.salt_record_int(k, h) = static_cast<float>(r.int_1);
         s.hru_state.op11_record_index(h) = k;
         store_salts(p.salt_surface_runoff, k, h, r);
+        // The continuation lines are read over the items of the line before.
+        PracticeRecord salts = r;
         bool ended = false;
         for (Table<float, 3>* table :
              {&p.salt_lateral_flow, &p.salt_groundwater, &p.salt_tile_flow}) {
@@ -159,7 +160,8 @@ void read_conservation_practices_file(ModelState& s) {
             ended = true;
             break;
           }
-          store_salts(*table, k, h, read_practice(line));
+          salts = read_practice(line, salts);
+          store_salts(*table, k, h, salts);
         }
         if (ended) {
           s.units.close(practice_unit);

@@ -69,7 +69,7 @@ void read_soil_chemical_file(ModelState& s) {
   s.units.close(chemistry_unit);
   hru_layer_state& l = s.hru_layer_state;
   for (std::int32_t k = 1; k <= s.model_dimensions.soil_layer_dim; ++k) {
-    if (l.p_percolation_coef(k, h) <= 1.0e-6) {
+    if (l.p_percolation_coef(k, h) <= single(1.0e-6f)) {
       l.p_percolation_coef(k, h) = s.basin_parameters.phosphorus_percolation_coef;
     }
   }

@@ -87,7 +87,7 @@ TEST_F(HruFiles, SoilChemistryAndPesticideSlots) {
                                               layer_row({"100.00"}),
                                               layer_row({"4"}),
                                               layer_row({}),
-                                              layer_row({"0.00", "12.00"}),
+                                              layer_row({"0.00", "12.00", "0.000001"}),
                                               "t",
                                               "t",
                                               "t",
@@ -104,6 +104,7 @@ TEST_F(HruFiles, SoilChemistryAndPesticideSlots) {
   EXPECT_DOUBLE_EQ(l.solution_p(1, 1), 0.04);  // two implied decimals
   EXPECT_DOUBLE_EQ(l.p_percolation_coef(1, 1), 10);
   EXPECT_DOUBLE_EQ(l.p_percolation_coef(2, 1), 12);
+  EXPECT_DOUBLE_EQ(l.p_percolation_coef(3, 1), 1e-6);  // above the single-precision 1e-6
   EXPECT_DOUBLE_EQ(l.p_percolation_coef(10, 1), 10);
   EXPECT_EQ(s->hru_state.pesticide_flag(1), 1);
   EXPECT_EQ(s->pesticide_in_use.db_id(1), 3);
@@ -192,6 +193,27 @@ TEST_F(HruFiles, PracticesByDate) {
   EXPECT_DOUBLE_EQ(p.generic_reduction_pct_01(5, 1), 1);
   EXPECT_DOUBLE_EQ(p.generic_reduction_pct_14(5, 1), 14);
   EXPECT_DOUBLE_EQ(p.generic_reduction_pct_21(5, 1), 21);
+}
+
+TEST_F(HruFiles, SaltLinesCarryItemsTheyCannotRead) {
+  std::vector<std::string> salts(10);
+  for (int k = 0; k < 10; ++k) salts[k] = std::to_string(k + 1) + ".0";
+  // The second line cannot be read from its real 2 on: salts 2 to 10 keep the
+  // record line's values. The third is read whole; the fourth is missing.
+  open(111, "h1.ops",
+       {"practices", practice(5, 1, 2003, 11, 2, salts), practice(0, 0, 0, 0, 0, {"21.0", "x"}),
+        practice(0, 0, 0, 0, 0, {"31.0"})});
+  read_conservation_practices_file(*s);
+  const hru_scheduled_practice& p = s->hru_scheduled_practice;
+  EXPECT_EQ(s->current_objects.scratch_index_c, 1);
+  EXPECT_EQ(s->hru_state.op11_record_index(1), 1);
+  EXPECT_FLOAT_EQ(p.salt_surface_runoff(1, 1, 10), 10.0f);
+  EXPECT_FLOAT_EQ(p.salt_lateral_flow(1, 1, 1), 21.0f);
+  EXPECT_FLOAT_EQ(p.salt_lateral_flow(1, 1, 2), 2.0f);
+  EXPECT_FLOAT_EQ(p.salt_lateral_flow(1, 1, 10), 10.0f);
+  EXPECT_FLOAT_EQ(p.salt_groundwater(1, 1, 1), 31.0f);
+  EXPECT_FLOAT_EQ(p.salt_groundwater(1, 1, 2), 0.0f);
+  EXPECT_FLOAT_EQ(p.salt_tile_flow(1, 1, 1), 0.0f);
 }
 
 TEST_F(HruFiles, SepticFileScalesAndDefaults) {
