@@ -220,5 +220,73 @@ TEST(ConcentrationTimes, TheLongestTimeBaseKeepsEveryOrdinate) {
   EXPECT_EQ(s->subbasin_substep.unit_hydrograph(1, 97), 0);
 }
 
+TEST(ConcentrationTimes, GammaUnitHydrographEndsBelowTheThresholdOrAtThreeDays) {
+  // Concentration time 10 h: time base 6.5 h. With alpha 1 the raw values are
+  // u_k = (k/C) exp(1 - k/C); the ordinates (u_(k-1) + u_k) / 2 add up to
+  // sum(u_1..u_n) - u_n / 2 before they are normalised.
+  struct Case {
+    int steps_per_day;
+    int count;     // ordinates written
+    double first;  // first ordinate, normalised
+    double last;   // last ordinate, normalised
+  };
+  const Case cases[] = {
+      // 60-minute steps: C = int(6.5 x 22.5 / 60) = 2; u_25 = 12.5 e^-11.5 = 1.27e-4
+      // is above the threshold, u_26 = 13 e^-12 = 7.99e-5 is the last written.
+      {24, 26, 0.5 * 0.5 * std::exp(0.5) / 5.3245286, (1.2662617e-4 + 7.987476e-5) / 2 / 5.3245286},
+      // 360-minute steps: C = int(0.406) = 0 becomes 1; u_12 = 12 e^-11 = 2.0e-4 is
+      // still above the threshold but 3 x 4 ordinates is the most written.
+      {4, 12, 0.5 / 2.5024181, (4.9939922e-4 + 2.0042041e-4) / 2 / 2.5024181},
+  };
+  for (const Case& c : cases) {
+    auto s = concentration_state(c.steps_per_day);
+    s->basin_parameters.rainfall_runoff_routing_option = 1;
+    s->basin_parameters.unit_hydrograph_type = 2;
+    s->basin_parameters.gamma_uh_alpha = 1;
+    s->run_control.time_step_minutes = 1440.0 / c.steps_per_day;
+    s->run_control.time_step_hours = 24.0 / c.steps_per_day;
+    s->model_dimensions.hru_count = 0;
+    s->subbasin_state.time_of_concentration_hr(1) = 10;
+    compute_concentration_times(*s);
+    const auto& uh = s->subbasin_substep.unit_hydrograph;
+    EXPECT_EQ(s->subbasin_state.unit_hydrograph_steps(1), c.count) << c.steps_per_day;
+    double sum = 0;
+    for (int k = 1; k <= c.count; ++k) sum += uh(1, k);
+    EXPECT_NEAR(sum, 1, 1e-12) << c.steps_per_day;
+    EXPECT_NEAR(uh(1, 1), c.first, 1e-6) << c.steps_per_day;
+    EXPECT_NEAR(uh(1, c.count), c.last, 1e-9) << c.steps_per_day;
+    EXPECT_EQ(uh(1, c.count + 1), 0) << c.steps_per_day;
+  }
+}
+
+TEST(ConcentrationTimes, SubdailyRunRatesTheReachAndSetsItsBankfullValues) {
+  auto s = concentration_state(24);
+  s->basin_parameters.rainfall_runoff_routing_option = 1;
+  s->run_control.time_step_minutes = 60;
+  s->run_control.time_step_hours = 1;
+  set_main_channel(*s, 10, 1, 2);
+  s->reach_state.main_channel_length_km(1) = 100;
+  compute_concentration_times(*s);
+  const auto& r = s->reach_state;
+  EXPECT_DOUBLE_EQ(r.hydraulic_table(6, 1), 6);  // rated: bottom 10 - 2 x 1 x 2
+  // Travel time at a tenth of the depth: 20 x 6.2763603 h for 5 km = 125.5 h,
+  // more than the four days (96 steps) of the floor.
+  EXPECT_EQ(s->subbasin_state.max_lag_steps(1), 126);
+  EXPECT_DOUBLE_EQ(r.effective_side_slope(1), 2);  // (10 - 6) x 0.5 / 1
+  EXPECT_NEAR(r.manning_slope_factor(1), std::sqrt(0.001) / 0.05, 1e-12);
+  EXPECT_DOUBLE_EQ(r.bankfull_area_m2(1), 8);
+  EXPECT_NEAR(r.bankfull_wetted_perimeter_m(1), 6 + 2 * std::sqrt(5.0), 1e-12);
+  // 8^1.66667 x 0.6324555 x 10.472136^-0.66667
+  EXPECT_NEAR(r.bankfull_flow_m3_s(1), 4.2282048, 1e-6);
+
+  // A daily run leaves them untouched.
+  auto daily = concentration_state(24);
+  set_main_channel(*daily, 10, 1, 2);
+  compute_concentration_times(*daily);
+  EXPECT_DOUBLE_EQ(daily->reach_state.hydraulic_table(6, 1), 6);
+  EXPECT_EQ(daily->reach_state.bankfull_flow_m3_s(1), 0);
+  EXPECT_EQ(daily->subbasin_state.max_lag_steps(1), 1);
+}
+
 }  // namespace
 }  // namespace velk
