@@ -150,6 +150,8 @@ void reset_impoundments(ModelState& s) {
 }
 
 // Main channels take their dimensions from the reach file again and are rated.
+// The reaches are those the route commands name: a reach number without a
+// route command has no channel data, and rating it would fail.
 void reset_main_channels(ModelState& s) {
   auto& r = s.reach_state;
   r.main_channel_depth_m.copy_from(r.initial_depth_m);
@@ -226,6 +228,7 @@ void rewind_day_by_day_inputs(ModelState& s) {
   if (!rc.wind_file_name.is_blank()) rewind_and_skip(s, 139, 1);
   if (!s.basin_parameters.pet_file_name.is_blank()) rewind_and_skip(s, 140, 1);
 
+  // Reservoirs by the numbers their commands give, which need not run 1 .. count.
   for (std::int32_t k = 1; k <= s.model_dimensions.hydrograph_slot_dim; ++k) {
     if (cmd.icode(k) != command_code::reservoir) continue;
     const std::int32_t reservoir = cmd.inum1(k);

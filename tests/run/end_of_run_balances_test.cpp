@@ -85,5 +85,37 @@ TEST(EndOfRunBalances, ReservoirBudgetOverTheReservoirsTheCommandsName) {
   EXPECT_DOUBLE_EQ(w.initial_reservoir_sediment, (8 + 2 - (3 + 4.0)) / 100);
 }
 
+TEST(EndOfRunBalances, BudgetsNeedAnAreaAboveTheSinglePrecisionThreshold) {
+  struct Case {
+    double area_ha;
+    bool formed;
+  };
+  // 0.0001 as a double lies just above the single-precision 0.0001.
+  for (const Case& c : {Case{0.0001, true}, Case{single(0.0001f), false}, Case{0, false}}) {
+    auto s = setup_state({.reservoirs = 1, .command_lines = 3});
+    auto& w = s->watershed_sums;
+    s->routing_command.icode(1) = 3;
+    s->routing_command.inum1(1) = 1;
+    w.pond_budget_area_ha = c.area_ha;
+    w.reservoir_budget_area_ha = c.area_ha;
+    w.initial_pond_volume = 10;
+    w.initial_pond_sediment = 2;
+    w.initial_reservoir_volume = 20;
+    w.initial_reservoir_sediment = 4;
+    compute_end_of_run_balances(*s);
+    if (c.formed) {
+      EXPECT_DOUBLE_EQ(w.initial_pond_volume, 10 * single(0.1f) / c.area_ha);
+      EXPECT_DOUBLE_EQ(w.initial_pond_sediment, 2 / c.area_ha);
+      EXPECT_DOUBLE_EQ(w.initial_reservoir_volume, 20 * single(0.1f) / c.area_ha);
+      EXPECT_DOUBLE_EQ(w.initial_reservoir_sediment, 4 / c.area_ha);
+    } else {
+      EXPECT_EQ(w.initial_pond_volume, 10) << c.area_ha;
+      EXPECT_EQ(w.initial_pond_sediment, 2) << c.area_ha;
+      EXPECT_EQ(w.initial_reservoir_volume, 20) << c.area_ha;
+      EXPECT_EQ(w.initial_reservoir_sediment, 4) << c.area_ha;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velk

@@ -167,6 +167,113 @@ TEST(RunStartState, RecomputedResetAndCarriedOverHruValues) {
   EXPECT_EQ(h.random_seeds(1, 1), default_weather_seeds[0]);
 }
 
+TEST(RunStartState, EveryListedFieldStartsTheNextRunAtZeroOrOne) {
+  auto s = restorable_state();
+  const char* zeroed[] = {
+      "watershed_sums.run", "watershed_sums.monthly", "watershed_sums.annual",
+      "watershed_sums.pesticide_run", "watershed_sums.pesticide_monthly",
+      "watershed_sums.pesticide_annual", "watershed_sums.monthly_climate",
+      "watershed_sums.qst_values", "hru_output_sums.run", "hru_output_sums.annual",
+      "hru_output_sums.pesticide_run", "hru_output_sums.pesticide_monthly",
+      "hru_output_sums.pesticide_annual", "hru_output_sums.impoundment_run",
+      "hru_output_sums.impoundment_annual", "hru_output_sums.irrigation_run_mm",
+      "subbasin_output_sums.run", "subbasin_output_sums.annual", "reach_output_sums.run",
+      "reach_output_sums.annual", "reservoir_output_sums.run", "reservoir_output_sums.annual",
+      "pesticide_in_use.decayed_total", "simulation_clock.printed_days_in_month",
+      "hru_state.wgen_prev_residuals",
+      // Snow.
+      "hru_state.previous_snow_temperature", "hru_elevation_band.snowpack_temp_c",
+      "hru_state.hourly_curve_tmax", "hru_state.hourly_curve_tmin", "hru_state.previous_day_tmean",
+      // Plants and management counters.
+      "hru_state.canopy_height_m", "hru_state.canopy_storage_mm",
+      "hru_state.optimal_plant_n_fraction", "hru_state.optimal_plant_p_fraction",
+      "hru_state.plant_n_kg_ha", "hru_state.plant_p_kg_ha", "hru_state.auto_fert_n_target_kg_ha",
+      "hru_state.harvest_n_target_kg_ha", "hru_state.harvest_index", "hru_state.lai_dev_fraction",
+      "hru_state.lai_before_decline", "hru_state.rwtf", "hru_state.late_season_actual_et_mm",
+      "hru_state.late_season_potential_et_mm", "hru_state.cont_fert_active",
+      "hru_state.cont_fert_day_counter", "hru_state.cont_fert_days", "hru_state.dormant_flag",
+      "hru_state.graze_active", "hru_state.graze_day_counter",
+      "hru_output_sums.irrigation_count_run", "hru_planting.biomass_sum_kg_ha",
+      "hru_planting.average_biomass", "hru_planting.yield_sum_kg_ha", "hru_planting.average_yield",
+      "hru_planting.harvest_count",
+      // Soil and lag stores.
+      "hru_layer_state.nh4_kg_ha", "hru_layer_state.organic_n_pct",
+      "hru_layer_state.fertilizer_organic_n", "hru_layer_state.fertilizer_organic_p",
+      "hru_layer_state.fertilizer_organic_c", "hru_state.flow_lag_store",
+      "hru_state.ga_carryover_infiltration_mm", "hru_pesticide_state.lag_store",
+      "hru_state.runoff_lag_store",
+      // Carry-over of the last day.
+      "hru_state.bact_p_foliage", "hru_state.bact_lp_foliage", "hru_state.bact_p_soil_solution",
+      "hru_state.bact_p_soil_sorbed", "hru_state.bact_lp_soil_solution",
+      "hru_state.bact_lp_soil_sorbed", "pesticide_in_use.applied_total", "hru_state.GW_RCHG",
+      "hru_state.green_ampt_carryover_flag", "hru_state.usle_mult_c",
+      "hru_state.max_half_hour_rain_fraction", "hru_state.retention_mm",
+      "hru_state.urban_buildup_days", "hru_pesticide_state.surface_partition_term", "hru_state.IRR",
+      "hru_state.GW_Q", "hru_state.SA_IRR", "hru_state.DA_IRR",
+      // Impoundments.
+      "hru_state.pothole_sand_t", "hru_state.pothole_clay_t", "hru_state.pothole_small_aggregate_t",
+      "hru_state.pothole_large_aggregate_t", "hru_state.pothole_inflow_mm",
+      "hru_state.pothole_sediment_in_t", "hru_state.pothole_sand_in_t",
+      "hru_state.pothole_silt_in_t", "hru_state.pothole_clay_in_t",
+      "hru_state.pothole_small_aggregate_in_t", "hru_state.pothole_large_aggregate_in_t",
+      "hru_state.pond_sand_concentration", "hru_state.pond_clay_concentration",
+      "hru_state.pond_small_aggregate_concentration",
+      "hru_state.pond_large_aggregate_concentration", "hru_state.pond_chlorophyll_a_kg",
+      "hru_state.pond_nitrate_groundwater_kg", "hru_state.pond_nitrate_lateral_kg",
+      "hru_state.pond_secchi_depth_m", "hru_state.pond_stable_mineral_p_kg",
+      "hru_state.pond_soluble_p_groundwater_kg", "hru_state.wetland_sand_concentration",
+      "hru_state.wetland_clay_concentration", "hru_state.wetland_small_aggregate_concentration",
+      "hru_state.wetland_large_aggregate_concentration", "hru_state.wetland_chlorophyll_a_kg",
+      "hru_state.wetland_nitrate_groundwater_kg", "hru_state.wetland_nitrate_lateral_kg",
+      "hru_state.wetland_secchi_depth_m", "hru_state.wetland_stable_mineral_p_kg",
+      "hru_state.wetland_soluble_p_groundwater_kg",
+      // Reaches, routing storage and reservoirs.
+      "reach_state.storage_m3", "reach_state.bank_storage_m3", "hydrograph_store.run_totals",
+      "reach_state.prev_step_inflow", "reach_state.prev_step_outflow",
+      "reach_state.pesticide_water_mg_m3", "reach_state.ammonium_mg_l", "reach_state.chlorophyll_a",
+      "reach_state.soluble_p_mg_l", "reach_state.nitrate_mg_l", "reach_state.nitrite_mg_l",
+      "reach_state.organic_n_mg_l", "reach_state.organic_p_mg_l", "reach_state.sediment_storage_t",
+      "reach_state.algae_mg_l", "reach_state.cbod_mg_l", "reach_state.dissolved_oxygen_mg_l",
+      "hydrograph_store.loads", "hydrograph_store.step_loads", "reservoir_state.sand_t_m3",
+      "reservoir_state.clay_t_m3", "reservoir_state.small_aggregate_t_m3",
+      "reservoir_state.large_aggregate_t_m3", "reservoir_state.gravel_t_m3",
+      "reservoir_state.chlorophyll_a", "reservoir_state.secchi_depth_m"};
+  const char* set_to_one[] = {"weather_gage.precip_file_unread",
+                              "weather_gage.temp_file_unread",
+                              "hru_state.wet_dry_state",
+                              "hru_state.rotation_index",
+                              "hru_state.harvest_count",
+                              "hru_state.tillage_count",
+                              "point_source_record.subdaily_first_read",
+                              "point_source_record.dated_first_read",
+                              "point_source_record.daily_first_read"};
+  auto field = [&](const char* name) {
+    FieldBase* f = s->find_field(name);
+    EXPECT_NE(f, nullptr) << name;
+    return f;
+  };
+  for (const char* name : zeroed) {
+    if (FieldBase* f = field(name)) {
+      EXPECT_TRUE(visit_numeric(f, [](auto& t) { t.fill(7); })) << name;
+    }
+  }
+  for (const char* name : set_to_one) {
+    if (FieldBase* f = field(name)) visit_numeric(f, [](auto& t) { t.fill(7); });
+  }
+  save_run_start_state(*s);
+  restore_run_start_state(*s);
+  for (const char* name : zeroed) {
+    if (FieldBase* f = field(name)) {
+      EXPECT_TRUE(holds_only(f, 0)) << name;
+    }
+  }
+  for (const char* name : set_to_one) {
+    if (FieldBase* f = field(name)) {
+      EXPECT_TRUE(holds_only(f, 1)) << name;
+    }
+  }
+}
+
 TEST(RunStartState, MainChannelsOfTheRoutedReachesAreRatedFromTheReachFile) {
   auto s = setup_state({.reaches = 2, .command_lines = 3});
   auto& r = s->reach_state;
