@@ -131,7 +131,7 @@ CarbonModel2Pools carbon_model2_start(double thickness_mm, double bulk_density, 
   out.sol_LSC = single(0.21f) * r;
   out.structural_lignin_c = single(0.8f) * single(0.21f) * r;
   out.structural_nonlignin_c = single(0.2f) * single(0.21f) * r;
-  out.sol_LSN = single(0.21f) / 150 * r;
+  out.sol_LSN = 0.0013999999562899273 * r;  // 0.21 (single) x (1/150)
   return out;
 }
 

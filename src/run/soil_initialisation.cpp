@@ -18,6 +18,9 @@ namespace {
 constexpr double surface_nitrate_mg_kg = 6.9999998807907104;
 // 10^6 x the single-precision 0.001: soluble P per soil mass in mg/kg.
 constexpr double soluble_p_ppm_factor = 1000.0000474974513;
+// 10000 x (1/14): organic N (mg/kg) per percent organic carbon of a layer
+// without a value.
+constexpr double organic_n_per_carbon_pct = 714.2857142857142;
 
 // Phosphorus availability index of a layer under the dynamic sorption model.
 double dynamic_p_availability_index(double clay_pct, double soluble_p, double soil_mass,
@@ -114,7 +117,7 @@ void init_soil_carbon_and_nutrients(ModelState& s) {
     layer.sol_no3(k, j) = no3 * to_kg_ha;
 
     double org_n = layer.stable_organic_n(k, j);
-    if (!(org_n > single(1.0e-4f))) org_n = oc * (10000.0 / 14.0);
+    if (!(org_n > single(1.0e-4f))) org_n = oc * organic_n_per_carbon_pct;
     const double humus_n = org_n * to_kg_ha;
     const double active_share = basin.active_humus_fraction;
     layer.active_organic_n(k, j) = active_share * humus_n;

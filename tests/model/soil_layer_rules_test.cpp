@@ -105,6 +105,26 @@ TEST(LayerCarbon, CarbonModel2StartingPools) {
   EXPECT_NEAR(carbon_model2_start(100, 1.5, 50, 1, 750, 0).sol_BMC, 300, 1e-3);
 }
 
+TEST(CarbonModel2, LitterFactorsOfOneKilogramOfResidue) {
+  // Each litter pool of 1 kg/ha residue is its factor exactly, as the model
+  // stores it.
+  const CarbonModel2Pools p = carbon_model2_start(100, 1.5, 0, 1, 1500, 1);
+  struct Case {
+    const char* pool;
+    double value, factor;
+  };
+  for (const Case& c :
+       {Case{"LM", p.sol_LM, 0.5}, Case{"LS", p.sol_LS, 0.5},
+        Case{"lignin", p.structural_lignin, 0.4000000059604645},
+        Case{"LMC", p.sol_LMC, 0.20999999344348907}, Case{"LMN", p.sol_LMN, 0.020999999657273283},
+        Case{"LSC", p.sol_LSC, 0.20999999344348907},
+        Case{"lignin C", p.structural_lignin_c, 0.16799999725818626},
+        Case{"nonlignin C", p.structural_nonlignin_c, 0.041999999314546566},
+        Case{"LSN", p.sol_LSN, 0.0013999999562899273}}) {
+    EXPECT_EQ(c.value, c.factor) << c.pool;
+  }
+}
+
 TEST(LayerMass, MassAndRockFactor) {
   EXPECT_DOUBLE_EQ(layer_soil_mass_kg_ha(10, 1.3), 130000);
   EXPECT_NEAR(rock_fragment_factor(10), std::exp(-0.53), 1e-8);

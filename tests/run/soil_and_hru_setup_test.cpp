@@ -218,6 +218,22 @@ TEST(SoilCarbonAndNutrients, ValuesAboveTheThresholdsAreConcentrations) {
   EXPECT_DOUBLE_EQ(l.sol_orgp(1, 1), 6);
 }
 
+TEST(SoilCarbonAndNutrients, OrganicNitrogenDefaultFactor) {
+  // 100 mm at bulk density 1 turns mg/kg into kg/ha unchanged; 1 % organic
+  // carbon gives 10000 x (1/14) mg/kg, all of it stable.
+  auto s = one_layer_chemistry(20);
+  s->basin_parameters.active_humus_fraction = 0;
+  s->basin_parameters.soil_p_model = 1;
+  auto& l = s->hru_layer_state;
+  l.depth_mm(1, 1) = 100;
+  l.bulk_density(1, 1) = 1;
+  l.organic_carbon_pct(1, 1) = 1;
+  init_soil_carbon_and_nutrients(*s);
+  EXPECT_EQ(l.stable_organic_n(1, 1), 714.2857142857142);
+  EXPECT_EQ(l.active_organic_n(1, 1), 0);
+  EXPECT_EQ(l.sol_orgp(1, 1), 0.125 * 714.2857142857142);
+}
+
 TEST(SoilCarbonAndNutrients, DynamicSorptionIndexAndStableFactor) {
   // Clay 0 takes the index 0.4; the stable factor 25.044 x 12.5^-0.3833 = 9.5
   // is held at 7.
