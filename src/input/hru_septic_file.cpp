@@ -20,9 +20,15 @@ void read_septic_file(ModelState& s) {
   const std::int32_t h = s.current_objects.hru;
   hru_state& hru = s.hru_state;
 
-  // A file that ends before its type, or a type below 1, places no system.
+  // A file that ends before its type, or a type below 1, places no system;
+  // a type that was read is kept either way.
   std::int32_t type = 0;
-  if (!skip_line_or_end(file) || !read_value_or_end(file, type) || type < 1) {
+  if (!skip_line_or_end(file) || !read_value_or_end(file, type)) {
+    s.units.close(septic_unit);
+    return;
+  }
+  if (type < 1) {
+    hru.septic_type(h) = type;
     s.units.close(septic_unit);
     return;
   }

@@ -83,7 +83,8 @@ void PondReader::settling_line(double& velocity) {
     ended_ = true;
     return;
   }
-  line.resize(std::max<std::size_t>(line.size(), 80), ' ');
+  // Only the first 80 characters decide whether the line holds a diameter.
+  line.resize(80, ' ');
   const std::string_view text(line);
   const std::string_view marker = "Inputs used in";
   const bool blank = text.find_first_not_of(' ') == std::string_view::npos;

@@ -244,6 +244,16 @@ TEST_F(HruFiles, SepticFileScalesAndDefaults) {
   read_septic_file(*s);
   EXPECT_EQ(h.septic_status(2), 0);
   EXPECT_DOUBLE_EQ(h.septic_biozone_depth_mm(2), 0);
+
+  // A negative type is kept as read; the rest of the file is not read.
+  s->current_objects.hru = 3;
+  open(172, "h3.sep", {"septic", "-3", "0", "1", "3.0", "100.0"});
+  read_septic_file(*s);
+  EXPECT_EQ(h.septic_type(3), -3);
+  EXPECT_EQ(h.septic_status(3), 0);
+  EXPECT_EQ(h.septic_start_year(3), 0);
+  EXPECT_DOUBLE_EQ(h.septic_effluent_mm(3), 0);
+  EXPECT_FALSE(s->units.is_open(172));
 }
 
 TEST_F(HruFiles, PondFileValuesAndLimits) {
@@ -293,6 +303,14 @@ TEST_F(HruFiles, PondSettlingLineAndEarlyEnd) {
   open(104, "sub1.pnd", lines);
   read_pond_and_urban_bmp_files(*s);
   EXPECT_DOUBLE_EQ(s->hru_state.pond_settling_velocity_m_day(1), 10);
+
+  // Only the first 80 characters count: what lies beyond them is ignored.
+  for (const std::string& prefix : {std::string("Inputs used in"), std::string()}) {
+    lines.back() = prefix + std::string(80 - prefix.size(), ' ') + "2.0";
+    open(104, "sub1.pnd", lines);
+    read_pond_and_urban_bmp_files(*s);
+    EXPECT_DOUBLE_EQ(s->hru_state.pond_settling_velocity_m_day(1), 10) << '"' << prefix << '"';
+  }
 
   lines.back() = "fine sand";
   open(104, "sub1.pnd", lines);
