@@ -116,6 +116,19 @@ TEST_F(LandUseTest, SuccessiveUpdatesDoNotCompound) {
   EXPECT_EQ(h.subbasin_fraction(2), 0.75);
 }
 
+TEST_F(LandUseTest, AnUnreadableRecordKeepsTheFractionAndReadingGoesOn) {
+  s.run_control.land_use_update_file_names(1).assign("lu1.dat");
+  write("lu1.dat", {"title", "1 0.5", "2 abc", "3 0.5", "4 0.5"});
+  apply(1);
+  const hru_state& h = s.hru_state;
+  EXPECT_EQ(h.subbasin_fraction(2), 0.25);
+  EXPECT_EQ(h.area_km2(2), 2.5);
+  EXPECT_EQ(h.pond_principal_volume_m3(2), 1000 * 0.25);
+  EXPECT_EQ(h.subbasin_fraction(4), 0.5) << "the records after the unreadable one are read";
+  EXPECT_EQ(h.area_km2(4), 5.0);
+  EXPECT_EQ(h.pond_principal_volume_m3(4), 1000 * 0.5);
+}
+
 TEST_F(LandUseTest, TwoUpdatesNamingOneFileReadItOn) {
   s.run_control.land_use_update_file_names(1).assign("lu.dat");
   s.run_control.land_use_update_file_names(2).assign("lu.dat");
