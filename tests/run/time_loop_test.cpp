@@ -342,6 +342,36 @@ TEST(YearAndDayLoop, DailyDepositionFileEndsTheDayLoops) {
   EXPECT_EQ(s->simulation_clock.calendar_year, 2004);
 }
 
+TEST(YearAndDayLoop, UnreadableDepositionRecordKeepsTheDayGoing) {
+  testing::ScratchDir dir;
+  // The second record breaks off at its rain nitrate value.
+  dir.write("dep.dat", "2001 1 1.0 2.0 3.0 4.0\n2001 2 5.0 x 7.0 8.0\n2001 3 9.0 1.0 1.0 1.0\n");
+  testing::WorkingDirectory cwd(dir.path());
+  auto s = small_state();
+  s->basin_parameters.atmospheric_deposition_mode = 2;
+  s->run_control.deposition_station_count = 1;
+  s->units.open_input(127, "dep.dat");
+  run_period(*s, 1, 2001, 1, 2);
+  // Both days are simulated; day 2 keeps the value read before the bad one
+  // and day 1's values after it.
+  EXPECT_EQ(printed_days(*s), (MonthDays{2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(s->simulation_clock.day_cycle_30, 2);
+  EXPECT_EQ(s->subbasin_state.rain_nh4_mg_l_today(1), 5.0);
+  EXPECT_EQ(s->subbasin_state.rain_no3_mg_l_today(1), 2.0);
+  EXPECT_EQ(s->subbasin_state.dry_nh4_kg_ha_today(1), 3.0);
+  EXPECT_EQ(s->subbasin_state.dry_no3_kg_ha_today(1), 4.0);
+
+  // Day 3 reads the third record whole.
+  auto next = small_state();
+  next->basin_parameters.atmospheric_deposition_mode = 2;
+  next->run_control.deposition_station_count = 1;
+  next->units.open_input(127, "dep.dat");
+  run_period(*next, 1, 2001, 1, 3);
+  EXPECT_EQ(printed_days(*next), (MonthDays{3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(next->subbasin_state.rain_nh4_mg_l_today(1), 9.0);
+  EXPECT_EQ(next->subbasin_state.dry_no3_kg_ha_today(1), 1.0);
+}
+
 TEST(YearAndDayLoop, AtMostOneLandUseUpdateADay) {
   struct Case {
     const char* name;
