@@ -63,6 +63,16 @@ TEST_F(DepositionTest, ConstantModeFillsTheSubbasinsTheFileReaches) {
   EXPECT_FALSE(s.units.is_open(deposition_file_unit));
 }
 
+TEST_F(DepositionTest, AnUnreadableConstantLineKeepsWhatItReadAndTheNextLineGoesOn) {
+  read(0, titled({"0.1 x 3 4", "0.5 0.6 7 8"}));
+  const subbasin_state& sub = s.subbasin_state;
+  EXPECT_EQ(sub.rain_nh4_mg_l(1), 0.1);
+  EXPECT_EQ(sub.rain_no3_mg_l(1), 1.5) << "the faulty item keeps the basin value";
+  EXPECT_EQ(sub.dry_nh4_kg_ha_yr(1), 0.0);
+  EXPECT_EQ(sub.rain_nh4_mg_l(2), 0.5);
+  EXPECT_EQ(sub.dry_no3_kg_ha_yr(2), 8.0);
+}
+
 TEST_F(DepositionTest, MonthlyModeReadsFourListsPerSubbasin) {
   read(1, titled({"4 1989 3", "1 2 3", "4 5 6", "7 8", "9", "10 11 12", "13 14 15", "16 17 18",
                   "19 20 21", "22 23 24"}));
@@ -182,6 +192,22 @@ TEST_F(WeatherFilesTest, GagesAreNumberedAcrossThePrecipitationFiles) {
   for (int k = 1; k <= 3; ++k) {
     EXPECT_EQ(s.units.input(precip_file_unit(k)).read_line(), "data line") << k;
   }
+}
+
+TEST_F(WeatherFilesTest, ALastFileWithoutGagesStillConsumesItsElevationLine) {
+  run_control& rc = s.run_control;
+  rc.precip_file_count = 2;
+  rc.precip_gages_per_file = 3;
+  rc.precip_gage_total = 2;  // file 1 holds gages 1-3, file 2 none
+  rc.precip_file_names(1).assign("p1.pcp");
+  rc.precip_file_names(2).assign("p2.pcp");
+  write("p1.pcp", gage_file("ELEVATN   10   20   30"));
+  write("p2.pcp", gage_file("ELEVATN   abc"));
+  open_measured_weather_files(s);
+  const Table<std::int32_t, 1>& e = s.weather_gage.precip_gage_elevation;
+  EXPECT_EQ(e(3), 30);
+  EXPECT_EQ(e(4), 0);
+  EXPECT_EQ(s.units.input(precip_file_unit(2)).read_line(), "data line");
 }
 
 TEST_F(WeatherFilesTest, BlankNamesSubDailyPrefixAndTemperatureFields) {
