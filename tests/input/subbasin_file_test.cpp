@@ -214,6 +214,25 @@ TEST_F(SubbasinFile, WeatherGeneratorStatistics) {
   EXPECT_DOUBLE_EQ(s->hru_layer_state.temperature_c(2, 1), 14);
 }
 
+TEST_F(SubbasinFile, DecemberStatisticsStartThePhenologyResetWindows) {
+  // December: mean temperature 14 C (t = 287 K), 80 mm, solar 12.34. The
+  // radiation times 0.34845626949266145 is formed in double, then the estimate
+  // 4.2999504 x 38.4 x d / (d + 0.68) in single precision gives 99.5304794 mm.
+  std::vector<std::string> lines = weather_lines();
+  std::vector<std::string> solar(12, "15.00");
+  solar[11] = "12.34";
+  lines[15] = month_row(solar);
+  write("sub1.wgn", lines);
+  read(subbasin_lines({hru_line("h1")}));
+  phenology_reset_record& reset = s->hru_state.phenology_reset(1);
+  const float pet = 99.5304794f;
+  EXPECT_EQ(reset.pet_sum_mm(), pet);
+  EXPECT_EQ(reset.precip_sum_mm(), 80.0f);
+  EXPECT_EQ(reset.moisture_ratio(), 80.0f / pet);
+  EXPECT_EQ(reset.pet_window()(1), pet / 31.0f);
+  EXPECT_EQ(reset.precip_window()(30), 80.0f / 31.0f);
+}
+
 TEST_F(SubbasinFile, BandFileNamedOnLine34) {
   write("bands.dat", {"bands", reals8({"-2.000", "1.000"})});
   read(subbasin_lines({hru_line("h1")}, "  BANDS.DAT"));
