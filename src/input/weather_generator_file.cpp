@@ -158,8 +158,9 @@ void read_weather_generator_file(ModelState& s) {
   // rain-triggered phenology reset (single precision).
   const float t_k = static_cast<float>((tmin[11] + tmax[11]) / 2) + 273.0f;
   const float d = std::exp(21.255f - 5304.0f / t_k) * 5304.0f / (t_k * t_k);
-  const float pet12 =
-      (static_cast<float>(solar[11]) * 0.34845626949266145f) * 38.4f * d / (d + 0.68f);
+  // The radiation factor is a double constant: its product with the
+  // radiation is formed in double and enters the single-precision estimate.
+  const float pet12 = static_cast<float>(solar[11] * 0.34845626949266145) * 38.4f * d / (d + 0.68f);
   const float p12 = static_cast<float>(precip_mm[11]);
   const float december_days = static_cast<float>(days[11]);
 

@@ -214,6 +214,57 @@ TEST_F(SubbasinFile, WeatherGeneratorStatistics) {
   EXPECT_DOUBLE_EQ(s->hru_layer_state.temperature_c(2, 1), 14);
 }
 
+TEST_F(SubbasinFile, DecemberStatisticsStartThePhenologyResetWindows) {
+  // December: mean temperature 14 C (t = 287 K), 80 mm, solar 12.34. The
+  // radiation times 0.34845626949266145 is formed in double, then the estimate
+  // 4.2999504 x 38.4 x d / (d + 0.68) in single precision gives 99.5304794 mm.
+  std::vector<std::string> lines = weather_lines();
+  std::vector<std::string> solar(12, "15.00");
+  solar[11] = "12.34";
+  lines[15] = month_row(solar);
+  write("sub1.wgn", lines);
+  read(subbasin_lines({hru_line("h1")}));
+  phenology_reset_record& reset = s->hru_state.phenology_reset(1);
+  const float pet = 99.5304794f;
+  EXPECT_EQ(reset.pet_sum_mm(), pet);
+  EXPECT_EQ(reset.precip_sum_mm(), 80.0f);
+  EXPECT_EQ(reset.moisture_ratio(), 80.0f / pet);
+  EXPECT_EQ(reset.pet_window()(1), pet / 31.0f);
+  EXPECT_EQ(reset.precip_window()(30), 80.0f / 31.0f);
+}
+
+TEST_F(SubbasinFile, WaterUseFileFillsTheSubbasinsHrusUntilItEnds) {
+  // Subbasin 2 holds HRUs 2 and 3 (one HRU read before it). The file ends
+  // after the first reach line; a faulty field ends only its own line.
+  s->simulation_clock.day = 2;
+  s->model_dimensions.hru_count = 1;
+  s->subbasin_state.hru_count(2) = 2;
+  s->subbasin_month.reach_water_use(1, 2) = 7;
+  s->subbasin_month.reach_water_use(12, 2) = 7;
+  s->hru_state.pond_withdrawal(1, 1) = 9;
+  s->hru_state.shallow_aquifer_withdrawal(5, 3) = 9;
+  auto fields10 = [](const std::vector<std::string>& v) {
+    std::string line;
+    for (const std::string& x : v) line += rj(x, 10);
+    return line;
+  };
+  open(105, "sub2.wus",
+       {"t", "t", "t", fields10({"1.5", "x", "3.0"}), fields10({"25"}), fields10({"-4.0", "2.0"})});
+  read_water_use_file(*s);
+  const hru_state& h = s->hru_state;
+  for (std::int32_t j : {2, 3}) {
+    EXPECT_DOUBLE_EQ(h.pond_withdrawal(1, j), 1.5) << j;
+    EXPECT_DOUBLE_EQ(h.pond_withdrawal(3, j), 0) << j;    // after the faulty field
+    EXPECT_DOUBLE_EQ(h.pond_withdrawal(7, j), 2.5) << j;  // one implied decimal
+    EXPECT_DOUBLE_EQ(h.shallow_aquifer_withdrawal(5, j), 0) << j;
+    EXPECT_DOUBLE_EQ(h.deep_aquifer_withdrawal(1, j), 0) << j;
+  }
+  EXPECT_DOUBLE_EQ(h.pond_withdrawal(1, 1), 9);  // an HRU of another subbasin
+  EXPECT_DOUBLE_EQ(s->subbasin_month.reach_water_use(1, 2), -4);
+  EXPECT_DOUBLE_EQ(s->subbasin_month.reach_water_use(2, 2), 2);
+  EXPECT_DOUBLE_EQ(s->subbasin_month.reach_water_use(12, 2), 7);  // not read: kept
+}
+
 TEST_F(SubbasinFile, BandFileNamedOnLine34) {
   write("bands.dat", {"bands", reals8({"-2.000", "1.000"})});
   read(subbasin_lines({hru_line("h1")}, "  BANDS.DAT"));
