@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "fileio/input_file.h"
+#include "input/reader_support.h"
 #include "input/readers.h"
 #include "model/extent_check.h"
 #include "model/model_state.h"
@@ -19,10 +20,7 @@ using MonthValues = std::array<double, 12>;
 
 // Twelve F6.2 fields of one line.
 MonthValues read_months(InputFile& file) {
-  FixedLine line = file.read_fixed();
-  MonthValues v{};
-  for (double& x : v) x = line.f(6, 2);
-  return v;
+  return read_fixed_row<12>(file, 6, 2);
 }
 
 }  // namespace

@@ -47,16 +47,6 @@ bool OptionalReads::name(FixedText<13>& out) {
   return true;
 }
 
-void read_fixed_reals(FixedLine& line, std::span<double> values, int w, int d) {
-  for (double& value : values) {
-    try {
-      value = line.f(w, d);
-    } catch (const FileLayerError&) {
-      return;
-    }
-  }
-}
-
 NumberSource object_number_source(Units& units, const InputFile& object_file) {
   if (units.is_open(routing_config_unit)) {
     try {

@@ -37,11 +37,6 @@ class OptionalReads {
   bool ended_ = false;
 };
 
-// Reads values.size() fields of width w with d implied decimals from line;
-// stops at the first field that cannot be read, leaving it and the later
-// values as they were.
-void read_fixed_reals(FixedLine& line, std::span<double> values, int w, int d);
-
 // The file and line an object number of the routing configuration comes
 // from: the configuration on unit 102 while it is being read, else the object
 // file itself at line 0.

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "input/optional_reads.h"
+#include "input/reader_support.h"
 #include "input/readers.h"
 #include "model/extent_check.h"
 #include "model/model_state.h"
@@ -43,7 +44,7 @@ void read_optional_items(ModelState& s, InputFile& file, std::int32_t i) {
   if (!in.line(line)) return;
   std::array<double, 12> months{};
   for (int m = 1; m <= 12; ++m) months[m - 1] = r.monthly_erodibility(i, m);
-  read_fixed_reals(line, months, 6, 2);
+  read_reals_until_fault(line, 6, 2, months);
   for (int m = 1; m <= 12; ++m) r.monthly_erodibility(i, m) = months[m - 1];
 
   in.values({r.sediment_equation(i)}) && in.values({r.peak_rate_factor(i)}) &&
@@ -52,7 +53,7 @@ void read_optional_items(ModelState& s, InputFile& file, std::int32_t i) {
 
   if (!in.line(line)) return;
   for (int m = 1; m <= 12; ++m) months[m - 1] = r.monthly_salt_factor(i, m);
-  read_fixed_reals(line, months, 6, 2);
+  read_reals_until_fault(line, 6, 2, months);
   for (int m = 1; m <= 12; ++m) r.monthly_salt_factor(i, m) = static_cast<float>(months[m - 1]);
 
   in.values({r.salt_passthrough(i)}) &&

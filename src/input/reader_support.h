@@ -3,6 +3,8 @@
 // and reads that tolerate the end of the file.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -42,6 +44,16 @@ bool read_value_or_end(InputFile& file, T& value) {
 
 // One whole line read and discarded, tolerating the end of the file.
 bool skip_line_or_end(InputFile& file);
+
+// The next line as N fixed fields Fw.d (strict: an unreadable field or the
+// end of the file ends the program with the file layer's error).
+template <std::size_t N>
+std::array<double, N> read_fixed_row(InputFile& file, int width, int decimals) {
+  FixedLine line = file.read_fixed();
+  std::array<double, N> values{};
+  for (double& value : values) value = line.f(width, decimals);
+  return values;
+}
 
 // Reads values.size() fixed fields Fw.d from the line's cursor into values. A
 // field that cannot be read ends the reading there: the values before it keep

@@ -22,10 +22,7 @@ using BandRow = std::array<double, 10>;
 
 // Ten F8.1 fields of one line.
 BandRow read_band_row(InputFile& file) {
-  FixedLine line = file.read_fixed();
-  BandRow row{};
-  for (double& value : row) value = line.f(8, 1);
-  return row;
+  return read_fixed_row<10>(file, 8, 1);
 }
 
 // Six F8.1 fields of one line into months first..first+5 of table(i, month).

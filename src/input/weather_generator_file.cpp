@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "input/reader_support.h"
 #include "input/subbasin_readers.h"
 #include "model/hru_rules.h"
 #include "model/model_state.h"
@@ -25,11 +26,9 @@ double read_labelled_value(InputFile& file) {
   return line.x(12).f(7, 2);
 }
 
+// Twelve F6.d fields of one line.
 MonthRow read_month_row(InputFile& file, int decimals) {
-  FixedLine line = file.read_fixed();
-  MonthRow row{};
-  for (double& value : row) value = line.f(6, decimals);
-  return row;
+  return read_fixed_row<12>(file, 6, decimals);
 }
 
 // The seed a subbasin's precipitation-correction draws start from: stream 3 of
