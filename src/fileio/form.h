@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/table.h"
+#include "core/fixed_text.h"
 
 namespace velk {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fileio/file_error.h"
-#include "model/table.h"
+#include "core/fixed_text.h"
 
 namespace velk {
 

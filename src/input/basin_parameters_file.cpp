@@ -15,7 +15,7 @@
 #include "model/model_state.h"
 #include "model/sizing_pass.h"
 #include "output/file_headers.h"
-#include "run/numeric_helpers.h"
+#include "core/numeric.h"
 
 namespace velk {
 
@@ -341,8 +341,10 @@ void read_basin_parameters(ModelState& s) {
   bp.water_uptake_normalizer = 0.9999546000702375;
   bp.n_uptake_normalizer = 1 - std::exp(-bp.n_uptake_distribution);
   bp.p_uptake_normalizer = 1 - std::exp(-bp.p_uptake_distribution);
-  fit_s_curve_coefficients(0.5, 0.95, bp.snow_cover_50pct_fraction, 0.95, bp.snow_cover_curve_c1,
-                           bp.snow_cover_curve_c2);
+  const SCurve snow_cover =
+      fit_s_curve_coefficients({.x = bp.snow_cover_50pct_fraction, .y = 0.5}, {.x = 0.95, .y = 0.95});
+  bp.snow_cover_curve_c1 = snow_cover.c1;
+  bp.snow_cover_curve_c2 = snow_cover.c2;
   bp.bact_p_foliage_net_dieoff = bp.bact_p_foliage_dieoff - bp.bact_p_foliage_growth;
   bp.bact_lp_foliage_net_dieoff = bp.bact_lp_foliage_dieoff - bp.bact_lp_foliage_growth;
   bp.bact_p_soln_net_dieoff = bp.bact_p_soln_dieoff - bp.bact_p_soln_growth;

@@ -8,7 +8,7 @@
 #include "model/extent_check.h"
 #include "model/hru_rules.h"
 #include "model/model_state.h"
-#include "run/calendar.h"
+#include "model/clock_rules.h"
 
 namespace velk {
 

@@ -4,7 +4,7 @@
 #include "input/readers.h"
 #include "model/extent_check.h"
 #include "model/model_state.h"
-#include "run/calendar.h"
+#include "model/clock_rules.h"
 
 namespace velk {
 

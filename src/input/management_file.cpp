@@ -11,7 +11,7 @@
 #include "model/hru_rules.h"
 #include "model/hru_septic_urban_rules.h"
 #include "model/model_state.h"
-#include "run/calendar.h"
+#include "model/clock_rules.h"
 
 namespace velk {
 

@@ -14,7 +14,7 @@
 #include "model/model_state.h"
 #include "model/sizing_pass.h"
 #include "output/file_headers.h"
-#include "run/random_numbers.h"
+#include "model/seed_rules.h"
 
 namespace velk {
 

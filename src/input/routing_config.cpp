@@ -11,7 +11,7 @@
 #include "model/extent_check.h"
 #include "model/model_state.h"
 #include "model/sizing_pass.h"
-#include "run/calendar.h"
+#include "model/clock_rules.h"
 
 namespace velk {
 

@@ -9,8 +9,8 @@
 #include "model/hru_rules.h"
 #include "model/model_state.h"
 #include "model/subbasin_rules.h"
-#include "run/calendar.h"
-#include "run/random_numbers.h"
+#include "model/clock_rules.h"
+#include "model/seed_rules.h"
 
 namespace velk {
 

@@ -7,7 +7,7 @@
 
 #include "fileio/file_error.h"
 #include "model/model_state.h"
-#include "run/initial_values.h"
+#include "model/initial_values.h"
 
 namespace velk {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/rating_math.h"
+#include "core/numeric.h"
 #include "model/table.h"
 
 namespace velk {
@@ -12,12 +12,13 @@ namespace {
 
 // Adjusts the three uptake fractions so that they fall, and fits the uptake
 // S-curve over the heat-unit fraction through half and full maturity.
-rating_math::SCurve fit_uptake_curve(std::array<double, 3>& f) {
+SCurve fit_uptake_curve(std::array<double, 3>& f) {
   const double step = single(1e-4f);
   if (f[0] - f[1] < step) f[1] = f[0] - step;
   if (f[1] - f[2] < step) f[2] = 0.75 * f[2];
   const double span = f[0] - f[2];
-  return rating_math::fit_s_curve(0.5, 1 - (f[1] - f[2]) / span, 1.0, 1 - single(1e-5f) / span);
+  return fit_s_curve_coefficients({.x = 0.5, .y = 1 - (f[1] - f[2]) / span},
+                                  {.x = 1.0, .y = 1 - single(1e-5f) / span});
 }
 
 }  // namespace
@@ -45,13 +46,15 @@ PlantRecordValues derive_plant_record(const PlantRecordInput& in,
   v.has_derived_values = rue > 0 && in.name != "WATR";
   if (!v.has_derived_values) return v;
 
-  const auto lai = rating_math::fit_s_curve(in.line2[3], in.line2[4], in.line2[5], in.line2[6]);
+  const auto lai = fit_s_curve_coefficients({.x = in.line2[3], .y = in.line2[4]},
+                                            {.x = in.line2[5], .y = in.line2[6]});
   v.lai_curve_c1 = lai.c1;
   v.lai_curve_c2 = lai.c2;
 
   const double elevated_co2 = in.line4[6] == 330 ? 660 : in.line4[6];
   const auto co2 =
-      rating_math::fit_s_curve(330, single(0.01f) * rue, elevated_co2, single(0.01f) * in.line4[7]);
+      fit_s_curve_coefficients({.x = 330, .y = single(0.01f) * rue},
+                               {.x = elevated_co2, .y = single(0.01f) * in.line4[7]});
   v.co2_curve_c1 = co2.c1;
   v.co2_curve_c2 = co2.c2;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/rating_math.h"
+#include "core/numeric.h"
 #include "model/table.h"
 
 namespace velk {
@@ -88,7 +88,6 @@ double waterway_concentration_time_h(double overland_flow_time_h, double length_
 }
 
 std::array<double, 13> grassed_waterway_table(const WaterwayShape& w) {
-  using rating_math::manning_discharge;
   const double top = w.top_width_m;
   const double depth = w.depth_m;
   double bottom = top - 16 * depth;
@@ -103,17 +102,17 @@ std::array<double, 13> grassed_waterway_table(const WaterwayShape& w) {
   const double area = (bottom + z * depth) * depth;
   const double radius = area / (bottom + 2 * depth * side_factor);
   t[0] = area;
-  t[4] = manning_discharge(area, radius, w.manning_n, w.slope);
+  t[4] = compute_manning_discharge(area, radius, w.manning_n, w.slope);
   t[5] = bottom;
   t[6] = depth;
-  t[7] = manning_discharge(1, radius, w.manning_n, w.slope);
+  t[7] = compute_manning_discharge(1, radius, w.manning_n, w.slope);
   t[8] = t[7] * celerity_factor;
   t[9] = w.length_km * km_per_h_factor / t[8];
 
   const double low_depth = single(0.1f) * depth;
   const double low_area = (bottom + z * low_depth) * low_depth;
   const double low_radius = low_area / (bottom + side_factor * single(0.2f) * depth);
-  t[10] = manning_discharge(1, low_radius, w.manning_n, w.slope);
+  t[10] = compute_manning_discharge(1, low_radius, w.manning_n, w.slope);
   t[11] = t[10] * celerity_factor;
   t[12] = w.length_km * km_per_h_factor / t[11];
   return t;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/rating_math.h"
+#include "core/numeric.h"
 #include "model/table.h"
 
 namespace velk {
@@ -63,7 +63,6 @@ ChannelFactors bound_channel_factors(int sediment_equation, double erodibility_f
 }
 
 std::array<double, 13> channel_rating(const ChannelShape& channel) {
-  using rating_math::manning_discharge;
   const double width = channel.width_m;
   const double depth = channel.depth_m;
   const double n = channel.manning_n;
@@ -81,17 +80,17 @@ std::array<double, 13> channel_rating(const ChannelShape& channel) {
   const double area = (z * depth + bottom) * depth;
   const double radius = area / (bottom + 2 * depth * side_factor);
   t[0] = area;
-  t[4] = manning_discharge(area, radius, n, slope);
+  t[4] = compute_manning_discharge(area, radius, n, slope);
   t[5] = bottom;
   t[6] = depth;
-  t[7] = manning_discharge(1, radius, n, slope);
+  t[7] = compute_manning_discharge(1, radius, n, slope);
   t[8] = t[7] * celerity_factor;
   t[9] = channel.length_km * km_per_h_factor / t[8];
 
   const double low_depth = single(0.1f) * depth;
   const double low_area = (z * low_depth + bottom) * low_depth;
   const double low_radius = low_area / (bottom + single(0.2f) * depth * side_factor);
-  t[10] = manning_discharge(1, low_radius, n, slope);
+  t[10] = compute_manning_discharge(1, low_radius, n, slope);
   t[11] = t[10] * celerity_factor;
   t[12] = channel.length_km * km_per_h_factor / t[11];
   return t;

@@ -4,15 +4,10 @@
 #include <array>
 #include <cstdint>
 
+#include "core/calendar.h"
 #include "model/extents.h"
 
 namespace velk {
-
-// Days before each month; entry 13 is the length of the year.
-inline constexpr std::array<std::int32_t, 13> leap_year_month_starts{
-    0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366};
-inline constexpr std::array<std::int32_t, 13> common_year_month_starts{
-    0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
 
 inline constexpr std::array<std::int32_t, 4> step_ring_start_slots{1, 2, 3, 4};
 

@@ -9,7 +9,7 @@
 #include "model/model_state.h"
 #include "model/soil_layer_rules.h"
 #include "model/table.h"
-#include "run/curve_number_parameters.h"
+#include "land/curve_number_parameters.h"
 #include "run/setup_stages.h"
 
 namespace velk {

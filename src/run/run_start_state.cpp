@@ -1,8 +1,8 @@
 #include "model/model_state.h"
 #include "model/table.h"
 #include "run/concentration_times.h"
-#include "run/curve_number_parameters.h"
-#include "run/random_numbers.h"
+#include "land/curve_number_parameters.h"
+#include "model/seed_rules.h"
 #include "run/setup.h"
 
 namespace velk {

@@ -11,9 +11,9 @@
 #include "model/model_state.h"
 #include "output/output_steps.h"
 #include "routing/routing_commands.h"
-#include "run/calendar.h"
+#include "model/clock_rules.h"
 #include "run/daily_reset.h"
-#include "run/random_numbers.h"
+#include "model/seed_rules.h"
 #include "weather/daily_climate.h"
 
 namespace velk {

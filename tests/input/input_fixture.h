@@ -12,7 +12,7 @@
 #include "fileio/file_error.h"
 #include "model/allocation.h"
 #include "model/model_state.h"
-#include "run/random_numbers.h"
+#include "model/seed_rules.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"
 

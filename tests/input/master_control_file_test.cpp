@@ -6,7 +6,7 @@
 
 #include "input/reader_test_support.h"
 #include "input/readers.h"
-#include "run/random_numbers.h"
+#include "model/seed_rules.h"
 
 namespace velk {
 namespace {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "run/concentration_times.h"
-#include "run/curve_number_parameters.h"
+#include "land/curve_number_parameters.h"
 #include "run/setup_stages.h"
 #include "setup_state.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "run/main_program.h"
-#include "run/random_numbers.h"
+#include "model/seed_rules.h"
 #include "run/setup.h"
 #include "run/setup_stages.h"
 #include "setup_state.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "run/random_numbers.h"
+#include "model/seed_rules.h"
 #include "run/small_state.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"

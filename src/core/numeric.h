@@ -9,14 +9,25 @@
 namespace velk {
 
 // Discharge (m3/s) of a cross-section of area_m2 with the hydraulic radius (m),
-// Manning's n and the slope (m/m). No guard: n = 0 gives infinity, a negative
+// Manning's n and the slope (m/m): area x R^0.6666 x sqrt(slope) / n, the
+// exponent the single-precision 0.6666; with area 1 it is the velocity (m/s). No guard: n = 0 gives infinity, a negative
 // slope NaN.
 double compute_manning_discharge(double area_m2, double hydraulic_radius_m, double manning_n,
                                  double slope);
 
-// The coefficients of y = x / (x + exp(c1 - c2 x)) through (x1, y1) and
-// (x2, y2). No guard: y of 0 or 1, or x1 = x2, give infinite or NaN values.
-void fit_s_curve_coefficients(double y1, double y2, double x1, double x2, double& c1, double& c2);
+// A point of an S-curve, and the coefficients of y = x / (x + exp(c1 - c2 x)).
+struct SCurvePoint {
+  double x = 0;
+  double y = 0;
+};
+struct SCurve {
+  double c1 = 0;
+  double c2 = 0;
+};
+
+// The S-curve through two points. No guard: y of 0 or 1, or two points of one
+// x, give infinite or NaN coefficients.
+SCurve fit_s_curve_coefficients(SCurvePoint first, SCurvePoint second);
 
 // The complementary error function by a fourth-order rational approximation.
 double approximate_erfc(double z);

@@ -1,4 +1,4 @@
-#include "run/numeric_helpers.h"
+#include "core/numeric.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +38,8 @@ TEST(FitSCurveCoefficients, CurvePassesThroughBothPoints) {
   };
   const Case cases[] = {{0.05, 0.95, 15, 50}, {0.5, 0.95, 0.3, 0.95}, {0.1, 0.9, 120, 400}};
   for (const Case& c : cases) {
-    double c1 = 0;
-    double c2 = 0;
-    fit_s_curve_coefficients(c.y1, c.y2, c.x1, c.x2, c1, c2);
-    const auto curve = [&](double x) { return x / (x + std::exp(c1 - c2 * x)); };
+    const SCurve fit = fit_s_curve_coefficients({.x = c.x1, .y = c.y1}, {.x = c.x2, .y = c.y2});
+    const auto curve = [&](double x) { return x / (x + std::exp(fit.c1 - fit.c2 * x)); };
     EXPECT_NEAR(curve(c.x1), c.y1, 1e-12) << "x1 " << c.x1;
     EXPECT_NEAR(curve(c.x2), c.y2, 1e-12) << "x2 " << c.x2;
   }
@@ -50,11 +48,9 @@ TEST(FitSCurveCoefficients, CurvePassesThroughBothPoints) {
 TEST(FitSCurveCoefficients, WorkedCoefficients) {
   // L1 = ln(15 / 0.05 - 15) = ln 285, L2 = ln(50 / 0.95 - 50);
   // c2 = (L1 - L2) / 35, c1 = 15 c2 + L1.
-  double c1 = 0;
-  double c2 = 0;
-  fit_s_curve_coefficients(0.05, 0.95, 15, 50, c1, c2);
-  EXPECT_DOUBLE_EQ(c2, 0.13385443297162697);
-  EXPECT_DOUBLE_EQ(c1, 7.660305674843055);
+  const SCurve fit = fit_s_curve_coefficients({.x = 15, .y = 0.05}, {.x = 50, .y = 0.95});
+  EXPECT_DOUBLE_EQ(fit.c2, 0.13385443297162697);
+  EXPECT_DOUBLE_EQ(fit.c1, 7.660305674843055);
 }
 
 TEST(ApproximateErfc, WorkedValuesAndSymmetry) {

@@ -1,10 +1,10 @@
-#include "run/numeric_helpers.h"
+#include "core/numeric.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 
-#include "model/table.h"
+#include "core/single.h"
 
 namespace velk {
 
@@ -14,11 +14,13 @@ double compute_manning_discharge(double area_m2, double hydraulic_radius_m, doub
   return area_m2 * radius_term * std::sqrt(slope) / manning_n;
 }
 
-void fit_s_curve_coefficients(double y1, double y2, double x1, double x2, double& c1, double& c2) {
-  const double l1 = std::log(x1 / y1 - x1);
-  const double l2 = std::log(x2 / y2 - x2);
-  c2 = (l1 - l2) / (x2 - x1);
-  c1 = c2 * x1 + l1;
+SCurve fit_s_curve_coefficients(SCurvePoint first, SCurvePoint second) {
+  const double l1 = std::log(first.x / first.y - first.x);
+  const double l2 = std::log(second.x / second.y - second.x);
+  SCurve curve;
+  curve.c2 = (l1 - l2) / (second.x - first.x);
+  curve.c1 = curve.c2 * first.x + l1;
+  return curve;
 }
 
 double approximate_erfc(double z) {

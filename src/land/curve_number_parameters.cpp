@@ -1,11 +1,11 @@
-#include "run/curve_number_parameters.h"
+#include "land/curve_number_parameters.h"
 
 #include <stdexcept>
 #include <string>
 
 #include "model/hru_rules.h"
 #include "model/model_state.h"
-#include "run/numeric_helpers.h"
+#include "core/numeric.h"
 
 namespace velk {
 
@@ -21,12 +21,11 @@ void set_curve_number_parameters(ModelState& s, double cn2, std::int32_t hru) {
   h.CN1(hru) = cn.cn1;
   h.CN3(hru) = cn.cn3;
   h.max_retention_mm(hru) = cn.max_retention_mm;
-  double c1 = 0;
-  double c2 = 0;
-  fit_s_curve_coefficients(cn.curve_y_field_capacity, cn.curve_y_saturation, h.ProfileAWC(hru),
-                           h.profile_saturation_mm(hru), c1, c2);
-  h.cn_curve_coefs(1, hru) = c1;
-  h.cn_curve_coefs(2, hru) = c2;
+  const SCurve curve =
+      fit_s_curve_coefficients({.x = h.ProfileAWC(hru), .y = cn.curve_y_field_capacity},
+                               {.x = h.profile_saturation_mm(hru), .y = cn.curve_y_saturation});
+  h.cn_curve_coefs(1, hru) = curve.c1;
+  h.cn_curve_coefs(2, hru) = curve.c2;
   h.retention_mm(hru) = retention_after_new_curve_number(
       s.simulation_clock.year_index != 0, cn.max_retention_mm, h.retention_mm(hru), old_cn1);
 }

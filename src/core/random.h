@@ -1,26 +1,18 @@
-// The uniform generator of the weather streams, the normal and triangular
-// deviates drawn from it, and the seeds every HRU starts its streams from.
+// The uniform generator of the weather streams and the normal and triangular
+// deviates drawn from it.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string_view>
 
-#include "model/hru_state_identity.h"
-#include "model/table.h"
 
 namespace velk {
-
-struct ModelState;
 
 // Weather streams per HRU, and seed slots per HRU (slot 10 is the second seed
 // of the half-hour rainfall intensity).
 inline constexpr int weather_stream_count = 9;
 inline constexpr int weather_seed_slot_count = 10;
-
-// The default seeds of slots 1..9 are default_weather_seeds, declared with the
-// HRU seed table.
 
 // Stream names as the input summary prints them.
 inline constexpr std::array<std::string_view, weather_stream_count> weather_stream_names{
@@ -43,19 +35,5 @@ double draw_normal_deviate(double u1, double u2);
 // [0.001, 0.99]; advances the seed by one draw.
 double sample_triangular_distribution(double minimum, double mode, double maximum,
                                       std::int32_t& seed);
-
-// Sets the stream order, the seeds of every HRU (random_seeds is 10 x HRU) and
-// the four spare uniforms of every HRU (tables over the HRUs) from the defaults
-// and the seed-cycle count. Stream k draws from slot seed_stream_order[k - 1].
-void init_weather_seeds(std::int32_t random_generator_cycles,
-                        std::span<std::int32_t, weather_stream_count> seed_stream_order,
-                        Table<std::int32_t, 2>& random_seeds,
-                        Table<double, 1>& radiation_spare_uniform,
-                        Table<double, 1>& precip_spare_uniform,
-                        Table<double, 1>& tmax_spare_uniform, Table<double, 1>& tmin_spare_uniform);
-
-// The same on the state: run_control.random_generator_cycles and
-// seed_stream_order, hru_state.random_seeds and the HRU spare uniforms.
-void init_weather_seeds(ModelState& s);
 
 }  // namespace velk

@@ -1,6 +1,5 @@
-#include "run/random_numbers.h"
+#include "model/seed_rules.h"
 
-#include <cmath>
 #include <string>
 
 #include "model/model_state.h"
@@ -9,58 +8,12 @@ namespace velk {
 
 namespace {
 
-// Schrage's factorisation of the modulus: 2147483647 = 16807 x 127773 + 2836.
-constexpr std::int32_t multiplier = 16807;
-constexpr std::int32_t modulus = 2147483647;
-constexpr std::int32_t quotient = 127773;
-constexpr std::int32_t remainder = 2836;
-// Scale of a seed to (0, 1), this decimal constant rather than 1 / modulus.
-constexpr double seed_to_uniform = 4.656612875e-10;
-
 // Index of the seed slot that stream k (1..9) draws from.
 int slot_of_stream(std::span<const std::int32_t, weather_stream_count> order, int stream) {
   return order[static_cast<std::size_t>(stream - 1)];
 }
 
 }  // namespace
-
-double draw_uniform_random(std::int32_t& seed) {
-  // Every intermediate value stays within 32 bits for any 32-bit seed.
-  const std::int32_t k = seed / quotient;
-  std::int32_t next = multiplier * (seed - k * quotient) - remainder * k;
-  if (next < 0) next += modulus;
-  seed = next;
-  return next * seed_to_uniform;
-}
-
-double draw_normal_deviate(double u1, double u2) {
-  const double two_pi = single(6.283185f);
-  return std::sqrt(-2.0 * std::log(u1)) * std::cos(two_pi * u2);
-}
-
-double sample_triangular_distribution(double minimum, double mode, double maximum,
-                                      std::int32_t& seed) {
-  const double a = minimum;
-  const double c = mode;
-  const double b = maximum;
-  const double u = draw_uniform_random(seed);
-
-  const double h = 2.0 / (b - a);
-  const double t = u / h;
-  double x = 0;
-  if (u <= (c - a) / (b - a)) {
-    const double radicand = 2.0 * t * (c - a);
-    x = a + (radicand > 0 ? std::sqrt(radicand) : 0.0);
-  } else {
-    const double radicand = ((c - a) - 2.0 * t) * (b - c) + (b - c) * (b - c);
-    x = b - (radicand > 0 ? std::sqrt(radicand) : 0.0);
-  }
-
-  double y = x * c / ((a + c + b) / 3.0);
-  if (y >= 1.0) y = single(0.99f);
-  if (y <= 0.0) y = single(0.001f);
-  return y;
-}
 
 void init_weather_seeds(std::int32_t random_generator_cycles,
                         std::span<std::int32_t, weather_stream_count> seed_stream_order,

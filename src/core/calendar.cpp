@@ -1,10 +1,7 @@
-#include "run/calendar.h"
+#include "core/calendar.h"
 
 #include <algorithm>
 #include <cassert>
-#include <string>
-
-#include "model/model_state.h"
 
 namespace velk {
 
@@ -25,14 +22,6 @@ const std::array<std::int32_t, 13>& month_starts_of_year(std::int32_t year) {
   return is_leap_year(year) ? leap_year_month_starts : common_year_month_starts;
 }
 
-MonthStarts month_starts_of(const Table<std::int32_t, 1>& table) {
-  if (table.size() != 13) {
-    throw TableError("month-start table " + std::string(table.name()) +
-                     " does not have 13 elements");
-  }
-  return MonthStarts(table.data(), 13);
-}
-
 void set_month_from_day_of_year(std::int32_t day_of_year, MonthStarts month_start_days,
                                 std::int32_t& month) {
   for (std::int32_t m = 1; m <= 12; ++m) {
@@ -42,12 +31,6 @@ void set_month_from_day_of_year(std::int32_t day_of_year, MonthStarts month_star
     }
   }
   month = 1;
-}
-
-void set_month_from_day_of_year(ModelState& s) {
-  simulation_clock& clock = s.simulation_clock;
-  set_month_from_day_of_year(clock.day_of_year, month_starts_of(clock.month_start_days),
-                             clock.month);
 }
 
 std::int32_t compute_day_of_year(MonthStarts month_start_days, std::int32_t day,

@@ -1,4 +1,4 @@
-#include "run/initial_values.h"
+#include "model/initial_values.h"
 
 #include "model/hru_table_rules.h"
 #include "model/model_state.h"
