@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fileio/file_error.h"
+#include "fileio/unit_numbers.h"
 #include "input/reader_support.h"
 #include "input/subbasin_readers.h"
 #include "model/extent_check.h"
@@ -15,8 +16,6 @@
 namespace velk {
 
 namespace {
-
-constexpr int subbasin_unit = 101;
 
 using BandRow = std::array<double, 10>;
 
@@ -184,7 +183,7 @@ void check_band_fractions(ModelState& s, std::int32_t i) {
     static const Form message(
         "('ERROR: Elevation Band Fractions in Subbasin ',i4,' do not add up to 100% of subbasin "
         "area!')");
-    s.units.output(24).write(message, {i});
+    s.units.output(input_summary_unit).write(message, {i});
   }
 }
 
@@ -279,12 +278,12 @@ void read_subbasin_file(ModelState& s) {
   sub.read_list({s.channel_geometry.conductivity_mm_hr(1, i)});
   sub.read_list({s.channel_geometry.manning_n(1, i)});
   sub.skip_lines(1);
-  open_named_input(s, 104, name_in_columns(sub.read_line(), 1), sub);
+  open_named_input(s, pond_unit, name_in_columns(sub.read_line(), 1), sub);
   sub.skip_lines(1);
-  open_named_input(s, 105, name_in_columns(sub.read_line(), 1), sub);
+  open_named_input(s, water_use_unit, name_in_columns(sub.read_line(), 1), sub);
   const std::string line34 = sub.read_line();
   if (names_band_file(line34)) {
-    s.units.open_input(113, checked_input_name(s, line34.substr(0, 80), sub));
+    s.units.open_input(elevation_band_unit, checked_input_name(s, line34.substr(0, 80), sub));
     read_band_parameter_file(s);
   }
   sub.read_list({state.co2_ppm(i)});
