@@ -88,7 +88,7 @@ void read_hru_files(ModelState& s, InputFile& sub, std::int32_t i, std::int32_t 
   hru.landscape_routing_flag(h) = fixed.t(105).i(6);
 
   if (!septic.is_blank()) {
-    InputFile& file = open_named_input(s, 172, septic, sub);
+    InputFile& file = open_named_input(s, hru_septic_unit, septic, sub);
     if (!file.exists()) {
       throw FileLayerError(sub.name(), sub.line_number(),
                            "septic file '" + file.name() + "' does not exist");
@@ -97,24 +97,24 @@ void read_hru_files(ModelState& s, InputFile& sub, std::int32_t i, std::int32_t 
     read_septic_file(s);
   }
   if (!drainage.is_blank()) {
-    open_named_input(s, 112, drainage, sub);
+    open_named_input(s, drainage_unit, drainage, sub);
     read_hru_drainage_file(s);
     if (hru.drain_spacing_mm(h) <= 0) hru.drain_spacing_mm(h) = s.basin_parameters.drain_spacing;
   } else {
     default_drainage_values(s, h);
   }
-  open_required_input(s, 106, chemistry, sub, "soil chemistry file");
-  open_required_input(s, 107, soil, sub, "soil file");
-  open_required_input(s, 108, general, sub, "HRU general file");
-  open_required_input(s, 109, management, sub, "management file");
-  open_required_input(s, 110, groundwater, sub, "groundwater file");
+  open_required_input(s, chemistry_unit, chemistry, sub, "soil chemistry file");
+  open_required_input(s, soil_unit, soil, sub, "soil file");
+  open_required_input(s, hru_general_unit, general, sub, "HRU general file");
+  open_required_input(s, management_file_unit, management, sub, "management file");
+  open_required_input(s, groundwater_unit, groundwater, sub, "groundwater file");
   read_hru_general_file(s);
   read_soil_chemical_file(s);
   read_management_file(s);
   read_soil_file(s);
   read_groundwater_file(s);
   if (!practices.is_blank()) {
-    open_named_input(s, 111, practices, sub);
+    open_named_input(s, practice_unit, practices, sub);
     read_conservation_practices_file(s);
   }
 
@@ -253,7 +253,7 @@ void read_subbasin_file(ModelState& s) {
   sub.read_list({state.solar_gage(i)});
   sub.read_list({state.humidity_gage(i)});
   sub.read_list({state.wind_gage(i)});
-  open_required_input(s, 114, name_in_columns(sub.read_line(), 1), sub,
+  open_required_input(s, weather_generator_unit, name_in_columns(sub.read_line(), 1), sub,
                       "weather-generator statistics file");
   sub.read_list({state.forecast_region(i)});
   sub.skip_lines(2);
