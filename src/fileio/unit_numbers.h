@@ -2,9 +2,9 @@
 // opened, read, written, rewound and closed through the number given here.
 //
 // Numbering:
-// - Files that exist once (the master file's outputs, the weather files read
-//   day by day, the debug files) have fixed numbers below 10,000,000, each
-//   its own (checked below).
+// - Files that exist once (the outputs, the solar, humidity, wind, PET and
+//   deposition files, the land-use update file, the debug files) have fixed
+//   numbers below 9,900,000, each its own (checked below).
 // - The readers of the input chain open their file, read it and close it
 //   before another reader opens the same unit, so they share a few numbers
 //   (101 to 114 and a handful more); none of them is held for the run.
@@ -252,8 +252,28 @@ constexpr bool fixed_units_are_distinct_and_below_numbered() {
 static_assert(fixed_units_are_distinct_and_below_numbered());
 // The input chain's units hold no file for the run.
 constexpr bool input_chain_units_are_not_held() {
+  constexpr int chain[] = {cio_unit,
+                           routing_config_unit,
+                           basin_file_unit,
+                           plant_unit,
+                           tillage_unit,
+                           pesticide_unit,
+                           fertilizer_unit,
+                           urban_unit,
+                           forecast_unit,
+                           groundwater_unit,
+                           practice_unit,
+                           drainage_unit,
+                           elevation_band_unit,
+                           weather_generator_unit,
+                           land_use_schedule_unit,
+                           septic_db_unit,
+                           hru_septic_unit,
+                           freeze_thaw_unit};
   for (const HeldUnit& a : held_fixed_units) {
-    if (a.unit >= first_input_chain_unit && a.unit <= weather_generator_unit) return false;
+    for (const int b : chain) {
+      if (a.unit == b) return false;
+    }
   }
   return true;
 }

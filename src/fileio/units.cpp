@@ -31,23 +31,22 @@ std::string asker_name(const std::source_location& asker) {
 [[noreturn]] void Units::fail_not_open(int unit, const char* direction,
                                        const std::source_location& asker) const {
   const std::string who = asker_name(asker);
-  const std::string unit_text = describe_unit(unit);
+  const std::string on_unit = " on unit " + std::to_string(unit);
   if (auto it = inputs_.find(unit); it != inputs_.end()) {
-    throw FileLayerError(it->second->name(), it->second->line_number(),
-                         "is open for reading, not for " + std::string(direction) + " by " + who +
-                             " (" + unit_text + ")");
+    throw FileLayerError(
+        it->second->name(), it->second->line_number(),
+        "is open for reading, not for " + std::string(direction) + " by " + who + on_unit);
   }
   if (auto it = outputs_.find(unit); it != outputs_.end()) {
-    throw FileLayerError(it->second->name(), 0,
-                         "is open for writing, not for " + std::string(direction) + " by " + who +
-                             " (" + unit_text + ")");
+    throw FileLayerError(
+        it->second->name(), 0,
+        "is open for writing, not for " + std::string(direction) + " by " + who + on_unit);
   }
   if (auto it = closed_.find(unit); it != closed_.end()) {
-    throw FileLayerError(
-        it->second.name, it->second.line,
-        "was closed before " + who + " asked for it for " + direction + " (" + unit_text + ")");
+    throw FileLayerError(it->second.name, it->second.line,
+                         "was closed before " + who + " asked for it for " + direction + on_unit);
   }
-  throw FileLayerError(unit_text, 0,
+  throw FileLayerError(describe_unit(unit), 0,
                        "no file is open on this unit for " + std::string(direction) + " by " + who);
 }
 

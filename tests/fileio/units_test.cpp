@@ -134,13 +134,11 @@ TEST_F(UnitsTest, ErrorsOnAUnitNameTheFileAndLine) {
   };
   const Case cases[] = {
       {"an output asked for reading", true, soil_nutrient_output_unit, path("output.snu"), 0,
-       "is open for writing, not for reading by daily_reader_asks_for (unit 121 (output.snu))"},
+       "is open for writing, not for reading by daily_reader_asks_for on unit 121"},
       {"an input asked for writing", false, temp_file_unit(1), path("tmp1.tmp"), 1,
-       "is open for reading, not for writing by daily_writer_asks_for (unit 20000001 "
-       "(temperature file 1))"},
+       "is open for reading, not for writing by daily_writer_asks_for on unit 20000001"},
       {"a closed input", true, record_file_unit(RecordFile::daily, 4), path("rec.dat"), 2,
-       "was closed before daily_reader_asks_for asked for it for reading (unit 40000004 (daily "
-       "record file 4))"},
+       "was closed before daily_reader_asks_for asked for it for reading on unit 40000004"},
       {"a unit never opened", true, temp_file_unit(3), "unit 20000003 (temperature file 3)", 0,
        "no file is open on this unit for reading by daily_reader_asks_for"},
   };
