@@ -40,6 +40,7 @@ enum class NumberedFile : std::int32_t {
 };
 inline constexpr std::int32_t numbered_file_kinds = 8;
 
+// The unit of file n (min_file_number .. max_file_number) of a kind.
 constexpr int numbered_file_unit(NumberedFile kind, std::int32_t n) {
   return static_cast<std::int32_t>(kind) * numbered_unit_spacing + n;
 }
