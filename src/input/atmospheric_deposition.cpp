@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "input/input_units.h"
+#include "fileio/unit_numbers.h"
 #include "input/readers.h"
 #include "model/extent_check.h"
 #include "model/model_state.h"

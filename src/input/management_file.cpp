@@ -4,20 +4,19 @@
 #include <array>
 #include <string>
 
+#include "fileio/unit_numbers.h"
 #include "input/reader_support.h"
 #include "input/subbasin_readers.h"
+#include "model/clock_rules.h"
 #include "model/extent_check.h"
 #include "model/hru_operation_slots.h"
 #include "model/hru_rules.h"
 #include "model/hru_septic_urban_rules.h"
 #include "model/model_state.h"
-#include "model/clock_rules.h"
 
 namespace velk {
 
 namespace {
-
-constexpr int management_unit = 109;
 
 // One operation record as read (all zero before the read).
 struct OperationRecord {
@@ -262,11 +261,11 @@ void ManagementReader::read_schedule() {
 }  // namespace
 
 void read_management_file(ModelState& s) {
-  InputFile& file = s.units.input(management_unit);
+  InputFile& file = s.units.input(management_file_unit);
   ManagementReader reader(s, file);
   reader.read_general_section();
   reader.read_schedule();
-  s.units.close(management_unit);
+  s.units.close(management_file_unit);
 }
 
 }  // namespace velk

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "fileio/unit_numbers.h"
 #include "model/model_state.h"
 #include "model/table.h"
 #include "run/setup.h"
@@ -8,8 +9,6 @@
 namespace velk {
 
 namespace {
-
-constexpr int freeze_thaw_unit = 5963851;
 
 // Record commands whose command line gives the drainage area of their store.
 bool record_gives_area(int icode) {

@@ -1,8 +1,9 @@
+#include "fileio/unit_numbers.h"
+#include "land/curve_number_parameters.h"
 #include "model/model_state.h"
+#include "model/seed_rules.h"
 #include "model/table.h"
 #include "run/concentration_times.h"
-#include "land/curve_number_parameters.h"
-#include "model/seed_rules.h"
 #include "run/setup.h"
 
 namespace velk {
@@ -19,11 +20,20 @@ void set_to_one(Tables&... tables) {
   (tables.fill(1), ...);
 }
 
-// Puts an open input unit back at its first data line.
+// Lines before the first data line of the files read day by day.
+constexpr int record_file_header_lines = 6;  // sub-daily and daily record files
+constexpr int dated_record_file_header_lines = 9;
+constexpr int gage_file_header_lines = 4;  // precipitation and temperature files
+constexpr int single_weather_file_header_lines = 1;
+constexpr int reservoir_outflow_file_header_lines = 1;
+
+// Puts an open input unit back at its first data line; a unit not open is
+// left alone.
 void rewind_and_skip(ModelState& s, int unit, int header_lines) {
   if (!s.units.is_open(unit)) return;
-  s.units.rewind(unit);
-  s.units.input(unit).skip_lines(header_lines);
+  InputFile& file = s.units.input(unit);
+  file.rewind();
+  file.skip_lines(header_lines);
 }
 
 void clear_run_accumulators(ModelState& s) {
@@ -203,13 +213,16 @@ void rewind_day_by_day_inputs(ModelState& s) {
     current.code_field = cmd.code_field(k);
     switch (current.icode) {
       case command_code::subdaily_record:
-        rewind_and_skip(s, 200 + current.inum1, 6);
+        rewind_and_skip(s, record_file_unit(RecordFile::subdaily, current.inum1),
+                        record_file_header_lines);
         break;
       case command_code::daily_record:
-        rewind_and_skip(s, 555 + current.inum1, 6);
+        rewind_and_skip(s, record_file_unit(RecordFile::daily, current.inum1),
+                        record_file_header_lines);
         break;
       case command_code::dated_record:
-        rewind_and_skip(s, 400 + current.inum1, 9);
+        rewind_and_skip(s, record_file_unit(RecordFile::dated, current.inum1),
+                        dated_record_file_header_lines);
         break;
       default:
         break;
@@ -218,22 +231,28 @@ void rewind_day_by_day_inputs(ModelState& s) {
 
   const auto& rc = s.run_control;
   for (std::int32_t i = 1; i <= rc.precip_file_count; ++i) {
-    if (!rc.precip_file_names.at(i).is_blank()) rewind_and_skip(s, 100 + i, 4);
+    if (!rc.precip_file_names.at(i).is_blank()) {
+      rewind_and_skip(s, precip_file_unit(i), gage_file_header_lines);
+    }
   }
   for (std::int32_t i = 1; i <= rc.temp_file_count; ++i) {
-    if (!rc.temp_file_names.at(i).is_blank()) rewind_and_skip(s, 118 + i, 4);
+    if (!rc.temp_file_names.at(i).is_blank()) {
+      rewind_and_skip(s, temp_file_unit(i), gage_file_header_lines);
+    }
   }
-  if (!rc.solar_file_name.is_blank()) rewind_and_skip(s, 137, 1);
-  if (!rc.humidity_file_name.is_blank()) rewind_and_skip(s, 138, 1);
-  if (!rc.wind_file_name.is_blank()) rewind_and_skip(s, 139, 1);
-  if (!s.basin_parameters.pet_file_name.is_blank()) rewind_and_skip(s, 140, 1);
+  constexpr int title_lines = single_weather_file_header_lines;
+  if (!rc.solar_file_name.is_blank()) rewind_and_skip(s, solar_file_unit, title_lines);
+  if (!rc.humidity_file_name.is_blank()) rewind_and_skip(s, humidity_file_unit, title_lines);
+  if (!rc.wind_file_name.is_blank()) rewind_and_skip(s, wind_file_unit, title_lines);
+  if (!s.basin_parameters.pet_file_name.is_blank()) rewind_and_skip(s, pet_file_unit, title_lines);
 
   // Reservoirs by the numbers their commands give, which need not run 1 .. count.
   for (std::int32_t k = 1; k <= s.model_dimensions.hydrograph_slot_dim; ++k) {
     if (cmd.icode(k) != command_code::reservoir) continue;
     const std::int32_t reservoir = cmd.inum1(k);
     if (s.reservoir_state.outflow_method.at(reservoir) == 3) {
-      rewind_and_skip(s, 350 + reservoir, 1);
+      rewind_and_skip(s, reservoir_daily_outflow_unit(reservoir),
+                      reservoir_outflow_file_header_lines);
     }
   }
 }

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "run/main_program.h"
+#include "fileio/unit_numbers.h"
 #include "model/seed_rules.h"
+#include "run/main_program.h"
 #include "run/setup.h"
 #include "run/setup_stages.h"
 #include "setup_state.h"
@@ -312,13 +313,16 @@ TEST(RunStartState, DayByDayInputsStandAtTheirFirstDataLine) {
   rc.precip_file_count = 3;
   rc.precip_file_names(1) = FixedText<13>("p1.pcp");
   rc.precip_file_names(3) = FixedText<13>("p3.pcp");
-  s->units.open_input(101, "p1.pcp");
-  s->units.open_input(102, "p2.pcp");
-  s->units.open_input(103, "p3.pcp");
-  s->units.open_input(557, "rec.dat");
-  s->units.open_input(352, "out2.day");
-  s->units.open_input(351, "out1.day");
-  for (int unit : {101, 102, 103, 557, 352, 351}) s->units.input(unit).skip_lines(8);
+  const int daily_record_2 = record_file_unit(RecordFile::daily, 2);
+  s->units.open_input(precip_file_unit(1), "p1.pcp");
+  s->units.open_input(precip_file_unit(2), "p2.pcp");
+  s->units.open_input(precip_file_unit(3), "p3.pcp");
+  s->units.open_input(daily_record_2, "rec.dat");
+  s->units.open_input(reservoir_daily_outflow_unit(2), "out2.day");
+  s->units.open_input(reservoir_daily_outflow_unit(1), "out1.day");
+  for (int unit : {precip_file_unit(1), precip_file_unit(2), precip_file_unit(3), daily_record_2,
+                   reservoir_daily_outflow_unit(2), reservoir_daily_outflow_unit(1)})
+    s->units.input(unit).skip_lines(8);
   auto& cmd = s->routing_command;
   cmd.icode(1) = 10;  // daily records of file 2
   cmd.inum1(1) = 2;
@@ -327,12 +331,12 @@ TEST(RunStartState, DayByDayInputsStandAtTheirFirstDataLine) {
   s->reservoir_state.outflow_method(1) = 3;
   s->reservoir_state.outflow_method(2) = 3;
   restore_run_start_state(*s);
-  EXPECT_EQ(s->units.input(101).read_line(), "l5");
-  EXPECT_EQ(s->units.input(102).read_line(), "l9");  // blank name: not rewound
-  EXPECT_EQ(s->units.input(103).read_line(), "l5");
-  EXPECT_EQ(s->units.input(557).read_line(), "l7");
-  EXPECT_EQ(s->units.input(352).read_line(), "l2");
-  EXPECT_EQ(s->units.input(351).read_line(), "l9");
+  EXPECT_EQ(s->units.input(precip_file_unit(1)).read_line(), "l5");
+  EXPECT_EQ(s->units.input(precip_file_unit(2)).read_line(), "l9");  // blank name: not rewound
+  EXPECT_EQ(s->units.input(precip_file_unit(3)).read_line(), "l5");
+  EXPECT_EQ(s->units.input(daily_record_2).read_line(), "l7");
+  EXPECT_EQ(s->units.input(reservoir_daily_outflow_unit(2)).read_line(), "l2");
+  EXPECT_EQ(s->units.input(reservoir_daily_outflow_unit(1)).read_line(), "l9");
   EXPECT_EQ(s->current_objects.command_index, 4);
   EXPECT_EQ(s->current_command.icode, 0);
 }
