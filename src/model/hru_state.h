@@ -2,15 +2,18 @@
 #pragma once
 
 #include "model/hru_state_identity.h"
-#include "model/hru_state_phenology.h"
-#include "model/hru_state_water.h"
-#include "model/hru_state_plants.h"
-#include "model/hru_state_nutrients.h"
 #include "model/hru_state_impoundments.h"
+#include "model/hru_state_nutrients.h"
+#include "model/hru_state_phenology.h"
+#include "model/hru_state_plants.h"
 #include "model/hru_state_septic_urban.h"
+#include "model/hru_state_water.h"
 
 namespace velk {
 
-struct hru_state : hru_state_identity, hru_state_phenology, hru_state_water, hru_state_plants, hru_state_nutrients, hru_state_impoundments, hru_state_septic_urban {};
+// The parts, listed once: the base list gives the members and the field lists.
+struct hru_state
+    : RecordOfParts<hru_state_identity, hru_state_phenology, hru_state_water, hru_state_plants,
+                    hru_state_nutrients, hru_state_impoundments, hru_state_septic_urban> {};
 
 }  // namespace velk

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "run/main_program.h"
 #include "model/seed_rules.h"
+#include "run/main_program.h"
 #include "run/setup.h"
 #include "run/setup_stages.h"
 #include "setup_state.h"
@@ -19,20 +19,10 @@ using testing::ScratchDir;
 using testing::setup_state;
 using testing::WorkingDirectory;
 
-// Fills a numeric table of any rank, or checks that every element holds v.
-template <class T>
-bool visit_numeric(FieldBase* f, T&& action) {
-  if (auto* t = dynamic_cast<Table<double, 1>*>(f)) return action(*t), true;
-  if (auto* t = dynamic_cast<Table<double, 2>*>(f)) return action(*t), true;
-  if (auto* t = dynamic_cast<Table<double, 3>*>(f)) return action(*t), true;
-  if (auto* t = dynamic_cast<Table<std::int32_t, 1>*>(f)) return action(*t), true;
-  if (auto* t = dynamic_cast<Table<std::int32_t, 2>*>(f)) return action(*t), true;
-  return false;
-}
-
+// True when every element of a numeric field holds v.
 bool holds_only(FieldBase* f, double v) {
   bool all = true;
-  visit_numeric(f, [&](auto& t) {
+  visit_numeric(*f, [&](auto& t) {
     for (const auto& x : t) all = all && static_cast<double>(x) == v;
   });
   return all;
@@ -51,18 +41,20 @@ std::unique_ptr<ModelState> restorable_state() {
 TEST(RunStartState, EverySavedTableReturnsItsSavedValue) {
   auto s = restorable_state();
   int pairs = 0;
+  int scalar_pairs = 0;
   for (FieldBase* copy : s->all_fields()) {
     if (copy->copy_of().empty()) continue;
     FieldBase* live = s->find_field(copy->copy_of());
-    ASSERT_TRUE(visit_numeric(live, [](auto& t) { t.fill(7); })) << live->full_name();
-    ++pairs;
+    ASSERT_TRUE(visit_numeric(*live, [](auto& t) { t.fill(7); })) << live->full_name();
+    ++(copy->is_scalar() ? scalar_pairs : pairs);
   }
   EXPECT_EQ(pairs, 59);
+  EXPECT_EQ(scalar_pairs, 1);  // the seed-cycle count
   save_run_start_state(*s);
   for (FieldBase* copy : s->all_fields()) {
     if (copy->copy_of().empty()) continue;
     EXPECT_TRUE(holds_only(copy, 7)) << copy->full_name();
-    visit_numeric(s->find_field(copy->copy_of()), [](auto& t) { t.fill(9); });
+    visit_numeric(*s->find_field(copy->copy_of()), [](auto& t) { t.fill(9); });
   }
   restore_run_start_state(*s);
   for (FieldBase* copy : s->all_fields()) {
@@ -254,11 +246,11 @@ TEST(RunStartState, EveryListedFieldStartsTheNextRunAtZeroOrOne) {
   };
   for (const char* name : zeroed) {
     if (FieldBase* f = field(name)) {
-      EXPECT_TRUE(visit_numeric(f, [](auto& t) { t.fill(7); })) << name;
+      EXPECT_TRUE(visit_numeric(*f, [](auto& t) { t.fill(7); })) << name;
     }
   }
   for (const char* name : set_to_one) {
-    if (FieldBase* f = field(name)) visit_numeric(f, [](auto& t) { t.fill(7); });
+    if (FieldBase* f = field(name)) visit_numeric(*f, [](auto& t) { t.fill(7); });
   }
   save_run_start_state(*s);
   restore_run_start_state(*s);
