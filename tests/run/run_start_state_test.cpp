@@ -8,7 +8,7 @@
 #include "run/main_program.h"
 #include "run/setup.h"
 #include "run/setup_stages.h"
-#include "setup_state.h"
+#include "support/setup_state.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"
 
