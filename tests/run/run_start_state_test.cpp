@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <type_traits>
+#include <vector>
 
+#include "model/record_field_checks.h"
 #include "model/seed_rules.h"
 #include "run/main_program.h"
 #include "run/setup.h"
@@ -262,6 +267,60 @@ TEST(RunStartState, EveryListedFieldStartsTheNextRunAtZeroOrOne) {
   for (const char* name : set_to_one) {
     if (FieldBase* f = field(name)) {
       EXPECT_TRUE(holds_only(f, 1)) << name;
+    }
+  }
+}
+
+// The restore reads the declarations: a field declared with a run-start
+// value gets it after a run that left other values, whatever the field. Only
+// the weather seeds are derived again after their declared clearing.
+TEST(RunStartState, EveryDeclaredRunStartValueIsGivenByTheRestore) {
+  auto s = restorable_state();
+  const auto fresh = setup_state({.reservoirs = 2, .command_lines = 4});
+  const std::set<std::string> derived_after = {
+      "hru_state.random_seeds", "hru_state.radiation_spare_uniform",
+      "hru_state.precip_spare_uniform", "hru_state.tmax_spare_uniform",
+      "hru_state.tmin_spare_uniform"};
+  std::vector<FieldBase*> declared;
+  for (FieldBase* f : s->all_fields()) {
+    if (f->run_start() == RunStart::keep || derived_after.count(f->full_name())) continue;
+    declared.push_back(f);
+    testing::fill_field(f, 7);
+  }
+  EXPECT_GE(declared.size(), 200u);
+  save_run_start_state(*s);
+  // A source may be a run-start copy: filled after the save.
+  for (FieldBase* f : declared) {
+    if (f->run_start() == RunStart::from_field) {
+      testing::fill_field(s->find_field(f->run_start_source()), 3);
+    }
+  }
+  restore_run_start_state(*s);
+  for (FieldBase* f : declared) {
+    SCOPED_TRACE(f->full_name());
+    switch (f->run_start()) {
+      case RunStart::clear:
+        EXPECT_TRUE(testing::all_elements_equal(f, 0));
+        break;
+      case RunStart::one:
+        EXPECT_TRUE(testing::all_elements_equal(f, 1));
+        break;
+      case RunStart::start_value: {
+        const FieldBase* start = fresh->find_field(f->full_name());
+        visit(*f, [&](const auto& t) {
+          visit(*start, [&](const auto& u) {
+            if constexpr (std::is_same_v<decltype(t), decltype(u)>) {
+              EXPECT_TRUE(std::equal(t.begin(), t.end(), u.begin(), u.end()));
+            }
+          });
+        });
+        break;
+      }
+      case RunStart::from_field:
+        EXPECT_TRUE(testing::all_elements_equal(f, 3));
+        break;
+      case RunStart::keep:
+        break;
     }
   }
 }
