@@ -95,7 +95,7 @@ constexpr bool visitable_kind() {
 
 class FieldBase;
 
-// The fields of one record type (or of one part of it), in declaration order.
+// The fields of one record type (or of one section of it), in declaration order.
 class FieldList {
  public:
   explicit FieldList(std::string_view record) : record_(record) {}
@@ -184,7 +184,7 @@ class FieldBase {
   FieldFacts facts_;
 };
 
-// Optional parts of a table declaration.
+// Optional items of a table declaration.
 template <class T>
 struct FieldOptions {
   T start{};  // the blank value of the kind (written this way: g++ 12 fails on the call here)
@@ -289,7 +289,7 @@ class Field : public Table<T, Rank>, public FieldBase {
   std::string full_name_;
 };
 
-// Optional parts of a scalar declaration.
+// Optional items of a scalar declaration.
 template <class T>
 struct ScalarOptions {
   T start{};
@@ -449,12 +449,13 @@ bool visit_numeric(Base& field, F&& fn) {
   return numeric;
 }
 
-// A record whose fields are split over several parts by what they hold, each
-// part with its own field list; the parts are listed once, here in the base list.
-template <class... Parts>
-struct RecordOfParts : Parts... {
-  std::array<FieldList*, sizeof...(Parts)> field_lists() {
-    return {&static_cast<Parts&>(*this).fields...};
+// A record whose fields are split over several sections by what they hold,
+// each section with its own field list; the sections are listed once, in the
+// template arguments, which give both the members and the field lists.
+template <class... Sections>
+struct SplitRecord : Sections... {
+  std::array<FieldList*, sizeof...(Sections)> field_lists() {
+    return {&static_cast<Sections&>(*this).fields...};
   }
 };
 

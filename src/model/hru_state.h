@@ -1,4 +1,5 @@
-// hru_state: one record per entity, its fields split by what they hold.
+// hru_state: one record per entity, its fields split into sections by what
+// they hold; the sections are listed once, here.
 #pragma once
 
 #include "model/hru_state_identity.h"
@@ -11,9 +12,8 @@
 
 namespace velk {
 
-// The parts, listed once: the base list gives the members and the field lists.
 struct hru_state
-    : RecordOfParts<hru_state_identity, hru_state_phenology, hru_state_water, hru_state_plants,
-                    hru_state_nutrients, hru_state_impoundments, hru_state_septic_urban> {};
+    : SplitRecord<hru_state_identity, hru_state_phenology, hru_state_water, hru_state_plants,
+                  hru_state_nutrients, hru_state_impoundments, hru_state_septic_urban> {};
 
 }  // namespace velk

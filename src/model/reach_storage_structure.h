@@ -7,6 +7,6 @@
 namespace velk {
 
 struct reach_storage_structure
-    : RecordOfParts<reach_storage_structure_inputs, reach_storage_structure_outlets> {};
+    : SplitRecord<reach_storage_structure_inputs, reach_storage_structure_outlets> {};
 
 }  // namespace velk
