@@ -421,8 +421,9 @@ void visit_text(Base& f, F& fn) {
 // [](auto& field) { field.fill({}); }. Both have value_type, fill, size,
 // data, begin and end.
 template <class Base, class F>
-requires std::is_same_v<std::remove_const_t<Base>, FieldBase>
-void visit(Base& field, F&& fn) {
+requires std::is_base_of_v<FieldBase, std::remove_const_t<Base>>
+void visit(Base& any_field, F&& fn) {
+  detail::same_constness<Base, FieldBase>& field = any_field;
   switch (field.kind()) {
     case ElementKind::real:
       return detail::visit_rank<double>(field, fn);
@@ -437,7 +438,7 @@ void visit(Base& field, F&& fn) {
 
 // As visit, for numeric fields only: returns false (fn not called) for text.
 template <class Base, class F>
-requires std::is_same_v<std::remove_const_t<Base>, FieldBase>
+requires std::is_base_of_v<FieldBase, std::remove_const_t<Base>>
 bool visit_numeric(Base& field, F&& fn) {
   bool numeric = false;
   visit(field, [&](auto& f) {

@@ -149,6 +149,9 @@ TEST(Fields, VisitHandsOverTheFieldAsItsOwnType) {
     // Only numbers are visited as numbers.
     EXPECT_EQ(visit_numeric(*c.field, [](auto&) {}), c.field->kind() != ElementKind::text);
   }
+  // A declared field visited as itself.
+  EXPECT_EQ(seen_by_visit(w.grid).rank, 3);
+  EXPECT_EQ(seen_by_visit(w.count_declared).type, "int32");
 }
 
 TEST(Fields, AScalarIsAPlainMemberWithItsDeclaration) {
