@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "run/setup_stages.h"
-#include "setup_state.h"
+#include "support/setup_state.h"
 
 namespace velk {
 namespace {

@@ -10,7 +10,7 @@
 #include "input/readers.h"
 #include "model/routing_command.h"
 #include "run/setup.h"
-#include "setup_state.h"
+#include "support/setup_state.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "run/setup.h"
-#include "setup_state.h"
+#include "support/setup_state.h"
 
 namespace velk {
 namespace {

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "fileio/unit_numbers.h"
+#include "model/record_field_checks.h"
 #include "model/seed_rules.h"
 #include "run/main_program.h"
 #include "run/setup.h"
 #include "run/setup_stages.h"
-#include "setup_state.h"
+#include "support/setup_state.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"
 
@@ -20,20 +25,10 @@ using testing::ScratchDir;
 using testing::setup_state;
 using testing::WorkingDirectory;
 
-// Fills a numeric table of any rank, or checks that every element holds v.
-template <class T>
-bool visit_numeric(FieldBase* f, T&& action) {
-  if (auto* t = dynamic_cast<Table<double, 1>*>(f)) return action(*t), true;
-  if (auto* t = dynamic_cast<Table<double, 2>*>(f)) return action(*t), true;
-  if (auto* t = dynamic_cast<Table<double, 3>*>(f)) return action(*t), true;
-  if (auto* t = dynamic_cast<Table<std::int32_t, 1>*>(f)) return action(*t), true;
-  if (auto* t = dynamic_cast<Table<std::int32_t, 2>*>(f)) return action(*t), true;
-  return false;
-}
-
+// True when every element of a numeric field holds v.
 bool holds_only(FieldBase* f, double v) {
   bool all = true;
-  visit_numeric(f, [&](auto& t) {
+  visit_numeric(*f, [&](auto& t) {
     for (const auto& x : t) all = all && static_cast<double>(x) == v;
   });
   return all;
@@ -52,18 +47,20 @@ std::unique_ptr<ModelState> restorable_state() {
 TEST(RunStartState, EverySavedTableReturnsItsSavedValue) {
   auto s = restorable_state();
   int pairs = 0;
+  int scalar_pairs = 0;
   for (FieldBase* copy : s->all_fields()) {
     if (copy->copy_of().empty()) continue;
     FieldBase* live = s->find_field(copy->copy_of());
-    ASSERT_TRUE(visit_numeric(live, [](auto& t) { t.fill(7); })) << live->full_name();
-    ++pairs;
+    ASSERT_TRUE(visit_numeric(*live, [](auto& t) { t.fill(7); })) << live->full_name();
+    ++(copy->is_scalar() ? scalar_pairs : pairs);
   }
   EXPECT_EQ(pairs, 59);
+  EXPECT_EQ(scalar_pairs, 1);  // the seed-cycle count
   save_run_start_state(*s);
   for (FieldBase* copy : s->all_fields()) {
     if (copy->copy_of().empty()) continue;
     EXPECT_TRUE(holds_only(copy, 7)) << copy->full_name();
-    visit_numeric(s->find_field(copy->copy_of()), [](auto& t) { t.fill(9); });
+    visit_numeric(*s->find_field(copy->copy_of()), [](auto& t) { t.fill(9); });
   }
   restore_run_start_state(*s);
   for (FieldBase* copy : s->all_fields()) {
@@ -255,11 +252,11 @@ TEST(RunStartState, EveryListedFieldStartsTheNextRunAtZeroOrOne) {
   };
   for (const char* name : zeroed) {
     if (FieldBase* f = field(name)) {
-      EXPECT_TRUE(visit_numeric(f, [](auto& t) { t.fill(7); })) << name;
+      EXPECT_TRUE(visit_numeric(*f, [](auto& t) { t.fill(7); })) << name;
     }
   }
   for (const char* name : set_to_one) {
-    if (FieldBase* f = field(name)) visit_numeric(f, [](auto& t) { t.fill(7); });
+    if (FieldBase* f = field(name)) visit_numeric(*f, [](auto& t) { t.fill(7); });
   }
   save_run_start_state(*s);
   restore_run_start_state(*s);
@@ -271,6 +268,60 @@ TEST(RunStartState, EveryListedFieldStartsTheNextRunAtZeroOrOne) {
   for (const char* name : set_to_one) {
     if (FieldBase* f = field(name)) {
       EXPECT_TRUE(holds_only(f, 1)) << name;
+    }
+  }
+}
+
+// The restore reads the declarations: a field declared with a run-start
+// value gets it after a run that left other values, whatever the field. Only
+// the weather seeds are derived again after their declared clearing.
+TEST(RunStartState, EveryDeclaredRunStartValueIsGivenByTheRestore) {
+  auto s = restorable_state();
+  const auto fresh = setup_state({.reservoirs = 2, .command_lines = 4});
+  const std::set<std::string> derived_after = {
+      "hru_state.random_seeds", "hru_state.radiation_spare_uniform",
+      "hru_state.precip_spare_uniform", "hru_state.tmax_spare_uniform",
+      "hru_state.tmin_spare_uniform"};
+  std::vector<FieldBase*> declared;
+  for (FieldBase* f : s->all_fields()) {
+    if (f->run_start() == RunStart::keep || derived_after.count(f->full_name())) continue;
+    declared.push_back(f);
+    testing::fill_field(f, 7);
+  }
+  EXPECT_GE(declared.size(), 200u);
+  save_run_start_state(*s);
+  // A source may be a run-start copy: filled after the save.
+  for (FieldBase* f : declared) {
+    if (f->run_start() == RunStart::from_field) {
+      testing::fill_field(s->find_field(f->run_start_source()), 3);
+    }
+  }
+  restore_run_start_state(*s);
+  for (FieldBase* f : declared) {
+    SCOPED_TRACE(f->full_name());
+    switch (f->run_start()) {
+      case RunStart::clear:
+        EXPECT_TRUE(testing::all_elements_equal(f, 0));
+        break;
+      case RunStart::one:
+        EXPECT_TRUE(testing::all_elements_equal(f, 1));
+        break;
+      case RunStart::start_value: {
+        const FieldBase* start = fresh->find_field(f->full_name());
+        visit(*f, [&](const auto& t) {
+          visit(*start, [&](const auto& u) {
+            if constexpr (std::is_same_v<decltype(t), decltype(u)>) {
+              EXPECT_TRUE(std::equal(t.begin(), t.end(), u.begin(), u.end()));
+            }
+          });
+        });
+        break;
+      }
+      case RunStart::from_field:
+        EXPECT_TRUE(testing::all_elements_equal(f, 3));
+        break;
+      case RunStart::keep:
+        break;
     }
   }
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "model/seed_rules.h"
-#include "run/small_state.h"
+#include "support/small_state.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"
 
