@@ -162,8 +162,12 @@ TEST_F(OutputFileTest, WriteFailuresNameTheFile) {
   }
   {
     OutputFile out = OutputFile::create(file);
-    expect_write_error([&] { out.write_record(std::vector<unsigned char>(8, 1)); out.close(); },
-                       "close() after a record");
+    expect_write_error(
+        [&] {
+          out.write_record(std::vector<unsigned char>(8, 1));
+          out.close();
+        },
+        "close() after a record");
   }
 }
 
