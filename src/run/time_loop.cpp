@@ -24,8 +24,6 @@ namespace {
 constexpr std::int32_t end_of_year_code = 17;
 // Plant type of a tree in the plant database.
 constexpr std::int32_t tree_plant_type = 7;
-// Unit of the atmospheric deposition file.
-constexpr int deposition_unit = 127;
 // Monthly deposition records tried when the first simulated month is located.
 constexpr std::int32_t deposition_search_records = 1001;
 
@@ -118,23 +116,6 @@ void switch_to_forecast_weather(ModelState& s) {
       }
     }
   }
-}
-
-// Reads the day's deposition record; false at the end of the file (or when no
-// deposition file is open). A record that cannot be read is ignored.
-bool read_daily_deposition_record(ModelState& s) {
-  if (!s.units.is_open(deposition_unit)) return false;
-  subbasin_state& sub = s.subbasin_state;
-  std::int32_t record_year = 0;
-  std::int32_t record_day = 0;
-  std::vector<ListItem> items{record_year, record_day};
-  for (std::int32_t st = 1; st <= s.run_control.deposition_station_count; ++st) {
-    items.emplace_back(sub.rain_nh4_mg_l_today.at(st));
-    items.emplace_back(sub.rain_no3_mg_l_today.at(st));
-    items.emplace_back(sub.dry_nh4_kg_ha_today.at(st));
-    items.emplace_back(sub.dry_no3_kg_ha_today.at(st));
-  }
-  return s.units.input(deposition_unit).try_read_list(items) != ReadStatus::end_of_file;
 }
 
 void apply_due_land_use_update(ModelState& s) {

@@ -2,12 +2,14 @@
 // weather files and the debug files.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "input/input_units.h"
 #include "input/reader_fixture.h"
 #include "input/readers.h"
+#include "model/model_state.h"
 
 namespace velk {
 namespace {
@@ -120,6 +122,43 @@ TEST_F(DepositionTest, DailyModeLeavesTheFileAtTheFirstSimulatedDay) {
     s.units.input(deposition_file_unit).read_line(next);
     EXPECT_EQ(next, c.next_line) << "first day " << c.first_day << ", " << c.lines[1];
   }
+}
+
+// The day loop reads one record a day into the subbasins' values of today,
+// through targets bound once when the file was positioned.
+TEST_F(DepositionTest, DailyRecordsFillTodaysValuesOfEveryStation) {
+  s.run_control.first_day = 1;
+  read(2, titled({"2 | stations", "1990 1 0.1 0.2 0.3 0.4 1.1 1.2 1.3 1.4",
+                  "1990 2 2.1 2.2 2.3 2.4", "  3.1 3.2 3.3 3.4", "1990 3 x"}));
+  const subbasin_state& sub = s.subbasin_state;
+  const DailyDepositionRead& buffer = s.daily_deposition_read;
+  ASSERT_EQ(buffer.items().size(), 2u + 4u * 2u);
+  const ListItem* bound = buffer.items().data();
+
+  struct Day {
+    std::int32_t day;
+    std::array<double, 8> values;  // rain NH4, rain NO3, dry NH4, dry NO3 of stations 1, 2
+  };
+  for (const Day& d : {Day{1, {0.1, 0.2, 0.3, 0.4, 1.1, 1.2, 1.3, 1.4}},
+                       Day{2, {2.1, 2.2, 2.3, 2.4, 3.1, 3.2, 3.3, 3.4}}}) {
+    ASSERT_TRUE(read_daily_deposition_record(s)) << "day " << d.day;
+    EXPECT_EQ(buffer.record_year(), 1990);
+    EXPECT_EQ(buffer.record_day(), d.day);
+    for (int st = 1; st <= 2; ++st) {
+      const double* v = &d.values[4 * (st - 1)];
+      EXPECT_EQ(sub.rain_nh4_mg_l_today(st), v[0]) << "day " << d.day << " station " << st;
+      EXPECT_EQ(sub.rain_no3_mg_l_today(st), v[1]) << "day " << d.day << " station " << st;
+      EXPECT_EQ(sub.dry_nh4_kg_ha_today(st), v[2]) << "day " << d.day << " station " << st;
+      EXPECT_EQ(sub.dry_no3_kg_ha_today(st), v[3]) << "day " << d.day << " station " << st;
+    }
+  }
+  EXPECT_TRUE(read_daily_deposition_record(s));   // an unreadable record is passed over
+  EXPECT_FALSE(read_daily_deposition_record(s));  // the end of the file
+  EXPECT_EQ(buffer.items().data(), bound);        // the reads reused the bound targets
+  EXPECT_EQ(buffer.items().size(), 2u + 4u * 2u);
+
+  s.units.close(deposition_file_unit);
+  EXPECT_FALSE(read_daily_deposition_record(s));  // no file open
 }
 
 TEST_F(DepositionTest, DailyModeChecksTheStationCountAndAMissingFileEndsTheRun) {

@@ -332,6 +332,7 @@ TEST(YearAndDayLoop, DailyDepositionFileEndsTheDayLoops) {
   s->basin_parameters.atmospheric_deposition_mode = 2;
   s->run_control.deposition_station_count = 1;
   s->units.open_input(127, "dep.dat");
+  s->daily_deposition_read.bind(s->subbasin_state, 1);  // as positioning the file does
   run_period(*s, 3, 2001, 0, 0);
   // Days 1..10 of year 1 in full; day 11 and day 1 of the two later years run
   // up to the weather.
@@ -351,6 +352,7 @@ TEST(YearAndDayLoop, UnreadableDepositionRecordKeepsTheDayGoing) {
   s->basin_parameters.atmospheric_deposition_mode = 2;
   s->run_control.deposition_station_count = 1;
   s->units.open_input(127, "dep.dat");
+  s->daily_deposition_read.bind(s->subbasin_state, 1);  // as positioning the file does
   run_period(*s, 1, 2001, 1, 2);
   // Both days are simulated; day 2 keeps the value read before the bad one
   // and day 1's values after it.
@@ -366,6 +368,7 @@ TEST(YearAndDayLoop, UnreadableDepositionRecordKeepsTheDayGoing) {
   next->basin_parameters.atmospheric_deposition_mode = 2;
   next->run_control.deposition_station_count = 1;
   next->units.open_input(127, "dep.dat");
+  next->daily_deposition_read.bind(next->subbasin_state, 1);
   run_period(*next, 1, 2001, 1, 3);
   EXPECT_EQ(printed_days(*next), (MonthDays{3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(next->subbasin_state.rain_nh4_mg_l_today(1), 9.0);
