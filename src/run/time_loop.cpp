@@ -8,20 +8,19 @@
 #include "crop/management_operations.h"
 #include "fileio/form.h"
 #include "input/readers.h"
+#include "model/clock_rules.h"
+#include "model/hru_operation_slots.h"
 #include "model/model_state.h"
+#include "model/seed_rules.h"
 #include "output/output_steps.h"
 #include "routing/routing_commands.h"
-#include "model/clock_rules.h"
 #include "run/daily_reset.h"
-#include "model/seed_rules.h"
 #include "weather/daily_climate.h"
 
 namespace velk {
 
 namespace {
 
-// Operation code that marks the end of a year's operations.
-constexpr std::int32_t end_of_year_code = 17;
 // Plant type of a tree in the plant database.
 constexpr std::int32_t tree_plant_type = 7;
 // Monthly deposition records tried when the first simulated month is located.
@@ -31,11 +30,10 @@ bool is_subdaily_run(const ModelState& s) {
   return s.basin_parameters.rainfall_runoff_routing_option > 0;
 }
 
-// Operation code of a slot; a slot beyond the table holds no operation.
-std::int32_t op_code_at(const ModelState& s, std::int32_t slot, std::int32_t hru) {
-  const Table<std::int32_t, 2>& op_code = s.hru_operation.op_code;
-  if (slot < op_code.lower(0) || slot > op_code.upper(0)) return 0;
-  return op_code.at(slot, hru);
+// Whether a slot of the HRU's schedule ends the year's operations; a slot
+// beyond the table holds no operation.
+bool is_year_end_slot(const ModelState& s, std::int32_t slot, std::int32_t hru) {
+  return operation_code_at(s.hru_operation, slot, hru) == OperationCode::end_of_year;
 }
 
 void write_year_line(const ModelState& s) {
@@ -217,9 +215,9 @@ void end_hru_year(ModelState& s, std::int32_t j) {
 
   if (s.run_control.first_day < 181) restart_management_schedule(s, j);
 
-  if (op_code_at(s, hru.next_operation(j), j) == end_of_year_code) {
+  if (is_year_end_slot(s, hru.next_operation(j), j)) {
     hru.next_operation(j) += 1;
-    if (op_code_at(s, hru.next_operation(j), j) == end_of_year_code) hru.schedule_done(j) = 1;
+    if (is_year_end_slot(s, hru.next_operation(j), j)) hru.schedule_done(j) = 1;
   }
 }
 
@@ -238,7 +236,7 @@ void end_year(ModelState& s) {
 void restart_management_schedule(ModelState& s, std::int32_t j) {
   hru_state& hru = s.hru_state;
   std::int32_t op = hru.next_operation(j);
-  if (op_code_at(s, op, j) != end_of_year_code) {
+  if (!is_year_end_slot(s, op, j)) {
     s.current_objects.hru = j;
     s.current_objects.force_remaining_operations = 1;
     run_due_management_operations(s);
