@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "model/operation_code.h"
 #include "model/seed_rules.h"
 #include "run/small_state.h"
 #include "support/sizing_inputs.h"
@@ -162,23 +163,27 @@ TEST(YearAndDayLoop, TreeAgeAndFertilizerTargetAtEachYearEnd) {
 TEST(YearAndDayLoop, ScheduleRestartAtTheYearEnd) {
   struct Case {
     const char* name;
-    std::array<std::int32_t, 4> codes;
+    std::array<OperationCode, 4> codes;
     std::int32_t operation_count, next_before;
     std::int32_t next_after, done_after;
   };
+  using enum OperationCode;
+  const std::array<OperationCode, 4> one_year = {plant, end_of_year, harvest_and_kill, end_of_year};
   const Case cases[] = {
       // Pointer on a planting: it moves to the year-end mark, then past it.
-      {"pointer before the mark", {1, 17, 5, 17}, 4, 1, 3, 0},
+      {"pointer before the mark", one_year, 4, 1, 3, 0},
       // Pointer on the last operation: back to 1.
-      {"pointer on the last operation", {1, 17, 5, 17}, 4, 4, 1, 0},
+      {"pointer on the last operation", one_year, 4, 4, 1, 0},
       // Marks at 2 and 3: past the first mark the pointer stands on another,
       // so the schedule is done.
-      {"two marks in a row", {17, 17, 17, 0}, 3, 1, 3, 1},
+      {"two marks in a row", {end_of_year, end_of_year, end_of_year, none}, 3, 1, 3, 1},
   };
   for (const Case& c : cases) {
     auto s = small_state({.operation_slots = 4});
     hru_state& hru = s->hru_state;
-    for (int slot = 1; slot <= 4; ++slot) s->hru_operation.op_code(slot, 1) = c.codes[slot - 1];
+    for (int slot = 1; slot <= 4; ++slot) {
+      s->hru_operation.op_code(slot, 1) = code_value(c.codes[slot - 1]);
+    }
     hru.operation_count(1) = c.operation_count;
     hru.next_operation(1) = c.next_before;
     hru.phubase(1) = 0.4;
@@ -198,8 +203,8 @@ TEST(YearAndDayLoop, SouthernHemisphereScheduleRestartsOnDay180) {
   hru_state& hru = s->hru_state;
   for (int j = 1; j <= 2; ++j) {
     hru.subbasin(j) = j;
-    s->hru_operation.op_code(1, j) = 1;
-    s->hru_operation.op_code(2, j) = 17;
+    s->hru_operation.op_code(1, j) = code_value(OperationCode::plant);
+    s->hru_operation.op_code(2, j) = code_value(OperationCode::end_of_year);
     hru.operation_count(j) = 2;
     hru.phubase(j) = 0.7;
   }
