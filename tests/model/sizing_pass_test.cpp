@@ -177,9 +177,11 @@ const std::vector<SizingCase>& sizing_cases() {
        {DIM(subbasin_dim, 1), DIM(reach_dim, 1), DIM(hydrograph_slot_dim, 2), DIM(hru_dim, 1)}},
       {"FiveOperationLinesWithThreePlantings",
        [](SizingInputs& in) {
-         in.files["mgt1.mgt"] =
-             management_file({operation_line(1, 1), operation_line(5), operation_line(1, 2),
-                              operation_line(1, 3), operation_line(6, 4)});
+         in.files["mgt1.mgt"] = management_file({operation_line(OperationCode::plant, 1),
+                                                 operation_line(OperationCode::harvest_and_kill),
+                                                 operation_line(OperationCode::plant, 2),
+                                                 operation_line(OperationCode::plant, 3),
+                                                 operation_line(OperationCode::tillage, 4)});
        },
        {DIM(mgt_record_dim, 6), DIM(planting_dim, 4)}},
       {"ManagementFileEndingAfterItsGeneralLines",
@@ -188,22 +190,26 @@ const std::vector<SizingCase>& sizing_cases() {
       {"TwoThousandOperationLines",
        [](SizingInputs& in) {
          in.files["mgt1.mgt"] =
-             management_file(concat({operation_line(1, 1)}, repeated(operation_line(6, 1), 1999)));
+             management_file(concat({operation_line(OperationCode::plant, 1)},
+                                    repeated(operation_line(OperationCode::tillage, 1), 1999)));
        },
        {DIM(mgt_record_dim, 2001), DIM(planting_dim, 2)}},
       {"OperationsAfterTheTwoThousandthAreNotExamined",
        [](SizingInputs& in) {
          twenty_pesticides(in);
-         in.files["mgt1.mgt"] = management_file(
-             concat(repeated(operation_line(6, 1), 2000),
-                    concat(repeated(operation_line(1, 1), 499), {operation_line(4, 7)})));
+         in.files["mgt1.mgt"] =
+             management_file(concat(repeated(operation_line(OperationCode::tillage, 1), 2000),
+                                    concat(repeated(operation_line(OperationCode::plant, 1), 499),
+                                           {operation_line(OperationCode::pesticide, 7)})));
        },
        {DIM(mgt_record_dim, 2001), DIM(planting_dim, 2), DIM(pesticide_slot_dim, 1)}},
       {"LongestScheduleAndMostPlantingsOverAllHrus",
        [](SizingInputs& in) {
          two_hrus(in);
-         in.files["mgt1.mgt"] = management_file(repeated(operation_line(6, 1), 7));
-         in.files["mgt2.mgt"] = management_file(repeated(operation_line(1, 1), 3));
+         in.files["mgt1.mgt"] =
+             management_file(repeated(operation_line(OperationCode::tillage, 1), 7));
+         in.files["mgt2.mgt"] =
+             management_file(repeated(operation_line(OperationCode::plant, 1), 3));
        },
        {DIM(hru_dim, 2), DIM(mgt_record_dim, 8), DIM(planting_dim, 4)}},
       {"PesticidesMarkedByOperationsAndChemistryFiles",
@@ -214,8 +220,11 @@ const std::vector<SizingCase>& sizing_cases() {
          // management reader puts its pesticide in use; number 21 lies beyond
          // the database and has no mark. Marked: 7, 9 and 12.
          in.files["mgt1.mgt"] =
-             management_file({operation_line(4, 7), operation_line(15, 9), operation_line(4, 21)});
-         in.files["mgt2.mgt"] = management_file({operation_line(4, 7), operation_line(4, 0)});
+             management_file({operation_line(OperationCode::pesticide, 7),
+                              operation_line(OperationCode::continuous_pesticide, 9),
+                              operation_line(OperationCode::pesticide, 21)});
+         in.files["mgt2.mgt"] = management_file({operation_line(OperationCode::pesticide, 7),
+                                                 operation_line(OperationCode::pesticide, 0)});
          in.files["chm1.chm"] = testing::chemistry_file({"   7    0.00   0.00  0.00"});
          in.files["chm2.chm"] = testing::chemistry_file(
              {"", "  12    1.50  0.00  0.00", "  0.5 not a pesticide number", "  -3"});
@@ -429,7 +438,7 @@ TEST(Sizing, PesticideMarksByDatabaseNumber) {
   SizingInputs inputs;
   two_hrus(inputs);
   twenty_pesticides(inputs);
-  inputs.files["mgt1.mgt"] = management_file({operation_line(4, 7)});
+  inputs.files["mgt1.mgt"] = management_file({operation_line(OperationCode::pesticide, 7)});
   inputs.files["chm2.chm"] = testing::chemistry_file({"  12  0.0  0.0  0.0", "   7"});
   const auto state = size_inputs(inputs);
   const auto& marks = state->model_dimensions.pesticide_used_marks;
