@@ -121,7 +121,7 @@ void ManagementReader::read_general_section() {
   hru.USLE_P(h_) = std::clamp(hru.USLE_P(h_), 0.0, 1.0);
   if (hru.Biomix(h_) <= 0) hru.Biomix(h_) = single(0.2f);
   if (hru.urban_type(h_) == 0) hru.urban_method(h_) = 0;
-  if (hru.irrsc(h_) < 1) hru.irrsc(h_) = 5;
+  if (hru.irrsc(h_) < 1) hru.irrsc(h_) = code_value(IrrigationSource::outside_watershed);
   if (hru.irrno(h_) < 1) hru.irrno(h_) = h_;
   if (hru.irrigation_flow_fraction(h_) <= 0) hru.irrigation_flow_fraction(h_) = 1;
   hru.drain_depth_mm(h_) =

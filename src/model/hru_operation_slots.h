@@ -20,6 +20,11 @@ enum class IrrigationSource : std::int32_t {
   outside_watershed = 5,
 };
 
+// The value hru_state and the operation slots store for a source.
+constexpr std::int32_t code_value(IrrigationSource source) {
+  return static_cast<std::int32_t>(source);
+}
+
 // One slot of one HRU's operation list. The slot lies inside the table: the
 // constructor checks it in every build, because slot numbers come from input.
 class OperationSlot {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "input_fixture.h"
-#include "model/operation_code.h"
+#include "model/hru_operation_slots.h"
 
 namespace velk {
 namespace {
@@ -120,7 +120,7 @@ TEST_F(ManagementFile, TwoYearScheduleWithEveryFieldOfItsRecords) {
   // Heat units written without a point take three decimals; the irrigation
   // source defaults to the HRU's (5, outside the watershed; the HRU itself).
   EXPECT_DOUBLE_EQ(ops().heat_unit_fraction(3, h), 1.15);
-  EXPECT_EQ(ops().int_2(3, h), 5);
+  EXPECT_EQ(ops().int_2(3, h), code_value(IrrigationSource::outside_watershed));
   EXPECT_DOUBLE_EQ(ops().int_4(3, h), 2);
   // Year ends take the date and heat units of the operation before them.
   EXPECT_DOUBLE_EQ(ops().heat_unit_fraction(6, h), 1.2);
@@ -220,7 +220,7 @@ TEST_F(ManagementFile, GeneralSectionDefaults) {
   EXPECT_DOUBLE_EQ(hru.Biomix(1), single(0.2f));
   EXPECT_NEAR(hru.CN2(1), 60 + 38 * 0.2 * 0.75, 1e-12);
   EXPECT_DOUBLE_EQ(hru.USLE_P(1), 1);
-  EXPECT_EQ(hru.irrsc(1), 5);
+  EXPECT_EQ(hru.irrsc(1), code_value(IrrigationSource::outside_watershed));
   EXPECT_EQ(hru.irrno(1), 1);
   EXPECT_DOUBLE_EQ(hru.irrigation_flow_fraction(1), 1);
   EXPECT_DOUBLE_EQ(hru.drain_depth_mm(1), 900);

@@ -78,10 +78,12 @@ TEST_F(OperationSlots, IrrigationSourcesFallBackToHruDefaultsThenSubbasin) {
     int default_code, default_number, subbasin;
     int want_code, want_number;
   };
+  constexpr int shallow = code_value(IrrigationSource::shallow_aquifer);
+  constexpr int outside = code_value(IrrigationSource::outside_watershed);
   const Case cases[] = {
-      {3, 7.9, 5, 2, 4, 3, 7},  // given values; the number is truncated
-      {0, 0, 5, 2, 4, 5, 2},    // HRU defaults
-      {0, 0.5, 5, 0, 4, 5, 4},  // no default object: the subbasin
+      {shallow, 7.9, outside, 2, 4, shallow, 7},  // given values; the number is truncated
+      {0, 0, outside, 2, 4, outside, 2},          // HRU defaults
+      {0, 0.5, outside, 0, 4, outside, 4},        // no default object: the subbasin
   };
   for (const Case& c : cases) {
     put(1, 2, OperationCode::irrigate, {0, c.code_given, 0}, c.number_given, {25, 0, 0, 0.1, 0, 0});

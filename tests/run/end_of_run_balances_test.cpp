@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/hru_operation_slots.h"
 #include "model/output_vars.h"
 #include "model/routing_command.h"
 #include "run/setup.h"
@@ -30,7 +31,7 @@ TEST(EndOfRunBalances, WatershedWaterBalance) {
     w.run(watershed_vars::tloss_mm) = c.losses;
     s->hru_state.SNO(1) = 4;
     s->hru_state.watershed_fraction(1) = 1;
-    s->hru_state.irrsc(1) = 1;
+    s->hru_state.irrsc(1) = code_value(IrrigationSource::reach);  // an irrigated HRU
     s->hru_output_sums.irrigation_run_mm(1) = c.irrigation;
     compute_end_of_run_balances(*s);
     EXPECT_DOUBLE_EQ(w.initial_soil_water, c.balance) << c.precip;
