@@ -92,15 +92,15 @@ void read_atmospheric_deposition(ModelState& s) {
   InputFile& file = s.units.open_input(deposition_file_unit, name);
   file.skip_lines(title_lines);
   switch (s.basin_parameters.atmospheric_deposition_mode) {
-    case 0:
+    case deposition_mode::constant:
       read_constant_deposition(s, file);
       s.units.close(deposition_file_unit);
       break;
-    case 1:
+    case deposition_mode::monthly:
       read_monthly_deposition(s, file);
       s.units.close(deposition_file_unit);
       break;
-    case 2:
+    case deposition_mode::daily:
       position_daily_deposition(s, file);
       break;
     default:

@@ -1,6 +1,6 @@
-// The targets of one record of the daily atmospheric-deposition file, bound
-// once when the file is positioned so that the day loop reads each record
-// without allocating.
+// The kinds of atmospheric-deposition file, and the targets of one record of
+// the daily file, bound once when the file is positioned so that the day loop
+// reads each record without allocating.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,13 @@
 #include "model/subbasin_state.h"
 
 namespace velk {
+
+// Values of basin_parameters.atmospheric_deposition_mode.
+namespace deposition_mode {
+inline constexpr std::int32_t constant = 0;  // one line of four values per subbasin
+inline constexpr std::int32_t monthly = 1;   // a run of monthly records per subbasin
+inline constexpr std::int32_t daily = 2;     // one record a day, read by the day loop
+}  // namespace deposition_mode
 
 class DailyDepositionRead {
  public:

@@ -185,7 +185,8 @@ bool simulate_day(ModelState& s) {
   clock.day_cycle_30 = clock.day_cycle_30 < 30 ? clock.day_cycle_30 + 1 : 1;
   if (clock.year_index > run.skip_years) clock.printed_days_in_month.at(clock.month) += 1;
   if (run.precip_source <= 2) run_daily_climate(s);
-  if (s.basin_parameters.atmospheric_deposition_mode == 2 && !read_daily_deposition_record(s)) {
+  if (s.basin_parameters.atmospheric_deposition_mode == deposition_mode::daily &&
+      !read_daily_deposition_record(s)) {
     report_deposition_file_exhausted(s);
     return false;
   }
@@ -267,7 +268,8 @@ void simulate_years_and_days(ModelState& s) {
 
     if (clock.deposition_search_pending == 1) {
       clock.deposition_search_pending = 0;
-      if (s.basin_parameters.atmospheric_deposition_mode == 1) locate_monthly_deposition_record(s);
+      if (s.basin_parameters.atmospheric_deposition_mode == deposition_mode::monthly)
+        locate_monthly_deposition_record(s);
     }
 
     for (clock.day = first_day; clock.day <= last_day; ++clock.day) {

@@ -312,7 +312,7 @@ TEST(YearAndDayLoop, MonthlyDepositionRecordOfTheFirstMonthIsLocatedOnce) {
   // The run starts in February 1999 (day 32).
   for (const Case& c : {Case{1998, 11, 4}, Case{1999, 2, 1}, Case{2005, 1, 1001}}) {
     auto s = small_state();
-    s->basin_parameters.atmospheric_deposition_mode = 1;
+    s->basin_parameters.atmospheric_deposition_mode = deposition_mode::monthly;
     s->run_control.deposition_first_year = c.first_year;
     s->run_control.deposition_first_month = c.first_month;
     run_period(*s, 1, 1999, 32, 40);
@@ -334,7 +334,7 @@ TEST(YearAndDayLoop, DailyDepositionFileEndsTheDayLoops) {
   dir.write("dep.dat", records);
   testing::WorkingDirectory cwd(dir.path());
   auto s = small_state();
-  s->basin_parameters.atmospheric_deposition_mode = 2;
+  s->basin_parameters.atmospheric_deposition_mode = deposition_mode::daily;
   s->run_control.deposition_station_count = 1;
   s->units.open_input(127, "dep.dat");
   s->daily_deposition_read.bind(s->subbasin_state, 1);  // as positioning the file does
@@ -354,7 +354,7 @@ TEST(YearAndDayLoop, UnreadableDepositionRecordKeepsTheDayGoing) {
   dir.write("dep.dat", "2001 1 1.0 2.0 3.0 4.0\n2001 2 5.0 x 7.0 8.0\n2001 3 9.0 1.0 1.0 1.0\n");
   testing::WorkingDirectory cwd(dir.path());
   auto s = small_state();
-  s->basin_parameters.atmospheric_deposition_mode = 2;
+  s->basin_parameters.atmospheric_deposition_mode = deposition_mode::daily;
   s->run_control.deposition_station_count = 1;
   s->units.open_input(127, "dep.dat");
   s->daily_deposition_read.bind(s->subbasin_state, 1);  // as positioning the file does
@@ -370,7 +370,7 @@ TEST(YearAndDayLoop, UnreadableDepositionRecordKeepsTheDayGoing) {
 
   // Day 3 reads the third record whole.
   auto next = small_state();
-  next->basin_parameters.atmospheric_deposition_mode = 2;
+  next->basin_parameters.atmospheric_deposition_mode = deposition_mode::daily;
   next->run_control.deposition_station_count = 1;
   next->units.open_input(127, "dep.dat");
   next->daily_deposition_read.bind(next->subbasin_state, 1);
