@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "model/routing_command.h"
 #include "support/velk_run.h"
 
 namespace velk::testing {
@@ -130,8 +131,9 @@ SizingInputs::SizingInputs() {
                                        operation_line(OperationCode::harvest_and_kill), ""});
   files["soil1.sol"] = soil_file({"300.00", "600.00"});
   files["chm1.chm"] = chemistry_file({});
-  set_routing({command_line(1, 1, 1), continuation_line("sub1.sub"), command_line(2, 2, 1, 1),
-               continuation_line("rch1.rte"), command_line(0, 0)});
+  set_routing({command_line(command_code::subbasin, 1, 1), continuation_line("sub1.sub"),
+               command_line(command_code::route, 2, 1, 1), continuation_line("rch1.rte"),
+               command_line(command_code::end, 0)});
 }
 
 void SizingInputs::set_routing(const std::vector<std::string>& lines) {
