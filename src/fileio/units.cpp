@@ -1,5 +1,7 @@
 #include "fileio/units.h"
 
+#include <exception>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 
@@ -107,15 +109,34 @@ void Units::close(int unit) {
   }
 }
 
+namespace {
+
+// Applies action to every output file, then rethrows the first write error:
+// one failing file does not leave the others unwritten.
+template <class Action>
+void on_every_output(std::map<int, std::unique_ptr<OutputFile>>& outputs, Action&& action) {
+  std::exception_ptr first_error;
+  for (auto& [unit, file] : outputs) {
+    try {
+      action(*file);
+    } catch (const FileLayerError&) {
+      if (!first_error) first_error = std::current_exception();
+    }
+  }
+  if (first_error) std::rethrow_exception(first_error);
+}
+
+}  // namespace
+
 void Units::close_all() {
   inputs_.clear();
   auto outputs = std::move(outputs_);
   outputs_.clear();
-  for (auto& [unit, file] : outputs) file->close();
+  on_every_output(outputs, [](OutputFile& file) { file.close(); });
 }
 
 void Units::flush_all() {
-  for (auto& [unit, file] : outputs_) file->flush();
+  on_every_output(outputs_, [](OutputFile& file) { file.flush(); });
 }
 
 }  // namespace velk

@@ -12,6 +12,7 @@
 #include "model/current_command.h"
 #include "model/current_objects.h"
 #include "model/current_operation.h"
+#include "model/daily_deposition_read.h"
 #include "model/elevation_band.h"
 #include "model/fertilizer_db_record.h"
 #include "model/fields.h"
@@ -146,6 +147,8 @@ struct ModelState {
 
   // The file connections of the run, by unit number.
   Units units;
+  // The list read of the daily deposition record, bound at set-up.
+  DailyDepositionRead daily_deposition_read;
 
   // Every declared field, tables and scalars, in allocation order.
   const std::vector<FieldBase*>& all_fields() const {

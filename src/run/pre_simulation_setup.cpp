@@ -49,10 +49,10 @@ void compute_area_fractions(ModelState& s) {
   const auto& cmd = s.routing_command;
   auto& store_area = s.hydrograph_store.upstream_area_km2;
   const std::int32_t lines = s.model_dimensions.hydrograph_slot_dim;
-  for (std::int32_t k = 1; k <= lines && cmd.icode(k) != 0; ++k) {
+  for (std::int32_t k = 1; k <= lines && cmd.icode(k) != command_code::end; ++k) {
     if (record_gives_area(cmd.icode(k))) store_area.at(cmd.ic(k)) = cmd.real_value(k);
   }
-  for (std::int32_t k = 1; k <= lines && cmd.icode(k) != 0; ++k) {
+  for (std::int32_t k = 1; k <= lines && cmd.icode(k) != command_code::end; ++k) {
     const std::int32_t ic = cmd.ic(k);
     const std::int32_t inum1 = cmd.inum1(k);
     const std::int32_t inum2 = cmd.inum2(k);

@@ -8,8 +8,8 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
-
 #include <string>
+
 #include "fileio/file_error.h"
 #include "fileio/unit_numbers.h"
 
@@ -157,6 +157,37 @@ TEST_F(UnitsTest, ErrorsOnAUnitNameTheFileAndLine) {
     }
   }
   units.close_all();
+}
+
+// A unit whose file cannot be written ("/dev/full" fails every write) makes
+// close, close_all and flush_all throw the file layer's error naming that file;
+// the other units are still written out and closed.
+TEST_F(UnitsTest, WriteFailuresNameTheFileAndSpareTheOtherUnits) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  fs::create_symlink("/dev/full", path("output.rch"));
+  const auto failed_file = [](auto&& action) -> std::string {
+    try {
+      action();
+    } catch (const FileLayerError& e) {
+      return e.file();
+    }
+    return "(no error)";
+  };
+  Units units;
+  units.open_output(24, path("output.rch")).write_line("reach");
+  units.open_output(25, path("output.std")).write_line("std");
+  EXPECT_EQ(failed_file([&] { units.flush_all(); }), path("output.rch"));
+  EXPECT_EQ(contents("output.std"), "std\n");  // flushed after the failing unit
+  units.output(24).write_line("reach again");
+  units.output(25).write_line("more");
+  EXPECT_EQ(failed_file([&] { units.close_all(); }), path("output.rch"));
+  EXPECT_FALSE(units.is_open(24));
+  EXPECT_FALSE(units.is_open(25));
+  EXPECT_EQ(contents("output.std"), "std\nmore\n");
+
+  units.open_output(26, path("output.rch")).write_line("reach");
+  EXPECT_EQ(failed_file([&] { units.close(26); }), path("output.rch"));
+  EXPECT_FALSE(units.is_open(26));
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "fileio/unit_numbers.h"
+#include "model/output_vars.h"
 #include "model/record_field_checks.h"
+#include "model/routing_command.h"
 #include "model/seed_rules.h"
 #include "run/main_program.h"
 #include "run/setup.h"
@@ -100,7 +102,7 @@ TEST(RunStartState, ScalarsAndWatershedStartValues) {
   w.initial_reservoir_volume = 0.2;
   w.initial_reservoir_sediment = 0.3;
   w.initial_pond_sediment = 0.4;
-  w.run(1) = 800;
+  w.run(watershed_vars::precip_mm) = 800;
   w.p_uptake = 5;
   s->weather_file_state.solar_first_read = 0;
   s->weather_gage.precip_file_unread(1) = 0;
@@ -118,7 +120,7 @@ TEST(RunStartState, ScalarsAndWatershedStartValues) {
   EXPECT_EQ(w.initial_reservoir_volume, 3e5);
   EXPECT_EQ(w.initial_reservoir_sediment, 12);
   EXPECT_EQ(w.initial_pond_sediment, 0.4);  // not restored
-  EXPECT_EQ(w.run(1), 0);
+  EXPECT_EQ(w.run(watershed_vars::precip_mm), 0);
   EXPECT_EQ(w.p_uptake, 0);
   EXPECT_EQ(s->weather_file_state.solar_first_read, 1);
   EXPECT_EQ(s->weather_gage.precip_file_unread(1), 1);
@@ -330,7 +332,7 @@ TEST(RunStartState, MainChannelsOfTheRoutedReachesAreRatedFromTheReachFile) {
   auto s = setup_state({.reaches = 2, .command_lines = 3});
   auto& r = s->reach_state;
   auto& cg = s->channel_geometry;
-  s->routing_command.icode(1) = 2;  // route through reach 2 only
+  s->routing_command.icode(1) = command_code::route;  // through reach 2 only
   s->routing_command.inum1(1) = 2;
   for (int reach = 1; reach <= 2; ++reach) {
     r.initial_depth_m(reach) = 1;
@@ -375,9 +377,9 @@ TEST(RunStartState, DayByDayInputsStandAtTheirFirstDataLine) {
                    reservoir_daily_outflow_unit(2), reservoir_daily_outflow_unit(1)})
     s->units.input(unit).skip_lines(8);
   auto& cmd = s->routing_command;
-  cmd.icode(1) = 10;  // daily records of file 2
+  cmd.icode(1) = command_code::daily_record;  // of file 2
   cmd.inum1(1) = 2;
-  cmd.icode(2) = 3;  // reservoir 2; reservoir 1 is named by no command
+  cmd.icode(2) = command_code::reservoir;  // 2; reservoir 1 is named by no command
   cmd.inum1(2) = 2;
   s->reservoir_state.outflow_method(1) = 3;
   s->reservoir_state.outflow_method(2) = 3;
@@ -389,7 +391,7 @@ TEST(RunStartState, DayByDayInputsStandAtTheirFirstDataLine) {
   EXPECT_EQ(s->units.input(reservoir_daily_outflow_unit(2)).read_line(), "l2");
   EXPECT_EQ(s->units.input(reservoir_daily_outflow_unit(1)).read_line(), "l9");
   EXPECT_EQ(s->current_objects.command_index, 4);
-  EXPECT_EQ(s->current_command.icode, 0);
+  EXPECT_EQ(s->current_command.icode, command_code::end);
 }
 
 TEST(RunStartState, ACopyIsTakenOnlyWhenSeveralRunsAreMade) {
