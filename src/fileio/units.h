@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "fileio/input_file.h"
 #include "fileio/output_file.h"
@@ -33,6 +34,15 @@ class Units {
     return opened_for_writing_.contains(name);
   }
 
+  // Holds an output back until every file the run reads is known: it is
+  // created, with header as its first text, by create_held_outputs. named_in
+  // and line locate the input line that named it.
+  void hold_output(int unit, std::string name, std::string header, std::string named_in, long line);
+  // Creates the held outputs in the order held. Throws FileLayerError at the
+  // naming line, before creating any, when a held name is a file this run has
+  // opened (in either direction), one of `reserved`, or an earlier held name.
+  void create_held_outputs(const std::set<std::string>& reserved);
+
   // Rewind and close act on the file connected to unit; on a unit that is not
   // open they do nothing.
   void rewind(int unit);
@@ -45,6 +55,12 @@ class Units {
   std::map<int, std::unique_ptr<OutputFile>> outputs_;
   std::set<std::string> opened_for_reading_;
   std::set<std::string> opened_for_writing_;
+  struct HeldOutput {
+    int unit;
+    std::string name, header, named_in;
+    long line;
+  };
+  std::vector<HeldOutput> held_;
 };
 
 }  // namespace velk
