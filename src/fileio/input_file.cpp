@@ -22,15 +22,16 @@ bool is_blank(char c) {
   return c == ' ' || c == '\t';
 }
 
-// Quotes a found value for a message, shortened when long.
+// Quotes a found value for a message, shortened when long, its bytes that are
+// not printable shown escaped.
 std::string quoted(std::string_view text) {
   constexpr std::size_t longest = 40;
   std::string out = "'";
   if (text.size() > longest) {
-    out.append(text.substr(0, longest));
+    out.append(printable(text.substr(0, longest)));
     out.append("...");
   } else {
-    out.append(text);
+    out.append(printable(text));
   }
   out.push_back('\'');
   return out;
