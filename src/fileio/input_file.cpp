@@ -493,10 +493,12 @@ ReadStatus InputFile::list_read(std::span<const ListItem> items, bool strict) {
 // ---------------------------------------------------------------------------
 
 void check_plain_file_name(std::string_view name, const std::string& read_from, long line) {
-  if (name.find_first_of("/\\") == std::string_view::npos) return;
   std::string_view shown = name;
   while (!shown.empty() && shown.back() == ' ') shown.remove_suffix(1);
   while (!shown.empty() && shown.front() == ' ') shown.remove_prefix(1);
+  // A blank inside a name is most often two fields read as one (a line
+  // missing before it).
+  if (shown.find_first_of("/\\ \t") == std::string_view::npos) return;
   throw FileLayerError(
       read_from, line,
       "file name '" + std::string(shown) + "' must be a plain name in the working directory");
