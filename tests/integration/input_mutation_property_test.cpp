@@ -158,6 +158,8 @@ void replace_name(std::string& line, std::size_t at, std::size_t length,
   line.replace(at, end - at, text);
 }
 
+const std::string routing_file = "fig.fig";
+
 class MutationGenerator {
  public:
   MutationGenerator(std::string input_set, Files files, std::uint32_t seed)
@@ -207,7 +209,8 @@ class MutationGenerator {
 
   std::optional<Mutation> attempt() {
     const Kind kind = static_cast<Kind>(pick(kind_count));
-    const std::string& file = pick_of(names_);
+    const std::string& file = kind == save_on_a_name ? routing_file : pick_of(names_);
+    if (!files_.contains(file)) return std::nullopt;
     const std::string& text = files_.at(file);
     Lines lines(text);
     switch (kind) {
@@ -349,7 +352,7 @@ class MutationGenerator {
       case save_on_a_name: {
         // A save command before the routing file's last command, naming an
         // input, an output, "fin.fin" or a name of its own.
-        if (file != "fig.fig" || lines.lines.empty()) return std::nullopt;
+        if (lines.lines.empty()) return std::nullopt;
         std::vector<std::string> choices = names_;
         choices.insert(choices.end(), {"fin.fin", "output.rch", "save.out"});
         const std::string& name = pick_of(choices);
