@@ -97,6 +97,7 @@ void ManagementReader::read_general_section() {
   f.read_line();
   f.read_list({hru.Biomix(h_)});
   f.read_list({hru.CN2(h_)});
+  s_.input_sources.record(curve_number_source, h_, f.name(), f.line_number());
   f.read_list({hru.USLE_P(h_)});
   f.read_list({hru.graze_min_biomass_kg_ha(h_)});
   f.read_list({hru.filter_strip_width_m(h_)});

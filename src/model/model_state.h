@@ -7,6 +7,7 @@
 
 #include "fileio/units.h"
 #include "model/fields.h"
+#include "model/input_sources.h"
 #include "model/model_dimensions.h"
 #include "model/basin_parameters.h"
 #include "model/bmp_substep.h"
@@ -146,6 +147,8 @@ struct ModelState {
 
   // The file connections of the run, by unit number.
   Units units;
+  // Where values and dimensions were read, for errors that name the input.
+  InputSources input_sources;
 
   // Every declared table, in allocation order.
   const std::vector<FieldBase*>& all_fields() const { return fields_; }

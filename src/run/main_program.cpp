@@ -196,8 +196,14 @@ int run_velk() {
               << "\n";
     return 2;
   } catch (const std::exception& e) {
+    // An error that knows no input file: named in the same form, under the
+    // master file the run started from.
     std::cout.flush();
-    std::cerr << "velk: error: " << e.what() << "\n";
+    std::cerr << "velk: error: file.cio line 0: " << e.what() << "\n";
+    return 2;
+  } catch (...) {
+    std::cout.flush();
+    std::cerr << "velk: error: file.cio line 0: unexpected failure\n";
     return 2;
   }
 }
