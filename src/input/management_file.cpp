@@ -153,6 +153,12 @@ void ManagementReader::read_general_section() {
     } else if (f >= single(0.3f)) {
       hru.CN2(h_) = cn + (cn_impervious - cn) * f;
     }
+    // The mean of the read curve number (at most 98) and the impervious one
+    // reaches 100 only through the latter: the urban database is named then.
+    if (hru.CN2(h_) >= 100) {
+      const SourceLine where = s_.input_sources.source_of(urban_impervious_cn_source, type);
+      s_.input_sources.record(curve_number_source, h_, where.file, where.line);
+    }
   }
   hru.filter_strip_bacteria_factor(h_) = filter_strip_bacteria_factor(hru.filter_strip_width_m(h_));
   hru.filter_strip_trap_fraction(h_) = filter_strip_trap_fraction(hru.filter_strip_width_m(h_));

@@ -28,6 +28,7 @@ inline constexpr const char* main_channel_manning_n_source = "channel_geometry.m
 inline constexpr const char* overland_manning_n_source = "hru_state.Ovrlnd_N";
 inline constexpr const char* layer_depth_source = "hru_layer_state.depth_mm";
 inline constexpr const char* curve_number_source = "hru_state.CN2";
+inline constexpr const char* urban_impervious_cn_source = "urban_db_record.impervious_cn";
 
 // The file named when no source of a value is known.
 inline constexpr const char* unknown_source_file = "file.cio";
