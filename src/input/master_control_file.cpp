@@ -12,9 +12,9 @@
 #include "input/readers.h"
 #include "model/extent_check.h"
 #include "model/model_state.h"
+#include "model/seed_rules.h"
 #include "model/sizing_pass.h"
 #include "output/file_headers.h"
-#include "model/seed_rules.h"
 
 namespace velk {
 
@@ -55,6 +55,15 @@ void require_named(const FileName& name, const InputFile& cio, long line, const 
   if (name.is_blank()) {
     throw FileLayerError(cio.name(), line, std::string("no ") + what + " is named");
   }
+}
+
+// A julian day read as a bound of the simulated days: 0 or less takes the
+// default; above 366 no year holds it.
+void require_day_of_year(const InputFile& cio, std::int32_t day, const char* what) {
+  if (day <= 366) return;
+  throw FileLayerError(
+      cio.name(), cio.line_number(),
+      std::string(what) + " " + std::to_string(day) + " is above 366, the last day of a year");
 }
 
 std::string opened_name(const FileName& name) {
@@ -193,7 +202,9 @@ void read_master_control_file(ModelState& s) {
   cio.read_list({run.simulation_years});
   cio.read_list({s.simulation_clock.calendar_year});
   cio.read_list({run.first_day});
+  require_day_of_year(cio, run.first_day, "first day of the run");
   cio.read_list({run.last_day});
+  require_day_of_year(cio, run.last_day, "last day of the run");
   lowercase_and_left_adjust(routing_name);
   require_named(routing_name, cio, routing_line, "routing configuration file");
   s.units.open_input(102, opened_name(routing_name));
