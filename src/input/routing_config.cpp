@@ -8,10 +8,10 @@
 #include "input/reader_support.h"
 #include "input/readers.h"
 #include "input/subbasin_readers.h"
+#include "model/clock_rules.h"
 #include "model/extent_check.h"
 #include "model/model_state.h"
 #include "model/sizing_pass.h"
-#include "model/clock_rules.h"
 
 namespace velk {
 
@@ -199,7 +199,8 @@ void ConfigReader::act(const Command& c) {
     case subdaily_record: {
       require_number(n, "sub-daily record file number", dims.subdaily_record_dim);
       require_location(c.ic, "storage location");
-      InputFile& file = open_object(200 + n, name_in_columns(continuation(), 11), "sub-daily record file");
+      InputFile& file =
+          open_object(200 + n, name_in_columns(continuation(), 11), "sub-daily record file");
       file.skip_lines(6);
       return;
     }
@@ -233,7 +234,8 @@ void ConfigReader::act(const Command& c) {
     case daily_record: {
       require_number(n, "daily record file number", dims.daily_record_dim);
       require_location(c.ic, "storage location");
-      InputFile& file = open_object(555 + n, name_in_columns(continuation(), 11), "daily record file");
+      InputFile& file =
+          open_object(555 + n, name_in_columns(continuation(), 11), "daily record file");
       file.skip_lines(4);
       FixedLine header = file.read_fixed();
       s_.point_source_record.daily_layout_flag = header.i(4);
@@ -256,7 +258,8 @@ void ConfigReader::act(const Command& c) {
     case dated_record: {
       require_number(n, "dated record file number", dims.dated_record_dim);
       require_location(c.ic, "storage location");
-      InputFile& file = open_object(400 + n, name_in_columns(continuation(), 11), "dated record file");
+      InputFile& file =
+          open_object(400 + n, name_in_columns(continuation(), 11), "dated record file");
       file.skip_lines(9);
       return;
     }

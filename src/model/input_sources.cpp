@@ -7,7 +7,8 @@ namespace velk {
 void InputSources::record(std::string_view field, std::int64_t index, const std::string& file,
                           long line) {
   auto it = values_.find(field);
-  if (it == values_.end()) it = values_.emplace(std::string(field), std::map<std::int64_t, SourceLine>{}).first;
+  if (it == values_.end())
+    it = values_.emplace(std::string(field), std::map<std::int64_t, SourceLine>{}).first;
   it->second[index] = SourceLine{file, line};
 }
 
@@ -33,7 +34,8 @@ void InputSources::record_dimension(Dimension dimension, const char* name, std::
                                     const std::string& file, long line) {
   for (DimensionSource& known : dimensions_) {
     if (known.dimension != dimension) continue;
-    if (value > known.value) known = DimensionSource{dimension, name, value, SourceLine{file, line}};
+    if (value > known.value)
+      known = DimensionSource{dimension, name, value, SourceLine{file, line}};
     return;
   }
   dimensions_.push_back(DimensionSource{dimension, name, value, SourceLine{file, line}});

@@ -84,8 +84,8 @@ FileName file_name_at(const std::string& line, std::size_t first_column, const I
 
 // As file_name_at, for a file the run cannot do without: a blank name is
 // refused as the readers refuse it.
-FileName required_name_at(const std::string& line, std::size_t first_column,
-                          const InputFile& from, const char* what) {
+FileName required_name_at(const std::string& line, std::size_t first_column, const InputFile& from,
+                          const char* what) {
   const FileName name = file_name_at(line, first_column, from);
   if (name.is_blank()) {
     throw FileLayerError(from.name(), from.line_number(),
@@ -459,8 +459,7 @@ void count_model_dimensions(ModelState& state) {
   }
   run.title.assign(title);
   skip_lines_strict(cio, 1);
-  const FileName routing =
-      required_name_at(cio.read_line(), 1, cio, "routing configuration file");
+  const FileName routing = required_name_at(cio.read_line(), 1, cio, "routing configuration file");
   std::int32_t years = 0;
   cio.read_list({years});
   if (years > max_simulated_years) {

@@ -34,8 +34,8 @@ ChannelShape main_channel_shape(const ModelState& s, std::int32_t reach) {
 
 // Refuses a main-channel value of 0 or less, naming the reach-file line it
 // came from.
-void require_positive(const ModelState& s, double value, const char* source_field,
-                      const char* what, std::int32_t reach) {
+void require_positive(const ModelState& s, double value, const char* source_field, const char* what,
+                      std::int32_t reach) {
   if (value > 0) return;
   s.input_sources.refuse(source_field, reach,
                          "reach " + std::to_string(reach) + ": main channel " + what + " is " +

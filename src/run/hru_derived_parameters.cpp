@@ -4,12 +4,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "land/curve_number_parameters.h"
 #include "model/hru_rules.h"
 #include "model/hru_table_rules.h"
 #include "model/model_state.h"
 #include "model/soil_layer_rules.h"
 #include "model/table.h"
-#include "land/curve_number_parameters.h"
 #include "run/setup_stages.h"
 
 namespace velk {
@@ -175,7 +175,8 @@ void init_hru_parameters(ModelState& s) {
   auto& h = s.hru_state;
   const std::int32_t n = h.layer_count(j);
   if (n < 1) {
-    s.input_sources.refuse(layer_depth_source, j, "HRU " + std::to_string(j) + " has no soil layers");
+    s.input_sources.refuse(layer_depth_source, j,
+                           "HRU " + std::to_string(j) + " has no soil layers");
   }
 
   for (std::int32_t k = 1; k <= n; ++k) {
