@@ -6,12 +6,12 @@
 
 #include "input/reader_support.h"
 #include "input/subbasin_readers.h"
-#include "model/clock_rules.h"
 #include "model/extent_check.h"
 #include "model/hru_operation_slots.h"
 #include "model/hru_rules.h"
 #include "model/hru_septic_urban_rules.h"
 #include "model/model_state.h"
+#include "model/clock_rules.h"
 
 namespace velk {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "fileio/file_error.h"
-#include "model/initial_values.h"
 #include "model/model_state.h"
+#include "model/initial_values.h"
 
 namespace velk {
 

@@ -73,66 +73,66 @@
 namespace velk {
 
 // Every record type of the state, in allocation order.
-#define VELK_STATE_RECORDS(X)   \
-  X(hru_state)                  \
-  X(reach_state)                \
-  X(hru_work)                   \
-  X(subbasin_state)             \
-  X(landscape_unit)             \
-  X(point_source_record)        \
-  X(run_control)                \
-  X(weather_gage)               \
-  X(septic_db_record)           \
-  X(reach_output_sums)          \
+#define VELK_STATE_RECORDS(X) \
+  X(hru_state) \
+  X(reach_state) \
+  X(hru_work) \
+  X(subbasin_state) \
+  X(landscape_unit) \
+  X(point_source_record) \
+  X(run_control) \
+  X(weather_gage) \
+  X(septic_db_record) \
+  X(reach_output_sums) \
   X(subbasin_deposition_record) \
-  X(subbasin_substep)           \
-  X(subbasin_month)             \
-  X(elevation_band)             \
-  X(channel_geometry)           \
-  X(forecast_region_month)      \
-  X(subbasin_output_sums)       \
-  X(hru_layer_state)            \
-  X(hru_pesticide_state)        \
-  X(transfer_window)            \
-  X(reservoir_state)            \
-  X(reservoir_output_sums)      \
-  X(pesticide_db_record)        \
-  X(plant_db_record)            \
-  X(fertilizer_db_record)       \
-  X(urban_db_record)            \
-  X(hru_planting)               \
-  X(tillage_db_record)          \
-  X(routing_command)            \
-  X(hydrograph_store)           \
-  X(hru_scheduled_practice)     \
-  X(hru_operation)              \
-  X(hru_output_sums)            \
-  X(hru_substep)                \
-  X(hru_elevation_band)         \
-  X(pesticide_in_use)           \
-  X(simulation_clock)           \
-  X(reach_substep)              \
-  X(watershed_sums)             \
-  X(reservoir_substep)          \
-  X(basin_parameters)           \
-  X(subbasin_bmp)               \
-  X(reach_storage_structure)    \
-  X(bmp_substep)                \
-  X(reach_trapezoid_structure)  \
-  X(hru_urban_bmp)              \
-  X(subbasin_urban_bmp)         \
-  X(soil_heat_grid)             \
-  X(hru_soil_temperature_node)  \
-  X(current_command)            \
-  X(current_objects)            \
-  X(current_operation)          \
-  X(freeze_thaw_parameters)     \
-  X(hru_day)                    \
-  X(reach_day)                  \
-  X(run_start_copy)             \
-  X(stream_quality_parameters)  \
-  X(watershed_constants)        \
-  X(watershed_daily)            \
+  X(subbasin_substep) \
+  X(subbasin_month) \
+  X(elevation_band) \
+  X(channel_geometry) \
+  X(forecast_region_month) \
+  X(subbasin_output_sums) \
+  X(hru_layer_state) \
+  X(hru_pesticide_state) \
+  X(transfer_window) \
+  X(reservoir_state) \
+  X(reservoir_output_sums) \
+  X(pesticide_db_record) \
+  X(plant_db_record) \
+  X(fertilizer_db_record) \
+  X(urban_db_record) \
+  X(hru_planting) \
+  X(tillage_db_record) \
+  X(routing_command) \
+  X(hydrograph_store) \
+  X(hru_scheduled_practice) \
+  X(hru_operation) \
+  X(hru_output_sums) \
+  X(hru_substep) \
+  X(hru_elevation_band) \
+  X(pesticide_in_use) \
+  X(simulation_clock) \
+  X(reach_substep) \
+  X(watershed_sums) \
+  X(reservoir_substep) \
+  X(basin_parameters) \
+  X(subbasin_bmp) \
+  X(reach_storage_structure) \
+  X(bmp_substep) \
+  X(reach_trapezoid_structure) \
+  X(hru_urban_bmp) \
+  X(subbasin_urban_bmp) \
+  X(soil_heat_grid) \
+  X(hru_soil_temperature_node) \
+  X(current_command) \
+  X(current_objects) \
+  X(current_operation) \
+  X(freeze_thaw_parameters) \
+  X(hru_day) \
+  X(reach_day) \
+  X(run_start_copy) \
+  X(stream_quality_parameters) \
+  X(watershed_constants) \
+  X(watershed_daily) \
   X(weather_file_state)
 
 struct ModelState {
@@ -151,9 +151,7 @@ struct ModelState {
   InputSources input_sources;
 
   // Every declared table, in allocation order.
-  const std::vector<FieldBase*>& all_fields() const {
-    return fields_;
-  }
+  const std::vector<FieldBase*>& all_fields() const { return fields_; }
   // The table named "record.field", or nullptr.
   FieldBase* find_field(std::string_view full_name) const;
 
