@@ -257,6 +257,12 @@ void read_subbasin_file(ModelState& s) {
   open_required_input(s, 114, name_in_columns(sub.read_line(), 1), sub,
                       "weather-generator statistics file");
   sub.read_list({state.forecast_region(i)});
+  // With forecast weather the region indexes the forecast statistics.
+  if (s.run_control.forecast_year >= 1 && s.run_control.forecast_day >= 1) {
+    require_table_index(sub.name(), sub.line_number(), "forecast region",
+                        forecast_region_or_default(state.forecast_region(i)), 1,
+                        s.forecast_region_month.tmax_mean_c.extent(1));
+  }
   sub.skip_lines(2);
   const BandRow elevations = read_band_row(sub);
   sub.skip_lines(1);
