@@ -252,6 +252,7 @@ void ManagementReader::read_schedule() {
       require_within_extent(file_.name(), file_.line_number(), "management operations of an HRU", k,
                             s_.hru_operation.op_code.extent(0));
       store(k, r);
+      s_.input_sources.record(operation_line_source, k, h_, file_.name(), file_.line_number());
       if (r.code == 1) {
         hru.land_cover(h_) = r.int_1;
         add_to_rotation(r.int_1);

@@ -12,13 +12,27 @@ TEST(InputSources, ValueSourcesByFieldAndEntity) {
   InputSources sources;
   sources.record("reach_state.main_channel_depth_m", 2, "rch2.rte", 3);
   sources.record("reach_state.main_channel_depth_m", 2, "rch2b.rte", 4);  // the later read holds
-  ASSERT_NE(sources.find("reach_state.main_channel_depth_m", 2), nullptr);
+  ASSERT_TRUE(sources.find("reach_state.main_channel_depth_m", 2).has_value());
   EXPECT_EQ(sources.find("reach_state.main_channel_depth_m", 2)->file, "rch2b.rte");
   EXPECT_EQ(sources.find("reach_state.main_channel_depth_m", 2)->line, 4);
-  EXPECT_EQ(sources.find("reach_state.main_channel_depth_m", 1), nullptr);
-  EXPECT_EQ(sources.find("channel_geometry.width_m", 2), nullptr);
+  EXPECT_FALSE(sources.find("reach_state.main_channel_depth_m", 1).has_value());
+  EXPECT_FALSE(sources.find("channel_geometry.width_m", 2).has_value());
   EXPECT_EQ(sources.source_of("channel_geometry.width_m", 2).file, "file.cio");
   EXPECT_EQ(sources.source_of("channel_geometry.width_m", 2).line, 0);
+}
+
+TEST(InputSources, SourcesOfSlotsOfAnHru) {
+  InputSources sources;
+  sources.record(operation_line_source, 3, 2, "hru2.mgt", 33);
+  sources.record(operation_line_source, 1, 5, "hru5.mgt", 31);
+  sources.record(operation_line_source, 2, 2, "hru2.mgt", 32);
+  EXPECT_EQ(sources.source_of(operation_line_source, 3, 2).file, "hru2.mgt");
+  EXPECT_EQ(sources.source_of(operation_line_source, 3, 2).line, 33);
+  EXPECT_EQ(sources.source_of(operation_line_source, 2, 2).line, 32);
+  EXPECT_EQ(sources.source_of(operation_line_source, 1, 5).file, "hru5.mgt");
+  EXPECT_FALSE(sources.find(operation_line_source, 1, 2).has_value());
+  EXPECT_FALSE(sources.find(operation_line_source, 3, 5).has_value());
+  EXPECT_FALSE(sources.find(operation_line_source, 3, 9).has_value());
 }
 
 TEST(InputSources, RefusalAtTheRecordedSource) {
