@@ -139,7 +139,7 @@ void check_state_size(const ModelState& state, std::uint64_t limit) {
   const InputSources::DimensionSource* driving = driving_dimension(state, bytes);
   std::string what;
   if (driving != nullptr) {
-    what = std::to_string(dims.*(driving->dimension)) + " " + driving->name +
+    what = std::to_string(driving->value) + " " + driving->name +
            " set here make the model state too large: ";
   }
   what += "the watershed would need " + size_text(bytes) +
@@ -179,8 +179,7 @@ void allocate_model_arrays(ModelState& state, std::uint64_t limit) {
     std::string what = "not enough memory to create table " + table + " of the model state (" +
                        size_text(planned) + " in all)";
     if (const InputSources::DimensionSource* driving = driving_dimension(state, planned)) {
-      what += "; " + std::to_string(state.model_dimensions.*(driving->dimension)) + " " +
-              driving->name + " set here";
+      what += "; " + std::to_string(driving->value) + " " + driving->name + " set here";
       return FileLayerError(driving->where.file, driving->where.line, what);
     }
     return FileLayerError(unknown_source_file, 0, what);

@@ -60,8 +60,8 @@ class InputSources {
   using Dimension = std::int32_t model_dimensions::*;
   struct DimensionSource {
     Dimension dimension;
-    const char* name;
-    std::int32_t value;
+    const char* name;    // what the value counts, e.g. "storage locations"
+    std::int32_t value;  // the value as read at `where`
     SourceLine where;
   };
   // Records that value of the dimension was read at file, line when it is

@@ -471,8 +471,7 @@ void count_model_dimensions(ModelState& state) {
   skip_lines_strict(cio, 6);
   double step_minutes = 0;
   cio.read_list({step_minutes});
-  state.input_sources.record_dimension(&model_dimensions::steps_per_day, "sub-daily steps", 0,
-                                       cio.name(), cio.line_number());
+  const long step_line = cio.line_number();
   // The master-file reader reads the step as an integer; a fractional step
   // would give it more sub-daily steps than the tables hold.
   if (step_minutes != std::floor(step_minutes)) {
@@ -518,6 +517,8 @@ void count_model_dimensions(ModelState& state) {
   dims.year_dim = years + 2;
   run.time_step_hours = step_minutes / 60;
   dims.steps_per_day = step_minutes > 0 ? static_cast<std::int32_t>(1440 / step_minutes) + 1 : 2;
+  state.input_sources.record_dimension(&model_dimensions::steps_per_day, "sub-daily steps a day",
+                                       dims.steps_per_day, cio.name(), step_line);
 
   // Basin file: line 18 says whether rainfall, runoff and routing run sub-daily.
   {
