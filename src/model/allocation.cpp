@@ -72,13 +72,21 @@ void zero_tillage_tables(ModelState& state) {
 
 }  // namespace
 
-std::uint64_t planned_state_bytes(const ModelState& state) {
-  const model_dimensions& dims = state.model_dimensions;
+namespace {
+
+// Bytes of the state's tables if created from dims.
+std::uint64_t planned_bytes(const ModelState& state, const model_dimensions& dims) {
   std::uint64_t bytes = phenology_bytes(dims);
   for (const FieldBase* field : state.all_fields()) {
     bytes = saturating_add(bytes, field->planned_byte_size(dims));
   }
   return bytes;
+}
+
+}  // namespace
+
+std::uint64_t planned_state_bytes(const ModelState& state) {
+  return planned_bytes(state, state.model_dimensions);
 }
 
 std::uint64_t physical_memory_bytes() {
@@ -104,11 +112,7 @@ namespace {
 std::uint64_t bytes_without(const ModelState& state, InputSources::Dimension dimension) {
   model_dimensions dims = state.model_dimensions;
   dims.*dimension = std::min(dims.*dimension, 1);
-  std::uint64_t bytes = phenology_bytes(dims);
-  for (const FieldBase* field : state.all_fields()) {
-    bytes = saturating_add(bytes, field->planned_byte_size(dims));
-  }
-  return bytes;
+  return planned_bytes(state, dims);
 }
 
 // The recorded dimension whose value accounts for most of the state: the one
