@@ -309,10 +309,10 @@ void read_subbasin_file(ModelState& s) {
   model_dimensions& dims = s.model_dimensions;
   const std::int32_t count = state.hru_count(i);
   const std::int32_t first = dims.hru_count + 1;
-  require_within_extent(sub.name(), sub.line_number() - 8, "HRUs of the watershed",
-                        std::int64_t{dims.hru_count} + count, dims.hru_dim);
   require_within_extent(sub.name(), sub.line_number() - 8, "HRUs of the subbasin", count,
                         dims.hru_dim);
+  require_within_extent(sub.name(), sub.line_number() - 8, "HRUs of the watershed",
+                        std::int64_t{dims.hru_count} + count, dims.hru_dim);
   const double area_as_read_km2 = state.area_km2(i);
   for (std::int32_t k = 1; k <= count; ++k) {
     const std::int32_t h = dims.hru_count + k;
