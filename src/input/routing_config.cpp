@@ -76,8 +76,8 @@ class ConfigReader {
   }
   // The continuation line that names the command's file(s).
   std::string continuation() { return fig_.read_line(); }
-  InputFile& open_object(int unit, const FileName& name) {
-    return open_required_input(s_, unit, name, fig_, "object file");
+  InputFile& open_object(int unit, const FileName& name, std::string_view what) {
+    return open_required_input(s_, unit, name, fig_, what);
   }
   void hold_save_file(int unit, const FileName& name, std::string header);
   void act(const Command& c);
@@ -140,7 +140,7 @@ void ConfigReader::act(const Command& c) {
       s_.subbasin_state.gis_number(n) = c.code_field;
       s_.hydrograph_store.subed(c.ic) = c.code_field;
       s_.simulation_clock.day = n;
-      open_object(subbasin_unit, name);
+      open_object(subbasin_unit, name, "subbasin file");
       read_subbasin_file(s_);
       dims.hru_count += s_.subbasin_state.hru_count(n);
       return;
@@ -153,8 +153,8 @@ void ConfigReader::act(const Command& c) {
       const std::string line = continuation();
       ++dims.route_command_count;
       s_.current_objects.reach = n;
-      open_object(reach_file_unit, name_in_columns(line, 11));
-      open_object(reach_water_quality_unit, name_in_columns(line, 24));
+      open_object(reach_file_unit, name_in_columns(line, 11), "reach file");
+      open_object(reach_water_quality_unit, name_in_columns(line, 24), "reach water quality file");
       read_reach_file(s_);
       read_reach_water_quality_file(s_);
       return;
@@ -166,7 +166,7 @@ void ConfigReader::act(const Command& c) {
       const std::string line = continuation();
       ++dims.reservoir_command_count;
       s_.simulation_clock.day = n;
-      open_object(reservoir_file_unit, name_in_columns(line, 11));
+      open_object(reservoir_file_unit, name_in_columns(line, 11), "reservoir file");
       read_reservoir_file(s_);
       const FileName lake = name_in_columns(line, 24);
       if (!lake.is_blank()) {
@@ -200,7 +200,7 @@ void ConfigReader::act(const Command& c) {
       require_number(n, "sub-daily record file number", dims.subdaily_record_dim);
       require_location(c.ic, "storage location");
       InputFile& file = open_object(record_file_unit(RecordFile::subdaily, n),
-                                    name_in_columns(continuation(), 11));
+                                    name_in_columns(continuation(), 11), "sub-daily record file");
       file.skip_lines(6);
       return;
     }
@@ -210,7 +210,7 @@ void ConfigReader::act(const Command& c) {
       const FileName name = name_in_columns(continuation(), 11);
       s_.hydrograph_store.recmonps(c.ic) = name_stem(name);
       s_.simulation_clock.day = n;
-      open_object(monthly_records_unit, name);
+      open_object(monthly_records_unit, name, "monthly record file");
       read_point_source_monthly_file(s_);
       return;
     }
@@ -219,7 +219,7 @@ void ConfigReader::act(const Command& c) {
       require_location(c.ic, "storage location");
       const FileName name = name_in_columns(continuation(), 11);
       s_.simulation_clock.day = n;
-      open_object(yearly_records_unit, name);
+      open_object(yearly_records_unit, name, "yearly record file");
       read_point_source_yearly_file(s_);
       s_.units.close(yearly_records_unit);
       return;
@@ -233,8 +233,8 @@ void ConfigReader::act(const Command& c) {
     case daily_record: {
       require_number(n, "daily record file number", dims.daily_record_dim);
       require_location(c.ic, "storage location");
-      InputFile& file =
-          open_object(record_file_unit(RecordFile::daily, n), name_in_columns(continuation(), 11));
+      InputFile& file = open_object(record_file_unit(RecordFile::daily, n),
+                                    name_in_columns(continuation(), 11), "daily record file");
       file.skip_lines(4);
       FixedLine header = file.read_fixed();
       s_.point_source_record.daily_layout_flag = header.i(4);
@@ -247,7 +247,7 @@ void ConfigReader::act(const Command& c) {
       const FileName name = name_in_columns(continuation(), 11);
       s_.hydrograph_store.reccnstps(c.ic) = name_stem(name);
       s_.simulation_clock.day = n;
-      open_object(constant_records_unit, name);
+      open_object(constant_records_unit, name, "constant record file");
       read_point_source_constant_file(s_);
       return;
     }
@@ -257,8 +257,8 @@ void ConfigReader::act(const Command& c) {
     case dated_record: {
       require_number(n, "dated record file number", dims.dated_record_dim);
       require_location(c.ic, "storage location");
-      InputFile& file =
-          open_object(record_file_unit(RecordFile::dated, n), name_in_columns(continuation(), 11));
+      InputFile& file = open_object(record_file_unit(RecordFile::dated, n),
+                                    name_in_columns(continuation(), 11), "dated record file");
       file.skip_lines(9);
       return;
     }
@@ -277,7 +277,7 @@ void ConfigReader::act(const Command& c) {
       s_.current_objects.scratch_index_b = n;
       s_.current_objects.scratch_index_a = c.inum2;
       s_.landscape_unit.area_km2(c.inum2, n) = c.real_value;
-      open_object(landscape_unit_file_unit, name);
+      open_object(landscape_unit_file_unit, name, "landscape unit file");
       read_landscape_unit_file(s_);
       s_.units.close(landscape_unit_file_unit);
       return;
