@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -382,47 +381,6 @@ class MutationGenerator {
   std::mt19937 random_;
 };
 
-// A fault shape being mended in another change.
-struct KnownFault {
-  const char* shape;
-  std::function<bool(const std::string& fault, const testing::BoundedRun&)> matches;
-};
-
-bool stopped_without_file_and_line(const std::string& fault, const testing::BoundedRun& r) {
-  return r.exit_status == 2 && fault.starts_with("exit status 2 but standard error does not name");
-}
-
-// ALLOW-LIST: fault shapes whose mending is under way in another change. The
-// test prints the mutations that show them and does not fail on them. Empty
-// it once that change is merged.
-const std::vector<KnownFault>& known_faults() {
-  static const std::vector<KnownFault> faults = {
-      // The sizing pass opens a blank required name (a name field blanked, or
-      // lines shifted so that a blank field stands where a name should).
-      {"blank required name in the sizing pass",
-       [](const std::string& fault, const testing::BoundedRun& r) {
-         return stopped_without_file_and_line(fault, r) &&
-                r.err.starts_with("velk: error:  line 0: file is missing");
-       }},
-      // A set-up check refuses a value ("reach 3: main channel width is ...",
-      // "HRU 1: soil layer 1 ...") without the file and line it came from.
-      {"set-up refusal without file and line",
-       [](const std::string& fault, const testing::BoundedRun& r) {
-         static const std::regex refusal(
-             R"(^velk: error: (HRU|reach|subbasin|reservoir) [0-9]+: )");
-         return stopped_without_file_and_line(fault, r) && std::regex_search(r.err, refusal);
-       }},
-  };
-  return faults;
-}
-
-const KnownFault* known_open_fault(const std::string& fault, const testing::BoundedRun& r) {
-  for (const KnownFault& f : known_faults()) {
-    if (f.matches(fault, r)) return &f;
-  }
-  return nullptr;
-}
-
 std::string first_line(const std::string& text) {
   const std::string line = text.substr(0, text.find('\n'));
   return line.size() > 300 ? line.substr(0, 300) + "..." : line;
@@ -491,7 +449,6 @@ Files names_read(const Files& original, const Files& mutated) {
 struct Finding {
   std::string mutation;
   std::string fault;
-  std::string known_shape;  // set when on the allow-list
 };
 
 TEST(InputMutationProperty, EveryRunEndsCleanlyOrWithAFileAndLine) {
@@ -538,9 +495,8 @@ TEST(InputMutationProperty, EveryRunEndsCleanlyOrWithAFileAndLine) {
       const std::string fault =
           broken_property(before, after, names_read(originals.at(m.input_set), m.files), r, own);
       if (!fault.empty()) {
-        const KnownFault* known = known_open_fault(fault, r);
         std::lock_guard lock(findings_mutex);
-        findings.push_back({m.describe(), fault, known != nullptr ? known->shape : ""});
+        findings.push_back({m.describe(), fault});
       }
       std::error_code ignored;
       fs::remove_all(own, ignored);
@@ -557,12 +513,7 @@ TEST(InputMutationProperty, EveryRunEndsCleanlyOrWithAFileAndLine) {
   std::sort(findings.begin(), findings.end(),
             [](const Finding& a, const Finding& b) { return a.mutation < b.mutation; });
   for (const Finding& f : findings) {
-    if (f.known_shape.empty()) {
-      ADD_FAILURE() << f.mutation << "\n  -> " << f.fault;
-    } else {
-      std::cout << "[ known, being mended: " << f.known_shape << " ] " << f.mutation << "\n  -> "
-                << f.fault << "\n";
-    }
+    ADD_FAILURE() << f.mutation << "\n  -> " << f.fault;
   }
   std::cout << mutations.size() << " mutations: " << finished_runs << " runs finished, "
             << refused_runs << " stopped, " << findings.size() << " broke the property\n";
