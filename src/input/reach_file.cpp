@@ -1,3 +1,5 @@
+// The reach file of each main channel: geometry, erodibility and their defaults.
+
 #include <algorithm>
 #include <array>
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Start values of the soil carbon and nutrient pools of every layer.
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
