@@ -7,6 +7,9 @@ namespace velk {
 
 struct hru_day {
   FieldList fields{"hru_day"};
+
+  // Share of the day's rain in its wettest half hour, drawn with a generated storm.
+  double max_halfhour_rain_fraction = 0;
 };
 
 }  // namespace velk
