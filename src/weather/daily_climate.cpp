@@ -145,9 +145,9 @@ void apply_climate_change(ModelState& s, std::int32_t j) {
   hru.TMP_AV(j) += warming;
 
   hru.SOLAR(j) = std::max(0.0, hru.SOLAR(j) + change.radiation_change(i, m));
+  // Double-precision limits, unlike the single-precision ones of the generator.
   hru.relative_humidity(j) =
-      std::min(single(0.99f),
-               std::max(single(0.01f), hru.relative_humidity(j) + change.humidity_change(i, m)));
+      std::min(0.99, std::max(0.01, hru.relative_humidity(j) + change.humidity_change(i, m)));
 }
 
 void apply_elevation_bands(ModelState& s, std::int32_t j) {
