@@ -136,15 +136,20 @@ TEST(DailyClimate, ElevationBands) {
     double step_factor;
   };
   const Case cases[] = {
-      {"0.6 at 1000 m, 0.4 at 2000 m", {0.6, 0.4}, {1000, 2000}, 10,
-       0.6 * 18 + 0.4 * 12, 0.6 * 23 + 0.4 * 17, 0.6 * 13 + 0.4 * 7, 0.6 * 8 + 0.4 * 12,
+      {"0.6 at 1000 m, 0.4 at 2000 m",
+       {0.6, 0.4},
+       {1000, 2000},
+       10,
+       0.6 * 18 + 0.4 * 12,
+       0.6 * 23 + 0.4 * 17,
+       0.6 * 13 + 0.4 * 7,
+       0.6 * 8 + 0.4 * 12,
        1 + (0.6 * -2 + 0.4 * 2) / 10},
       // Fractions adding up to 0.5 are normalised: the same means as 0.6 / 0.4,
       // not temperatures halved.
       {"fractions summing to 0.5", {0.3, 0.2}, {1000, 2000}, 10, 15.6, 20.6, 10.6, 9.6, 0.96},
       // A band of fraction 0 does not end the walk.
-      {"a band of fraction 0", {0.6, 0, 0.4}, {1000, 1700, 2000}, 10, 15.6, 20.6, 10.6, 9.6,
-       0.96},
+      {"a band of fraction 0", {0.6, 0, 0.4}, {1000, 1700, 2000}, 10, 15.6, 20.6, 10.6, 9.6, 0.96},
       // 0.005 mm is below the lapse-rate threshold but stays the day's rain.
       {"small rain kept", {0.6, 0.4}, {1000, 2000}, 0.005, 15.6, 20.6, 10.6, 0.005, 1},
       // No band correction when band 1 has no elevation.
@@ -176,8 +181,7 @@ TEST(DailyClimate, ElevationBands) {
     EXPECT_NEAR(hru.TMP_MX(1), c.tmx, 1e-12) << c.name;
     EXPECT_NEAR(hru.TMP_MN(1), c.tmn, 1e-12) << c.name;
     EXPECT_NEAR(hru.PRECIP(1), c.pcp, 1e-12) << c.name;
-    EXPECT_NEAR(s->hru_substep.precip_mm(1, 1), step1 > 0.01 ? step1 * c.step_factor : step1,
-                1e-12)
+    EXPECT_NEAR(s->hru_substep.precip_mm(1, 1), step1 > 0.01 ? step1 * c.step_factor : step1, 1e-12)
         << c.name;
     EXPECT_NEAR(s->hru_substep.precip_mm(1, 2), step2 * c.step_factor, 1e-12) << c.name;
     if (c.elevations[0] > 0) {
