@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "core/random.h"
 #include "fileio/file_error.h"
 #include "input/readers.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"
+#include "weather/generated_precipitation.h"
+#include "weather/generated_weather.h"
 #include "weather_state.h"
 
 namespace velk {
@@ -57,6 +61,55 @@ TEST(DailyClimate, HrusOfASubbasinShareItsGeneratedWeather) {
   for (int j : {2, 3, 5}) EXPECT_EQ(seeds_of(*s, j), start) << j;
   EXPECT_NE(seeds_of(*s, 1), start);
   EXPECT_NE(seeds_of(*s, 4), start);
+}
+
+TEST(DailyClimate, FirstDayDrawsEachVariableFromItsOwnStreamInOrder) {
+  // With a shuffled stream table (seed cycles 3) the day of one generating HRU
+  // is replayed from its seeds: wet/dry (role 1), amount (3), the three
+  // residuals (8, 9, 2), humidity (7), wind (5).
+  for (std::int32_t cycles : {0, 3}) {
+    auto s = weather_state({}, {.wet_after_dry = 1, .wet_after_wet = 1});
+    s->run_control.random_generator_cycles = cycles;
+    init_weather_seeds(*s);
+    std::vector<std::int32_t> seed = seeds_of(*s, 1);
+    const Table<std::int32_t, 1>& order = s->run_control.seed_stream_order;
+    auto stream = [&](int role) -> std::int32_t& {
+      return seed[static_cast<std::size_t>(order(role) - 1)];
+    };
+    const hru_state& start = s->hru_state;
+    double precip_spare = start.precip_spare_uniform(1);
+    double tmax_spare = start.tmax_spare_uniform(1);
+    double tmin_spare = start.tmin_spare_uniform(1);
+    double solar_spare = start.radiation_spare_uniform(1);
+
+    draw_uniform_random(stream(seed_role::wet_dry_day));  // below p = 1: wet
+    const double precip =
+        wet_day_amount({.mean_mm = 8, .sd_mm = 6, .skew = 1.5},
+                       draw_uniform_random(stream(seed_role::precipitation_amount)), precip_spare);
+    const double u_max = draw_uniform_random(stream(seed_role::max_temperature));
+    const double e1 = draw_normal_deviate(tmax_spare, u_max);
+    const double u_min = draw_uniform_random(stream(seed_role::min_temperature));
+    const double e2 = draw_normal_deviate(tmin_spare, u_min);
+    const double u_sol = draw_uniform_random(stream(seed_role::solar_radiation));
+    const double e3 = draw_normal_deviate(solar_spare, u_sol);
+    const WeatherResiduals x = correlate_residuals({0, 0, 0}, {e1, e2, e3});
+    const double w = testing::stationary_wet_fraction(1, 1);
+    const DailyTemperatures t = generated_temperatures({20, 10, 3, 2, w, true, x[0], x[1]});
+    const HumidityTriangle h = humidity_triangle(0.7, w, true);
+    const double rh = sample_triangular_distribution(h.lower, h.mode, h.upper,
+                                                     stream(seed_role::relative_humidity));
+    const double wind = generated_wind_speed(3, draw_uniform_random(stream(seed_role::wind_speed)));
+
+    testing::simulate_weather_day(*s, 0);
+    const hru_state& hru = s->hru_state;
+    EXPECT_EQ(hru.PRECIP(1), precip) << cycles;
+    EXPECT_EQ(hru.TMP_MX(1), t.tmax_c) << cycles;
+    EXPECT_EQ(hru.TMP_MN(1), t.tmin_c) << cycles;
+    EXPECT_EQ(hru.wgen_residuals(wgen_residual::solar, 1), x[2]) << cycles;
+    EXPECT_EQ(hru.relative_humidity(1), std::min(0.99, std::max(0.01, rh))) << cycles;
+    EXPECT_EQ(hru.wind_speed_m_s(1), wind) << cycles;
+    EXPECT_EQ(seeds_of(*s, 1), seed) << cycles;
+  }
 }
 
 TEST(DailyClimate, WithMeasuredTemperatureOnlyTheGeneratedFieldsAreShared) {
