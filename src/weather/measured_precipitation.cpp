@@ -19,6 +19,8 @@ constexpr int date_columns = 7;
 constexpr int separator_column = 10;
 // First column of the values of a sub-daily daily record and of a step record.
 constexpr int subdaily_value_column = 13;
+// Gages a sub-daily file holds at most (the values of one record).
+constexpr std::int32_t max_subdaily_gages = 300;
 
 bool is_subdaily(const ModelState& s) {
   return s.basin_parameters.rainfall_runoff_routing_option != 0;
@@ -119,6 +121,10 @@ void read_subdaily_files(ModelState& s) {
     InputFile& file = measured_file(s, precip_file_unit(w), "precipitation");
     const GageRange g =
         gages_of_file(w, run.precip_file_count, run.precip_gages_per_file, run.precip_gage_total);
+    if (g.count() > max_subdaily_gages) {
+      file.fail("a sub-daily precipitation file holds at most 300 gages, not " +
+                std::to_string(g.count()));
+    }
     std::int32_t& unread = s.weather_gage.precip_file_unread(w);
     if (unread != 0) {
       unread = 0;

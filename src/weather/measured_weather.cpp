@@ -12,6 +12,9 @@ namespace velk {
 
 namespace {
 
+// Gages a solar, humidity or wind file holds at most (the values of one record).
+constexpr std::int32_t max_single_file_gages = 1900;
+
 // The file holding the last gage of a kind, named in the error of a gage
 // beyond the files.
 std::string file_name_on(ModelState& s, int unit) {
@@ -25,6 +28,9 @@ void read_single_file_day(ModelState& s, int unit, std::string_view kind, std::i
   Table<double, 1>& day = s.hru_work.gage_day_value;
   day.fill(0);
   InputFile& file = measured_file(s, unit, kind);
+  if (gages > max_single_file_gages) {
+    file.fail("the file holds at most 1900 gages, not " + std::to_string(gages));
+  }
   FixedLine& line = read_day_record(file, first_read, s.simulation_clock.calendar_year,
                                     s.simulation_clock.year_first_day);
   for (std::int32_t gage = 1; gage <= gages; ++gage) day(gage) = line.f(8, 3);

@@ -11,6 +11,7 @@
 #include "input/readers.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"
+#include "weather/daily_climate.h"
 #include "weather/generated_weather.h"
 #include "weather/solar_geometry.h"
 #include "weather_state.h"
@@ -151,6 +152,83 @@ TEST_F(MeasuredWeather, SolarRadiationHumidityAndWind) {
   read_measured_relative_humidity(*s);
   EXPECT_EQ(hru.relative_humidity(1), 1);
   EXPECT_EQ(hru.relative_humidity(2), 0);
+}
+
+TEST_F(MeasuredWeather, FirstReadWithoutTheFirstDayNamesTheFile) {
+  struct Case {
+    const char* file;
+    std::string contents;
+    void (*read)(ModelState&);
+  };
+  const Case cases[] = {
+      {"t.tmp", "t\nt\nt\nElev         100\n2000  1 10.0  2.0\n", read_measured_temperature},
+      {"s.slr", "title\n2000  1  12.500\n", read_measured_solar_radiation},
+      {"h.hmd", "title\n2000  1   0.500\n2000  2   0.500\n", read_measured_relative_humidity},
+      {"w.wnd", "title\n", read_measured_wind_speed},
+      {"p.pet", "title\n2000  1  4.0\n", run_daily_climate},
+  };
+  for (const Case& c : cases) {
+    dir_.write(c.file, c.contents);
+    auto s = weather_state();
+    run_control& run = s->run_control;
+    run.temp_file_count = run.temp_gages_per_file = run.temp_gage_total = 1;
+    run.solar_gage_count = run.humidity_gage_count = run.wind_gage_count = 1;
+    // Only the file of the case is named.
+    const std::string name = c.file;
+    auto named = [&](const char* file) { return FixedText<13>(name == file ? file : ""); };
+    run.temp_file_names(1) = named("t.tmp");
+    run.solar_file_name = named("s.slr");
+    run.humidity_file_name = named("h.hmd");
+    run.wind_file_name = named("w.wnd");
+    s->basin_parameters.pet_file_name = named("p.pet");
+    s->basin_parameters.pet_method = pet_method::read_from_file;
+    open_measured_weather_files(*s);
+    try {
+      c.read(*s);
+      FAIL() << c.file;
+    } catch (const FileLayerError& e) {
+      EXPECT_EQ(e.file(), c.file);
+      EXPECT_NE(e.what_expected().find("no record of the first simulated day (year 2001 day 1)"),
+                std::string::npos)
+          << e.what_expected();
+    }
+    s->units.close_all();
+  }
+}
+
+TEST_F(MeasuredWeather, GageOutsideTheSingleFilesNamesTheFile) {
+  dir_.write("s.slr", "title\n2001  1  12.500\n");
+  dir_.write("h.hmd", "title\n2001  1   0.500\n");
+  dir_.write("w.wnd", "title\n2001  1   2.000\n");
+  struct Case {
+    const char* file;
+    const char* says;
+    void (*read)(ModelState&);
+  };
+  const Case cases[] = {
+      {"s.slr", "solar radiation gage 2", read_measured_solar_radiation},
+      {"h.hmd", "relative humidity gage 2", read_measured_relative_humidity},
+      {"w.wnd", "wind speed gage 2", read_measured_wind_speed},
+  };
+  for (const Case& c : cases) {
+    auto s = weather_state({.gages = 2});
+    subbasin_state& sub = s->subbasin_state;
+    sub.solar_gage(1) = sub.humidity_gage(1) = sub.wind_gage(1) = 2;
+    run_control& run = s->run_control;
+    run.solar_gage_count = run.humidity_gage_count = run.wind_gage_count = 1;
+    run.solar_file_name = FixedText<13>("s.slr");
+    run.humidity_file_name = FixedText<13>("h.hmd");
+    run.wind_file_name = FixedText<13>("w.wnd");
+    open_measured_weather_files(*s);
+    try {
+      c.read(*s);
+      FAIL() << c.file;
+    } catch (const FileLayerError& e) {
+      EXPECT_EQ(e.file(), c.file);
+      EXPECT_NE(e.what_expected().find(c.says), std::string::npos) << e.what_expected();
+    }
+    s->units.close_all();
+  }
 }
 
 TEST_F(MeasuredWeather, MeasuredSourceWithoutAFileIsAnInputError) {
