@@ -13,9 +13,8 @@ namespace velk {
 namespace {
 
 constexpr std::string_view precipitation = "precipitation";
-// Columns of the date (year, day), and of the separator that tells a step
-// record from a daily record in sub-daily files.
-constexpr int date_columns = 7;
+// Column of the separator that tells a step record from a daily record in
+// sub-daily files.
 constexpr int separator_column = 10;
 // First column of the values of a sub-daily daily record and of a step record.
 constexpr int subdaily_value_column = 13;
@@ -75,14 +74,12 @@ void add_step_value(ModelState& s, std::int32_t g, std::int32_t k, std::int32_t 
 
 void read_daily_files(ModelState& s) {
   const run_control& run = s.run_control;
-  const simulation_clock& clock = s.simulation_clock;
   Table<double, 1>& day = s.hru_work.gage_day_precip_mm;
   for (std::int32_t w = 1; w <= run.precip_file_count; ++w) {
     InputFile& file = measured_file(s, precip_file_unit(w), "precipitation");
     const GageRange g =
         gages_of_file(w, run.precip_file_count, run.precip_gages_per_file, run.precip_gage_total);
-    FixedLine& line = read_day_record(file, s.weather_gage.precip_file_unread(w),
-                                      clock.calendar_year, clock.year_first_day);
+    FixedLine& line = read_day_record(file, s.weather_gage.precip_file_unread(w), s);
     for (std::int32_t gage = g.first; gage <= g.last; ++gage) day(gage) = line.f(5, 1);
   }
 }

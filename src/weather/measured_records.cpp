@@ -56,13 +56,13 @@ FixedLine& find_first_day_record(InputFile& file, std::int32_t year, std::int32_
   file.fail("no record of the first simulated day (" + day_text(year, day) + ")");
 }
 
-FixedLine& read_day_record(InputFile& file, std::int32_t& first_read, std::int32_t year,
-                           std::int32_t day) {
+FixedLine& read_day_record(InputFile& file, std::int32_t& first_read, const ModelState& s) {
+  const simulation_clock& clock = s.simulation_clock;
   if (first_read != 0) {
     first_read = 0;
-    return find_first_day_record(file, year, day, true);
+    return find_first_day_record(file, clock.calendar_year, clock.year_first_day, true);
   }
-  return read_next_record(file, year, day).x(7);
+  return read_next_record(file, clock.calendar_year, clock.day).x(7);
 }
 
 void refuse_gage(std::string_view file_name, std::string_view kind, std::int32_t subbasin,

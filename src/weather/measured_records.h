@@ -31,12 +31,12 @@ InputFile& measured_file(ModelState& s, int unit, std::string_view kind);
 
 // The day's record of a daily measured file, its cursor after the date
 // columns. On the first read of the file (first_read set, then cleared) the
-// records are searched for the one dated year and day, or an undated one; a
+// records are searched for the one dated with the run's first day of the year
+// (simulation_clock.calendar_year and year_first_day), or an undated one; a
 // search that reaches the end of the file is an error naming the file. Later
 // reads take the next record; the end of the file is an error too. The line
 // returned is reused by the next read.
-FixedLine& read_day_record(InputFile& file, std::int32_t& first_read, std::int32_t year,
-                           std::int32_t day);
+FixedLine& read_day_record(InputFile& file, std::int32_t& first_read, const ModelState& s);
 
 // The next record of the file, or the file's error at its end.
 FixedLine& read_next_record(InputFile& file, std::int32_t year, std::int32_t day);

@@ -31,8 +31,7 @@ void read_single_file_day(ModelState& s, int unit, std::string_view kind, std::i
   if (gages > max_single_file_gages) {
     file.fail("the file holds at most 1900 gages, not " + std::to_string(gages));
   }
-  FixedLine& line = read_day_record(file, first_read, s.simulation_clock.calendar_year,
-                                    s.simulation_clock.year_first_day);
+  FixedLine& line = read_day_record(file, first_read, s);
   for (std::int32_t gage = 1; gage <= gages; ++gage) day(gage) = line.f(8, 3);
 }
 
@@ -47,7 +46,6 @@ std::int32_t checked_gage(ModelState& s, std::int32_t gage, std::int32_t gages, 
 
 void read_measured_temperature(ModelState& s) {
   const run_control& run = s.run_control;
-  const simulation_clock& clock = s.simulation_clock;
   hru_state& hru = s.hru_state;
   hru_work& work = s.hru_work;
   work.gage_day_tmax_c.fill(0);
@@ -56,8 +54,7 @@ void read_measured_temperature(ModelState& s) {
     InputFile& file = measured_file(s, temp_file_unit(w), "temperature");
     const GageRange g =
         gages_of_file(w, run.temp_file_count, run.temp_gages_per_file, run.temp_gage_total);
-    FixedLine& line = read_day_record(file, s.weather_gage.temp_file_unread(w), clock.calendar_year,
-                                      clock.year_first_day);
+    FixedLine& line = read_day_record(file, s.weather_gage.temp_file_unread(w), s);
     for (std::int32_t gage = g.first; gage <= g.last; ++gage) {
       work.gage_day_tmax_c(gage) = line.f(5, 1);
       work.gage_day_tmin_c(gage) = line.f(5, 1);

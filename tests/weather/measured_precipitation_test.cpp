@@ -131,6 +131,9 @@ TEST_F(MeasuredPrecipitation, FileThatEndsNamesTheFile) {
           read_measured_precipitation(*s);
         } catch (const FileLayerError& e) {
           EXPECT_EQ(e.file(), "p.pcp");
+          EXPECT_NE(e.what_expected().find("ends before the record of year 2001 day 2"),
+                    std::string::npos)
+              << e.what_expected();
           throw;
         }
       },
