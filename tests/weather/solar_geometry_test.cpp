@@ -100,7 +100,8 @@ TEST(SolarGeometry, PrecipitationOfTheDayMakesTheNextDayFollowAWetDay) {
     double precip_mm;
     std::int32_t state;
   };
-  // The limit is 0.1 in single precision (0.10000000149011612).
+  // The limit is 0.1 in single precision (0.10000000149011612): a day of 0.1 mm
+  // held in double precision lies just below it, the least generated wet day on it.
   const Case cases[] = {{0, wet_dry::dry},
                         {0.09, wet_dry::dry},
                         {0.1, wet_dry::dry},
