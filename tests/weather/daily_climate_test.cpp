@@ -112,6 +112,41 @@ TEST(DailyClimate, FirstDayDrawsEachVariableFromItsOwnStreamInOrder) {
   }
 }
 
+TEST(DailyClimate, EachSubbasinAndMonthUsesItsOwnStatistics) {
+  // Two subbasins of one HRU each; the statistics differ by month and by
+  // subbasin. Both HRUs start from the same seeds and draw alike, so their
+  // values differ only through the statistics.
+  auto s = weather_state({.hrus_per_subbasin = {1, 1}}, {.tmax_sd_c = 0, .tmin_sd_c = 0});
+  s->run_control.rain_distribution = 1;
+  subbasin_month& m = s->subbasin_month;
+  for (int i = 1; i <= 2; ++i) {
+    for (int mon = 1; mon <= 12; ++mon) {
+      const double wet = mon % 2 == 0 ? 1 : 0;  // even months wet, odd months dry
+      for (int k = 1; k <= 3; ++k) m.wet_day_probabilities(k, mon, i) = wet;
+      m.tmax_mean_c(mon, i) = 10 * i + mon;
+      m.tmin_mean_c(mon, i) = 10 * i + mon - 10;
+      m.precip_stats(mon, 1, i) = 10 * i + mon;
+      m.wind_mean_m_s(mon, i) = i * mon;
+    }
+  }
+  for (int n = 0; n < 365; ++n) {
+    testing::simulate_weather_day(*s, n);
+    const int mon = s->simulation_clock.month;
+    const std::string where = "day " + std::to_string(n + 1);
+    const hru_state& hru = s->hru_state;
+    for (int j = 1; j <= 2; ++j) {
+      // Wet months: the mean plus half the range, less half the range.
+      EXPECT_DOUBLE_EQ(hru.TMP_MX(j), 10 * j + mon) << where;
+      EXPECT_DOUBLE_EQ(hru.TMP_MN(j), 10 * j + mon - 10) << where;
+      EXPECT_EQ(hru.PRECIP(j) > 0, mon % 2 == 0) << where;
+    }
+    if (hru.PRECIP(1) > 1) {
+      EXPECT_DOUBLE_EQ(hru.PRECIP(2) / hru.PRECIP(1), (20.0 + mon) / (10.0 + mon)) << where;
+    }
+    EXPECT_DOUBLE_EQ(hru.wind_speed_m_s(2), 2 * hru.wind_speed_m_s(1)) << where;
+  }
+}
+
 TEST(DailyClimate, WithMeasuredTemperatureOnlyTheGeneratedFieldsAreShared) {
   testing::ScratchDir dir;
   testing::WorkingDirectory cd(dir.path());

@@ -139,6 +139,37 @@ TEST(WeatherRuns, ExampleWatershedTakesEveryHrusWeatherFromItsGage) {
   s->units.close_all();
 }
 
+TEST(WeatherRuns, ARepeatedRunGivesTheSameWeatherBitForBit) {
+  const fs::path example = fs::path(VELK_SOURCE_DIR) / "examples" / "basin";
+  testing::ScratchDir dir;
+  fs::copy(example, dir.path(), fs::copy_options::recursive);
+  testing::WorkingDirectory cd(dir.path());
+  auto s = load_watershed();
+  s->run_control.simulation_years = 2;
+  const std::int32_t first_year = s->simulation_clock.calendar_year;
+  save_run_start_state(*s);
+  // Each day's generated radiation, humidity and wind, and the measured
+  // precipitation, of every HRU.
+  auto record = [&](std::vector<double>& out) {
+    return [&](int) {
+      const hru_state& hru = s->hru_state;
+      for (std::int32_t j = 1; j <= s->model_dimensions.hru_count; ++j) {
+        out.insert(out.end(), {hru.PRECIP(j), hru.TMP_AV(j), hru.SOLAR(j), hru.relative_humidity(j),
+                               hru.wind_speed_m_s(j)});
+      }
+    };
+  };
+  std::vector<double> first, second;
+  run_climate_days(*s, record(first));
+  restore_run_start_state(*s);
+  s->simulation_clock.calendar_year = first_year;
+  run_climate_days(*s, record(second));
+  ASSERT_EQ(first.size(), second.size());
+  EXPECT_EQ(first.size(), 730u * 9 * 5);
+  for (std::size_t k = 0; k < first.size(); ++k) ASSERT_EQ(first[k], second[k]) << k;
+  s->units.close_all();
+}
+
 TEST(WeatherRuns, AllMeasuredFixtureReadsEveryVariableFromItsFile) {
   testing::ScratchDir dir;
   testing::copy_fixture("all_measured", dir.path());
