@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/single.h"
-#include "input/input_units.h"
+#include "fileio/unit_numbers.h"
 #include "model/model_state.h"
 #include "weather/generated_precipitation.h"
 #include "weather/generated_weather.h"

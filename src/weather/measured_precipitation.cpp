@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fileio/form.h"
-#include "input/input_units.h"
+#include "fileio/unit_numbers.h"
 #include "model/model_state.h"
 #include "weather/generated_precipitation.h"
 #include "weather/measured_records.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "input/input_units.h"
+#include "fileio/unit_numbers.h"
 #include "model/model_state.h"
 #include "weather/generated_weather.h"
 #include "weather/measured_records.h"

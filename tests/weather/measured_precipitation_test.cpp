@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fileio/file_error.h"
-#include "input/input_units.h"
+#include "fileio/unit_numbers.h"
 #include "input/readers.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"

@@ -11,7 +11,7 @@
 #include "model/model_state.h"
 #include "model/seed_rules.h"
 #include "run/daily_reset.h"
-#include "run/small_state.h"
+#include "support/small_state.h"
 #include "weather/daily_climate.h"
 
 namespace velk::testing {
