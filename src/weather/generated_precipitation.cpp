@@ -1,5 +1,6 @@
 #include "weather/generated_precipitation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/random.h"
