@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/numeric.h"
 #include "model/hru_rules.h"
 #include "model/model_state.h"
-#include "core/numeric.h"
 
 namespace velk {
 

@@ -24,6 +24,9 @@ struct current_objects {
   std::int32_t force_remaining_operations = 0;
   std::int32_t command_index = 0;  // command line being read
   std::int32_t scratch_index_c = 0;
+  // Position (1 .. subbasin_state.hru_count) of the HRU being simulated within
+  // its subbasin.
+  std::int32_t subbasin_hru_counter = 0;
   // Storm-water device files named by the last pond file read, as read.
   FixedText<13> bmp_file_name_1;
   FixedText<13> bmp_file_name_2;
