@@ -241,7 +241,7 @@ void hand_over_to_location(ModelState& s, std::int32_t n, std::int32_t location,
   set(routed_vars::flow3_m3, 10 * area_ha * sub.tile_flow_mm(n));
   set(routed_vars::gw_m3, 10 * area_ha * sub.groundwater_flow_mm(n));
   for (std::int32_t ion = 1; ion <= salt_count; ++ion) {
-    set(routed_vars::salt1 + ion - 1, sub.salt_load(ion, n) * 10 * area_ha);
+    set(routed_vars::salt1 + ion - 1, static_cast<double>(sub.salt_load(ion, n)) * 10 * area_ha);
   }
 
   Table<double, 2>& totals = s.hydrograph_store.run_totals;

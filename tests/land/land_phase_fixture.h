@@ -28,7 +28,8 @@ class LandPhaseTest : public ::testing::Test {
   std::map<std::string, std::function<void()>, std::less<>> stand_ins;
 
   explicit LandPhaseTest(int steps_per_day = 0)
-      : state_(small_state({.hrus = 3, .subbasins = 2, .steps_per_day = steps_per_day})),
+      : state_(small_state(
+            {.hrus = 3, .subbasins = 2, .steps_per_day = steps_per_day, .command_lines = 6})),
         s(*state_) {
     subbasin_state& sub = s.subbasin_state;
     sub.first_hru(1) = 1;
