@@ -15,6 +15,10 @@ struct current_command {
   std::int32_t inum3 = 0;
   double real_value = 0;
   std::int32_t code_field = 0;
+  std::int32_t window_slot = 0;
+  std::int32_t flag_1 = 0;
+  std::int32_t flag_2 = 0;
+  std::int32_t flag_3 = 0;
 };
 
 }  // namespace velk

@@ -18,13 +18,19 @@ void load_current_command(ModelState& s, std::int32_t k) {
   cc.inum3 = rc.inum3(k);
   cc.real_value = rc.real_value(k);
   cc.code_field = rc.code_field(k);
+  cc.window_slot = rc.window_slot(k);
+  cc.flag_1 = rc.flag_1(k);
+  cc.flag_2 = rc.flag_2(k);
+  cc.flag_3 = rc.flag_3(k);
 }
 
 }  // namespace
 
 void run_routing_commands(ModelState& s) {
   const std::int32_t lines = s.model_dimensions.command_line_count;
+  s.current_objects.command_index = 0;
   for (std::int32_t k = 1; k <= lines; ++k) {
+    s.current_objects.command_index = k;
     load_current_command(s, k);
     const std::int32_t code = s.current_command.icode;
     if (code == command_code::end) break;

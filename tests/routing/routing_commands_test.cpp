@@ -49,6 +49,41 @@ TEST_F(RoutingCommands, SubbasinCommandsRunTheirLandPhaseInCommandOrderUpToTheEn
   EXPECT_EQ(loads(routed_vars::water_m3, 5), 0);
 }
 
+TEST_F(RoutingCommands, TheCommandBeingExecutedHoldsEveryFieldOfItsLine) {
+  routing_command& rc = s.routing_command;
+  rc.inum2(3) = 4;
+  rc.inum3(3) = 5;
+  rc.real_value(3) = 0.25;
+  rc.code_field(3) = 6;
+  rc.window_slot(3) = 7;
+  rc.flag_1(3) = 1;
+  rc.flag_3(3) = 1;
+  struct Seen {
+    std::int32_t icode, ic, inum1, inum2, inum3, code_field, window_slot, flag_1, flag_2, flag_3;
+    double real_value;
+  } seen{};
+  std::int32_t line = 0;
+  stand_ins["pump_retention_irrigation_basins"] = [&] {
+    const current_command& c = s.current_command;
+    seen = {c.icode,       c.ic,     c.inum1,  c.inum2,  c.inum3,     c.code_field,
+            c.window_slot, c.flag_1, c.flag_2, c.flag_3, c.real_value};
+    line = s.current_objects.command_index;
+  };
+  run_routing_commands(s);
+  EXPECT_EQ(line, 3);
+  EXPECT_EQ(seen.icode, command_code::subbasin);
+  EXPECT_EQ(seen.ic, 1);
+  EXPECT_EQ(seen.inum1, 1);
+  EXPECT_EQ(seen.inum2, 4);
+  EXPECT_EQ(seen.inum3, 5);
+  EXPECT_EQ(seen.real_value, 0.25);
+  EXPECT_EQ(seen.code_field, 6);
+  EXPECT_EQ(seen.window_slot, 7);
+  EXPECT_EQ(seen.flag_1, 1);
+  EXPECT_EQ(seen.flag_2, 0);
+  EXPECT_EQ(seen.flag_3, 1);
+}
+
 TEST_F(RoutingCommands, SkippingTheLandPhaseRunsNoHru) {
   s.basin_parameters.skip_land_phase = 1;
   run_routing_commands(s);
