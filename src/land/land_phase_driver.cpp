@@ -329,7 +329,7 @@ void simulate_hru_day(ModelState& s, std::int32_t j, std::int32_t subbasin, std:
 }  // namespace
 
 void reset_hru_daily_variables(ModelState& s, std::int32_t j) {
-  s.hru_day.clear();
+  clear_hru_day(s);
   s.reach_day.do_saturation = 0;
 
   hru_work& work = s.hru_work;

@@ -10,8 +10,8 @@ struct reach_day {
 
   // Working values of the land phase for the water yield of the HRU being
   // summed: its temperature (deg C) and oxygen saturation concentration (mg/L).
-  double water_temperature = 0;
-  double do_saturation = 0;
+  VELK_SCALAR(double, water_temperature);
+  VELK_SCALAR(double, do_saturation);
 };
 
 }  // namespace velk

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/small_state.h"
+#include "support/small_state.h"
 
 namespace velk {
 namespace {

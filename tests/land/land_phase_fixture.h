@@ -15,7 +15,7 @@
 
 #include "land/land_phase_trace.h"
 #include "model/model_state.h"
-#include "run/small_state.h"
+#include "support/small_state.h"
 
 namespace velk::testing {
 
