@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 
 #include "core/single.h"
 #include "land/land_phase_fixture.h"
 #include "model/output_vars.h"
+#include "support/budget.h"
 
 namespace velk {
 namespace {
@@ -68,12 +68,33 @@ class SubbasinSummation : public testing::LandPhaseTest {
   // The water the location receives is the water the HRUs yielded, m3.
   void expect_water_handed_over() const {
     const hru_state& h = s.hru_state;
-    double yielded_m3 = 0;
-    for (std::int32_t j : {1, 2}) yielded_m3 += 10 * h.area_ha(j) * h.WYLD(j);
-    std::ostringstream what;
-    what << "subbasin 1 day " << s.simulation_clock.day << ": location " << location << " received "
-         << routed(routed_vars::water_m3) << " m3, its HRUs yielded " << yielded_m3 << " m3";
-    EXPECT_NEAR(routed(routed_vars::water_m3), yielded_m3, 1e-9 * yielded_m3) << what.str();
+    testing::expect_budget_closes(
+        {.balance = "water handed to the storage location",
+         .entity = "subbasin",
+         .number = 1,
+         .day = s.simulation_clock.day,
+         .terms = {{"hru1_yield_m3", 10 * h.area_ha(1) * h.WYLD(1), testing::BudgetSide::in},
+                   {"hru2_yield_m3", 10 * h.area_ha(2) * h.WYLD(2), testing::BudgetSide::in},
+                   {"water_m3", routed(routed_vars::water_m3), testing::BudgetSide::out}},
+         .relative_tolerance = 1e-12});
+  }
+
+  // The water of the location is the sum of its flow components and of the
+  // deep-aquifer flow, which is not routed on its own.
+  void expect_flow_components_close() const {
+    const double deep_m3 = 10 * 100 * s.subbasin_state.deep_aquifer_flow_mm(1);
+    testing::expect_budget_closes(
+        {.balance = "flow components of the storage location",
+         .entity = "subbasin",
+         .number = 1,
+         .day = s.simulation_clock.day,
+         .terms = {{"water_m3", routed(routed_vars::water_m3), testing::BudgetSide::in},
+                   {"surq_m3", routed(routed_vars::surq_m3), testing::BudgetSide::out},
+                   {"latq_m3", routed(routed_vars::latq_m3), testing::BudgetSide::out},
+                   {"flow3_m3", routed(routed_vars::flow3_m3), testing::BudgetSide::out},
+                   {"gw_m3", routed(routed_vars::gw_m3), testing::BudgetSide::out},
+                   {"deep_aquifer_m3", deep_m3, testing::BudgetSide::out}},
+         .relative_tolerance = 1e-12});
   }
 };
 
@@ -94,6 +115,7 @@ TEST_F(SubbasinSummation, TwoHrusAddUpInTheSubbasinAndItsStorageLocation) {
   EXPECT_DOUBLE_EQ(routed(routed_vars::flow3_m3), 10 * 100 * 0.6);
   EXPECT_DOUBLE_EQ(routed(routed_vars::gw_m3), 10 * 100 * (0.4 + 1.2));
   expect_water_handed_over();
+  expect_flow_components_close();
   // The running totals of the location take the day.
   EXPECT_DOUBLE_EQ(s.hydrograph_store.run_totals(1, location), 7000);
 }
@@ -174,6 +196,7 @@ TEST_F(SubbasinSummation, AveragesDivideByTheFractionsActuallySummed) {
   EXPECT_DOUBLE_EQ(s.subbasin_state.water_yield_mm(1), 7);
   EXPECT_DOUBLE_EQ(s.subbasin_state.soil_water_mm(1), 86);
   expect_water_handed_over();
+  expect_flow_components_close();
   // Precipitation, PET and ET are plain weighted sums in any case.
   EXPECT_DOUBLE_EQ(s.subbasin_state.precip_mm(1), 26);
 }
