@@ -175,6 +175,7 @@ void main_program(ModelState& s) {
 
   read_inputs(s);
   set_up_before_runs(s);
+  create_save_files(s);  // every input is open by now
   run_simulations(s);
 
   close_input_units(s);
