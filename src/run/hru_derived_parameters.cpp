@@ -1,3 +1,6 @@
+// HRU parameters derived from the inputs before the simulation, ponds and wetlands
+// included.
+
 #include <algorithm>
 #include <cmath>
 #include <span>
