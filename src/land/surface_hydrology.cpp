@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <array>
+
 #include "core/single.h"
+#include "fileio/form.h"
+#include "fileio/unit_numbers.h"
 #include "land/canopy_interception.h"
 #include "land/peak_runoff_and_losses.h"
 #include "land/snow.h"
@@ -88,6 +92,26 @@ double release_device_water_m3(ModelState& s, std::int32_t j) {
   return released;
 }
 
+// One row of the ten band values of the HRU to the file of unit.
+void write_band_row(ModelState& s, std::int32_t j, int unit, const Table<double, 2>& band) {
+  static const Form row("(2(I4,1X),A5,A4,1X,10F8.1)");
+  const std::array<FormValue, 14> values{FormValue(s.simulation_clock.day),
+                                         FormValue(s.simulation_clock.calendar_year),
+                                         FormValue(s.hru_state.gis_label_subbasin(j)),
+                                         FormValue(s.hru_state.gis_label_hru(j)),
+                                         FormValue(band(1, j)),
+                                         FormValue(band(2, j)),
+                                         FormValue(band(3, j)),
+                                         FormValue(band(4, j)),
+                                         FormValue(band(5, j)),
+                                         FormValue(band(6, j)),
+                                         FormValue(band(7, j)),
+                                         FormValue(band(8, j)),
+                                         FormValue(band(9, j)),
+                                         FormValue(band(10, j))};
+  s.units.output(unit).write(row, values);
+}
+
 }  // namespace
 
 void simulate_hru_surface_hydrology(ModelState& s, std::int32_t j) {
@@ -96,6 +120,10 @@ void simulate_hru_surface_hydrology(ModelState& s, std::int32_t j) {
   const basin_parameters& b = s.basin_parameters;
   if (h.land_cover(j) > 0) compute_canopy_interception(s, j);
   simulate_snowfall_and_snowmelt(s, j);
+  if (s.run_control.snow_band_output == 1) {
+    write_band_row(s, j, snow_band_output_unit, s.hru_elevation_band.snow_mm);
+    write_band_row(s, j, band_temperature_output_unit, s.hru_elevation_band.tmean_c);
+  }
   if (b.crack_flow == 1) compute_soil_crack_volume(s, j);
   if (h.urban_infiltration_bmp_flag(j) == 1 && s.model_dimensions.steps_per_day > 0) {
     apply_retention_irrigation_water(s, j);

@@ -5,11 +5,15 @@
 #include <vector>
 
 #include "core/single.h"
+#include "fileio/unit_numbers.h"
 #include "land/canopy_interception.h"
 #include "land/snow.h"
+#include "land/surface_hydrology.h"
 #include "model/model_state.h"
 #include "support/budget.h"
+#include "support/sizing_inputs.h"
 #include "support/small_state.h"
+#include "support/velk_run.h"
 
 namespace velk {
 namespace {
@@ -154,6 +158,30 @@ TEST_F(BandSnow, WithoutBandsTheMeltGoesToEveryStep) {
   EXPECT_DOUBLE_EQ(s.hru_state.SNO(1), 8);
   EXPECT_DOUBLE_EQ(s.hru_day.effective_precip_mm, 16);
   EXPECT_DOUBLE_EQ(s.hru_work.precip_by_step_mm(3), 8);
+}
+
+TEST_F(BandSnow, TheSwitchWritesOneRowOfBandSnowAndTemperaturePerHruDay) {
+  testing::ScratchDir dir;
+  testing::WorkingDirectory cd(dir.path());
+  s.units.open_output(snow_band_output_unit, "output.snw");
+  s.units.open_output(band_temperature_output_unit, "ebandtemp.out");
+  s.run_control.snow_band_output = 1;
+  s.simulation_clock.day = 81;
+  s.simulation_clock.calendar_year = 2001;
+  s.simulation_clock.month = 3;
+  s.basin_parameters.halfhour_rain_method = 1;
+  s.hru_state.gis_label_subbasin(1) = FixedText<5>("00001");
+  s.hru_state.gis_label_hru(1) = FixedText<4>("0002");
+  s.hru_state.TimeConc(1) = 1;
+  simulate_hru_surface_hydrology(s, 1);
+  s.units.output(snow_band_output_unit).close();
+  s.units.output(band_temperature_output_unit).close();
+  EXPECT_EQ(dir.read("output.snw"),
+            "  81 2001 000010002     10.0    14.0    10.0    10.0    10.0    10.0    10.0    10.0"
+            "    10.0    10.0\n");
+  EXPECT_EQ(dir.read("ebandtemp.out"),
+            "  81 2001 000010002      0.0    -4.0     0.0     0.0     0.0     0.0     0.0     0.0"
+            "     0.0     0.0\n");
 }
 
 }  // namespace
