@@ -58,20 +58,13 @@ void apply_retention_irrigation_water(ModelState& s, std::int32_t j) {
   }
 }
 
-bool slot_names_urban_type(const ModelState& s, std::int32_t sub, std::int32_t slot,
-                           std::int32_t j) {
-  const auto land_use = s.subbasin_urban_bmp.land_use(sub, slot).view();
-  const auto name = s.urban_db_record.name(s.hru_state.urban_type(j)).view();
-  return land_use.substr(0, name.size()) == name && land_use.substr(name.size()) == " ";
-}
-
 // Whole m3 that the HRU's release device lets into the soil today.
 double release_device_water_m3(ModelState& s, std::int32_t j) {
   const std::int32_t sub = s.hru_state.subbasin(j);
   const subbasin_urban_bmp& u = s.subbasin_urban_bmp;
   std::int32_t slot = 0;
   for (std::int32_t k = 1; k <= s.subbasin_state.urban_bmp_land_use_count(sub); ++k) {
-    if (u.kind3_on(sub, k) == 1 && slot_names_urban_type(s, sub, k, j)) {
+    if (u.kind3_on(sub, k) == 1 && urban_slot_names_hru_type(s, sub, k, j)) {
       slot = k;
       break;
     }

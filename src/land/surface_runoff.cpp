@@ -31,15 +31,6 @@ double connected_impervious_fraction(const ModelState& s, std::int32_t j) {
   return s.urban_db_record.connected_impervious_fraction(s.hru_state.urban_type(j));
 }
 
-// The subbasin's urban land-use text (5 characters) names the HRU's urban type
-// (4 characters, blank-padded).
-bool slot_names_urban_type(const ModelState& s, std::int32_t sub, std::int32_t slot,
-                           std::int32_t j) {
-  const auto land_use = s.subbasin_urban_bmp.land_use(sub, slot).view();
-  const auto name = s.urban_db_record.name(s.hru_state.urban_type(j)).view();
-  return land_use.substr(0, name.size()) == name && land_use.substr(name.size()) == " ";
-}
-
 bool any_device_on(const ModelState& s, std::int32_t sub, std::int32_t slot) {
   const subbasin_urban_bmp& u = s.subbasin_urban_bmp;
   return u.kind1_on(sub, slot) == 1 || u.kind2_on(sub, slot) == 1 || u.kind3_on(sub, slot) == 1 ||
@@ -52,7 +43,7 @@ double impervious_step_runoff(ModelState& s, std::int32_t j, std::int32_t step, 
   double impervious_water = take_impervious_abstraction(s, j, water_mm);
   std::int32_t found = 0;
   for (std::int32_t slot = 1; slot <= s.subbasin_state.urban_bmp_land_use_count(sub); ++slot) {
-    if (any_device_on(s, sub, slot) && slot_names_urban_type(s, sub, slot, j)) {
+    if (any_device_on(s, sub, slot) && urban_slot_names_hru_type(s, sub, slot, j)) {
       found = slot;
       break;
     }
@@ -90,6 +81,13 @@ void compute_runoff_curve_number_daily(ModelState& s, std::int32_t j) {
 }
 
 }  // namespace
+
+bool urban_slot_names_hru_type(const ModelState& s, std::int32_t sub, std::int32_t slot,
+                               std::int32_t j) {
+  const auto land_use = s.subbasin_urban_bmp.land_use(sub, slot).view();
+  const auto name = s.urban_db_record.name(s.hru_state.urban_type(j)).view();
+  return land_use.substr(0, name.size()) == name && land_use.substr(name.size()) == " ";
+}
 
 double retention_from_soil_water(const RetentionInputs& in) {
   const double w = in.soil_water_mm;

@@ -18,6 +18,11 @@ struct RetentionInputs {
 // Retention (mm) of the soil-moisture curve S = Smax (1 - W / (W + exp(w1 - w2 W))).
 double retention_from_soil_water(const RetentionInputs& in);
 
+// True when urban land-use slot `slot` of subbasin `sub` (5 characters) names
+// HRU j's urban type (4 characters, blank-padded).
+bool urban_slot_names_hru_type(const ModelState& s, std::int32_t sub, std::int32_t slot,
+                               std::int32_t j);
+
 // Curve number of a retention, never above that of 3 mm.
 double curve_number_from_retention(double retention_mm);
 
