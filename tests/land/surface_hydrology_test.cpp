@@ -95,6 +95,32 @@ TEST_F(UrbanSurface, RetentionIrrigationWaterFillsTheLayersFromTheTop) {
   EXPECT_DOUBLE_EQ(s.hru_layer_state.sol_st(2, 1), 20);
 }
 
+TEST_F(UrbanSurface, ImperviousStepRunoffFillsTheAbstractionFirst) {
+  subdaily();
+  hru_state& h = s.hru_state;
+  h.DAILYCN(1) = 80;
+  h.sol_sw(1) = 25;
+  h.wetting_front_suction_mm(1) = 100;
+  s.hru_layer_state.porosity(1, 1) = 0.4;
+  s.hru_layer_state.ksat_mm_h(1, 1) = 10;
+  s.basin_parameters.impervious_abstraction = 2;
+  h.impervious_abstraction_mm(1) = 2;
+  s.hru_day.pet_mm = 4;
+  const double water[] = {5, 0, 5, 0};
+  for (int k = 1; k <= 4; ++k) s.hru_work.precip_by_step_mm(k + 1) = water[k - 1];
+  compute_runoff_green_ampt_subdaily(s, 1);
+  // Step 1: 5 - 2 = 3 mm; step 2 (dry) recovers 4 / 4 = 1 mm; step 3: 5 - 1 = 4 mm;
+  // 30 % of the HRU is connected impervious area.
+  const double impervious[] = {0.9, 0, 1.2, 0};
+  for (int k = 1; k <= 4; ++k) {
+    EXPECT_NEAR(s.hru_work.impervious_runoff_by_step_mm(k), impervious[k - 1], 1e-12) << k;
+  }
+  EXPECT_DOUBLE_EQ(h.impervious_abstraction_mm(1), 1);
+  // The steps' rain infiltrates on the pervious part (5 mm in 6 h is below
+  // the rates), so the runoff is the impervious runoff alone.
+  EXPECT_NEAR(h.SURQ_GEN(1), 2.1, 1e-12);
+}
+
 TEST_F(UrbanSurface, TheSlotMustNameTheUrbanTypeBlankPadded) {
   EXPECT_TRUE(urban_slot_names_hru_type(s, 1, 1, 1));
   s.subbasin_urban_bmp.land_use(1, 1) = FixedText<5>("URHDX");
