@@ -18,6 +18,7 @@
 #include "land/landscape_unit_commands.h"
 #include "land/phenology_reset.h"
 #include "land/pothole.h"
+#include "land/snow.h"
 #include "land/soil_temperature.h"
 #include "land/soil_water.h"
 #include "land/subbasin_summation.h"
@@ -87,9 +88,12 @@ void record_rotation_cover(ModelState& s, std::int32_t j) {
 }
 
 // On a day at or below the snowfall temperature all precipitation is snow.
+// An HRU with elevation bands leaves the test to each band, whose stores
+// make up its snow.
 void take_snowfall(ModelState& s, std::int32_t j) {
   hru_day& day = s.hru_day;
   if (s.hru_state.TMP_AV(j) > s.basin_parameters.snowfall_temp) return;
+  if (has_elevation_bands(s, j)) return;
   s.hru_state.SNO(j) += day.effective_precip_mm;
   day.snofall_mm = day.effective_precip_mm;
   day.effective_precip_mm = 0;

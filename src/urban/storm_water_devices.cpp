@@ -12,4 +12,9 @@ void check_and_size_urban_bmps(ModelState&) {
   // Does nothing yet.
 }
 
+void route_urban_runoff_through_bmps_subdaily(ModelState&, std::int32_t&, std::int32_t&,
+                                              std::int32_t&, std::int32_t&, double&) {
+  // Does nothing yet.
+}
+
 }  // namespace velk

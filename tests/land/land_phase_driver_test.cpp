@@ -423,6 +423,8 @@ TEST_F(LandPhaseDriver, BaseHeatUnitsAccumulateOnlyWithAnnualHeatUnits) {
 }
 
 TEST_F(LandPhaseDriver, InfiltrationIsWhatNeitherRunoffNorTheUrbanDevicesTook) {
+  // The surface step leaves the runoff set here.
+  stand_ins["simulate_hru_surface_hydrology"] = [] {};
   s.hru_state.PRECIP(3) = 10;
   s.hru_state.SURQ_GEN(3) = 3;
   // 40 m3 and 60 m3 over 100 ha are 0.04 and 0.06 mm.

@@ -1,7 +1,7 @@
 // A small watershed for the land-phase tests and a recorder of the processes
 // the land phase calls. Subbasin 1 holds HRUs 1 and 2, subbasin 2 HRU 3;
 // routing storage location n receives subbasin n. A recorded process can be
-// given a stand-in action that sets what the process would leave.
+// given a stand-in action that sets what the process would leave, in its place.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -52,10 +52,21 @@ class LandPhaseTest : public ::testing::Test {
     h.area_ha(3) = 100;
     // Days are warm enough for rain.
     s.basin_parameters.snowfall_temp = -100;
+    // A day of January, as the time loop sets it.
+    s.simulation_clock.day_of_year = 1;
+    s.simulation_clock.month = 1;
+    // Each weather draw takes the stream of its own number.
+    for (std::int32_t k = 1; k <= 9; ++k) s.run_control.seed_stream_order(k) = k;
   }
 
-  void SetUp() override { land_phase_trace = {&record, this}; }
+  void SetUp() override { land_phase_trace = {&record, this, &replaces}; }
   void TearDown() override { land_phase_trace = {}; }
+
+  // A process with a stand-in does not run itself.
+  static bool replaces(void* context, std::string_view process) {
+    const auto* self = static_cast<const LandPhaseTest*>(context);
+    return self->stand_ins.find(process) != self->stand_ins.end();
+  }
 
   static void record(void* context, std::string_view process) {
     auto* self = static_cast<LandPhaseTest*>(context);
