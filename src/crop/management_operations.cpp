@@ -376,8 +376,4 @@ void run_due_management_operations(ModelState& s) {
   }
 }
 
-void mix_soil_layers(ModelState&, std::int32_t, double) {
-  // Does nothing yet.
-}
-
 }  // namespace velk
