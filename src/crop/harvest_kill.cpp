@@ -59,13 +59,26 @@ void clear_plant(ModelState& s, std::int32_t j) {
   s.hru_work.root_fraction_by_layer.fill(0);
 }
 
+// The planting slot of the HRU's rotation, or 0 when it names none.
+std::int32_t planting_slot(const ModelState& s, std::int32_t j) {
+  const std::int32_t slot = s.hru_state.rotation_index(j);
+  const auto& sums = s.hru_planting.biomass_sum_kg_ha;
+  return slot >= sums.lower(0) && slot <= sums.upper(0) ? slot : 0;
+}
+
+bool is_plant_row(const ModelState& s, std::int32_t cover) {
+  const auto& t = s.plant_db_record.plant_type;
+  return cover >= t.lower() && cover <= t.upper();
+}
+
 void add_yield_sums(ModelState& s, std::int32_t j, double yield, double biomass) {
   hru_state& h = s.hru_state;
   hru_day& day = s.hru_day;
   watershed_sums& ws = s.watershed_sums;
   ws.n_removed_in_yield += day.yield_n_kg_ha * h.watershed_fraction(j);
   ws.p_removed_in_yield += day.yield_p_kg_ha * h.watershed_fraction(j);
-  const std::int32_t slot = h.rotation_index(j);
+  const std::int32_t slot = planting_slot(s, j);
+  if (slot == 0) return;
   s.hru_planting.yield_sum_kg_ha(slot, j) += yield;
   s.hru_planting.biomass_sum_kg_ha(slot, j) += biomass;
   s.hru_planting.harvest_count(slot, j) += 1;
@@ -96,6 +109,10 @@ void harvest_and_kill_plant(ModelState& s, std::int32_t j) {
   const std::int32_t cover = h.land_cover(j);
   const double biomass = h.bio_ms(j);
   const double root_share = h.rwtf(j);
+  if (!is_plant_row(s, cover)) {  // no plant to harvest
+    clear_plant(s, j);
+    return;
+  }
 
   h.harvest_n_target_kg_ha(j) =
       h.optimal_plant_n_fraction(j) * (1 - root_share) * biomass * h.auto_fert_n_ratio(j);
@@ -251,7 +268,7 @@ void kill_plant(ModelState& s, std::int32_t j) {
     move_foliar_pesticide(
         s, j, [](double p) { return p; }, [](double) { return 0.0; });
   }
-  s.hru_planting.biomass_sum_kg_ha(h.rotation_index(j), j) += biomass;
+  if (planting_slot(s, j) > 0) s.hru_planting.biomass_sum_kg_ha(planting_slot(s, j), j) += biomass;
   clear_plant(s, j);
   h.phuacc(j) = 0;
 }
@@ -263,6 +280,7 @@ void harvest_only(ModelState& s, std::int32_t j) {
   const plant_db_record& db = s.plant_db_record;
   const current_operation& cur = s.current_operation;
   const std::int32_t cover = h.land_cover(j);
+  if (!is_plant_row(s, cover)) return;  // no plant to harvest
   const double biomass = h.bio_ms(j);
   const double root_share = h.rwtf(j);
   const double above_ground = (1 - root_share) * biomass;

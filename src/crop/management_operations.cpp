@@ -217,7 +217,10 @@ void start_continuous_fertilizer(ModelState& s, std::int32_t j, ContinuousFertil
   h.cont_fert_frequency(j) = op.frequency_days();
   h.cont_fert_amount_kg_ha(j) = op.amount_kg_ha();
   h.cont_fert_active(j) = 1;
-  h.cont_fert_days(j) = 1;
+  // Both continuous applications count the day of the operation as day 1
+  // (the driver counts it before the first application), so each ends on its
+  // last day.
+  h.cont_fert_days(j) = 0;
   h.cont_fert_day_counter(j) = h.cont_fert_frequency(j);
 }
 

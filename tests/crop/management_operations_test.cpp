@@ -50,7 +50,7 @@ TEST_F(Schedule, RecordsOfTheDayRunInListOrderAndTheYearEndFollows) {
   s->hru_state.growing_flag(1) = 1;
   run_due_management_operations(*s);
   EXPECT_EQ(s->hru_state.pothole_impound_flag(1), 0);
-  EXPECT_EQ(s->hru_state.growing_flag(1), 1);    // the kill stub changes nothing yet
+  EXPECT_EQ(s->hru_state.growing_flag(1), 0);
   EXPECT_EQ(s->hru_state.next_operation(1), 4);  // stays on the year-end record
   EXPECT_EQ(s->hru_state.schedule_done(1), 1);
 }
@@ -175,7 +175,7 @@ TEST_F(Schedule, ContinuousApplicationsStartWithTheirOwnDayCounts) {
   const hru_state& h = s->hru_state;
   EXPECT_EQ(h.cont_fert_duration(1), 30);
   EXPECT_EQ(h.cont_fert_frequency(1), 7);
-  EXPECT_EQ(h.cont_fert_days(1), 1);
+  EXPECT_EQ(h.cont_fert_days(1), 0);
   EXPECT_EQ(h.cont_fert_day_counter(1), 7);
   EXPECT_EQ(h.cont_fert_active(1), 1);
   EXPECT_EQ(h.cont_pest_duration(1), 20);
