@@ -170,7 +170,8 @@ void graze(ModelState& s, std::int32_t j, GrazeOperation op) {
   h.graze_manure_kg_ha(j) = op.manure_kg_ha();
   h.graze_day_counter(j) = 0;
   h.graze_active(j) = 1;
-  graze_daily(s, j);
+  // The land phase grazes every active day after the day's operations, this
+  // one included, so grazing is not started here as well: it runs once a day.
   if (!management_output_on(s)) return;
   ManagementLine(s, j, {}, mgt_literal::graze)
       .standard_values()

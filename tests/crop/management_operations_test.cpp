@@ -185,6 +185,20 @@ TEST_F(Schedule, ContinuousApplicationsStartWithTheirOwnDayCounts) {
   EXPECT_EQ(h.cont_pest_active(1), 1);
 }
 
+TEST_F(Schedule, GrazingStartsForTheLandPhaseToGrazeOncePerDay) {
+  auto s = state({{graze, 100}, {end_of_year}});
+  hru_operation& ops = s->hru_operation;
+  ops.int_1(1, 1) = 10;
+  ops.real_1(1, 1) = 30;
+  ops.real_3(1, 1) = 0;
+  run_due_management_operations(*s);
+  const hru_state& h = s->hru_state;
+  EXPECT_EQ(h.graze_active(1), 1);
+  EXPECT_EQ(h.graze_day_counter(1), 0);  // the land phase counts and grazes day 1
+  EXPECT_EQ(h.graze_days(1), 10);
+  EXPECT_EQ(h.graze_manure_kg_ha(1), 30 * 0.949999988079071);
+}
+
 // Management lines, written to "output.mgt" in a scratch directory.
 class ManagementLines : public Schedule {
  protected:
