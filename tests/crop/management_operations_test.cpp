@@ -1,5 +1,8 @@
 #include "crop/management_operations.h"
 
+#include "crop/auto_fertilization.h"
+#include "crop/continuous_applications.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -298,6 +301,102 @@ TEST_F(ManagementLines, IrrigationLineAndAValueTooWideForItsField) {
       "      0.12      0.00**********      0.00   1500.00     25.50      3.20";
   EXPECT_EQ(log(*s), common("", "IRRIGATE") + values + std::string(10, ' ') + "     25.00" +
                          std::string(70, ' ') + "      1" + "      3" + "\n");
+}
+
+TEST_F(ManagementLines, OperationsWithValuesAfterTheStandardOnes) {
+  const std::string zero = "      0.00";
+  struct Case {
+    const char* name;
+    OperationCode code;
+    std::string expected_tail;  // from column 41
+  };
+  const std::string standard_values = standard();
+  const Case cases[] = {
+      {"fertilizer", fertilize,
+       "       DAIRYMAN           FERT" + standard_values + std::string(20, ' ') + "    100.00" +
+           std::string(10, ' ') + "     22.50" + "      7.50" + "     20.00" + "     10.00" +
+           "      5.00"},
+      {"tillage", tillage,
+       "       CHISEL          TILLAGE"  // the 8-character name, blanks included
+           + standard_values + std::string(30, ' ') + "      0.45"},
+      {"grazing", graze,
+       std::string(15, ' ') + "          GRAZE" + standard_values + std::string(20, ' ') +
+           "     12.00"},
+      {"harvest and kill", harvest_and_kill,
+       "           CORN      HARV/KILL" + std::string("      0.12") + zero + zero + zero +
+           "   1500.00" + "     25.50" + zero + zero + std::string(30, ' ') + "      1.50" + zero +
+           "      2.25" + zero + zero},
+      {"harvest only", harvest_only,
+       "           CORN   HARVEST ONLY" + std::string("      0.12") + zero + "    123.46" + zero +
+           "   1500.00" + "     25.50" + "      3.20" + zero + std::string(30, ' ') + "      1.50" +
+           zero + "      2.25" + zero + zero + std::string(14, ' ') + zero + zero + zero + zero +
+           zero + zero},
+  };
+  for (const Case& c : cases) {
+    auto s = state({{c.code, 100}, {end_of_year}});
+    open_log(*s);
+    fertilizer_db_record& f = s->fertilizer_db_record;
+    f.name(1).assign("DAIRYMAN");
+    f.mineral_n_fraction(1) = 0.3;
+    f.ammonium_fraction(1) = 0.25;
+    f.organic_n_fraction(1) = 0.2;
+    f.mineral_p_fraction(1) = 0.1;
+    f.organic_p_fraction(1) = 0.05;
+    s->tillage_db_record.name(1).assign("CHISEL");
+    s->tillage_db_record.mixing_efficiency(1) = 0.45;
+    s->plant_db_record.CPNM(2).assign("CORN");
+    hru_state& h = s->hru_state;
+    h.land_cover(1) = 2;
+    h.strsn(1) = 1.5;
+    h.strstmp(1) = 2.25;
+    hru_operation& ops = s->hru_operation;
+    ops.int_1(1, 1) = 1;
+    ops.real_1(1, 1) = c.code == graze ? 30 : c.code == fertilize ? 100 : 0;
+    ops.real_3(1, 1) = c.code == graze ? 12 : 0;
+    run_due_management_operations(*s);
+    const std::string line = log(*s);
+    ASSERT_GE(line.size(), 41u) << c.name;
+    EXPECT_EQ(line.substr(0, 40), common("", "").substr(0, 40)) << c.name;
+    EXPECT_EQ(line.substr(40), c.expected_tail + "\n") << c.name;
+  }
+}
+
+TEST_F(ManagementLines, AutomaticAndContinuousFertilizerLines) {
+  auto s = state({{end_of_year}});
+  open_log(*s);
+  fertilizer_db_record& f = s->fertilizer_db_record;
+  f.mineral_n_fraction(1) = 0.5;
+  f.ammonium_fraction(1) = 0.2;
+  f.organic_n_fraction(1) = 0.1;
+  f.organic_p_fraction(1) = 0.02;
+  hru_state& h = s->hru_state;
+  h.auto_fert_id(1) = 1;
+  h.auto_fert_method(1) = 1;
+  h.auto_fert_n_stress_trigger(1) = 0.9;
+  h.n_stress_factor(1) = 0.5;
+  h.p_stress_factor(1) = 1;
+  h.auto_fert_max_application_kg_ha(1) = 40;
+  h.auto_fert_max_annual_kg_ha(1) = 300;
+  h.auto_fert_layer1_fraction(1) = 1;
+  auto_fertilize_nitrogen(*s, 1);
+  h.cont_fert_id(1) = 1;
+  h.cont_fert_amount_kg_ha(1) = 12;
+  h.cont_fert_frequency(1) = 1;
+  h.cont_fert_day_counter(1) = 1;
+  h.cont_fert_duration(1) = 5;
+  h.cont_fert_days(1) = 1;
+  h.cont_fert_active(1) = 1;
+  const double no3_before_cont = s->hru_layer_state.sol_no3(1, 1);
+  apply_continuous_fertilizer(*s, 1);
+  EXPECT_DOUBLE_EQ(s->hru_layer_state.sol_no3(1, 1) - no3_before_cont, 0.5 * 0.8 * 12);
+  // A = 40 kg/ha of N is 80 kg/ha of fertilizer; the standard values show the
+  // soil as the test set it (the profile sums are the day-start values).
+  const std::string autofert = common("", "AUTOFERT") + standard() + std::string(20, ' ') +
+                               "     80.00" + std::string(10, ' ') + "     32.00" + "      8.00" +
+                               "      8.00" + "      0.00" + "      1.60" + "\n";
+  const std::string cont =
+      common("", "CONT FERT") + standard() + std::string(20, ' ') + "     12.00" + "\n";
+  EXPECT_EQ(log(*s), autofert + cont);
 }
 
 }  // namespace
