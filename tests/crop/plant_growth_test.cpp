@@ -226,5 +226,35 @@ TEST(PlantGrowth, YoungTreeIsCappedByItsAge) {
   EXPECT_LE(s->hru_state.LAI(1), 6 * static_cast<double>(3.0f / 10.0f) + 1e-12);
 }
 
+TEST(StartPlantGrowth, RotationWrapsAndInitialLeafArea) {
+  struct Case {
+    const char* name;
+    double initial_lai, initial_biomass;
+    double lai_after, biomass_after;
+  };
+  const Case cases[] = {{"initial LAI given, biomass 0", 0.5, 0, 0.5, 0},
+                        {"no initial LAI keeps the plant values", 0, 900, 1, 1000}};
+  for (const Case& c : cases) {
+    auto s = growing_state();
+    hru_state& h = s->hru_state;
+    h.rotation_crop_count(1) = 3;
+    h.rotation_index(1) = 3;
+    h.strsw(1) = 4;
+    h.phuacc(1) = 0.7;
+    h.plant_n_kg_ha(1) = 30;
+    s->current_operation.initial_lai = c.initial_lai;
+    s->current_operation.initial_biomass = c.initial_biomass;
+    s->current_operation.new_cn2 = 0;
+    start_plant_growth(*s, 1);
+    EXPECT_EQ(h.rotation_index(1), 1) << c.name;
+    EXPECT_EQ(h.strsw(1), 0) << c.name;
+    EXPECT_EQ(h.phuacc(1), 0) << c.name;
+    EXPECT_EQ(h.plant_n_kg_ha(1), 0) << c.name;
+    EXPECT_EQ(h.LAI(1), c.lai_after) << c.name;
+    EXPECT_EQ(h.bio_ms(1), c.biomass_after) << c.name;
+    EXPECT_EQ(h.growing_flag(1), 1) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace velk
