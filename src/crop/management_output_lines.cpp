@@ -101,4 +101,18 @@ void write_standard_management_line(ModelState& s, std::int32_t j, std::string_v
   ManagementLine(s, j, name, literal).standard_values().write(s);
 }
 
+void write_auto_irrigation_line(ModelState& s, std::int32_t j) {
+  if (!management_output_on(s)) return;
+  const hru_state& h = s.hru_state;
+  ManagementLine(s, j, {}, mgt_literal::auto_irrigation)
+      .standard_values()
+      .blanks(10)
+      .value(h.IRR(j))
+      .blanks(70)
+      .integer(h.irrsc(j), 10)
+      .blanks(10)
+      .integer(h.irrno(j), 10)
+      .write(s);
+}
+
 }  // namespace velk

@@ -68,4 +68,8 @@ std::string_view tillage_name(const ModelState& s, std::int32_t tillage_id);
 void write_standard_management_line(ModelState& s, std::int32_t j, std::string_view name,
                                     std::string_view literal);
 
+// The line of an automatic irrigation of HRU j (the day's water hru_state.IRR
+// and the HRU's source code and number).
+void write_auto_irrigation_line(ModelState& s, std::int32_t j);
+
 }  // namespace velk

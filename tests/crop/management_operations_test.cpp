@@ -2,6 +2,7 @@
 
 #include "crop/auto_fertilization.h"
 #include "crop/continuous_applications.h"
+#include "crop/management_output_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -397,6 +398,18 @@ TEST_F(ManagementLines, AutomaticAndContinuousFertilizerLines) {
   const std::string cont =
       common("", "CONT FERT") + standard() + std::string(20, ' ') + "     12.00" + "\n";
   EXPECT_EQ(log(*s), autofert + cont);
+}
+
+TEST_F(ManagementLines, AutomaticIrrigationLine) {
+  auto s = state({{end_of_year}});
+  open_log(*s);
+  s->hru_state.IRR(1) = 18.5;
+  s->hru_state.irrsc(1) = 3;
+  s->hru_state.irrno(1) = 12;
+  write_auto_irrigation_line(*s, 1);
+  EXPECT_EQ(log(*s), common("", " AUTOIRR") + standard() + std::string(10, ' ') + "     18.50" +
+                         std::string(70, ' ') + "         3" + std::string(10, ' ') + "        12" +
+                         "\n");
 }
 
 }  // namespace
