@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "crop/residue_roots.h"
+#include "support/budget.h"
 #include "support/small_state.h"
 
 namespace velk {
@@ -167,6 +168,53 @@ TEST(LitterSplit, EmptyResidueMovesOnlyTheMineralNitrogenShare) {
   // The nitrogen moved plus what stays equals the mineral nitrogen before.
   EXPECT_NEAR(L.sol_LMN(2, 1) + L.sol_no3(2, 1) + L.nh4_kg_ha(2, 1), 12, 1e-12);
   EXPECT_DOUBLE_EQ(L.sol_no3(2, 1), 10 * 0.9499999992549419);
+}
+
+TEST(HarvestOnly, NitrogenAndPhosphorusBudgetsCloseForEveryForm) {
+  struct Case {
+    const char* name;
+    double database_index, biomass_fraction, removal;
+  };
+  const Case cases[] = {{"grain", 0.5, 0, 0},
+                        {"biomass cut", 0.5, 0.6, 0},
+                        {"grain with residue removal", 0.5, 0, 0.3},
+                        {"tuber then grain", 1.2, 0, 0}};
+  for (const Case& c : cases) {
+    auto s = plant_state(8000);
+    s->plant_db_record.harvest_index(1) = c.database_index;
+    s->hru_state.harvest_index(1) = 0.45;
+    s->hru_state.optimal_plant_n_fraction(1) = 0.01;
+    s->hru_state.optimal_plant_p_fraction(1) = 0.002;
+    s->current_operation.harvest_efficiency = 0.8;
+    s->current_operation.biomass_harvest_fraction = c.biomass_fraction;
+    s->current_operation.residue_removal_fraction = c.removal;
+    s->hru_layer_state.fresh_organic_n(1, 1) = 5;
+    s->hru_layer_state.sol_fop(1, 1) = 1;
+    harvest_only(*s, 1);
+    const hru_layer_state& L = s->hru_layer_state;
+    const hru_state& h = s->hru_state;
+    testing::expect_budget_closes(
+        {.balance = c.name,
+         .entity = "HRU",
+         .number = 1,
+         .terms = {{"plant_n_before", 100, testing::BudgetSide::in},
+                   {"soil_n_before", 5, testing::BudgetSide::in},
+                   {"yield_n", s->hru_day.yield_n_kg_ha, testing::BudgetSide::out},
+                   {"plant_n_after", h.plant_n_kg_ha(1), testing::BudgetSide::out},
+                   {"soil_n_after", L.fresh_organic_n(1, 1), testing::BudgetSide::out}},
+         .absolute_tolerance = 1e-5});
+    testing::expect_budget_closes(
+        {.balance = c.name,
+         .entity = "HRU",
+         .number = 1,
+         .terms = {{"plant_p_before", 20, testing::BudgetSide::in},
+                   {"soil_p_before", 1, testing::BudgetSide::in},
+                   {"yield_p", s->hru_day.yield_p_kg_ha, testing::BudgetSide::out},
+                   {"plant_p_after", h.plant_p_kg_ha(1), testing::BudgetSide::out},
+                   {"soil_p_after", L.sol_fop(1, 1), testing::BudgetSide::out}},
+         .absolute_tolerance = 1e-5});
+    EXPECT_GE(h.bio_ms(1), 0) << c.name;
+  }
 }
 
 }  // namespace
