@@ -8,4 +8,8 @@ void graze_daily(ModelState&, std::int32_t) {
   // Does nothing yet.
 }
 
+void burn_residue_and_biomass(ModelState&, std::int32_t) {
+  // Does nothing yet.
+}
+
 }  // namespace velk

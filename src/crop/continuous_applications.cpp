@@ -1,15 +1,116 @@
 #include "crop/continuous_applications.h"
 
+#include <algorithm>
+
+#include "core/single.h"
+#include "crop/fertilizer_pesticide.h"
+#include "crop/management_output_lines.h"
 #include "model/model_state.h"
 
 namespace velk {
 
-void apply_continuous_fertilizer(ModelState&, std::int32_t) {
-  // Does nothing yet.
+namespace {
+
+double to_single(double v) {
+  return static_cast<double>(static_cast<float>(v));
 }
 
-void apply_continuous_pesticide(ModelState&, std::int32_t) {
-  // Does nothing yet.
+void add_continuous_fertilizer_to_soil(ModelState& s, std::int32_t j, std::int32_t r, double x) {
+  hru_layer_state& L = s.hru_layer_state;
+  const fertilizer_db_record& f = s.fertilizer_db_record;
+  const double mineral_n = f.mineral_n_fraction(r);
+  const double ammonium = f.ammonium_fraction(r);
+  const double organic_n = f.organic_n_fraction(r);
+  const std::int32_t model = s.basin_parameters.carbon_model;
+  if (model < 0 || model > 2) return;
+  L.sol_no3(1, j) += mineral_n * x * (1 - ammonium);
+  L.nh4_kg_ha(1, j) += mineral_n * x * ammonium;
+  L.solution_p(1, j) += f.mineral_p_fraction(r) * x;
+  L.sol_fop(1, j) += f.organic_p_fraction(r) * x;
+  if (model != 2) {
+    L.fresh_organic_n(1, j) += organic_n * x;
+    return;
+  }
+  const float xs = static_cast<float>(x);
+  const float carbon = 0.35f * xs;
+  const float quotient =
+      static_cast<float>(0.0612499974668026 / (mineral_n + single(0.00001f) + organic_n));
+  const float metabolic = std::clamp(0.85f - 0.018f * quotient, 0.01f, 0.7f);
+  const float structural = 1.0f - metabolic;
+  const double metabolic_n = to_single(metabolic * xs * organic_n);
+  L.sol_LMC(1, j) += metabolic * carbon;
+  L.sol_LM(1, j) += metabolic * xs;
+  L.sol_LMN(1, j) += metabolic_n;
+  L.sol_LSN(1, j) += organic_n * xs - metabolic_n;
+  L.sol_LSC(1, j) += structural * carbon;
+  L.structural_lignin_c(1, j) += 0.175f * structural * carbon;
+  L.structural_nonlignin_c(1, j) += 0.825f * structural * carbon;
+  L.sol_LS(1, j) += structural * xs;
+  L.structural_lignin(1, j) += 0.175f * structural * xs;
+  L.fresh_organic_n(1, j) = L.sol_LSN(1, j) + L.sol_LMN(1, j);
+}
+
+void write_continuous_line(ModelState& s, std::int32_t j, std::string_view literal, double amount) {
+  if (!management_output_on(s)) return;
+  ManagementLine(s, j, {}, literal).standard_values().blanks(20).value(amount).write(s);
+}
+
+}  // namespace
+
+void apply_continuous_fertilizer(ModelState& s, std::int32_t j) {
+  hru_state& h = s.hru_state;
+  const std::int32_t r = static_cast<std::int32_t>(h.cont_fert_id(j));
+  if (h.cont_fert_day_counter(j) == h.cont_fert_frequency(j)) {
+    const double x = h.cont_fert_amount_kg_ha(j);
+    h.cont_fert_day_counter(j) = 1;
+    if (is_fertilizer_row(s, r)) {
+      const fertilizer_db_record& f = s.fertilizer_db_record;
+      if (x > 0) {
+        add_continuous_fertilizer_to_soil(s, j, r, x);
+        add_fertilizer_bacteria(s, j, r, x);
+      }
+      s.hru_day.ncfrt_kg_ha += (f.mineral_n_fraction(r) + f.organic_n_fraction(r)) * x;
+      s.hru_day.pcfrt_kg_ha += (f.mineral_p_fraction(r) + f.organic_p_fraction(r)) * x;
+      add_fertilizer_to_watershed_sums(s, j, r, x);
+    }
+    write_continuous_line(s, j, mgt_literal::continuous_fertilizer, x);
+  } else {
+    h.cont_fert_day_counter(j) += 1;
+  }
+  // The day count includes the day of the operation; the application ends on
+  // its last day, also when the duration is 1 day or less.
+  if (h.cont_fert_days(j) >= h.cont_fert_duration(j)) {
+    h.cont_fert_active(j) = 0;
+    h.cont_fert_days(j) = 0;
+    h.cont_fert_day_counter(j) = 0;
+  }
+}
+
+void apply_continuous_pesticide(ModelState& s, std::int32_t j) {
+  hru_state& h = s.hru_state;
+  if (h.cont_pest_day_counter(j) == h.cont_pest_frequency(j)) {
+    h.cont_pest_day_counter(j) = 1;
+    const std::int32_t p = static_cast<std::int32_t>(h.cont_pest_id(j));
+    const std::int32_t slot = is_pesticide_row(s, p) ? s.pesticide_db_record.pesticide_slot(p) : 0;
+    if (slot >= 1 && slot <= s.model_dimensions.pesticides_in_use) {
+      const double amount =
+          s.pesticide_db_record.application_efficiency(p) * h.cont_pest_amount_kg_ha(j);
+      const double g = ground_cover_share(h.LAI(j));
+      s.hru_pesticide_state.foliar_amount_kg_ha(slot, j) += g * amount;
+      s.hru_pesticide_state.layer_amount_kg_ha(slot, j, 1) += (1 - g) * amount;
+      if (s.simulation_clock.year_index > s.run_control.skip_years) {
+        s.pesticide_in_use.applied_total(slot) += amount * h.watershed_fraction(j);
+      }
+    }
+    write_continuous_line(s, j, mgt_literal::continuous_pesticide, h.cont_pest_amount_kg_ha(j));
+  } else {
+    h.cont_pest_day_counter(j) += 1;
+  }
+  if (h.cont_pest_days(j) >= h.cont_pest_duration(j)) {
+    h.cont_pest_active(j) = 0;
+    h.cont_pest_days(j) = 0;
+    h.cont_pest_day_counter(j) = 0;
+  }
 }
 
 }  // namespace velk

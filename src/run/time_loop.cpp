@@ -215,10 +215,17 @@ void end_hru_year(ModelState& s, std::int32_t j) {
   hru.auto_fert_n_target_kg_ha(j) =
       (hru.auto_fert_n_target_kg_ha(j) * y + hru.harvest_n_target_kg_ha(j)) / (y + 1);
 
-  if (s.run_control.first_day < 181) restart_management_schedule(s, j);
+  // Southern HRUs of a run that starts after mid-year restart their schedule
+  // on day 180; every other HRU restarts it here.
+  const std::int32_t sub = hru.subbasin(j);
+  const bool restarts_mid_year = s.run_control.first_day >= 181 && sub >= 1 &&
+                                 sub <= s.model_dimensions.subbasin_dim &&
+                                 s.subbasin_state.Latitude(sub) < 0;
+  if (!restarts_mid_year) restart_management_schedule(s, j);
 
   if (is_year_end_slot(s, hru.next_operation(j), j)) {
     hru.next_operation(j) += 1;
+    if (hru.next_operation(j) > hru.operation_count(j)) hru.next_operation(j) = 1;
     if (is_year_end_slot(s, hru.next_operation(j), j)) hru.schedule_done(j) = 1;
   }
 }

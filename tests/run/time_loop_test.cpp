@@ -179,6 +179,9 @@ TEST(YearAndDayLoop, ScheduleRestartAtTheYearEnd) {
       // Marks at 2 and 3: past the first mark the pointer stands on another,
       // so the schedule is done.
       {"two marks in a row", {end_of_year, end_of_year, end_of_year, none}, 3, 1, 3, 1},
+      // The mark is the last record: stepping past it returns to slot 1
+      // instead of leaving the pointer beyond the list.
+      {"mark on the last record", {plant, end_of_year, none, none}, 2, 1, 1, 0},
   };
   for (const Case& c : cases) {
     auto s = small_state({.operation_slots = 4});
@@ -210,20 +213,27 @@ TEST(YearAndDayLoop, SouthernHemisphereScheduleRestartsOnDay180) {
     hru.operation_count(j) = 2;
     hru.phubase(j) = 0.7;
   }
-  // Year 1 starts on day 200: no day 180, and no restart at its end.
+  // Year 1 starts on day 200: no day 180, so the southern HRU is not
+  // restarted; the northern HRU is restarted at the year end all the same
+  // (its pointer moves to the mark, then past it back to slot 1).
   run_period(*s, 1, 2001, 200, 0);
   EXPECT_EQ(hru.next_operation(1), 1);
   EXPECT_DOUBLE_EQ(hru.phubase(1), 0.7);
+  EXPECT_EQ(hru.next_operation(2), 1);
+  EXPECT_EQ(hru.phubase(2), 0);
 
   // In a second run over two years, day 180 of year 2 restarts the southern
-  // HRU; the year end then moves it past its mark. The northern HRU keeps its
-  // pointer.
+  // HRU; the year end then moves it past its mark, back to slot 1. The
+  // northern HRU restarts at both year ends.
+  hru.phubase(2) = 0.7;
   s->simulation_clock.calendar_year = 2001;
   run_period(*s, 2, 2001, 200, 0);
-  EXPECT_EQ(hru.next_operation(1), 3);
+  EXPECT_EQ(hru.next_operation(1), 1);
   EXPECT_EQ(hru.phubase(1), 0);
   EXPECT_EQ(hru.next_operation(2), 1);
-  EXPECT_DOUBLE_EQ(hru.phubase(2), 0.7);
+  EXPECT_EQ(hru.phubase(2), 0);
+  EXPECT_EQ(hru.schedule_done(1), 0);
+  EXPECT_EQ(hru.schedule_done(2), 0);
 }
 
 TEST(YearAndDayLoop, ProfileTotalsOfNitrogenAndSolublePhosphorus) {

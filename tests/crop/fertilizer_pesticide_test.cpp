@@ -1,0 +1,215 @@
+#include "crop/fertilizer_pesticide.h"
+
+#include <gtest/gtest.h>
+
+#include "crop/continuous_applications.h"
+#include "fileio/unit_numbers.h"
+#include "support/sizing_inputs.h"
+#include "support/small_state.h"
+#include "support/velk_run.h"
+
+namespace velk {
+namespace {
+
+// One HRU of three layers (bottoms 10, 300, 1000 mm), fertilizer row 1 and
+// pesticide row 1 in slot 1.
+std::unique_ptr<ModelState> field_state(int carbon_model = 0) {
+  auto s = testing::small_state({.hrus = 1, .subbasins = 1, .layers = 3});
+  const double bottoms[] = {10, 300, 1000};
+  for (int l = 1; l <= 3; ++l) s->hru_layer_state.depth_mm(l, 1) = bottoms[l - 1];
+  s->hru_state.layer_count(1) = 3;
+  s->hru_state.watershed_fraction(1) = 1;
+  s->basin_parameters.carbon_model = carbon_model;
+  s->basin_parameters.manure_active_bacteria_fraction = 1;
+  fertilizer_db_record& f = s->fertilizer_db_record;
+  f.mineral_n_fraction(1) = 0.3;
+  f.ammonium_fraction(1) = 0.25;
+  f.organic_n_fraction(1) = 0.2;
+  f.mineral_p_fraction(1) = 0.1;
+  f.organic_p_fraction(1) = 0.05;
+  f.persistent_bacteria(1) = 1000;
+  f.less_persistent_bacteria(1) = 10;
+  f.bacteria_partition(1) = 0.4;
+  s->model_dimensions.pesticides_in_use = 1;
+  s->pesticide_db_record.pesticide_slot(1) = 1;
+  s->pesticide_db_record.application_efficiency(1) = 0.8;
+  s->simulation_clock.year_index = 1;
+  s->current_operation.fertilizer_id = 1;
+  s->current_operation.fertilizer_amount = 100;
+  s->current_operation.fertilizer_surface_fraction = 0.2;
+  return s;
+}
+
+double total(const Table<double, 2>& pool) {
+  return pool(1, 1) + pool(2, 1) + pool(3, 1);
+}
+
+TEST(ScheduledFertilizer, PartitionsByItsFractionsUnderEachCarbonModel) {
+  auto s = field_state(0);
+  apply_fertilizer(*s, 1);
+  const hru_layer_state& L = s->hru_layer_state;
+  EXPECT_DOUBLE_EQ(total(L.sol_no3), 0.3 * 0.75 * 100);
+  EXPECT_DOUBLE_EQ(total(L.nh4_kg_ha), 0.3 * 0.25 * 100);
+  EXPECT_DOUBLE_EQ(total(L.fresh_organic_n), 10);
+  EXPECT_DOUBLE_EQ(total(L.active_organic_n), 10);
+  EXPECT_DOUBLE_EQ(total(L.solution_p), 10);
+  EXPECT_DOUBLE_EQ(total(L.sol_fop) + total(L.sol_orgp), 5);
+  EXPECT_DOUBLE_EQ(L.sol_no3(1, 1), 0.2 * 22.5);  // surface share into layer 1
+  EXPECT_EQ(L.sol_no3(3, 1), 0);
+  EXPECT_DOUBLE_EQ(s->hru_day.n_app_kg_ha, 50);
+  EXPECT_DOUBLE_EQ(s->hru_day.p_app_kg_ha, 15);
+  EXPECT_DOUBLE_EQ(s->current_operation.fert_orgn_kg_ha, 20);
+  EXPECT_DOUBLE_EQ(s->watershed_sums.n_fertilizer_applied, 50);
+
+  auto c2 = field_state(2);
+  apply_fertilizer(*c2, 1);
+  const hru_layer_state& M = c2->hru_layer_state;
+  EXPECT_DOUBLE_EQ(total(M.sol_HSN), 10);
+  EXPECT_NEAR(total(M.sol_LMN), 7, 1e-6);
+  EXPECT_NEAR(total(M.sol_LSN), 3, 1e-6);
+  EXPECT_NEAR(total(M.sol_HSN) + total(M.sol_LMN) + total(M.sol_LSN), 20, 1e-12);
+
+  auto all_top = field_state(1);
+  all_top->current_operation.fertilizer_surface_fraction = 1;
+  apply_fertilizer(*all_top, 1);
+  EXPECT_DOUBLE_EQ(all_top->hru_layer_state.fertilizer_organic_n(1, 1), 20);
+  EXPECT_EQ(all_top->hru_layer_state.fertilizer_organic_n(2, 1), 0);
+}
+
+TEST(FertilizerBacteria, EachKindToItsOwnValuesAndOnlyTheAddedPartitioned) {
+  auto s = field_state(0);
+  hru_state& h = s->hru_state;
+  h.LAI(1) = 0;  // no ground cover: everything to the soil
+  h.bact_p_soil_solution(1) = 50;
+  h.bact_p_soil_sorbed(1) = 70;
+  apply_fertilizer(*s, 1);
+  // B = 0.001 x 100 x 1 x 100 = 10.
+  EXPECT_DOUBLE_EQ(h.bact_p_soil_solution(1), 50 + 10 * 1000 * 0.4);
+  EXPECT_DOUBLE_EQ(h.bact_p_soil_sorbed(1), 70 + 10 * 1000 * 0.6);
+  EXPECT_DOUBLE_EQ(h.bact_lp_soil_solution(1), 10 * 10 * 0.4);
+  EXPECT_DOUBLE_EQ(h.bact_lp_soil_sorbed(1), 10 * 10 * 0.6);
+  EXPECT_EQ(h.bact_p_foliage(1), 0);
+}
+
+TEST(GroundCoverShare, FromLeafArea) {
+  EXPECT_EQ(ground_cover_share(0), 0);
+  EXPECT_NEAR(ground_cover_share(1), 0.162, 0.001);
+  EXPECT_NEAR(ground_cover_share(2), 0.785, 0.001);
+  EXPECT_NEAR(ground_cover_share(20), 0.9501524062452955, 1e-12);
+}
+
+TEST(ScheduledPesticide, SurfaceOrIncorporatedIntoOneLayer) {
+  struct Case {
+    const char* name;
+    double depth;
+    int layer;  // 0: surface application
+  };
+  const Case cases[] = {{"surface", 0, 0},
+                        {"inside layer 2", 50, 2},
+                        {"exactly at the bottom of layer 1", 10, 1},
+                        {"below the profile", 2000, 3}};
+  for (const Case& c : cases) {
+    auto s = field_state();
+    s->hru_state.LAI(1) = 2;
+    s->current_operation.pesticide_id = 1;
+    s->current_operation.pesticide_amount = 2;
+    s->current_operation.pesticide_depth = c.depth;
+    apply_pesticide(*s, 1);
+    const hru_pesticide_state& p = s->hru_pesticide_state;
+    const double soil = p.layer_amount_kg_ha(1, 1, 1) + p.layer_amount_kg_ha(1, 1, 2) +
+                        p.layer_amount_kg_ha(1, 1, 3);
+    EXPECT_NEAR(soil + p.foliar_amount_kg_ha(1, 1), 1.6, 1e-12) << c.name;
+    if (c.layer == 0) {
+      EXPECT_NEAR(p.foliar_amount_kg_ha(1, 1), ground_cover_share(2) * 1.6, 1e-12) << c.name;
+    } else {
+      EXPECT_EQ(p.layer_amount_kg_ha(1, 1, c.layer), 1.6) << c.name;
+      EXPECT_EQ(p.foliar_amount_kg_ha(1, 1), 0) << c.name;
+    }
+    EXPECT_DOUBLE_EQ(s->pesticide_in_use.applied_total(1), 1.6) << c.name;
+  }
+}
+
+// Runs a continuous fertilizer as the operation and the land-phase driver do:
+// the day count starts at 0 and the driver adds 1 before each daily call.
+int continuous_fertilizer_applications(int frequency, int duration, int days) {
+  auto s = field_state();
+  hru_state& h = s->hru_state;
+  h.cont_fert_id(1) = 1;
+  h.cont_fert_amount_kg_ha(1) = 10;
+  h.cont_fert_frequency(1) = frequency;
+  h.cont_fert_duration(1) = duration;
+  h.cont_fert_active(1) = 1;
+  h.cont_fert_days(1) = 0;
+  h.cont_fert_day_counter(1) = frequency;
+  int applications = 0;
+  for (int d = 1; d <= days && h.cont_fert_active(1) == 1; ++d) {
+    s->hru_day.ncfrt_kg_ha = 0;
+    ++h.cont_fert_days(1);
+    apply_continuous_fertilizer(*s, 1);
+    if (s->hru_day.ncfrt_kg_ha > 0) ++applications;
+  }
+  return h.cont_fert_active(1) == 1 ? -applications : applications;
+}
+
+TEST(ContinuousFertilizer, AppliesByFrequencyAndEndsOnItsLastDay) {
+  // A negative count: the application was still active after the days run.
+  EXPECT_EQ(continuous_fertilizer_applications(1, 5, 30), 5);
+  EXPECT_EQ(continuous_fertilizer_applications(2, 5, 30), 3);  // days 1, 3, 5
+  EXPECT_EQ(continuous_fertilizer_applications(1, 1, 30), 1);
+  EXPECT_EQ(continuous_fertilizer_applications(1, 0, 30), 1);
+  EXPECT_EQ(continuous_fertilizer_applications(0, 5, 30), 1);  // counter never returns to 0
+}
+
+TEST(ContinuousPesticide, EndsOnItsLastDayAlsoForNoDuration) {
+  for (int duration : {0, 1, 3}) {
+    auto s = field_state();
+    hru_state& h = s->hru_state;
+    h.cont_pest_id(1) = 1;
+    h.cont_pest_amount_kg_ha(1) = 1;
+    h.cont_pest_frequency(1) = 1;
+    h.cont_pest_duration(1) = duration;
+    h.cont_pest_active(1) = 1;
+    h.cont_pest_day_counter(1) = 1;
+    int calls = 0;
+    while (h.cont_pest_active(1) == 1 && calls < 10) {
+      ++h.cont_pest_days(1);
+      apply_continuous_pesticide(*s, 1);
+      ++calls;
+    }
+    EXPECT_EQ(calls, std::max(duration, 1)) << duration;
+    EXPECT_NEAR(s->pesticide_in_use.applied_total(1), 0.8 * calls, 1e-12) << duration;
+  }
+}
+
+TEST(ContinuousPesticideLine, HasTheSameHruLabelWidthAsEveryLine) {
+  testing::ScratchDir dir;
+  testing::WorkingDirectory cd(dir.path());
+  auto s = field_state();
+  s->run_control.management_output = 1;
+  s->units.open_output(management_output_unit, "output.mgt");
+  hru_state& h = s->hru_state;
+  h.gis_label_subbasin(1).assign("00010");
+  h.gis_label_hru(1).assign("0002");
+  h.area_km2(1) = 2.5;
+  s->simulation_clock.calendar_year = 2001;
+  s->simulation_clock.month = 4;
+  s->simulation_clock.day_of_year = 100;
+  h.cont_pest_id(1) = 1;
+  h.cont_pest_amount_kg_ha(1) = 1.25;
+  h.cont_pest_frequency(1) = 1;
+  h.cont_pest_duration(1) = 5;
+  h.cont_pest_active(1) = 1;
+  h.cont_pest_day_counter(1) = 1;
+  h.cont_pest_days(1) = 1;
+  apply_continuous_pesticide(*s, 1);
+  s->units.close(management_output_unit);
+  const std::string zero = "      0.00";
+  const std::string expected = std::string("00010") + " " + "0002" + "  2001" + "     4" +
+                               "   100" + " " + ".25000E+01" + " " + std::string(15, ' ') +
+                               "      CONT PEST" + zero + zero + zero + zero + zero + zero + zero +
+                               std::string(20, ' ') + "      1.25" + "\n";
+  EXPECT_EQ(dir.read("output.mgt"), expected);
+}
+
+}  // namespace
+}  // namespace velk
