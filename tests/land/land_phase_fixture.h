@@ -52,9 +52,11 @@ class LandPhaseTest : public ::testing::Test {
     h.area_ha(3) = 100;
     // Days are warm enough for rain.
     s.basin_parameters.snowfall_temp = -100;
+    // The small state holds no debug files to write.
+    stand_ins["write_soil_temperature_csv"] = [] {};
   }
 
-  void SetUp() override { land_phase_trace = {&record, this}; }
+  void SetUp() override { land_phase_trace = {&record, this, &replaced}; }
   void TearDown() override { land_phase_trace = {}; }
 
   static void record(void* context, std::string_view process) {
@@ -62,6 +64,12 @@ class LandPhaseTest : public ::testing::Test {
     self->calls.emplace_back(process);
     const auto action = self->stand_ins.find(process);
     if (action != self->stand_ins.end()) action->second();
+  }
+
+  // A process given a stand-in does not run itself.
+  static bool replaced(void* context, std::string_view process) {
+    const auto* self = static_cast<LandPhaseTest*>(context);
+    return self->stand_ins.find(process) != self->stand_ins.end();
   }
 
   // The calls recorded from the first call of `first` up to and including
