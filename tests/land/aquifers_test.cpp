@@ -55,7 +55,7 @@ TEST(Aquifers, TheAquiferBalanceClosesEveryDay) {
        20,
        0,
        {50, 50, 0, 0}},
-      {"deep runs dry", 0, 1, std::exp(-0.2), 0.0, 0, 0, 0, 0, 0.5, {1, 0, 0, 0}},
+      {"deep runs dry", 0, 1, std::exp(-0.2), 0.9, 0, 0, 0, 0, 0.5, {1, 0, 0, 0}},
   };
   for (const AquiferCase& c : cases) {
     SCOPED_TRACE(c.name);
