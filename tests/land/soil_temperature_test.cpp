@@ -92,7 +92,9 @@ TEST(SoilTemperature, EachLayerKeepsItsTotalWaterThroughFreezeAndThaw) {
       EXPECT_LE(h.sno_tmp(hru), 0);
     }
     EXPECT_TRUE(froze);
-    if (snow_mm == 0) EXPECT_EQ(s.hru_layer_state.ice_mm(1, hru), 0) << "the top thaws";
+    if (snow_mm == 0) {
+      EXPECT_EQ(s.hru_layer_state.ice_mm(1, hru), 0) << "the top thaws";
+    }
   }
 }
 
@@ -130,8 +132,11 @@ TEST(SoilTemperature, TheFrozenSoilFactorCountsTheFrozenIntervalsOfTheTopMetre) 
       }
     }
     EXPECT_DOUBLE_EQ(s.hru_state.IR(hru), expected);
-    if (reduction == 0) EXPECT_EQ(s.hru_state.IR(hru), 1);
-    if (reduction > 0) EXPECT_LT(s.hru_state.IR(hru), 1);
+    if (reduction == 0) {
+      EXPECT_EQ(s.hru_state.IR(hru), 1);
+    } else {
+      EXPECT_LT(s.hru_state.IR(hru), 1);
+    }
   }
 }
 
