@@ -154,6 +154,7 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
     bool insulating = false;
     for (std::int32_t l = 1; l <= n; ++l) {
       const double share = nd.node_share(m, l, j);
+      if (share == 0) continue;  // most layers lie outside the interval
       if (share > 0) {
         shares += share;
         if (k(l) > 0) {
@@ -272,6 +273,7 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
     double temperature = 0, ice = 0;
     for (int m = 1; m <= nodes; ++m) {
       const double share = nd.layer_share(m, l, j);
+      if (share == 0) continue;
       temperature += share * tm[m];
       ice += share * nd.ice_mm(m, j);
     }
