@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "core/single.h"
+#include "fileio/unit_numbers.h"
 #include "model/hru_table_rules.h"
 #include "model/model_state.h"
 #include "support/budget.h"
+#include "support/sizing_inputs.h"
 #include "support/small_state.h"
+#include "support/velk_run.h"
 
 namespace velk {
 namespace {
@@ -155,6 +158,31 @@ TEST(SoilTemperature, LayerPropertiesFollowTheirFormulas) {
   const SoilThermalProperties none = soil_thermal_properties({});
   EXPECT_TRUE(std::isfinite(none.conductivity));
   EXPECT_TRUE(std::isfinite(none.heat_capacity));
+}
+
+// The debug rows: comma-separated fixed-width fields without added blanks.
+TEST(SoilTemperature, TheDebugRowsWriteTheDayOfTheHru) {
+  testing::ScratchDir dir;
+  testing::WorkingDirectory cwd(dir.path());
+  auto state = frost_state(3);
+  ModelState& s = *state;
+  s.units.open_output(temperature_csv_unit, "temperature.csv");
+  s.units.open_output(intermediate_csv_unit, "intermediate.csv");
+  s.simulation_clock.calendar_year = 2001;
+  s.simulation_clock.day_of_year = 32;
+  s.hru_state.sno_tmp(hru) = -2.5;
+  for (int m = 1; m <= 20; ++m) s.hru_soil_temperature_node.vsol_tmp(m, hru) = m;
+  s.hru_day.sol_ram1 = 1234.5;
+  s.hru_day.vch1 = 2.5;
+  s.hru_state.IR(hru) = 0.5;
+  s.hru_state.sol_ice(hru) = 12.25;
+  write_soil_temperature_csv(s, hru);
+  s.units.close_all();
+  std::string row = "2001,  32,   1,  -2.5";
+  for (int m = 1; m <= 20; ++m) row += (m < 10 ? ",   " : ",  ") + std::to_string(m) + ".0";
+  EXPECT_EQ(dir.read("temperature.csv"), row + "\n");
+  EXPECT_EQ(dir.read("intermediate.csv"),
+            "2001,  32,   1, 0.123E+04, 0.000E+00,   0.5000000, 0.250E+01,  12.25000\n");
 }
 
 }  // namespace
