@@ -11,7 +11,8 @@ namespace velk {
 struct LandPhaseTrace {
   void (*record)(void* context, std::string_view process) = nullptr;
   void* context = nullptr;
-  // True when the observer stands in for the named process.
+  // When set and true for a process, the observer's stand-in takes its place
+  // and the process itself is not called.
   bool (*replaces)(void* context, std::string_view process) = nullptr;
 };
 
@@ -29,7 +30,7 @@ inline bool trace_land_phase_call(std::string_view process) {
 
 }  // namespace velk
 
-// Calls a land-phase process, naming it to the observer first, unless the
+// Calls a land-phase process and names it to the observer first, unless the
 // observer stands in for it.
 #define VELK_LAND_PROCESS(process, ...) \
   (::velk::trace_land_phase_call(#process) ? void() : (void)process(__VA_ARGS__))

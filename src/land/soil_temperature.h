@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace velk {
 
@@ -12,5 +13,29 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j);
 
 // Writes the HRU's soil-temperature and freeze-thaw rows of the day.
 void write_soil_temperature_csv(ModelState& s, std::int32_t j);
+
+struct SoilLayerThermalInputs {
+  double thickness_mm = 0;
+  double water_mm = 0;  // liquid water
+  double ice_mm = 0;
+  double bulk_density = 0;  // Mg/m3
+  double organic_carbon_pct = 0;
+  double porosity = 0;  // fraction of volume
+  double conductivity_factor = 1;
+};
+
+struct SoilThermalProperties {
+  double conductivity = 0;   // J/(cm day K)
+  double heat_capacity = 0;  // J/(cm3 K)
+};
+
+// Thermal conductivity and heat capacity of one soil layer.
+SoilThermalProperties soil_thermal_properties(const SoilLayerThermalInputs& in);
+
+// Solves a tridiagonal system by forward elimination and back substitution;
+// sub[0] and super[n-1] are unused; diag and rhs are overwritten.
+void solve_tridiagonal(std::span<const double> sub, std::span<double> diag,
+                       std::span<const double> super, std::span<double> rhs,
+                       std::span<double> solution);
 
 }  // namespace velk

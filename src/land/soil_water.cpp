@@ -1,11 +1,385 @@
 #include "land/soil_water.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/single.h"
+#include "land/tile_drainage.h"
 #include "model/model_state.h"
 
 namespace velk {
 
-void percolate_soil_water(ModelState&, std::int32_t) {
-  // Does nothing yet.
+namespace {
+
+// The value rounded to single precision, widened again.
+double to_single(double v) {
+  return static_cast<double>(static_cast<float>(v));
+}
+
+constexpr std::int32_t septic_none = 0;
+constexpr std::int32_t septic_active = 1;
+constexpr std::int32_t septic_failing = 2;
+// Travel time of a failing drain field's layer, h.
+constexpr double failing_septic_travel_time_h = 1e10;
+
+double layer_top_mm(const ModelState& s, std::int32_t j, std::int32_t l) {
+  return l > 1 ? s.hru_layer_state.depth_mm(l - 1, j) : 0.0;
+}
+
+// Load factor of a depth of septic water over the HRU (mm to the factor of
+// the mg/L concentrations giving kg/ha).
+double septic_load_factor(double water_mm, double area_ha) {
+  if (area_ha <= 0) return 0;
+  return to_single(to_single(water_mm * 10 * area_ha) * 0.001 / area_ha);
+}
+
+std::int32_t septic_row(const ModelState& s, std::int32_t j) {
+  const std::int32_t row = s.hru_state.septic_type(j);
+  const auto& db = s.septic_db_record.bod_mg_l;
+  return row >= db.lower(0) && row <= db.upper(0) ? row : 0;
+}
+
+// The day's septic effluent enters its layer with its nutrients.
+void add_septic_effluent(ModelState& s, std::int32_t j, std::int32_t l) {
+  hru_state& h = s.hru_state;
+  hru_layer_state& ly = s.hru_layer_state;
+  const double area = h.area_ha(j);
+  const double effluent = h.septic_effluent_mm(j);
+  if (area > 0)
+    ly.sol_st(l, j) += to_single(effluent * 1e-4 * h.septic_drainfield_area_m2(j) / area);
+  const double q = septic_load_factor(effluent, area);
+  const std::int32_t row = septic_row(s, j);
+  if (row == 0) return;
+  const septic_db_record& db = s.septic_db_record;
+  ly.sol_no3(l, j) += (db.no3_n_mg_l(row) + db.no2_n_mg_l(row)) * q;
+  ly.nh4_kg_ha(l, j) += db.nh4_n_mg_l(row) * q;
+  ly.stable_organic_n(l, j) += db.organic_n_mg_l(row) * q * 0.5;
+  ly.fresh_organic_n(l, j) += db.organic_n_mg_l(row) * q * 0.5;
+  ly.sol_orgp(l, j) += db.organic_p_mg_l(row) * q * 0.5;
+  ly.sol_fop(l, j) += db.organic_p_mg_l(row) * q * 0.5;
+  ly.solution_p(l, j) += db.mineral_p_mg_l(row) * q;
+  h.septic_bod_conc(j) += db.bod_mg_l(row) * q;
+}
+
+// Water leaving the top of the profile joins the day's surface runoff: the
+// lagged share reaches the channel today, the rest waits in the lag store.
+double return_as_surface_runoff(ModelState& s, std::int32_t j, double water_mm) {
+  hru_state& h = s.hru_state;
+  h.SURQ_GEN(j) += water_mm;
+  const double released = water_mm * h.surface_runoff_lag_factor(j);
+  double& store = h.runoff_lag_store(runoff_lag::surface_runoff_mm, j);
+  store = std::max(store + water_mm, 1e-6) - released;
+  return released;
+}
+
+// The bottom layer's water above saturation climbs the profile; what layer 1
+// cannot hold goes to the pothole, or without one runs off the surface.
+void push_excess_up(ModelState& s, std::int32_t j, std::int32_t bottom, double excess) {
+  hru_layer_state& ly = s.hru_layer_state;
+  for (std::int32_t l = bottom - 1; l >= 1 && excess > 0; --l) {
+    ly.sol_st(l, j) += excess;
+    excess = 0;
+    if (ly.sol_st(l, j) > ly.sol_ul(l, j)) {
+      excess = ly.sol_st(l, j) - ly.sol_ul(l, j);
+      ly.sol_st(l, j) = ly.sol_ul(l, j);
+    }
+  }
+  if (excess <= 0) return;
+  if (s.hru_state.pothole_fraction(j) > 0) {
+    s.hru_state.pothole_volume_mm(j) += excess;
+  } else {
+    s.hru_day.surq_cnt_mm += return_as_surface_runoff(s, j, excess);
+  }
+}
+
+// A failing drain field's water above saturation climbs to the surface with its loads.
+void overflow_failing_septic(ModelState& s, std::int32_t j, std::int32_t septic_layer) {
+  hru_state& h = s.hru_state;
+  hru_layer_state& ly = s.hru_layer_state;
+  const double area = h.area_ha(j);
+  const std::int32_t row = septic_row(s, j);
+  const septic_db_record& db = s.septic_db_record;
+  std::int32_t l = septic_layer;
+  for (; l >= 2; --l) {
+    if (!(ly.sol_st(l, j) > ly.sol_ul(l, j))) return;
+    const double excess = ly.sol_st(l, j) - ly.sol_ul(l, j);
+    ly.sol_st(l - 1, j) += excess;
+    ly.sol_st(l, j) = ly.sol_ul(l, j);
+    if (row == 0) continue;
+    const double r = septic_load_factor(excess, area);
+    auto move = [&](Table<double, 2>& pool, double amount) {
+      pool(l, j) -= amount;
+      pool(l - 1, j) += amount;
+    };
+    move(ly.sol_no3, (db.no3_n_mg_l(row) + db.no2_n_mg_l(row)) * r);
+    move(ly.nh4_kg_ha, db.nh4_n_mg_l(row) * r);
+    move(ly.stable_organic_n, db.organic_n_mg_l(row) * r * 0.5);
+    move(ly.fresh_organic_n, db.organic_n_mg_l(row) * r * 0.5);
+    move(ly.sol_orgp, db.organic_p_mg_l(row) * r * 0.5);
+    move(ly.sol_fop, db.organic_p_mg_l(row) * r * 0.5);
+    move(ly.solution_p, db.mineral_p_mg_l(row) * r);
+  }
+  if (!(ly.sol_st(1, j) > ly.sol_ul(1, j))) return;
+  const double d = ly.sol_st(1, j) - ly.sol_ul(1, j);
+  ly.sol_st(1, j) = ly.sol_ul(1, j);
+  const double r = septic_load_factor(d, area);
+  const double bod = row != 0 ? db.bod_mg_l(row) : 0;
+  if (row != 0) {
+    h.NSURQ(j) += (db.no3_n_mg_l(row) + db.no2_n_mg_l(row)) * r;
+    h.SOLP(j) += db.mineral_p_mg_l(row) * r;
+  }
+  const double released = d * h.surface_runoff_lag_factor(j);
+  const double q = s.hru_day.surq_cnt_mm;
+  if (released + q > 0)
+    h.runoff_cbod_mg_l(j) = (bod * released + h.runoff_cbod_mg_l(j) * q) / (released + q);
+  s.hru_day.surq_cnt_mm += return_as_surface_runoff(s, j, d);
+  if (h.septic_failed_days(j) == 0) h.septic_failed_days(j) = 1;
+}
+
+// Height of the water table above the impervious layer.
+double water_table_height(ModelState& s, std::int32_t j, double impervious_mm) {
+  hru_state& h = s.hru_state;
+  hru_layer_state& ly = s.hru_layer_state;
+  double height = impervious_mm;
+  if (s.basin_parameters.water_table_method == 0) {
+    const double sw = h.sol_sw(j);
+    const double fc = h.ProfileAWC(j);
+    if (sw > fc) {
+      const double full =
+          std::max(to_single(0.5 * h.profile_saturation_mm(j)), to_single(single(1.1f) * fc));
+      // A profile whose saturation does not lie above field capacity is full.
+      const double ratio = full > fc ? to_single((sw - fc) / (full - fc)) : 1.0;
+      height *= std::min(1.0, ratio);
+    }
+    return height;
+  }
+  double depth = h.WTAB_SOL(j);
+  for (std::int32_t l = 1; l <= h.layer_count(j); ++l) {
+    const double change = to_single(to_single(ly.initial_soil_water_mm(l, j) - ly.sol_st(l, j)) *
+                                    ly.drainable_porosity_factor(l, j));
+    depth = std::clamp(depth + change, 0.0, std::max(height, 0.0));
+    ly.initial_soil_water_mm(l, j) = ly.sol_st(l, j);
+  }
+  h.WTAB_SOL(j) = depth;
+  return height - depth;
+}
+
+// The day's tile flow, taken from the layers' water above field capacity.
+void drain_tiles(ModelState& s, std::int32_t j) {
+  hru_state& h = s.hru_state;
+  hru_layer_state& ly = s.hru_layer_state;
+  hru_day& day = s.hru_day;
+  const double impervious_mm = h.impervious_layer_depth_mm(j);
+  day.qtile_mm = 0;
+  day.water_table_height_mm = impervious_mm;
+  const auto& temperature = ly.temperature_c;
+  if (temperature.upper(0) < 2 || !(temperature(2, j) > 0)) return;
+  const double drain_depth = h.drain_depth_mm(j);
+  float drain_height = static_cast<float>(impervious_mm - drain_depth);
+  day.water_table_height_mm = water_table_height(s, j, impervious_mm);
+  if (!(drain_depth > 0 && drain_height < day.water_table_height_mm)) return;
+  if (s.basin_parameters.tile_drain_equation == 1) {
+    compute_tile_drainage_drain_equations(s, j);
+  } else {
+    compute_tile_drainage_simple(s, j, drain_height);
+    day.qtile_mm = std::max(day.qtile_mm, 0.0);
+  }
+  double tile = day.qtile_mm;
+  if (!(tile > 0)) return;
+  float remaining = static_cast<float>(tile);
+  for (std::int32_t l = 1; l <= h.layer_count(j) && remaining > 0; ++l) {
+    const double above_fc = ly.sol_st(l, j) - ly.sol_fc(l, j);
+    if (!(above_fc > 0)) continue;
+    const double take = std::min(static_cast<double>(remaining), to_single(above_fc));
+    ly.sol_st(l, j) -= take;
+    remaining = static_cast<float>(remaining - take);
+  }
+  day.qtile_mm = std::max(0.0, tile - remaining);
+}
+
+void sum_profile_water(ModelState& s, std::int32_t j) {
+  double sum = 0;
+  for (std::int32_t l = 1; l <= s.hru_state.layer_count(j); ++l)
+    sum += s.hru_layer_state.sol_st(l, j);
+  s.hru_state.sol_sw(j) = sum;
+}
+
+}  // namespace
+
+LayerDrainage drain_layer(const LayerDrainageInputs& in) {
+  LayerDrainage out;
+  const double d = in.drainable_mm;
+  const double range = in.saturation_range_mm;
+  const double head = range > 0 ? 2 * d * in.thickness_mm / range : 0;
+  double lateral = 0;
+  if (in.slope_length_m > 0) {
+    lateral =
+        in.frozen_factor * in.ksat_mm_h * single(0.024f) * head * in.slope / in.slope_length_m;
+  }
+  lateral = std::clamp(lateral, 0.0, std::max(d, 0.0));
+
+  const double conductance = in.frozen_factor * in.ksat_mm_h;
+  double travel_h = conductance > 0 ? range / conductance : failing_septic_travel_time_h;
+  double septic_rate = 0;
+  if (in.septic == SepticLayer::active) {
+    septic_rate = range > 0 ? in.above_field_capacity_mm * in.ksat_mm_h / range : 0;
+    septic_rate = std::min(std::max(1e-6, septic_rate), in.ksat_mm_h);
+    travel_h = septic_rate > 0 ? range / septic_rate : failing_septic_travel_time_h;
+  } else if (in.septic == SepticLayer::failing) {
+    travel_h = failing_septic_travel_time_h;
+  }
+  travel_h = std::max(travel_h, 2.0);
+  out.travel_time_h = travel_h;
+  double perc = d * (1 - std::exp(-24 / travel_h));
+  if (in.septic == SepticLayer::active) perc = std::min(perc, 24 * septic_rate);
+  if (in.bottom_layer) {
+    const float z = static_cast<float>(in.depth_to_impervious_mm * 0.001);
+    if (z < 1e-4f) {
+      perc = 0;
+    } else {
+      const double zd = z;
+      perc = to_single(perc * zd / (std::exp(single(8.833f) - single(2.598f) * zd) + zd));
+    }
+  }
+  if (lateral + perc > d && lateral + perc > 0) {
+    const double f = perc / (lateral + perc);
+    perc = f * d;
+    lateral = (1 - f) * d;
+  }
+  out.percolation_mm = perc;
+  out.lateral_flow_mm = lateral;
+  return out;
+}
+
+void compute_layer_lateral_flow(ModelState& s, std::int32_t j, std::int32_t layer) {
+  hru_state& h = s.hru_state;
+  hru_layer_state& ly = s.hru_layer_state;
+  hru_day& day = s.hru_day;
+  const std::int32_t n = h.layer_count(j);
+  SepticLayer septic = SepticLayer::none;
+  if (layer == h.septic_layer(j)) {
+    if (h.septic_status(j) == septic_active) septic = SepticLayer::active;
+    if (h.septic_status(j) == septic_failing) septic = SepticLayer::failing;
+  }
+  const LayerDrainage out = drain_layer({
+      .drainable_mm = day.layer_drainable_water_mm,
+      .thickness_mm = ly.depth_mm(layer, j) - layer_top_mm(s, j, layer),
+      .ksat_mm_h = ly.ksat_mm_h(layer, j),
+      .saturation_range_mm = ly.sol_ul(layer, j) - ly.sol_fc(layer, j),
+      .above_field_capacity_mm = ly.sol_st(layer, j) - ly.sol_fc(layer, j),
+      .frozen_factor = h.IR(j),
+      .slope = h.Slope(j),
+      .slope_length_m = h.lateral_flow_slope_length_m(j),
+      .septic = septic,
+      .bottom_layer = layer == n,
+      .depth_to_impervious_mm = h.impervious_layer_depth_mm(j) - ly.depth_mm(layer, j),
+  });
+  ly.percolation_travel_time_h(layer, j) = out.travel_time_h;
+  if (septic == SepticLayer::active) h.septic_percolation_mm(j) = out.percolation_mm;
+  day.layer_percolation_mm = out.percolation_mm;
+  day.layer_lateral_flow_mm = out.lateral_flow_mm;
+}
+
+void percolate_layer_perched(ModelState& s, std::int32_t j, std::int32_t layer) {
+  hru_state& h = s.hru_state;
+  hru_layer_state& ly = s.hru_layer_state;
+  const std::int32_t n = h.layer_count(j);
+  const std::int32_t status = h.septic_status(j);
+  if (status == septic_none) {
+    const double excess = ly.sol_st(layer, j) - ly.sol_ul(layer, j);
+    if (!(excess > single(1e-4f))) return;
+    ly.sol_st(layer, j) = ly.sol_ul(layer, j);
+    if (layer < n) {
+      s.hru_day.layer_percolation_mm += excess;
+    } else {
+      push_excess_up(s, j, layer, excess);
+    }
+    return;
+  }
+  if (status == septic_failing && layer == h.septic_layer(j) && layer >= 2 &&
+      ly.sol_st(layer, j) > 0) {
+    overflow_failing_septic(s, j, layer);
+  }
+}
+
+void route_crack_bypass_flow(ModelState& s, std::int32_t j) {
+  hru_state& h = s.hru_state;
+  hru_layer_state& ly = s.hru_layer_state;
+  hru_day& day = s.hru_day;
+  const std::int32_t n = h.layer_count(j);
+  const double cracks = day.crack_volume_total_mm;
+  double c = std::min(cracks, day.infiltration_mm);
+  // A trickle too small to route stays with the matrix flow.
+  if (!(c > single(1e-4f)) || n < 1) {
+    day.crack_inflow_mm = 0;
+    return;
+  }
+  day.crack_inflow_mm = c;
+  const double bottom_thickness = ly.depth_mm(n, j) - layer_top_mm(s, j, n);
+  const double direct =
+      bottom_thickness > 0 ? 0.5 * cracks * ly.crack_volume_mm(n, j) / bottom_thickness : 0;
+  const double leaving = c > direct ? direct : c;
+  h.PERC(j) += leaving;
+  ly.percolation_mm(n, j) += leaving;
+  c -= leaving;
+  for (std::int32_t l = n; l >= 1 && !(c < single(1e-6f)); --l) {
+    const double room = ly.sol_fc(l, j) - ly.sol_st(l, j);
+    if (!(room > 0)) continue;
+    const double take = std::min(c, room);
+    ly.sol_st(l, j) += take;
+    if (l >= 2) ly.percolation_mm(l - 1, j) += take;
+    c -= take;
+  }
+  // What found no room leaves the profile, however little, so none is lost.
+  if (c > 0) {
+    h.PERC(j) += c;
+    ly.percolation_mm(n, j) += c;
+  }
+}
+
+void percolate_soil_water(ModelState& s, std::int32_t j, SoilWaterPass pass) {
+  hru_state& h = s.hru_state;
+  hru_layer_state& ly = s.hru_layer_state;
+  hru_day& day = s.hru_day;
+  const std::int32_t n = h.layer_count(j);
+
+  day.layer_percolation_mm = h.IRR(j) + day.infiltration_mm + h.pothole_seepage_total_mm(j);
+  h.pothole_seepage_total_mm(j) = 0;
+  if (s.basin_parameters.crack_flow == 1) {
+    route_crack_bypass_flow(s, j);
+    day.layer_percolation_mm -= day.crack_inflow_mm;
+  }
+  for (std::int32_t l = 1; l <= n; ++l) {
+    ly.sol_st(l, j) += day.layer_percolation_mm;
+    if (l == h.septic_layer(j) && ly.temperature_c(l, j) > 0 && h.septic_status(j) != septic_none) {
+      add_septic_effluent(s, j, l);
+    }
+    const double ice = ly.ice_mm(l, j);
+    const double pores = ly.pore_volume_mm(l, j);
+    day.layer_drainable_water_mm =
+        ice < pores ? ly.sol_st(l, j) - ly.sol_fc(l, j) * (1 - ice / pores) : ly.sol_st(l, j);
+    day.layer_percolation_mm = 0;
+    day.layer_lateral_flow_mm = 0;
+    if (day.layer_drainable_water_mm > single(1e-5f)) {
+      compute_layer_lateral_flow(s, j, l);
+      ly.sol_st(l, j) =
+          std::max(ly.sol_st(l, j) - (day.layer_percolation_mm + day.layer_lateral_flow_mm), 1e-6);
+      percolate_layer_perched(s, j, l);
+    }
+    if (l == n) h.PERC(j) += day.layer_percolation_mm;
+    h.LATQGEN(j) += day.layer_lateral_flow_mm;
+    ly.lateral_flow_mm(l, j) = day.layer_lateral_flow_mm;
+    ly.percolation_mm(l, j) += day.layer_percolation_mm;
+    if (h.LATQGEN(j) < single(1e-6f)) h.LATQGEN(j) = 0;
+    if (ly.lateral_flow_mm(l, j) < single(1e-6f)) ly.lateral_flow_mm(l, j) = 0;
+  }
+  h.LATQGEN(j) *= h.practice_subsurface_flow_factor(j);
+  if (pass == SoilWaterPass::own_day && s.basin_parameters.rainfall_runoff_routing_option > 0) {
+    h.PERC(j) += s.subbasin_state.bmp_recharge(h.subbasin(j));
+  }
+  sum_profile_water(s, j);
+  drain_tiles(s, j);
+  sum_profile_water(s, j);
 }
 
 }  // namespace velk

@@ -1,6 +1,7 @@
 // The climatic water table and the concentration caps of an HRU's water yield.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace velk {
@@ -12,5 +13,14 @@ void update_climatic_water_table(ModelState& s, std::int32_t j);
 
 // Caps the sediment and nutrient concentrations of the HRU's water yield.
 void cap_yield_concentrations(ModelState& s, std::int32_t j);
+
+struct ClimaticWaterTableInputs {
+  std::array<double, 30> balance_ring_mm{};  // precipitation - runoff - PET of the last 30 days
+  std::array<double, 30> pet_ring_mm{};      // PET of the last 30 days
+  double depth_m = 0;                        // current depth
+};
+
+// The climatic water-table depth after one day, m.
+double climatic_water_table_depth(const ClimaticWaterTableInputs& in);
 
 }  // namespace velk

@@ -10,6 +10,14 @@ struct hru_work {
 
   Real<1> saturated_thickness_by_layer_mm{
       fields, "saturated_thickness_by_layer_mm", {ext::soil_layer_dim}};
+  // The soil-temperature step's layer values: thermal conductivity
+  // J/(cm day K), heat capacity J/(cm3 K), liquid water plus ice water mm.
+  Real<1> soil_temperature_layer_conductivity{
+      fields, "soil_temperature_layer_conductivity", {ext::soil_layer_dim}};
+  Real<1> soil_temperature_layer_heat_capacity{
+      fields, "soil_temperature_layer_heat_capacity", {ext::soil_layer_dim}};
+  Real<1> soil_temperature_layer_water_mm{
+      fields, "soil_temperature_layer_water_mm", {ext::soil_layer_dim}};
   Real<1> gage_precip_by_step_mm{fields, "gage_precip_by_step_mm", {ext::steps_per_day}};
   // The measured readers' values of the day by gage number (precipitation mm,
   // temperatures deg C; the solar, humidity and wind value of the reader).

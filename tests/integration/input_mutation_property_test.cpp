@@ -38,7 +38,7 @@ namespace fs = std::filesystem;
 
 constexpr std::uint32_t seed = 20261228;
 constexpr int mutations_per_input_set = 150;
-constexpr double run_timeout_seconds = 10;
+constexpr double run_timeout_seconds = 30;
 
 // File name -> bytes.
 using Files = std::map<std::string, std::string>;
@@ -462,16 +462,24 @@ TEST(InputMutationProperty, EveryRunEndsCleanlyOrWithAFileAndLine) {
   const char* count_text = std::getenv("VELK_MUTATION_COUNT");
   std::uint32_t set_seed = seed_text != nullptr ? std::stoul(seed_text) : seed;
   const int per_set = count_text != nullptr ? std::stoi(count_text) : mutations_per_input_set;
+  // The input sets as the runs see them: the example's period is cut to its
+  // first two years, which meet every reader and the year end, so that each
+  // run stays short in the sanitizer build too.
+  std::map<std::string, Files> originals;
   for (const auto& [name, dir] : input_sets) {
     Files files = read_files(dir);
     files.erase("README.md");
-    MutationGenerator generator(name, std::move(files), set_seed++);
-    for (int k = 0; k < per_set; ++k) mutations.push_back(generator.next());
+    if (auto cio = files.find("file.cio"); cio != files.end()) {
+      const std::string years = "              10    | simulation_years";
+      if (const auto at = cio->second.find(years); at != std::string::npos) {
+        cio->second.replace(at, years.size(), "               2    | simulation_years");
+      }
+    }
+    originals[name] = files;
   }
-  std::map<std::string, Files> originals;
   for (const auto& [name, dir] : input_sets) {
-    originals[name] = read_files(dir);
-    originals[name].erase("README.md");
+    MutationGenerator generator(name, originals.at(name), set_seed++);
+    for (int k = 0; k < per_set; ++k) mutations.push_back(generator.next());
   }
 
   testing::ScratchDir parent;

@@ -112,6 +112,8 @@ TEST_F(LandPhaseDriver, APlainSubbasinRunsEachHruThroughTheSameOrder) {
 }
 
 TEST_F(LandPhaseDriver, EveryConditionalProcessRunsInItsPlaceInADailyRun) {
+  // The layer temperatures set for the septic system stay as set.
+  stand_ins["simulate_soil_temperature_freeze_thaw"] = [] {};
   switch_everything_on();
   run_subbasin(2);
   const Calls expected = {
@@ -244,6 +246,8 @@ class ProcessConditions : public LandPhaseDriver,
 TEST_P(ProcessConditions, DecideWhetherTheProcessRuns) {
   const ConditionCase& c = GetParam();
   stand_ins["simulate_hru_surface_hydrology"] = [this] { s.hru_day.peak_runoff_rate = 1; };
+  // The layer temperatures set for the septic system stay as set.
+  stand_ins["simulate_soil_temperature_freeze_thaw"] = [] {};
   s.hru_state.TMP_AV(3) = 10;
   c.set(s);
   run_subbasin(2);
@@ -440,6 +444,9 @@ TEST_F(LandPhaseDriver, InfiltrationIsWhatNeitherRunoffNorTheUrbanDevicesTook) {
 }
 
 TEST_F(LandPhaseDriver, PlantEvapotranspirationMethodsUpdateTheRetention) {
+  // The soil water and the flow lags leave the lateral flow and percolation set here.
+  stand_ins["percolate_soil_water"] = [] {};
+  stand_ins["lag_flow_components"] = [] {};
   stand_ins["compute_potential_evapotranspiration"] = [this] { s.hru_day.pet_mm = 4; };
   stand_ins["simulate_hru_surface_hydrology"] = [this] { s.hru_day.surq_cnt_mm = 0.5; };
   hru_state& h = s.hru_state;
@@ -467,6 +474,10 @@ TEST_F(LandPhaseDriver, WaterYieldSumsTheFlowComponentsAndIsNeverNegative) {
     s.hru_day.surq_cnt_mm = 2;
     s.hru_day.qtile_mm = 0.25;
   };
+  // The aquifers and flow lags stand aside so the flows set here are summed.
+  stand_ins["balance_shallow_aquifer"] = [] {};
+  stand_ins["release_deep_aquifer_flow"] = [] {};
+  stand_ins["lag_flow_components"] = [] {};
   hru_state& h = s.hru_state;
   h.LATQGEN(3) = 1;
   h.GW_Q(3) = 3;

@@ -57,6 +57,8 @@ class LandPhaseTest : public ::testing::Test {
     s.simulation_clock.month = 1;
     // Each weather draw takes the stream of its own number.
     for (std::int32_t k = 1; k <= 9; ++k) s.run_control.seed_stream_order(k) = k;
+    // The small state holds no debug files to write.
+    stand_ins["write_soil_temperature_csv"] = [] {};
   }
 
   void SetUp() override { land_phase_trace = {&record, this, &replaces}; }
@@ -73,6 +75,12 @@ class LandPhaseTest : public ::testing::Test {
     self->calls.emplace_back(process);
     const auto action = self->stand_ins.find(process);
     if (action != self->stand_ins.end()) action->second();
+  }
+
+  // A process given a stand-in does not run itself.
+  static bool replaced(void* context, std::string_view process) {
+    const auto* self = static_cast<LandPhaseTest*>(context);
+    return self->stand_ins.find(process) != self->stand_ins.end();
   }
 
   // The calls recorded from the first call of `first` up to and including

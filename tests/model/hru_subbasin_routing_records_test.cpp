@@ -133,7 +133,10 @@ Ext expected_extents(const std::string& record, const std::string& name) {
   if (record == "hru_elevation_band") return {10, H};
   if (record == "hru_substep") return name == "runoff_lag_store" ? Ext{2, H, S} : Ext{H, S};
   if (record == "hru_work") {
-    if (name == "saturated_thickness_by_layer_mm" || name == "root_fraction_by_layer") return {L};
+    if (name == "saturated_thickness_by_layer_mm" || name == "root_fraction_by_layer" ||
+        name.starts_with("soil_temperature_layer_")) {
+      return {L};
+    }
     if (name == "precip_by_step_mm") return {S + 1};
     if (name == "gage_step_precip_mm") return {WS, S};
     if (name.starts_with("gage_day_")) return {WS};
@@ -193,7 +196,7 @@ TEST_F(Records, EveryPartDeclaresItsFields) {
       {"hru_soil_temperature_node", 4},
       {"hru_elevation_band", 7},
       {"hru_substep", 4},
-      {"hru_work", 15},
+      {"hru_work", 18},
       {"subbasin_state", 105},
       {"reach_storage_structure", 10},
       {"subbasin_month", 22},

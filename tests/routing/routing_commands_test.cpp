@@ -38,6 +38,8 @@ class RoutingCommands : public testing::LandPhaseTest {
 };
 
 TEST_F(RoutingCommands, SubbasinCommandsRunTheirLandPhaseInCommandOrderUpToTheEnd) {
+  // The aquifer step stands aside so that the return flows set here are the yield.
+  stand_ins["balance_shallow_aquifer"] = [] {};
   s.hru_state.GW_Q(1) = 1;  // HRU 1 yields 1 mm, HRU 2 nothing
   s.hru_state.GW_Q(3) = 2;
   run_routing_commands(s);

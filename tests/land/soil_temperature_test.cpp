@@ -1,0 +1,189 @@
+// The soil-temperature profile of an HRU with freezing and thawing.
+#include "land/soil_temperature.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/single.h"
+#include "fileio/unit_numbers.h"
+#include "model/hru_table_rules.h"
+#include "model/model_state.h"
+#include "support/budget.h"
+#include "support/sizing_inputs.h"
+#include "support/small_state.h"
+#include "support/velk_run.h"
+
+namespace velk {
+namespace {
+
+using testing::BudgetSide;
+
+constexpr std::int32_t hru = 1;
+constexpr double ice_density = single(0.917f);
+
+// A profile of 12 layers, more than the 10 the layer values once held.
+std::unique_ptr<ModelState> frost_state(int layers = 12) {
+  auto s = testing::small_state({.hrus = 1, .subbasins = 1, .layers = layers});
+  const std::vector<double> all = {10, 50, 100, 150, 200, 300, 400, 500, 700, 900, 1200, 1500};
+  std::vector<double> depth(all.begin(), all.begin() + layers);
+  std::vector<double> thickness;
+  hru_layer_state& ly = s->hru_layer_state;
+  double above = 0;
+  for (int l = 1; l <= layers; ++l) {
+    const double t = depth[l - 1] - above;
+    thickness.push_back(t);
+    ly.depth_mm(l, hru) = depth[l - 1];
+    ly.thickness_mm(l, hru) = t;
+    ly.bulk_density(l, hru) = 1.4;
+    ly.porosity(l, hru) = 0.47;
+    ly.organic_carbon_pct(l, hru) = 1.5;
+    ly.sol_st(l, hru) = 0.2 * t;
+    above = depth[l - 1];
+  }
+  s->hru_state.layer_count(hru) = layers;
+  set_soil_heat_grid(s->soil_heat_grid);
+  set_soil_temperature_node_weights(s->hru_soil_temperature_node, s->soil_heat_grid, hru, depth,
+                                    thickness);
+  freeze_thaw_parameters& ft = s->freeze_thaw_parameters;
+  ft.soil_conductivity_factor = 1;
+  ft.snow_conductivity_factor = 1;
+  ft.node_spacing_base = 0.05;  // frozen-soil reduction per cm
+  return s;
+}
+
+double layer_water(const ModelState& s, int l) {
+  return s.hru_layer_state.sol_st(l, hru) + ice_density * s.hru_layer_state.ice_mm(l, hru);
+}
+
+// Three weeks of hard frost, then three of thaw, on bare ground and under
+// snow: every layer keeps its water, liquid plus ice, every day.
+TEST(SoilTemperature, EachLayerKeepsItsTotalWaterThroughFreezeAndThaw) {
+  for (const double snow_mm : {0.0, 40.0}) {
+    SCOPED_TRACE(snow_mm > 0 ? "under snow" : "bare");
+    auto state = frost_state();
+    ModelState& s = *state;
+    hru_state& h = s.hru_state;
+    h.SNO(hru) = snow_mm;
+    bool froze = false;
+    for (int day = 1; day <= 42; ++day) {
+      h.TMP_AV(hru) = day <= 21 ? -15 : 12;
+      std::vector<double> before;
+      for (int l = 1; l <= 12; ++l) before.push_back(layer_water(s, l));
+      simulate_soil_temperature_freeze_thaw(s, hru);
+      froze = froze || s.hru_layer_state.ice_mm(1, hru) > 0;
+      double profile = 0;
+      for (int l = 1; l <= 12; ++l) {
+        testing::expect_budget_closes(
+            {.balance = "water of layer " + std::to_string(l),
+             .entity = "HRU",
+             .number = hru,
+             .day = day,
+             .terms = {{"water_and_ice_before_mm", before[l - 1], BudgetSide::storage_before},
+                       {"water_and_ice_after_mm", layer_water(s, l), BudgetSide::storage_after}},
+             .absolute_tolerance = 1e-9});
+        EXPECT_GE(s.hru_layer_state.sol_st(l, hru), 0);
+        EXPECT_GE(s.hru_layer_state.ice_mm(l, hru), 0);
+        EXPECT_TRUE(std::isfinite(s.hru_layer_state.temperature_c(l, hru)));
+        profile += s.hru_layer_state.sol_st(l, hru);
+      }
+      EXPECT_DOUBLE_EQ(h.sol_sw(hru), profile);
+      EXPECT_NEAR(h.profile_water_with_ice_mm(hru), h.sol_sw(hru) + h.sol_ice(hru), 1e-9);
+      EXPECT_LE(h.sno_tmp(hru), 0);
+    }
+    EXPECT_TRUE(froze);
+    if (snow_mm == 0) {
+      EXPECT_EQ(s.hru_layer_state.ice_mm(1, hru), 0) << "the top thaws";
+    }
+  }
+}
+
+TEST(SoilTemperature, ASnowFreeDaySetsTheSurfaceNodeToTheAirTemperature) {
+  for (const double air : {-4.5, 0.0, 7.25}) {
+    auto state = frost_state(3);
+    ModelState& s = *state;
+    s.hru_state.TMP_AV(hru) = air;
+    simulate_soil_temperature_freeze_thaw(s, hru);
+    EXPECT_EQ(s.hru_soil_temperature_node.vsol_tmp(1, hru), air);
+    EXPECT_EQ(s.hru_state.sno_tmp(hru), std::min(air, 0.0));
+  }
+  // Under snow node 1 is solved and the pack takes the mean of node 1 and the air.
+  auto state = frost_state(3);
+  ModelState& s = *state;
+  s.hru_state.TMP_AV(hru) = -10;
+  s.hru_state.SNO(hru) = 30;
+  simulate_soil_temperature_freeze_thaw(s, hru);
+  const double node1 = s.hru_soil_temperature_node.vsol_tmp(1, hru);
+  EXPECT_GT(node1, -10);
+  EXPECT_DOUBLE_EQ(s.hru_state.sno_tmp(hru), std::min(0.0, (node1 - 10) * 0.5));
+}
+
+TEST(SoilTemperature, TheFrozenSoilFactorCountsTheFrozenIntervalsOfTheTopMetre) {
+  for (const double reduction : {0.0, 0.05}) {
+    auto state = frost_state();
+    ModelState& s = *state;
+    s.freeze_thaw_parameters.node_spacing_base = reduction;
+    s.hru_state.TMP_AV(hru) = -20;
+    for (int day = 1; day <= 5; ++day) simulate_soil_temperature_freeze_thaw(s, hru);
+    double expected = 1;
+    for (int m = 1; m <= 17; ++m) {
+      if (s.hru_soil_temperature_node.ice_mm(m, hru) > 0) {
+        expected *= std::pow(1 - reduction, s.soil_heat_grid.node_width(m));
+      }
+    }
+    EXPECT_DOUBLE_EQ(s.hru_state.IR(hru), expected);
+    if (reduction == 0) {
+      EXPECT_EQ(s.hru_state.IR(hru), 1);
+    } else {
+      EXPECT_LT(s.hru_state.IR(hru), 1);
+    }
+  }
+}
+
+// A dry unfrozen layer takes the dry conductivity (its Kersten number is
+// clipped to 0): (116640 x 1.4 + 64.7 x 864) / (2700 - 947 x 1.4).
+TEST(SoilTemperature, LayerPropertiesFollowTheirFormulas) {
+  const SoilThermalProperties dry = soil_thermal_properties({.thickness_mm = 100,
+                                                             .bulk_density = 1.4,
+                                                             .organic_carbon_pct = 2,
+                                                             .porosity = 0.47,
+                                                             .conductivity_factor = 1});
+  EXPECT_DOUBLE_EQ(dry.conductivity, (116640 * 1.4 + single(64.7f) * 864) / (2700 - 947 * 1.4));
+  const double ts = 1.4 * (1.0 / single(2.65f));
+  EXPECT_DOUBLE_EQ(dry.heat_capacity, 0.025 * 2 * ts + 2.0 * (ts - 0.01 * 2 * ts));
+  // A layer without pores or thickness gives finite values.
+  const SoilThermalProperties none = soil_thermal_properties({});
+  EXPECT_TRUE(std::isfinite(none.conductivity));
+  EXPECT_TRUE(std::isfinite(none.heat_capacity));
+}
+
+// The debug rows: comma-separated fixed-width fields without added blanks.
+TEST(SoilTemperature, TheDebugRowsWriteTheDayOfTheHru) {
+  testing::ScratchDir dir;
+  testing::WorkingDirectory cwd(dir.path());
+  auto state = frost_state(3);
+  ModelState& s = *state;
+  s.units.open_output(temperature_csv_unit, "temperature.csv");
+  s.units.open_output(intermediate_csv_unit, "intermediate.csv");
+  s.simulation_clock.calendar_year = 2001;
+  s.simulation_clock.day_of_year = 32;
+  s.hru_state.sno_tmp(hru) = -2.5;
+  for (int m = 1; m <= 20; ++m) s.hru_soil_temperature_node.vsol_tmp(m, hru) = m;
+  s.hru_day.sol_ram1 = 1234.5;
+  s.hru_day.vch1 = 2.5;
+  s.hru_state.IR(hru) = 0.5;
+  s.hru_state.sol_ice(hru) = 12.25;
+  write_soil_temperature_csv(s, hru);
+  s.units.close_all();
+  std::string row = "2001,  32,   1,  -2.5";
+  for (int m = 1; m <= 20; ++m) row += (m < 10 ? ",   " : ",  ") + std::to_string(m) + ".0";
+  EXPECT_EQ(dir.read("temperature.csv"), row + "\n");
+  EXPECT_EQ(dir.read("intermediate.csv"),
+            "2001,  32,   1, 0.123E+04, 0.000E+00,   0.5000000, 0.250E+01,  12.25000\n");
+}
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,388 @@
+// The soil-water step of an HRU: percolation, lateral flow, crack flow,
+// saturation excess and tile drainage, with the profile's water balance.
+#include "land/soil_water.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/single.h"
+#include "land/tile_drainage.h"
+#include "model/model_state.h"
+#include "support/budget.h"
+#include "support/small_state.h"
+
+namespace velk {
+namespace {
+
+using testing::Budget;
+using testing::BudgetSide;
+
+constexpr std::int32_t hru = 1;
+
+// A four-layer profile (bottoms 10, 300, 1000, 2000 mm) at field capacity,
+// unfrozen, on a 5 % slope of 50 m; no pothole, no septic system.
+std::unique_ptr<ModelState> profile_state() {
+  auto s = testing::small_state({.hrus = 1, .subbasins = 1, .layers = 4});
+  hru_state& h = s->hru_state;
+  hru_layer_state& ly = s->hru_layer_state;
+  h.layer_count(hru) = 4;
+  h.subbasin(hru) = 1;
+  h.area_ha(hru) = 1;
+  h.Slope(hru) = 0.05;
+  h.lateral_flow_slope_length_m(hru) = 50;
+  h.IR(hru) = 1;
+  h.practice_subsurface_flow_factor(hru) = 1;
+  h.surface_runoff_lag_factor(hru) = 1;
+  h.impervious_layer_depth_mm(hru) = 3000;
+  const double bottoms[] = {10, 300, 1000, 2000};
+  const double ksat[] = {20, 10, 5, 2};
+  double above = 0, fc = 0, ul = 0;
+  for (int l = 1; l <= 4; ++l) {
+    const double t = bottoms[l - 1] - above;
+    ly.depth_mm(l, hru) = bottoms[l - 1];
+    ly.sol_fc(l, hru) = 0.15 * t;
+    ly.sol_ul(l, hru) = 0.25 * t;
+    ly.sol_st(l, hru) = 0.15 * t;
+    ly.pore_volume_mm(l, hru) = 0.45 * t;
+    ly.ksat_mm_h(l, hru) = ksat[l - 1];
+    ly.temperature_c(l, hru) = 10;
+    ly.drainable_porosity_factor(l, hru) = 0.1;
+    fc += 0.15 * t;
+    ul += 0.25 * t;
+    above = bottoms[l - 1];
+  }
+  h.ProfileAWC(hru) = fc;
+  h.profile_saturation_mm(hru) = ul;
+  return s;
+}
+
+double profile_water(const ModelState& s) {
+  double sum = 0;
+  for (int l = 1; l <= s.hru_state.layer_count(hru); ++l) sum += s.hru_layer_state.sol_st(l, hru);
+  return sum;
+}
+
+struct BalanceCase {
+  std::string name;
+  void (*set)(ModelState&);
+  std::vector<double> infiltration_mm;  // one value per day
+  // What the case must show on some day (so the table covers each path).
+  bool (*shows)(const ModelState&);
+};
+
+void tiled(ModelState& s) {
+  s.hru_state.drain_depth_mm(hru) = 1000;
+  s.hru_state.tile_drain_time_h(hru) = 24;
+  s.basin_parameters.drainage_coefficient = 10;
+}
+
+void cracked(ModelState& s) {
+  s.basin_parameters.crack_flow = 1;
+  s.hru_layer_state.crack_volume_mm(4, hru) = 40;
+}
+
+// A bottom layer on the impervious layer that passes nothing on.
+void perched(ModelState& s) {
+  s.hru_state.impervious_layer_depth_mm(hru) = 2000;
+  s.hru_layer_state.ksat_mm_h(4, hru) = 0.01;
+  s.hru_state.lateral_flow_slope_length_m(hru) = 0;  // no lateral flow either
+}
+
+void frozen(ModelState& s) {
+  hru_layer_state& ly = s.hru_layer_state;
+  ly.ice_mm(1, hru) = 2;
+  ly.ice_mm(2, hru) = 60;
+  ly.temperature_c(1, hru) = -3;
+  ly.temperature_c(2, hru) = -1;
+  s.hru_state.IR(hru) = 0.3;
+  tiled(s);
+}
+
+void soil_water_table(ModelState& s) {
+  tiled(s);
+  s.basin_parameters.water_table_method = 1;
+  s.hru_state.WTAB_SOL(hru) = 1500;
+}
+
+TEST(SoilWater, TheProfileBalanceClosesEveryDayForEveryKindOfHru) {
+  const std::vector<BalanceCase> cases = {
+      {"tiled",
+       tiled,
+       {80, 120, 0, 60, 0, 0},
+       [](const ModelState& s) { return s.hru_day.qtile_mm > 0; }},
+      {"cracked",
+       cracked,
+       {30, 5, 50, 0.00005, 0},
+       [](const ModelState& s) { return s.hru_day.crack_inflow_mm > 0; }},
+      {"perched",
+       perched,
+       {300, 400, 300, 200, 0},
+       [](const ModelState& s) { return s.hru_state.SURQ_GEN(hru) > 0; }},
+      {"frozen",
+       frozen,
+       {40, 80, 0, 120},
+       [](const ModelState& s) { return s.hru_state.PERC(hru) > 0 && s.hru_day.qtile_mm == 0; }},
+      {"soil water table",
+       soil_water_table,
+       {150, 150, 0, 0},
+       [](const ModelState& s) { return s.hru_state.WTAB_SOL(hru) < 1500; }},
+  };
+  for (const BalanceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto state = profile_state();
+    ModelState& s = *state;
+    c.set(s);
+    bool shown = false;
+    for (std::size_t d = 0; d < c.infiltration_mm.size(); ++d) {
+      hru_state& h = s.hru_state;
+      clear_hru_day(s);
+      h.PERC(hru) = 0;
+      h.LATQGEN(hru) = 0;
+      s.hru_layer_state.percolation_mm.fill(0);
+      s.hru_day.infiltration_mm = c.infiltration_mm[d];
+      s.hru_day.crack_volume_total_mm = s.basin_parameters.crack_flow == 1 ? 12 : 0;
+      const double before = profile_water(s);
+      const double surface_before = h.SURQ_GEN(hru);
+      const double pothole_before = h.pothole_volume_mm(hru);
+      percolate_soil_water(s, hru);
+      shown = shown || c.shows(s);
+      testing::expect_budget_closes(
+          {.balance = "soil water of " + c.name,
+           .entity = "HRU",
+           .number = hru,
+           .day = static_cast<std::int32_t>(d + 1),
+           .terms = {{"infiltration_mm", c.infiltration_mm[d], BudgetSide::in},
+                     {"lateral_flow_mm", h.LATQGEN(hru), BudgetSide::out},
+                     {"percolation_mm", h.PERC(hru), BudgetSide::out},
+                     {"tile_flow_mm", s.hru_day.qtile_mm, BudgetSide::out},
+                     {"saturation_excess_runoff_mm", h.SURQ_GEN(hru) - surface_before,
+                      BudgetSide::out},
+                     {"pothole_mm", h.pothole_volume_mm(hru) - pothole_before, BudgetSide::out},
+                     {"soil_before_mm", before, BudgetSide::storage_before},
+                     {"soil_after_mm", profile_water(s), BudgetSide::storage_after}},
+           .absolute_tolerance = 1e-5});
+      EXPECT_DOUBLE_EQ(h.sol_sw(hru), profile_water(s)) << "day " << d + 1;
+    }
+    EXPECT_TRUE(shown) << c.name << " never took the path it is in the table for";
+  }
+}
+
+// Without a pothole the water the saturated profile cannot hold runs off; with
+// one it goes to the pothole.
+TEST(SoilWater, SaturationExcessRunsOffWithoutAPotholeAndFillsOneWhereThereIs) {
+  for (const double pothole_fraction : {0.0, 0.2}) {
+    auto state = profile_state();
+    ModelState& s = *state;
+    perched(s);
+    hru_state& h = s.hru_state;
+    h.pothole_fraction(hru) = pothole_fraction;
+    h.surface_runoff_lag_factor(hru) = 0.25;
+    for (int l = 1; l <= 4; ++l)
+      s.hru_layer_state.sol_st(l, hru) = s.hru_layer_state.sol_ul(l, hru);
+    s.hru_day.infiltration_mm = 50;
+    s.hru_day.surq_cnt_mm = 1;
+    percolate_soil_water(s, hru);
+    const double excess = 50 - h.PERC(hru);
+    if (pothole_fraction > 0) {
+      EXPECT_NEAR(h.pothole_volume_mm(hru), excess, 1e-9);
+      EXPECT_EQ(h.SURQ_GEN(hru), 0);
+    } else {
+      EXPECT_EQ(h.pothole_volume_mm(hru), 0);
+      EXPECT_NEAR(h.SURQ_GEN(hru), excess, 1e-9);
+      // A quarter reaches the channel today, the rest waits in the lag store.
+      EXPECT_NEAR(s.hru_day.surq_cnt_mm, 1 + 0.25 * excess, 1e-9);
+      EXPECT_NEAR(h.runoff_lag_store(runoff_lag::surface_runoff_mm, hru), 0.75 * excess, 1e-9);
+    }
+  }
+}
+
+// D = 10 mm in a 100 mm layer, K = 10 mm/h, saturation range 20 mm, slope
+// 0.1 over 50 m: head 2 x 10 x 100 / 20 = 100; lateral 10 x 0.024 x 100 x
+// 0.1 / 50; travel time 20 / 10 = 2 h, percolation 10 x (1 - e^-12). The two
+// exceed D and are scaled to it in proportion.
+TEST(SoilWater, LayerDrainageIsWorkedFromTheTravelTimeAndTheHillslopeHead) {
+  const LayerDrainageInputs base{.drainable_mm = 10,
+                                 .thickness_mm = 100,
+                                 .ksat_mm_h = 10,
+                                 .saturation_range_mm = 20,
+                                 .frozen_factor = 1,
+                                 .slope = 0.1,
+                                 .slope_length_m = 50};
+  const double lateral = 10 * single(0.024f) * 100 * 0.1 / 50;
+  const double perc = 10 * (1 - std::exp(-12.0));
+  const double f = perc / (lateral + perc);
+  LayerDrainage out = drain_layer(base);
+  EXPECT_DOUBLE_EQ(out.travel_time_h, 2);
+  EXPECT_DOUBLE_EQ(out.percolation_mm, f * 10);
+  EXPECT_DOUBLE_EQ(out.lateral_flow_mm, (1 - f) * 10);
+  EXPECT_NEAR(out.percolation_mm + out.lateral_flow_mm, 10, 1e-12);
+
+  // Slower: K = 1 gives 20 h and 10 x (1 - e^-1.2); lateral 0.0048, no scaling.
+  LayerDrainageInputs slow = base;
+  slow.ksat_mm_h = 1;
+  out = drain_layer(slow);
+  EXPECT_DOUBLE_EQ(out.travel_time_h, 20);
+  EXPECT_DOUBLE_EQ(out.percolation_mm, 10 * (1 - std::exp(-24.0 / 20)));
+  EXPECT_DOUBLE_EQ(out.lateral_flow_mm, 1 * single(0.024f) * 100 * 0.1 / 50);
+
+  // A failing drain field passes almost nothing.
+  LayerDrainageInputs failing = slow;
+  failing.septic = SepticLayer::failing;
+  out = drain_layer(failing);
+  EXPECT_DOUBLE_EQ(out.travel_time_h, 1e10);
+  EXPECT_DOUBLE_EQ(out.percolation_mm, 10 * (1 - std::exp(-24 / 1e10)));
+
+  // The bottom layer stops within 0.1 mm of the impervious layer.
+  LayerDrainageInputs bottom = slow;
+  bottom.bottom_layer = true;
+  bottom.depth_to_impervious_mm = 0.09;
+  EXPECT_EQ(drain_layer(bottom).percolation_mm, 0);
+  // 1 m above it: P x 1 / (e^(8.833 - 2.598) + 1), in single precision.
+  bottom.depth_to_impervious_mm = 1000;
+  const double p = 10 * (1 - std::exp(-24.0 / 20));
+  EXPECT_DOUBLE_EQ(drain_layer(bottom).percolation_mm,
+                   static_cast<float>(p / (std::exp(single(8.833f) - single(2.598f)) + 1)));
+
+  // No conductivity, no slope length and no saturation range give no NaN.
+  const LayerDrainage none = drain_layer({.drainable_mm = 5});
+  EXPECT_EQ(none.lateral_flow_mm, 0);
+  EXPECT_TRUE(std::isfinite(none.percolation_mm));
+  EXPECT_TRUE(std::isfinite(none.travel_time_h));
+}
+
+TEST(SoilWater, DrainableWaterAtTheSinglePrecisionThresholdPassesNothingOn) {
+  for (const double above_fc : {static_cast<double>(1e-5f), 1e-5}) {
+    auto state = profile_state();
+    ModelState& s = *state;
+    s.hru_layer_state.sol_st(1, hru) += above_fc;
+    const double before = s.hru_layer_state.sol_st(1, hru);
+    percolate_soil_water(s, hru);
+    if (above_fc == static_cast<double>(1e-5f)) {
+      EXPECT_EQ(s.hru_layer_state.sol_st(1, hru), before);
+    } else {
+      EXPECT_LT(s.hru_layer_state.sol_st(1, hru), before);
+    }
+  }
+}
+
+// Crack water with no room in the profile leaves the bottom: 0.5 x 12 x 40 /
+// 1000 = 0.24 mm directly, then the rest of the 12 mm.
+TEST(SoilWater, CrackWaterWithNoRoomLeavesTheBottomOfTheProfile) {
+  auto state = profile_state();
+  ModelState& s = *state;
+  cracked(s);
+  s.hru_day.infiltration_mm = 20;
+  s.hru_day.crack_volume_total_mm = 12;
+  route_crack_bypass_flow(s, hru);
+  EXPECT_EQ(s.hru_day.crack_inflow_mm, 12);
+  EXPECT_DOUBLE_EQ(s.hru_state.PERC(hru), 12);
+  EXPECT_DOUBLE_EQ(s.hru_layer_state.percolation_mm(4, hru), 12);
+
+  // With layer 3 below field capacity by 5 mm it takes 5 mm, counted as
+  // percolation out of layer 2.
+  auto dry_state = profile_state();
+  ModelState& d = *dry_state;
+  cracked(d);
+  d.hru_layer_state.sol_st(3, hru) -= 5;
+  d.hru_day.infiltration_mm = 20;
+  d.hru_day.crack_volume_total_mm = 12;
+  route_crack_bypass_flow(d, hru);
+  EXPECT_DOUBLE_EQ(d.hru_state.PERC(hru), 7);
+  EXPECT_DOUBLE_EQ(d.hru_layer_state.percolation_mm(2, hru), 5);
+}
+
+TEST(SoilWater, AFrozenSecondLayerStopsTheTiles) {
+  for (const double temperature : {-0.5, 0.0, 0.5}) {
+    auto state = profile_state();
+    ModelState& s = *state;
+    tiled(s);
+    s.hru_layer_state.temperature_c(2, hru) = temperature;
+    s.hru_day.infiltration_mm = 150;
+    percolate_soil_water(s, hru);
+    if (temperature > 0) {
+      EXPECT_GT(s.hru_day.qtile_mm, 0);
+    } else {
+      EXPECT_EQ(s.hru_day.qtile_mm, 0) << temperature;
+    }
+  }
+}
+
+// A profile without water capacity above field capacity (saturation and field
+// capacity both 0) gets a water table without a division by 0.
+TEST(SoilWater, AProfileWithoutCapacityHasAFiniteWaterTable) {
+  auto state = profile_state();
+  ModelState& s = *state;
+  tiled(s);
+  s.hru_state.ProfileAWC(hru) = 0;
+  s.hru_state.profile_saturation_mm(hru) = 0;
+  for (int l = 1; l <= 4; ++l) {
+    s.hru_layer_state.sol_fc(l, hru) = 0;
+    s.hru_layer_state.sol_ul(l, hru) = 0;
+    s.hru_layer_state.pore_volume_mm(l, hru) = 0;
+  }
+  s.hru_day.infiltration_mm = 10;
+  percolate_soil_water(s, hru);
+  EXPECT_TRUE(std::isfinite(s.hru_day.water_table_height_mm));
+  EXPECT_TRUE(std::isfinite(s.hru_day.qtile_mm));
+  EXPECT_TRUE(std::isfinite(s.hru_state.PERC(hru)));
+  EXPECT_TRUE(std::isfinite(s.hru_state.LATQGEN(hru)));
+}
+
+TEST(TileDrainage, TheSimpleMethodDrainsAShareOfTheWaterAboveTheDrains) {
+  // 20 mm above field capacity, half of the water table above the drains: 10
+  // mm; a drain time of 24 h takes 1 - e^-1 of it, up to the coefficient.
+  const SimpleTileInputs in{.soil_water_mm = 120,
+                            .field_capacity_mm = 100,
+                            .water_table_height_mm = 1000,
+                            .drain_height_mm = 500,
+                            .drain_time_h = 24,
+                            .drainage_coefficient_mm = 50};
+  EXPECT_DOUBLE_EQ(simple_tile_flow(in), (1 - std::exp(-1.0)) * 10);
+  SimpleTileInputs capped = in;
+  capped.drainage_coefficient_mm = 5;
+  EXPECT_EQ(simple_tile_flow(capped), 5);
+  SimpleTileInputs at_fc = in;
+  at_fc.soil_water_mm = 100;
+  EXPECT_EQ(simple_tile_flow(at_fc), 0);
+  SimpleTileInputs no_time = in;
+  no_time.drain_time_h = 0;
+  EXPECT_DOUBLE_EQ(simple_tile_flow(no_time), 10);
+}
+
+TEST(TileDrainage, TheDrainSpacingEquationsChooseKirkhamOnlyForPondingOverAShallowTable) {
+  // Drains 1 m deep, 20 m apart, radius 10 mm, impervious layer at 2 m, so
+  // h / L = 0.05 and the equivalent depth takes the reduction.
+  DrainSpacingInputs in{.water_table_depth_mm = 4,
+                        .impervious_depth_mm = 2000,
+                        .drain_depth_mm = 1000,
+                        .drain_spacing_mm = 20000,
+                        .drain_radius_mm = 10,
+                        .lateral_ksat_mm_h = 10,
+                        .ponded_depth_mm = 10,
+                        .max_depression_storage_mm = 10,
+                        .drainage_coefficient_mm = 1000};
+  const double h = 1000, L = 20000;
+  const double de = h / (1 + (h / L) * (2.545454600625788 * std::log(h / 10) +
+                                        single(1.6f) * h / L - single(3.55f) - 8 / (L * L)));
+  const double de2 = std::max(de, static_cast<double>(static_cast<float>(de)));
+  const double kirkham = drain_spacing_tile_flow(in);
+  in.water_table_depth_mm = 5;
+  const double m = static_cast<float>((1000 + de) - (5 + de2));
+  const double hooghoudt = static_cast<float>((2 * de2 + m) * 10 * 96 * m / (L * L));
+  EXPECT_DOUBLE_EQ(drain_spacing_tile_flow(in), hooghoudt);
+  EXPECT_NE(kirkham, hooghoudt);
+  EXPECT_GT(kirkham, 0);
+  // A water table below the drains gives no flow.
+  in.water_table_depth_mm = 1500;
+  EXPECT_EQ(drain_spacing_tile_flow(in), 0);
+  // Missing spacing or radius gives no flow rather than a NaN.
+  in.drain_spacing_mm = 0;
+  EXPECT_EQ(drain_spacing_tile_flow(in), 0);
+}
+
+}  // namespace
+}  // namespace velk
