@@ -34,6 +34,7 @@ class RoutingCommands : public testing::LandPhaseTest {
     s.routing_command.icode(k) = code;
     s.routing_command.ic(k) = location;
     s.routing_command.inum1(k) = number;
+    s.routing_command.inum2(k) = number;  // the second input or inflow location
   }
 };
 
