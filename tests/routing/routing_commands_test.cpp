@@ -18,6 +18,7 @@ class RoutingCommands : public testing::LandPhaseTest {
   std::vector<std::int32_t> subbasins_run;
 
   RoutingCommands() {
+    s.simulation_clock.month = 1;  // the route command reads the month's water use
     add(command_code::subbasin, 2, 2);
     add(command_code::route, 3, 1);
     add(command_code::subbasin, 1, 1);
