@@ -40,6 +40,7 @@
 #include "model/plant_db_record.h"
 #include "model/point_source_record.h"
 #include "model/reach_day.h"
+#include "model/reservoir_day.h"
 #include "model/reach_output_sums.h"
 #include "model/reach_state.h"
 #include "model/reach_storage_structure.h"
@@ -130,6 +131,7 @@ namespace velk {
   X(freeze_thaw_parameters)     \
   X(hru_day)                    \
   X(reach_day)                  \
+  X(reservoir_day)              \
   X(run_start_copy)             \
   X(stream_quality_parameters)  \
   X(watershed_constants)        \
