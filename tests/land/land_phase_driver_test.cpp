@@ -29,6 +29,7 @@ const Calls plain_hru_day = {
     "compute_actual_evapotranspiration",
     "update_phenology_reset",
     "simulate_hru_surface_hydrology",
+    "erode_hru_soil",
     "run_due_management_operations",
     "percolate_soil_water",
     "update_climatic_water_table",
@@ -87,6 +88,8 @@ class LandPhaseDriver : public testing::LandPhaseTest {
     h.SURQ_GEN(j) = 5;
     stand_ins["simulate_hru_surface_hydrology"] = [this] { s.hru_day.peak_runoff_rate = 1; };
     h.sediment_yield_t(j) = 2;
+    h.musle_factor(j) = 1;  // the erosion step yields sediment on this runoff day
+    h.area_km2(j) = 1;
     h.urban_type(j) = 1;
     h.filter_strip_switch(j) = 1;
     h.filter_strip_width_m(j) = 5;
@@ -123,6 +126,7 @@ TEST_F(LandPhaseDriver, EveryConditionalProcessRunsInItsPlaceInADailyRun) {
       "compute_actual_evapotranspiration",
       "update_phenology_reset",
       "simulate_hru_surface_hydrology",
+      "erode_hru_soil",
       "run_due_management_operations",
       "auto_irrigate_hru",
       "percolate_soil_water",
