@@ -178,6 +178,16 @@ TEST_F(RoutingConfig, ConfigurationsThatDoNotFitAreRefused) {
   }
 }
 
+// A reach is read by its subbasin's tables: its number is a subbasin number.
+TEST_F(RoutingConfig, AReachNumberBeyondTheSubbasinsIsRefused) {
+  s->model_dimensions.subbasin_dim = 1;
+  write("r.rte", {"reach 2", "10", "1.5", "0.001", "4", "0.04", "5", "0.1"});
+  const FileLayerError e =
+      error_of([&] { read({command(command_code::route, 1, 2, 1), names("r.rte", "r.wq")}); });
+  EXPECT_EQ(e.line(), 1);
+  EXPECT_NE(e.what_expected().find("reach number 2"), std::string::npos) << e.what_expected();
+}
+
 TEST_F(RoutingConfig, MoreCommandLinesThanSizedAreRefused) {
   std::vector<std::string> lines(13, command(command_code::aeration_structure, 1, 0));
   const FileLayerError e = error_of([&] { read(lines); });

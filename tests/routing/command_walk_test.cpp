@@ -3,6 +3,7 @@
 // execution.
 #include <gtest/gtest.h>
 
+#include "fileio/unit_numbers.h"
 #include "model/model_state.h"
 #include "routing/routing_commands.h"
 #include "routing_test_support.h"
@@ -45,6 +46,7 @@ TEST_F(CommandWalk, CommandsWithoutATotalsStepLeaveTheTotalsAlone) {
     command(code, 2, 1);
   }
   load(v::water_m3, 2) = 9;
+  s.units.open_output(save_file_unit(1), path("save1.dat"));
   s.simulation_clock.year_index = 1;
   s.run_control.skip_years = 1;  // the concentration save does nothing
   run_routing_commands(s);
