@@ -18,7 +18,9 @@ const double small = single(1e-6f);
 const double min_velocity = single(0.01f);
 constexpr double max_velocity = 5;
 
-double floored(double x) { return x < small ? 0 : x; }
+double floored(double x) {
+  return x < small ? 0 : x;
+}
 
 }  // namespace
 
@@ -38,9 +40,8 @@ SimpleBagnoldDay route_simple_bagnold_day(const SimpleBagnoldInputs& in) {
   }
   d.peak_rate_cms = in.flow_rate_cms * in.peak_rate_factor;
   // A section without flow area takes the velocity floor.
-  const double velocity = in.depth_m < single(0.01f) || !(in.area_m2 > 0)
-                              ? min_velocity
-                              : d.peak_rate_cms / in.area_m2;
+  const double velocity =
+      in.depth_m < single(0.01f) || !(in.area_m2 > 0) ? min_velocity : d.peak_rate_cms / in.area_m2;
   const double vc = std::min(velocity, max_velocity);
   const double capacity = in.capacity_coef * std::pow(vc, in.capacity_exp);
   double x = (capacity - sediment_in / volume) * volume;

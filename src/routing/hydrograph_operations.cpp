@@ -20,8 +20,7 @@ constexpr std::array<int, 3> weighted_columns = {routed_vars::water_temp_degc, r
                                                  routed_vars::bact_lp};
 
 bool is_weighted(int c) {
-  return c == routed_vars::water_temp_degc || c == routed_vars::bact_p ||
-         c == routed_vars::bact_lp;
+  return c == routed_vars::water_temp_degc || c == routed_vars::bact_p || c == routed_vars::bact_lp;
 }
 
 }  // namespace

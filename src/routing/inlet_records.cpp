@@ -46,8 +46,7 @@ void split_into_steps(ModelState& s, std::int32_t l, const RecordValues& v) {
     for (std::size_t i = 0; i < v.size(); ++i) {
       h.step_loads(routed_vars::save_file_order[i], l, k) = v[i] / steps;
     }
-    h.step_flow_ring(k, l, today) =
-        v[record_water] / steps / 3600 / s.run_control.time_step_hours;
+    h.step_flow_ring(k, l, today) = v[record_water] / steps / 3600 / s.run_control.time_step_hours;
   }
 }
 
@@ -72,15 +71,16 @@ void read_record_line(InputFile& file, RecordLine& line, bool with_step, bool wi
   RecordValues& v = line.values;
   std::array<float, salt_count>& c = line.salts;
   if (with_step) {
-    file.read_list({line.day, line.year, line.step, v[0], v[1], v[2], v[3], v[4], v[5], v[6],
-                    v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16], v[17]});
+    file.read_list({line.day, line.year, line.step, v[0],  v[1],  v[2],  v[3],
+                    v[4],     v[5],      v[6],      v[7],  v[8],  v[9],  v[10],
+                    v[11],    v[12],     v[13],     v[14], v[15], v[16], v[17]});
   } else if (with_salts) {
-    file.read_list({line.day,  line.year, v[0],  v[1],  v[2],  v[3],  v[4],  v[5],  v[6],  v[7],
-                    v[8],      v[9],      v[10], v[11], v[12], v[13], v[14], v[15], v[16], v[17],
-                    c[0],      c[1],      c[2],  c[3],  c[4],  c[5],  c[6],  c[7],  c[8],  c[9]});
+    file.read_list({line.day, line.year, v[0],  v[1],  v[2],  v[3],  v[4],  v[5],  v[6],  v[7],
+                    v[8],     v[9],      v[10], v[11], v[12], v[13], v[14], v[15], v[16], v[17],
+                    c[0],     c[1],      c[2],  c[3],  c[4],  c[5],  c[6],  c[7],  c[8],  c[9]});
   } else {
-    file.read_list({line.day, line.year, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8],
-                    v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16], v[17]});
+    file.read_list({line.day, line.year, v[0],  v[1],  v[2],  v[3],  v[4],  v[5],  v[6],  v[7],
+                    v[8],     v[9],      v[10], v[11], v[12], v[13], v[14], v[15], v[16], v[17]});
   }
   if (!with_salts) c.fill(0);
 }
@@ -107,12 +107,12 @@ void load_constant_records(ModelState& s) {
   const point_source_record& p = s.point_source_record;
   const std::int32_t n = s.current_command.inum1;
   load_record_values(
-      s, {p.constant_water_m3(n), p.constant_sed_t(n), p.constant_orgn_kg(n),
-          p.constant_orgp_kg(n), p.constant_no3_kg(n), p.constant_nh3_kg(n), p.constant_no2_kg(n),
-          p.constant_minp_kg(n), p.constant_cbod_kg(n), p.constant_disox_kg(n),
-          p.constant_chla_kg(n), p.constant_solpst_mg(n), p.constant_sorpst_mg(n),
-          p.constant_bactp_ct(n), p.constant_bactlp_ct(n), p.constant_cmetal1_kg(n),
-          p.constant_cmetal2_kg(n), p.constant_cmetal3_kg(n)});
+      s, {p.constant_water_m3(n), p.constant_sed_t(n), p.constant_orgn_kg(n), p.constant_orgp_kg(n),
+          p.constant_no3_kg(n), p.constant_nh3_kg(n), p.constant_no2_kg(n), p.constant_minp_kg(n),
+          p.constant_cbod_kg(n), p.constant_disox_kg(n), p.constant_chla_kg(n),
+          p.constant_solpst_mg(n), p.constant_sorpst_mg(n), p.constant_bactp_ct(n),
+          p.constant_bactlp_ct(n), p.constant_cmetal1_kg(n), p.constant_cmetal2_kg(n),
+          p.constant_cmetal3_kg(n)});
 }
 
 void load_annual_records(ModelState& s) {

@@ -24,8 +24,12 @@ bool is_subdaily_run(const ModelState& s) {
 }
 
 std::array<double*, 6> class_outputs(reach_day& d) {
-  return {&d.sand_out_t,           &d.silt_out_t,           &d.clay_out_t,
-          &d.small_aggregate_out_t, &d.large_aggregate_out_t, &d.gravel_out_t};
+  return {&d.sand_out_t,
+          &d.silt_out_t,
+          &d.clay_out_t,
+          &d.small_aggregate_out_t,
+          &d.large_aggregate_out_t,
+          &d.gravel_out_t};
 }
 
 void clear_sediment_outputs(ModelState& s, std::int32_t r) {
@@ -144,10 +148,11 @@ void init_reach_day(ModelState& s) {
   }
   reach_substep& st = s.reach_substep;
   for (Table<double, 1>* t :
-       {&st.outflow_m3, &st.flow_rate_cms, &st.depth_m, &st.flow_area_m2, &st.storage_start_m3,
-        &st.storage_end_m3, &st.travel_time_h, &st.sediment_out_t, &st.sediment_storage_t,
-        &st.orgn_conc, &st.orgp_conc, &st.no3_conc, &st.solp_conc, &st.chla_conc, &st.nh4_conc,
-        &st.no2_conc, &st.cbod_conc, &st.do_conc, &st.algae_conc, &st.solpst_conc,
+       {&st.outflow_m3,         &st.flow_rate_cms,  &st.depth_m,       &st.flow_area_m2,
+        &st.storage_start_m3,   &st.storage_end_m3, &st.travel_time_h, &st.sediment_out_t,
+        &st.sediment_storage_t, &st.orgn_conc,      &st.orgp_conc,     &st.no3_conc,
+        &st.solp_conc,          &st.chla_conc,      &st.nh4_conc,      &st.no2_conc,
+        &st.cbod_conc,          &st.do_conc,        &st.algae_conc,    &st.solpst_conc,
         &st.sorpst_conc}) {
     t->fill(0);
   }
@@ -156,14 +161,11 @@ void init_reach_day(ModelState& s) {
   s.hru_day.revap_mm = 0;
   reach_day& d = s.reach_day;
   for (double* value :
-       {&d.outflow_m3, &d.flow_rate_cms, &d.flow_depth_m,
-        &d.flow_area_m2, &d.travel_time_h, &d.evaporation_m3,
-        &d.transmission_loss_m3, &d.bank_return_flow_m3, &d.do_saturation,
-        &d.soluble_pesticide_mg_m3, &d.sorbed_pesticide_mg_m3,
-        &d.pesticide_reacted_mg, &d.pesticide_volatilized_mg,
-        &d.pesticide_settled_mg, &d.pesticide_resuspended_mg,
-        &d.pesticide_diffused_mg, &d.bed_pesticide_reacted_mg,
-        &d.pesticide_buried_mg}) {
+       {&d.outflow_m3, &d.flow_rate_cms, &d.flow_depth_m, &d.flow_area_m2, &d.travel_time_h,
+        &d.evaporation_m3, &d.transmission_loss_m3, &d.bank_return_flow_m3, &d.do_saturation,
+        &d.soluble_pesticide_mg_m3, &d.sorbed_pesticide_mg_m3, &d.pesticide_reacted_mg,
+        &d.pesticide_volatilized_mg, &d.pesticide_settled_mg, &d.pesticide_resuspended_mg,
+        &d.pesticide_diffused_mg, &d.bed_pesticide_reacted_mg, &d.pesticide_buried_mg}) {
     *value = 0;
   }
   d.storage_start_m3 = s.reach_state.storage_m3(r);
@@ -304,7 +306,8 @@ void store_reach_outflow_hydrograph(ModelState& s) {
   }
   loads(v::bact_p, out) = rs.bacteria_p(r);
   loads(v::bact_lp, out) = rs.bacteria_lp(r);
-  for (int col = v::cmetal1_kg; col <= v::cmetal3_kg; ++col) loads(col, out) = loads(col, in) * keep;
+  for (int col = v::cmetal1_kg; col <= v::cmetal3_kg; ++col)
+    loads(col, out) = loads(col, in) * keep;
   const std::array<double*, 6> classes = class_outputs(d);
   for (int i = 0; i < 6; ++i) loads(v::sand_t + i, out) = *classes[i];
   for (int col = v::salt1; col <= v::salt10; ++col) {
@@ -323,8 +326,7 @@ void store_reach_outflow_hydrograph(ModelState& s) {
   e(o::tloss_cms, r) = d.transmission_loss_m3 / 86400;
   e(o::sed_in_t, r) = loads(v::sediment_t, in) * keep;
   e(o::sed_out_t, r) = d.sediment_out_t;
-  e(o::sedconc_mg_l, r) =
-      q > single(0.01f) ? std::min(200000.0, 1e6 * d.sediment_out_t / q) : 0;
+  e(o::sedconc_mg_l, r) = q > single(0.01f) ? std::min(200000.0, 1e6 * d.sediment_out_t / q) : 0;
   in_out(o::orgn_in_kg, v::org_n_kg);
   in_out(o::orgp_in_kg, v::org_p_kg);
   in_out(o::no3_in_kg, v::no3_kg);
@@ -363,8 +365,8 @@ void store_reach_outflow_hydrograph(ModelState& s) {
   e(o::wtmp_degc, r) = loads(v::water_temp_degc, out);
   for (int i = 0; i < 10; ++i) e(o::salt1 + i, r) = loads(v::salt1 + i, out);
 
-  if (s.basin_parameters.rainfall_runoff_routing_option == 1 && s.run_control.print_frequency == 3 &&
-      n > 0) {
+  if (s.basin_parameters.rainfall_runoff_routing_option == 1 &&
+      s.run_control.print_frequency == 3 && n > 0) {
     const reach_substep& st = s.reach_substep;
     const double per_s =
         1 / static_cast<double>(static_cast<float>(s.run_control.time_step_minutes) * 60.0f);
@@ -376,9 +378,8 @@ void store_reach_outflow_hydrograph(ModelState& s) {
       sv(4, r, k) = st.transmission_loss_m3(k) * per_s;
       sv(5, r, k) = step_loads(v::sediment_t, in, k) * keep;
       sv(6, r, k) = st.sediment_out_t(k);
-      sv(7, r, k) = st.outflow_m3(k) > single(0.01f)
-                        ? 1e6 * st.sediment_out_t(k) / st.outflow_m3(k)
-                        : 0;
+      sv(7, r, k) =
+          st.outflow_m3(k) > single(0.01f) ? 1e6 * st.sediment_out_t(k) / st.outflow_m3(k) : 0;
     }
   }
 }

@@ -18,7 +18,9 @@ namespace ro = reservoir_output_vars;
 const double near_empty_m3 = single(0.001f);
 const double small = single(1e-6f);
 
-double round_single(double x) { return static_cast<double>(static_cast<float>(x)); }
+double round_single(double x) {
+  return static_cast<double>(static_cast<float>(x));
+}
 
 // Release of the day by the outflow method, before the spillway and limits;
 // method 5 is released in sub-steps elsewhere.
@@ -34,8 +36,7 @@ double method_release(const ReservoirDayInputs& in, double volume) {
     case 2: {
       double target = in.target_storage_m3;
       if (target <= 0) {
-        target = in_flood_season(in.month, in.flood_season_first_month,
-                                 in.flood_season_last_month)
+        target = in_flood_season(in.month, in.flood_season_first_month, in.flood_season_last_month)
                      ? in.emergency_volume_m3
                      : in.principal_volume_m3;
       }
@@ -178,15 +179,34 @@ void init_reservoir_day(ModelState& s) {
   }
   for (int c = 1; c <= v::count; ++c) h.loads(c, cc.ic) = 0;
   reservoir_day& d = s.reservoir_day;
-  for (double* x :
-       {&d.surface_area_ha, &d.inflow_m3, &d.outflow_m3, &d.precip_m3, &d.evaporation_m3,
-        &d.seepage_m3, &d.sediment_in_t, &d.sediment_out_t, &d.sediment_deposited_t,
-        &d.org_n_out_kg, &d.org_p_out_kg, &d.no3_out_kg, &d.min_p_out_kg, &d.chla_out_kg,
-        &d.nh4_out_kg, &d.no2_out_kg, &d.pesticide_in_mg, &d.soluble_pesticide_in_mg,
-        &d.sorbed_pesticide_in_mg, &d.soluble_pesticide_out_mg, &d.sorbed_pesticide_out_mg,
-        &d.pesticide_reacted_mg, &d.pesticide_volatilized_mg, &d.pesticide_settled_mg,
-        &d.pesticide_resuspended_mg, &d.pesticide_diffused_mg, &d.bed_pesticide_reacted_mg,
-        &d.pesticide_buried_mg}) {
+  for (double* x : {&d.surface_area_ha,
+                    &d.inflow_m3,
+                    &d.outflow_m3,
+                    &d.precip_m3,
+                    &d.evaporation_m3,
+                    &d.seepage_m3,
+                    &d.sediment_in_t,
+                    &d.sediment_out_t,
+                    &d.sediment_deposited_t,
+                    &d.org_n_out_kg,
+                    &d.org_p_out_kg,
+                    &d.no3_out_kg,
+                    &d.min_p_out_kg,
+                    &d.chla_out_kg,
+                    &d.nh4_out_kg,
+                    &d.no2_out_kg,
+                    &d.pesticide_in_mg,
+                    &d.soluble_pesticide_in_mg,
+                    &d.sorbed_pesticide_in_mg,
+                    &d.soluble_pesticide_out_mg,
+                    &d.sorbed_pesticide_out_mg,
+                    &d.pesticide_reacted_mg,
+                    &d.pesticide_volatilized_mg,
+                    &d.pesticide_settled_mg,
+                    &d.pesticide_resuspended_mg,
+                    &d.pesticide_diffused_mg,
+                    &d.bed_pesticide_reacted_mg,
+                    &d.pesticide_buried_mg}) {
     *x = 0;
   }
   s.hru_day.pet_mm = s.subbasin_state.pet_mm(s.reservoir_state.subbasin(r));
@@ -265,7 +285,8 @@ namespace {
 void seep_to_shallow_aquifers(ModelState& s, std::int32_t sub) {
   const double seepage = s.reservoir_day.seepage_m3;
   if (!(seepage > 0)) return;
-  const double subbasin_ha = s.watershed_constants.area_ha * 10 * s.subbasin_state.watershed_fraction(sub);
+  const double subbasin_ha =
+      s.watershed_constants.area_ha * 10 * s.subbasin_state.watershed_fraction(sub);
   if (!(subbasin_ha > 0)) return;  // no land under the reservoir: the seepage leaves
   const double depth_mm = seepage / subbasin_ha;
   for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
@@ -333,8 +354,9 @@ void route_reservoir(ModelState& s) {
   reservoir_state& rs = s.reservoir_state;
   Table<double, 2>& loads = s.hydrograph_store.loads;
   const simulation_clock& clock = s.simulation_clock;
-  const bool operating = clock.calendar_year > rs.start_year(r) ||
-                         (clock.calendar_year == rs.start_year(r) && clock.month >= rs.start_month(r));
+  const bool operating =
+      clock.calendar_year > rs.start_year(r) ||
+      (clock.calendar_year == rs.start_year(r) && clock.month >= rs.start_month(r));
   if (!operating) {
     for (int c = 1; c <= v::count; ++c) loads(c, o) = loads(c, i);
     return;

@@ -12,10 +12,10 @@ struct ModelState;
 struct ReservoirDayInputs {
   std::int32_t outflow_method = 0;
   std::int32_t month = 1;
-  double volume_m3 = 0;        // V0
-  double sediment_t_m3 = 0;    // c0
-  double inflow_m3 = 0;        // Q
-  double sediment_in_t = 0;    // I
+  double volume_m3 = 0;      // V0
+  double sediment_t_m3 = 0;  // c0
+  double inflow_m3 = 0;      // Q
+  double sediment_in_t = 0;  // I
   double pet_mm = 0;
   double precip_mm = 0;
   double principal_volume_m3 = 0;
@@ -25,22 +25,22 @@ struct ReservoirDayInputs {
   double area_exp = 0;
   double evaporation_coef = 0;
   double bottom_conductivity = 0;
-  double avg_release_m3_day = 0;    // method 0
+  double avg_release_m3_day = 0;       // method 0
   double measured_monthly_m3_day = 0;  // method 1
-  double target_storage_m3 = 0;     // method 2 (<= 0: the season's default)
+  double target_storage_m3 = 0;        // method 2 (<= 0: the season's default)
   std::int32_t flood_season_first_month = 0;
   std::int32_t flood_season_last_month = 0;
   std::int32_t target_days = 1;
-  double measured_daily_cms = 0;    // method 3
-  double target_volume_m3 = 0;      // method 4
-  double min_release_m3_day = 0;    // method 4
+  double measured_daily_cms = 0;      // method 3
+  double target_volume_m3 = 0;        // method 4
+  double min_release_m3_day = 0;      // method 4
   double stage_volume_quadratic = 0;  // method 5
   double stage_volume_linear = 0;
   double stage_area_coef = 0;
-  double weir_factor = 0;           // product of the three weir factors
+  double weir_factor = 0;  // product of the three weir factors
   std::int32_t release_steps = 0;
   double min_outflow_m3_day = 0;
-  double max_outflow_m3_day = 0;    // 0: no upper limit
+  double max_outflow_m3_day = 0;  // 0: no upper limit
   double water_use_m3_day = 0;
   double water_use_return_fraction = 0;
   double equilibrium_sediment_t_m3 = 0;

@@ -45,11 +45,12 @@ void write_save_row(ModelState& s, OutputFile& out, std::int32_t l, std::int32_t
     out.write(comma_separated, {r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10],
                                 r[11], r[12], r[13], r[14], r[15], r[16], r[17], r[18]});
   } else if (k == 0) {
-    out.write(dated_day, {day, year, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9],
-                          r[10], r[11], r[12], r[13], r[14], r[15], r[16], r[17], r[18]});
+    out.write(dated_day, {day,  year,  r[0],  r[1],  r[2],  r[3],  r[4],  r[5],  r[6],  r[7], r[8],
+                          r[9], r[10], r[11], r[12], r[13], r[14], r[15], r[16], r[17], r[18]});
   } else {
-    out.write(dated_step, {day, year, k - 1, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8],
-                           r[9], r[10], r[11], r[12], r[13], r[14], r[15], r[16], r[17], r[18]});
+    out.write(dated_step,
+              {day,  year, k - 1, r[0],  r[1],  r[2],  r[3],  r[4],  r[5],  r[6],  r[7],
+               r[8], r[9], r[10], r[11], r[12], r[13], r[14], r[15], r[16], r[17], r[18]});
   }
 }
 
@@ -91,7 +92,8 @@ void save_concentrations(ModelState& s) {
   // copy, the location keeps its own.
   std::array<double, v::count + 1> day_values{};
   if (s.basin_parameters.rainfall_runoff_routing_option == 1) {
-    for (std::int32_t k = 1; k <= steps; ++k) day_values[v::water_m3] += h.step_loads(v::water_m3, l, k);
+    for (std::int32_t k = 1; k <= steps; ++k)
+      day_values[v::water_m3] += h.step_loads(v::water_m3, l, k);
     if (day_values[v::water_m3] > single(0.1f)) {
       double heat = 0;
       for (std::int32_t k = 1; k <= steps; ++k) {
@@ -108,7 +110,7 @@ void save_concentrations(ModelState& s) {
   if (w > single(0.1f)) {
     conc[0] = w / 86400;
     conc[1] = day_values[v::sediment_t] * 1e6 / w;
-    const int mg_l[] = {v::org_n_kg, v::org_p_kg, v::no3_kg, v::nh4_kg,
+    const int mg_l[] = {v::org_n_kg, v::org_p_kg, v::no3_kg,  v::nh4_kg,
                         v::no2_kg,   v::min_p_kg, v::cbod_kg, v::disox_kg};
     for (int i = 0; i < 8; ++i) conc[2 + i] = 1000 * day_values[mg_l[i]] / w;
     conc[10] = 1e6 * day_values[v::chla_kg] / w;
@@ -121,8 +123,8 @@ void save_concentrations(ModelState& s) {
   }
   static const Form day_row("(1x,i4,2x,i3,3x,a4,19(1x,e10.3))");
   const std::array<double, 19>& c = conc;
-  out.write(day_row, {year, day, "   0", c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9],
-                      c[10], c[11], c[12], c[13], c[14], c[15], c[16], c[17], c[18]});
+  out.write(day_row, {year, day,  "   0", c[0],  c[1],  c[2],  c[3],  c[4],  c[5],  c[6],  c[7],
+                      c[8], c[9], c[10],  c[11], c[12], c[13], c[14], c[15], c[16], c[17], c[18]});
 }
 
 }  // namespace velk

@@ -10,13 +10,13 @@ struct ModelState;
 
 // A trapezoidal main channel with a flood plain above bankfull.
 struct ChannelSection {
-  double bankfull_depth_m = 0;   // D
-  double bankfull_width_m = 0;   // W, top width at bankfull
-  double side_slope = 0;         // z, horizontal to vertical
-  double bottom_width_m = 0;     // b
-  double bankfull_area_m2 = 0;   // Abf
+  double bankfull_depth_m = 0;  // D
+  double bankfull_width_m = 0;  // W, top width at bankfull
+  double side_slope = 0;        // z, horizontal to vertical
+  double bottom_width_m = 0;    // b
+  double bankfull_area_m2 = 0;  // Abf
   double manning_n = 0;
-  double slope = 0;              // m/m
+  double slope = 0;  // m/m
 };
 
 struct FlowDepth {

@@ -24,8 +24,8 @@ double usle_cover_factor(const CoverInputs& in) {
   const double r = in.soil_cover_kg_ha;
   if (in.method != 0) {
     const double residue = std::exp(-in.residue_cover_coef * r);
-    const double canopy = static_cast<double>(static_cast<float>(
-        in.lai / (in.lai + std::exp(single(1.748f) - single(1.748f) * in.lai))));
+    const double canopy = static_cast<double>(
+        static_cast<float>(in.lai / (in.lai + std::exp(single(1.748f) - single(1.748f) * in.lai))));
     const double height = std::exp(-single(0.01f) * in.canopy_height_m);
     return std::max((1 - canopy * height) * residue, 1e-10);
   }
@@ -60,8 +60,8 @@ void compute_rainfall_erosivity_index(ModelState& s, std::int32_t j) {
       s.subbasin_month.halfhour_rain_fraction(s.simulation_clock.month, h.subbasin(j));
   std::int32_t& seed =
       h.random_seeds(s.run_control.seed_stream_order(seed_role::half_hour_intensity), j);
-  const double r =
-      sample_triangular_distribution(single(0.02083f), mode, halfhour_fraction_upper_bound(p), seed);
+  const double r = sample_triangular_distribution(single(0.02083f), mode,
+                                                  halfhour_fraction_upper_bound(p), seed);
   const double ei = rainfall_erosivity_index(p, r);
   s.hru_day.usle_erosion_index = ei;
   h.usle_erosion_index(j) = ei;

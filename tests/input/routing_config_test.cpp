@@ -164,7 +164,8 @@ TEST_F(RoutingConfig, ConfigurationsThatDoNotFitAreRefused) {
        4,
        "already a file of this run"},
       // A save file named before the reach file it would have emptied.
-      {{command(command_code::save, 1, 1), names("r.rte"), command(command_code::route, 2, 1, 1), names("r.rte", "r.wq")},
+      {{command(command_code::save, 1, 1), names("r.rte"), command(command_code::route, 2, 1, 1),
+        names("r.rte", "r.wq")},
        2,
        "already a file of this run"},
   };
@@ -182,8 +183,9 @@ TEST_F(RoutingConfig, ConfigurationsThatDoNotFitAreRefused) {
 TEST_F(RoutingConfig, AReachNumberBeyondTheSubbasinsIsRefused) {
   s->model_dimensions.subbasin_dim = 1;
   write("r.rte", {"reach 2", "10", "1.5", "0.001", "4", "0.04", "5", "0.1"});
-  const FileLayerError e =
-      error_of([&] { read({command(command_code::route, 1, 2, 1), names("r.rte", "r.wq")}); });
+  const FileLayerError e = error_of([&] {
+    read({command(command_code::route, 1, 2, 1), names("r.rte", "r.wq")});
+  });
   EXPECT_EQ(e.line(), 1);
   EXPECT_NE(e.what_expected().find("reach number 2"), std::string::npos) << e.what_expected();
 }

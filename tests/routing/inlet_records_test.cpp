@@ -84,8 +84,8 @@ std::string daily_line(int day, int year, double water, const char* salts = "") 
 TEST_F(InletRecords, ADailyFileIsSearchedForTheFirstDayThenReadLineByLine) {
   s.simulation_clock.year_first_day = 3;
   s.simulation_clock.day = 3;
-  write_file("d.dat", daily_line(1, 2000, 10) + daily_line(2, 2000, 20) +
-                          daily_line(3, 2000, 30) + daily_line(4, 2000, 40));
+  write_file("d.dat", daily_line(1, 2000, 10) + daily_line(2, 2000, 20) + daily_line(3, 2000, 30) +
+                          daily_line(4, 2000, 40));
   s.units.open_input(record_file_unit(RecordFile::daily, 1), path("d.dat"));
   current(command(command_code::daily_record, 2, 1));
   load_daily_records(s);

@@ -93,8 +93,7 @@ TEST(ReservoirRelease, EveryOutflowMethodKeepsTheVolumeIdentityOverWetAndDrySpel
                      {"sediment_out_t", d.sediment_out_t, BudgetSide::out},
                      {"deposited_t", d.sediment_deposited_t, BudgetSide::out},
                      {"stored_before_t", sediment_stored, BudgetSide::storage_before},
-                     {"stored_after_t", d.sediment_t_m3 * d.volume_m3,
-                      BudgetSide::storage_after}},
+                     {"stored_after_t", d.sediment_t_m3 * d.volume_m3, BudgetSide::storage_after}},
            .absolute_tolerance = 1e-9,
            .relative_tolerance = 1e-12});
       EXPECT_GE(d.volume_m3, 0);
@@ -116,12 +115,12 @@ TEST(ReservoirRelease, ReleasesByMethodWorkedByHand) {
     in.inflow_m3 = inflow;
     return release_reservoir_day(in);
   };
-  EXPECT_DOUBLE_EQ(still(0, 1e5).outflow_m3, 0);                // at or below the principal volume
-  EXPECT_DOUBLE_EQ(still(0, 3e5).outflow_m3, 2e4);              // min(1.1e6 - 1e6, 2e4)
-  EXPECT_DOUBLE_EQ(still(1, 0).outflow_m3, 3e4);                // measured monthly
+  EXPECT_DOUBLE_EQ(still(0, 1e5).outflow_m3, 0);    // at or below the principal volume
+  EXPECT_DOUBLE_EQ(still(0, 3e5).outflow_m3, 2e4);  // min(1.1e6 - 1e6, 2e4)
+  EXPECT_DOUBLE_EQ(still(1, 0).outflow_m3, 3e4);    // measured monthly
   EXPECT_DOUBLE_EQ(still(2, 8e5).outflow_m3, (1.6e6 - 1.5e6) / 5 + (1.6e6 - 1.5e6) / 5);
-  EXPECT_DOUBLE_EQ(still(3, 0).outflow_m3, 0.2 * 86400);        // measured daily
-  EXPECT_DOUBLE_EQ(still(4, 0).outflow_m3, 1000);               // at least the minimum
+  EXPECT_DOUBLE_EQ(still(3, 0).outflow_m3, 0.2 * 86400);  // measured daily
+  EXPECT_DOUBLE_EQ(still(4, 0).outflow_m3, 1000);         // at least the minimum
   EXPECT_DOUBLE_EQ(still(4, 2e5).outflow_m3, (1e6 - 9e5) / 5);
   EXPECT_DOUBLE_EQ(still(6, 8e5).outflow_m3, (1.6e6 - 1.5e6) / 5);  // only the spill
   EXPECT_DOUBLE_EQ(still(6, 8e5).volume_m3, 1.6e6 - (1.6e6 - 1.5e6) / 5);

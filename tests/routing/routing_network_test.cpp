@@ -64,7 +64,9 @@ class RoutingNetwork : public testing::RoutingTest {
   }
 };
 
-std::string e11(const char* mantissa_exponent) { return std::string(mantissa_exponent) + " "; }
+std::string e11(const char* mantissa_exponent) {
+  return std::string(mantissa_exponent) + " ";
+}
 
 TEST_F(RoutingNetwork, SaveAndConcentrationRowsAsWorkedByHand) {
   run_routing_commands(s);

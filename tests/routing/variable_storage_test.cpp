@@ -86,21 +86,18 @@ TEST(VariableStorageRouting, WaterClosesEveryDayAndADryTailEmptiesTheReach) {
   for (double inflow : inflows) {
     ++day_number;
     const VariableStorageDay d = route_variable_storage_day(day(inflow, storage));
-    testing::expect_budget_closes({.balance = "reach water",
-                                   .entity = "reach",
-                                   .number = 1,
-                                   .day = day_number,
-                                   .terms = {{"inflow_m3", inflow, testing::BudgetSide::in},
-                                             {"outflow_m3", d.outflow_m3, testing::BudgetSide::out},
-                                             {"transmission_loss_m3", d.transmission_loss_m3,
-                                              testing::BudgetSide::out},
-                                             {"evaporation_m3", d.evaporation_m3,
-                                              testing::BudgetSide::out},
-                                             {"storage_before_m3", storage,
-                                              testing::BudgetSide::storage_before},
-                                             {"storage_after_m3", d.storage_m3,
-                                              testing::BudgetSide::storage_after}},
-                                   .relative_tolerance = 1e-12});
+    testing::expect_budget_closes(
+        {.balance = "reach water",
+         .entity = "reach",
+         .number = 1,
+         .day = day_number,
+         .terms = {{"inflow_m3", inflow, testing::BudgetSide::in},
+                   {"outflow_m3", d.outflow_m3, testing::BudgetSide::out},
+                   {"transmission_loss_m3", d.transmission_loss_m3, testing::BudgetSide::out},
+                   {"evaporation_m3", d.evaporation_m3, testing::BudgetSide::out},
+                   {"storage_before_m3", storage, testing::BudgetSide::storage_before},
+                   {"storage_after_m3", d.storage_m3, testing::BudgetSide::storage_after}},
+         .relative_tolerance = 1e-12});
     EXPECT_GE(d.outflow_m3, 0);
     EXPECT_GE(d.storage_m3, 0);
     storage = d.storage_m3;

@@ -18,8 +18,7 @@ TEST(RainfallErosivity, TheIndexFollowsTheHalfHourFractionAndIsFlooredAtOneTenTh
       0.001 * 400 * (single(8.9f) * std::log10(-80 * std::log(0.7)) + 8.234730498762133);
   EXPECT_DOUBLE_EQ(rainfall_erosivity_index(20, 0.3), expected);
   EXPECT_EQ(rainfall_erosivity_index(0.01, 0.001), 0);
-  EXPECT_DOUBLE_EQ(halfhour_fraction_upper_bound(125),
-                   static_cast<double>(1.0f - std::exp(-1.0f)));
+  EXPECT_DOUBLE_EQ(halfhour_fraction_upper_bound(125), static_cast<double>(1.0f - std::exp(-1.0f)));
 }
 
 TEST(UsleCoverFactor, TheTwoRulesAtTheirLimits) {
@@ -87,14 +86,17 @@ TEST_F(HruErosion, SedimentOnRunoffDaysOnlyAndItsClassesSumToTheTotal) {
   struct Day {
     double runoff_mm, peak_cms, precip_mm;
     bool sediment;
-  } days[] = {{0, 0, 0, false}, {12, 0.8, 30, true}, {0, 0.8, 5, false}, {3, 0, 5, false},
+  } days[] = {{0, 0, 0, false},
+              {12, 0.8, 30, true},
+              {0, 0.8, 5, false},
+              {3, 0, 5, false},
               {2, 0.1, 0, true}};
   for (const Day& d : days) {
     SCOPED_TRACE(d.runoff_mm);
-    for (Table<double, 1>* y : {&h.sediment_yield_t, &h.sediment_yield_sand_t,
-                                &h.sediment_yield_silt_t, &h.sediment_yield_clay_t,
-                                &h.sediment_yield_small_aggregate_t,
-                                &h.sediment_yield_large_aggregate_t}) {
+    for (Table<double, 1>* y :
+         {&h.sediment_yield_t, &h.sediment_yield_sand_t, &h.sediment_yield_silt_t,
+          &h.sediment_yield_clay_t, &h.sediment_yield_small_aggregate_t,
+          &h.sediment_yield_large_aggregate_t}) {
       y->fill(0);  // the daily reset
     }
     s.hru_day.usle_erosion_index = 0;
