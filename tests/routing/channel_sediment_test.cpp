@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "../support/budget.h"
 #include "core/single.h"
@@ -87,6 +88,111 @@ TEST(SimpleBagnold, NoOutflowChangesNothingAndAnAlmostDryReachEmptiesItsStore) {
   EXPECT_TRUE(d.routed);
   EXPECT_EQ(d.storage_t, 0);
   EXPECT_EQ(d.out_t, 0);
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+double sum(const std::array<double, 6>& a) {
+  double t = 0;
+  for (double x : a) t += x;
+  return t;
+}
+
+ClassRoutingInputs class_day(int code, double outflow, double inflow_t, double depth) {
+  ClassRoutingInputs in{.code = code,
+                        .outflow_m3 = outflow,
+                        .depth_m = depth,
+                        .flow_rate_cms = outflow / 86400,
+                        .area_m2 = (6 + 2 * depth) * depth,
+                        .storage_m3 = outflow * 0.3,
+                        .inflow_t = inflow_t,
+                        .peak_rate_factor = 1,
+                        .capacity_coef = 0.0001,
+                        .capacity_exp = 1.5,
+                        .side_slope = 2,
+                        .bottom_width_m = 6,
+                        .bankfull_area_m2 = 8,
+                        .bankfull_depth_m = 1,
+                        .width_m = 10,
+                        .slope = 0.002,
+                        .length_km = 3,
+                        .bank_erodibility = 0.2,
+                        .bed_erodibility = 0.1,
+                        .bank_critical_shear = 0.5,
+                        .bed_critical_shear = 0.5,
+                        .bank_bulk_density = 1.4,
+                        .bed_bulk_density = 1.5,
+                        .bank_fractions = {0.4, 0.3, 0.2, 0.1},
+                        .bed_fractions = {0.6, 0.2, 0.1, 0.1},
+                        .bed_d50_um = code == 4 ? 300.0 : 60.0};
+  // The inflow by class: 10 % sand, 40 % silt, 30 % clay, 10 % small and
+  // 10 % large aggregates.
+  const double shares[6] = {0.1, 0.4, 0.3, 0.1, 0.1, 0};
+  for (int k = 0; k < 6; ++k) in.class_inflow_t[k] = inflow_t * shares[k];
+  return in;
+}
+
+// For every transport equation the classes sum to the total leaving and
+// staying, and the sediment closes day by day, overbank days included.
+TEST(ClassSedimentRouting, ClassesSumToTheTotalAndSedimentClosesForEveryEquation) {
+  const double outflows[] = {3e5, 9e5, 2e6, 6e5, 1e5, 5e4};
+  const double inflows[] = {80, 300, 40, 5, 0, 0};
+  const double depths[] = {0.6, 0.9, 1.3, 0.8, 0.4, 0.3};
+  for (int code = 1; code <= 4; ++code) {
+    ClassRoutingInputs state = class_day(code, 1, 0, 1);
+    for (int day = 1; day <= 6; ++day) {
+      ClassRoutingInputs in = class_day(code, outflows[day - 1], inflows[day - 1], depths[day - 1]);
+      in.suspended_total_t = state.suspended_total_t;
+      in.suspended = state.suspended;
+      in.channel_deposit_t = state.channel_deposit_t;
+      in.deposit = state.deposit;
+      in.floodplain_deposit_t = state.floodplain_deposit_t;
+      const ClassRoutingDay d = route_sediment_classes_day(in);
+      SCOPED_TRACE("equation " + std::to_string(code) + " day " + std::to_string(day));
+      EXPECT_NEAR(sum(d.class_out_t), d.out_t, 1e-6 + 1e-6 * d.out_t);
+      EXPECT_NEAR(sum(d.suspended), d.suspended_total_t, 1e-6 + 1e-6 * d.suspended_total_t);
+      EXPECT_NEAR(sum(d.deposit), d.channel_deposit_t, 1e-6 + 1e-6 * d.channel_deposit_t);
+      testing::expect_budget_closes(
+          {.balance = "reach sediment",
+           .entity = "reach",
+           .number = code,
+           .day = day,
+           .terms = {{"inflow_t", in.inflow_t, BudgetSide::in},
+                     {"bank_t", d.bank_t, BudgetSide::in},
+                     {"bed_t", d.bed_t, BudgetSide::in},
+                     {"out_t", d.out_t, BudgetSide::out},
+                     {"suspended_before_t", in.suspended_total_t, BudgetSide::storage_before},
+                     {"deposit_before_t", in.channel_deposit_t, BudgetSide::storage_before},
+                     {"floodplain_before_t", in.floodplain_deposit_t, BudgetSide::storage_before},
+                     {"suspended_after_t", d.suspended_total_t, BudgetSide::storage_after},
+                     {"deposit_after_t", d.channel_deposit_t, BudgetSide::storage_after},
+                     {"floodplain_after_t", d.floodplain_deposit_t, BudgetSide::storage_after}},
+           .absolute_tolerance = 1e-4,
+           .relative_tolerance = 1e-6});
+      EXPECT_FALSE(std::isnan(d.out_t));
+      state.suspended_total_t = d.suspended_total_t;
+      state.suspended = d.suspended;
+      state.channel_deposit_t = d.channel_deposit_t;
+      state.deposit = d.deposit;
+      state.floodplain_deposit_t = d.floodplain_deposit_t;
+    }
+  }
+}
+
+// A bed without grain size gives no transport capacity, and no NaN.
+TEST(ClassSedimentRouting, AZeroGrainSizeGivesNoCapacity) {
+  for (int code : {3, 4}) {
+    ClassRoutingInputs in = class_day(code, 3e5, 10, 0.6);
+    in.bed_d50_um = 0;
+    const ClassRoutingDay d = route_sediment_classes_day(in);
+    EXPECT_FALSE(std::isnan(d.out_t)) << code;
+    EXPECT_EQ(d.bank_t, 0) << code;
+    EXPECT_LE(d.out_t, 10) << code;
+  }
 }
 
 }  // namespace
