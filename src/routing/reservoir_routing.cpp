@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/single.h"
+#include "fileio/form.h"
 #include "fileio/unit_numbers.h"
 #include "model/model_state.h"
 #include "model/output_vars.h"
@@ -343,6 +344,69 @@ void add_reservoir_output_sums(ModelState& s, std::int32_t r, std::int32_t i) {
   m(ro::res_nh3_ppm, r) += rs.ammonia_kg(r) * per_l;
 }
 
+// The unit of the daily reservoir rows, or 0 when this run prints none.
+int daily_row_unit(const ModelState& s) {
+  const std::int32_t mode = s.run_control.special_project_mode;
+  const bool first_run = s.current_objects.run_index == 1;
+  if (mode == 1) return second_reservoir_output_unit;
+  if (first_run && (mode == 0 || mode == 2)) return reservoir_output_unit;
+  return 0;
+}
+
+void write_reservoir_day_row(ModelState& s, std::int32_t r, std::int32_t i) {
+  const int unit = daily_row_unit(s);
+  if (unit == 0) return;
+  static const Form row("('RES   ',i8,1x,i4,41e12.4,1x,i4)");
+  const reservoir_day& d = s.reservoir_day;
+  const reservoir_state& rs = s.reservoir_state;
+  const Table<double, 2>& loads = s.hydrograph_store.loads;
+  const double per_l = 1000 / (rs.volume_m3(r) + 0.1);
+  s.units.output(unit).write(row, {r,
+                                   s.simulation_clock.day_of_year,
+                                   rs.volume_m3(r),
+                                   d.inflow_m3 / 86400,
+                                   d.outflow_m3 / 86400,
+                                   d.precip_m3,
+                                   d.evaporation_m3,
+                                   d.seepage_m3,
+                                   d.sediment_in_t,
+                                   d.sediment_out_t,
+                                   rs.sediment_t_m3(r) * 1e6,
+                                   loads(v::org_n_kg, i),
+                                   d.org_n_out_kg,
+                                   rs.organic_n_kg(r) * per_l,
+                                   loads(v::org_p_kg, i),
+                                   d.org_p_out_kg,
+                                   rs.organic_p_kg(r) * per_l,
+                                   loads(v::no3_kg, i),
+                                   d.no3_out_kg,
+                                   rs.nitrate_kg(r) * per_l,
+                                   loads(v::no2_kg, i),
+                                   d.no2_out_kg,
+                                   rs.nitrite_kg(r) * per_l,
+                                   loads(v::nh4_kg, i),
+                                   d.nh4_out_kg,
+                                   rs.ammonia_kg(r) * per_l,
+                                   loads(v::min_p_kg, i),
+                                   d.min_p_out_kg,
+                                   rs.soluble_p_kg(r) * per_l,
+                                   loads(v::chla_kg, i),
+                                   d.chla_out_kg,
+                                   rs.secchi_depth_m(r),
+                                   d.pesticide_in_mg,
+                                   d.pesticide_reacted_mg,
+                                   d.pesticide_volatilized_mg,
+                                   d.pesticide_settled_mg,
+                                   d.pesticide_resuspended_mg,
+                                   d.pesticide_diffused_mg,
+                                   d.bed_pesticide_reacted_mg,
+                                   d.pesticide_buried_mg,
+                                   d.soluble_pesticide_out_mg + d.sorbed_pesticide_out_mg,
+                                   rs.pesticide_water_mg_m3(r),
+                                   rs.bed_pesticide_mg_m3(r),
+                                   s.simulation_clock.calendar_year});
+}
+
 }  // namespace
 
 void route_reservoir(ModelState& s) {
@@ -378,7 +442,10 @@ void route_reservoir(ModelState& s) {
   loads(v::nh4_kg, o) = d.nh4_out_kg;
   loads(v::no2_kg, o) = d.no2_out_kg;
   for (int c = v::bact_p; c <= v::cmetal3_kg; ++c) loads(c, o) = loads(c, i);
-  if (clock.year_index > s.run_control.skip_years) add_reservoir_output_sums(s, r, i);
+  if (clock.year_index > s.run_control.skip_years) {
+    add_reservoir_output_sums(s, r, i);
+    if (s.run_control.print_frequency == 1) write_reservoir_day_row(s, r, i);
+  }
 }
 
 }  // namespace velk

@@ -204,5 +204,31 @@ TEST_F(ReservoirCommand, MeasuredDailyOutflowIsReadOneLinePerOperatingDay) {
   EXPECT_DOUBLE_EQ(load(v::water_m3, 3), 2.5 * 86400);  // implied decimals
 }
 
+TEST_F(ReservoirCommand, ADailyRowGoesToTheReservoirFileInDailyPrintMode) {
+  reservoir_state& rs = s.reservoir_state;
+  rs.start_year(1) = 1990;
+  rs.subbasin(1) = 1;
+  rs.outflow_method(1) = 1;
+  rs.volume_m3(1) = 1e6;
+  rs.principal_volume_m3(1) = 2e6;
+  rs.emergency_volume_m3(1) = 3e6;
+  rs.target_days(1) = 1;
+  rs.measured_monthly_outflow(1, 1, 1) = 86400;
+  s.run_control.print_frequency = 1;
+  s.current_objects.run_index = 1;
+  s.simulation_clock.day_of_year = 7;
+  s.units.open_output(reservoir_output_unit, path("output.rsv"));
+  current(command(command_code::reservoir, 3, 1, 2));
+  route_reservoir(s);
+  s.units.close_all();
+  const std::string text = read_file("output.rsv");
+  // "RES   ", the reservoir in 8, a blank, the day in 4, then 41 values of 12.
+  EXPECT_EQ(text.substr(0, 19), "RES          1    7");
+  EXPECT_EQ(text.substr(19, 12), "  0.9136E+06");           // 1e6 - 86400
+  EXPECT_EQ(text.substr(19 + 2 * 12, 12), "  0.1000E+01");  // 1 m3/s out
+  EXPECT_EQ(text.size(), 19 + 41 * 12 + 5 + 1);
+  EXPECT_EQ(text.substr(19 + 41 * 12), " 2000\n");
+}
+
 }  // namespace
 }  // namespace velk
