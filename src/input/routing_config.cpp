@@ -146,7 +146,9 @@ void ConfigReader::act(const Command& c) {
       return;
     }
     case route: {
-      require_number(n, "reach number", dims.reach_dim);
+      // A reach takes the number of the subbasin draining into it, whose
+      // tables the route command reads.
+      require_number(n, "reach number", std::min(dims.reach_dim, dims.subbasin_dim));
       require_location(c.ic, "storage location");
       require_location(c.inum2, "inflow storage location");
       require_location(n, "storage location (the reach number)");

@@ -236,6 +236,7 @@ void run_land_processes(ModelState& s, std::int32_t j) {
   VELK_LAND_PROCESS(compute_actual_evapotranspiration, s, j);
   VELK_LAND_PROCESS(update_phenology_reset, s, j);
   VELK_LAND_PROCESS(simulate_hru_surface_hydrology, s, j);
+  // Erosion follows the day's runoff and peak rate.
   set_infiltration(s, j);
   if (h.schedule_done(j) == 0) VELK_LAND_PROCESS(run_due_management_operations, s);
   if (h.irrsc(j) >= 3) VELK_LAND_PROCESS(auto_irrigate_hru, s, j);

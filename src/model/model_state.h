@@ -45,6 +45,7 @@
 #include "model/reach_storage_structure.h"
 #include "model/reach_substep.h"
 #include "model/reach_trapezoid_structure.h"
+#include "model/reservoir_day.h"
 #include "model/reservoir_output_sums.h"
 #include "model/reservoir_state.h"
 #include "model/reservoir_substep.h"
@@ -130,6 +131,7 @@ namespace velk {
   X(freeze_thaw_parameters)     \
   X(hru_day)                    \
   X(reach_day)                  \
+  X(reservoir_day)              \
   X(run_start_copy)             \
   X(stream_quality_parameters)  \
   X(watershed_constants)        \

@@ -114,6 +114,9 @@ struct reach_state {
   Real<1> bank_critical_shear{fields, "bank_critical_shear", {ext::reach_dim}};
   Real<1> bed_critical_shear{fields, "bed_critical_shear", {ext::reach_dim}};
   Real<1> floodplain_deposit_t{fields, "floodplain_deposit_t", {ext::reach_dim}};
+  // Silt and clay of the flood-plain deposit, t.
+  Real<1> floodplain_silt_t{fields, "floodplain_silt_t", {ext::reach_dim}};
+  Real<1> floodplain_clay_t{fields, "floodplain_clay_t", {ext::reach_dim}};
   Real<1> floodplain_deposit_prev_t{fields, "floodplain_deposit_prev_t", {ext::reach_dim}};
   Real<1> channel_deposit_t{fields, "channel_deposit_t", {ext::reach_dim}};
   Real<1> channel_deposit_prev_t{fields, "channel_deposit_prev_t", {ext::reach_dim}};

@@ -33,6 +33,7 @@ struct reach_substep {
   Real<1> hydraulic_radius_m{fields, "hydraulic_radius_m", {ext::steps_per_day}};
   Real<1> evaporation_m3{fields, "evaporation_m3", {ext::steps_per_day}};
   Real<1> transmission_loss_m3{fields, "transmission_loss_m3", {ext::steps_per_day}};
+  Real<1> travel_time_h{fields, "travel_time_h", {ext::steps_per_day}};
 };
 
 }  // namespace velk

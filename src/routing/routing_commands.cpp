@@ -2,6 +2,11 @@
 
 #include "land/land_phase_driver.h"
 #include "model/model_state.h"
+#include "routing/hydrograph_operations.h"
+#include "routing/inlet_records.h"
+#include "routing/reach_routing.h"
+#include "routing/reservoir_routing.h"
+#include "routing/save_commands.h"
 
 namespace velk {
 
@@ -24,6 +29,74 @@ void load_current_command(ModelState& s, std::int32_t k) {
   cc.flag_3 = rc.flag_3(k);
 }
 
+void totals_and_flow_output(ModelState& s) {
+  accumulate_hydrograph_totals(s);
+  write_subdaily_hydrograph_output(s);
+}
+
+// Executes the command in current_command; false for the end code.
+bool execute_command(ModelState& s) {
+  switch (s.current_command.icode) {
+    case command_code::end:
+      return false;
+    case command_code::subbasin:
+      // The land phase adds to the location's running totals itself.
+      if (s.basin_parameters.skip_land_phase == 0) {
+        simulate_subbasin_land_phase(s);
+        write_subdaily_hydrograph_output(s);
+      }
+      break;
+    case command_code::route:
+      route_reach(s);
+      // The two in-reach storage structures act on sub-daily steps; they are
+      // not executed yet.
+      totals_and_flow_output(s);
+      break;
+    case command_code::reservoir:
+      route_reservoir(s);
+      accumulate_hydrograph_totals(s);
+      break;
+    case command_code::add:
+      add_hydrographs(s);
+      totals_and_flow_output(s);
+      break;
+    case command_code::subdaily_record:
+      load_subdaily_records(s);
+      totals_and_flow_output(s);
+      break;
+    case command_code::monthly_record:
+      load_monthly_records(s);
+      accumulate_hydrograph_totals(s);
+      break;
+    case command_code::annual_record:
+      load_annual_records(s);
+      accumulate_hydrograph_totals(s);
+      break;
+    case command_code::save:
+      save_hydrograph(s);
+      break;
+    case command_code::daily_record:
+      load_daily_records(s);
+      accumulate_hydrograph_totals(s);
+      break;
+    case command_code::constant_record:
+      load_constant_records(s);
+      accumulate_hydrograph_totals(s);
+      break;
+    case command_code::dated_record:
+      load_dated_event_records(s);
+      break;
+    case command_code::save_concentrations:
+      if (s.simulation_clock.year_index > s.run_control.skip_years) save_concentrations(s);
+      break;
+    default:
+      // Transfer, aeration and landscape-unit commands are not executed yet;
+      // other codes are passed over.
+      break;
+  }
+  return true;
+}
+
 }  // namespace
 
 void run_routing_commands(ModelState& s) {
@@ -32,16 +105,7 @@ void run_routing_commands(ModelState& s) {
   for (std::int32_t k = 1; k <= lines; ++k) {
     s.current_objects.command_index = k;
     load_current_command(s, k);
-    const std::int32_t code = s.current_command.icode;
-    if (code == command_code::end) break;
-    switch (code) {
-      case command_code::subbasin:
-        if (s.basin_parameters.skip_land_phase == 0) simulate_subbasin_land_phase(s);
-        break;
-      default:
-        // The other commands carry the loads downstream; not yet executed.
-        break;
-    }
+    if (!execute_command(s)) break;
   }
 }
 

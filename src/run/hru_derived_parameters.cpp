@@ -7,12 +7,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "land/curve_number_parameters.h"
 #include "model/hru_rules.h"
 #include "model/hru_table_rules.h"
 #include "model/model_state.h"
 #include "model/soil_layer_rules.h"
 #include "model/table.h"
-#include "land/curve_number_parameters.h"
 #include "run/setup_stages.h"
 
 namespace velk {

@@ -164,7 +164,8 @@ TEST_F(RoutingConfig, ConfigurationsThatDoNotFitAreRefused) {
        4,
        "already a file of this run"},
       // A save file named before the reach file it would have emptied.
-      {{command(command_code::save, 1, 1), names("r.rte"), command(command_code::route, 2, 1, 1), names("r.rte", "r.wq")},
+      {{command(command_code::save, 1, 1), names("r.rte"), command(command_code::route, 2, 1, 1),
+        names("r.rte", "r.wq")},
        2,
        "already a file of this run"},
   };
@@ -176,6 +177,17 @@ TEST_F(RoutingConfig, ConfigurationsThatDoNotFitAreRefused) {
     EXPECT_EQ(e.line(), c.line) << c.message;
     EXPECT_NE(e.what_expected().find(c.message), std::string::npos) << e.what_expected();
   }
+}
+
+// A reach is read by its subbasin's tables: its number is a subbasin number.
+TEST_F(RoutingConfig, AReachNumberBeyondTheSubbasinsIsRefused) {
+  s->model_dimensions.subbasin_dim = 1;
+  write("r.rte", {"reach 2", "10", "1.5", "0.001", "4", "0.04", "5", "0.1"});
+  const FileLayerError e = error_of([&] {
+    read({command(command_code::route, 1, 2, 1), names("r.rte", "r.wq")});
+  });
+  EXPECT_EQ(e.line(), 1);
+  EXPECT_NE(e.what_expected().find("reach number 2"), std::string::npos) << e.what_expected();
 }
 
 TEST_F(RoutingConfig, MoreCommandLinesThanSizedAreRefused) {

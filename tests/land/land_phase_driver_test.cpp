@@ -87,6 +87,8 @@ class LandPhaseDriver : public testing::LandPhaseTest {
     h.SURQ_GEN(j) = 5;
     stand_ins["simulate_hru_surface_hydrology"] = [this] { s.hru_day.peak_runoff_rate = 1; };
     h.sediment_yield_t(j) = 2;
+    h.musle_factor(j) = 1;  // the erosion step yields sediment on this runoff day
+    h.area_km2(j) = 1;
     h.urban_type(j) = 1;
     h.filter_strip_switch(j) = 1;
     h.filter_strip_width_m(j) = 5;
@@ -125,7 +127,7 @@ TEST_F(LandPhaseDriver, EveryConditionalProcessRunsInItsPlaceInADailyRun) {
       "compute_actual_evapotranspiration",
       "update_phenology_reset",
       "simulate_hru_surface_hydrology",
-      "run_due_management_operations",
+        "run_due_management_operations",
       "auto_irrigate_hru",
       "percolate_soil_water",
       "update_climatic_water_table",

@@ -18,6 +18,7 @@ class RoutingCommands : public testing::LandPhaseTest {
   std::vector<std::int32_t> subbasins_run;
 
   RoutingCommands() {
+    s.simulation_clock.month = 1;  // the route command reads the month's water use
     add(command_code::subbasin, 2, 2);
     add(command_code::route, 3, 1);
     add(command_code::subbasin, 1, 1);
@@ -34,6 +35,7 @@ class RoutingCommands : public testing::LandPhaseTest {
     s.routing_command.icode(k) = code;
     s.routing_command.ic(k) = location;
     s.routing_command.inum1(k) = number;
+    s.routing_command.inum2(k) = number;  // the second input or inflow location
   }
 };
 

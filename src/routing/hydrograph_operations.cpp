@@ -1,0 +1,117 @@
+#include "routing/hydrograph_operations.h"
+
+#include <array>
+
+#include "core/single.h"
+#include "fileio/form.h"
+#include "fileio/unit_numbers.h"
+#include "model/hydrograph_store.h"
+#include "model/model_state.h"
+
+namespace velk {
+
+namespace {
+
+// Water at or below this volume carries no temperature or bacteria into a
+// merged location.
+const double weighting_threshold_m3 = single(0.1f);
+
+constexpr std::array<int, 3> weighted_columns = {routed_vars::water_temp_degc, routed_vars::bact_p,
+                                                 routed_vars::bact_lp};
+
+bool is_weighted(int c) {
+  return c == routed_vars::water_temp_degc || c == routed_vars::bact_p || c == routed_vars::bact_lp;
+}
+
+}  // namespace
+
+void add_hydrographs(ModelState& s) {
+  hydrograph_store& store = s.hydrograph_store;
+  Table<double, 2>& loads = store.loads;
+  const std::int32_t o = s.current_command.ic;
+  const std::int32_t a = s.current_command.inum1;
+  const std::int32_t b = s.current_command.inum2;
+  constexpr int n_values = routed_vars::count;
+
+  // The inputs are read before the output is written, so an output that is
+  // also an input keeps its own values in the sum.
+  std::array<double, n_values + 1> in_a{};
+  std::array<double, n_values + 1> in_b{};
+  for (int c = 1; c <= n_values; ++c) {
+    in_a[c] = loads(c, a);
+    in_b[c] = loads(c, b);
+  }
+  const double wa = in_a[routed_vars::water_m3];
+  const double wb = in_b[routed_vars::water_m3];
+  const double w = wa + wb;
+  for (int c = 1; c <= n_values; ++c) loads(c, o) = 0;
+  if (w > weighting_threshold_m3) {
+    for (int c : weighted_columns) loads(c, o) = (wb * in_b[c] + wa * in_a[c]) / w;
+  }
+  loads(routed_vars::water_m3, o) = w;
+  for (int c = routed_vars::sediment_t; c <= n_values; ++c) {
+    if (!is_weighted(c)) loads(c, o) = in_a[c] + in_b[c];
+  }
+  if (loads(routed_vars::water_m3, o) < 0) loads(routed_vars::water_m3, o) = 0;
+
+  const std::int32_t steps = s.model_dimensions.steps_per_day;
+  if (s.basin_parameters.rainfall_runoff_routing_option > 0 && steps >= 1) {
+    Table<double, 3>& step = store.step_loads;
+    Table<double, 3>& ring = store.step_flow_ring;
+    const std::int32_t today = s.simulation_clock.step_ring_day_slots(1);
+    for (std::int32_t k = 1; k <= steps; ++k) {
+      std::array<double, n_values + 1> sa{};
+      std::array<double, n_values + 1> sb{};
+      for (int c = 1; c <= n_values; ++c) {
+        sa[c] = step(c, a, k);
+        sb[c] = step(c, b, k);
+      }
+      const double swa = sa[routed_vars::water_m3];
+      const double swb = sb[routed_vars::water_m3];
+      // Temperature and bacteria of the steps are weighted as the day's are.
+      if (swa + swb > weighting_threshold_m3) {
+        for (int c : weighted_columns) step(c, o, k) = (swb * sb[c] + swa * sa[c]) / (swa + swb);
+      } else {
+        step(routed_vars::bact_p, o, k) = 0;
+        step(routed_vars::bact_lp, o, k) = 0;
+      }
+      for (int c = routed_vars::water_m3; c <= n_values; ++c) {
+        if (!is_weighted(c)) step(c, o, k) = sa[c] + sb[c];
+      }
+      const double ring_a = ring(k, a, today);
+      const double ring_b = ring(k, b, today);
+      ring(k, o, today) = ring_a + ring_b;
+    }
+  }
+
+  // Landscape-unit flow components, salts and spare columns of the inputs are
+  // used up by the add.
+  for (int c = routed_vars::surq_m3; c <= n_values; ++c) {
+    if (a != o) loads(c, a) = 0;
+    if (b != o) loads(c, b) = 0;
+  }
+}
+
+void accumulate_hydrograph_totals(ModelState& s) {
+  const std::int32_t l = s.current_command.ic;
+  const Table<double, 2>& loads = s.hydrograph_store.loads;
+  Table<double, 2>& totals = s.hydrograph_store.run_totals;
+  for (std::size_t t = 0; t < routed_vars::run_total_values.size(); ++t) {
+    totals(static_cast<std::int64_t>(t) + 1, l) += loads(routed_vars::run_total_values[t], l);
+  }
+}
+
+void write_subdaily_hydrograph_output(ModelState& s) {
+  if (s.run_control.hourly_output <= 0) return;
+  if (s.simulation_clock.year_index <= s.run_control.skip_years) return;
+  static const Form row("(4i6,1x,e10.5)");
+  const std::int32_t l = s.current_command.ic;
+  OutputFile& out = s.units.output(hourly_flow_output_unit);
+  const std::int32_t steps = s.model_dimensions.steps_per_day;
+  for (std::int32_t k = 1; k <= steps; ++k) {
+    out.write(row, {s.simulation_clock.calendar_year, s.simulation_clock.day, k, l,
+                    s.hydrograph_store.step_loads(routed_vars::water_m3, l, k)});
+  }
+}
+
+}  // namespace velk

@@ -1,0 +1,387 @@
+#include "routing/reach_routing.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/single.h"
+#include "model/model_state.h"
+#include "model/output_vars.h"
+#include "routing/channel_sediment.h"
+#include "routing/variable_storage.h"
+#include "routing/water_temperature.h"
+
+namespace velk {
+
+namespace {
+
+namespace v = routed_vars;
+namespace o = reach_output_vars;
+
+constexpr int routing_variable_storage = 0;
+
+bool is_subdaily_run(const ModelState& s) {
+  return s.basin_parameters.rainfall_runoff_routing_option > 0;
+}
+
+std::array<double*, 6> class_outputs(reach_day& d) {
+  return {&d.sand_out_t,
+          &d.silt_out_t,
+          &d.clay_out_t,
+          &d.small_aggregate_out_t,
+          &d.large_aggregate_out_t,
+          &d.gravel_out_t};
+}
+
+void clear_sediment_outputs(ModelState& s, std::int32_t r) {
+  reach_day& d = s.reach_day;
+  d.sediment_out_t = 0;
+  for (double* c : class_outputs(d)) *c = 0;
+  for (int e = o::ch_bnk_t; e <= o::tss_mg_l; ++e) s.reach_output_sums.daily(e, r) = 0;
+}
+
+// Splits the day's transmission loss into bank storage and the deep aquifers
+// of the reach's subbasin.
+void split_transmission_loss(ModelState& s, std::int32_t r) {
+  const double loss = s.reach_day.transmission_loss_m3;
+  if (!(loss > 0)) return;
+  const double deep = s.basin_parameters.transmission_loss_to_deep_fraction;
+  s.reach_state.bank_storage_m3(r) += (1 - deep) * loss;
+  const subbasin_state& sub = s.subbasin_state;
+  const double area_ha = s.watershed_constants.area_ha;
+  const double subbasin_ha = area_ha * 10 * sub.watershed_fraction(r);
+  // Without land under the reach the deep share leaves the system.
+  if (!(area_ha > single(1e-9f)) || sub.hru_count(r) <= 0 || !(subbasin_ha > 0)) return;
+  const double depth_mm = deep * loss / subbasin_ha;
+  const std::int32_t first = sub.first_hru(r);
+  for (std::int32_t j = first; j < first + sub.hru_count(r); ++j) s.hru_state.DA_ST(j) += depth_mm;
+}
+
+// Evaporation from bank storage and the return flow into the outflow.
+void drain_bank_storage(ModelState& s, std::int32_t r) {
+  reach_state& rs = s.reach_state;
+  const double bank = rs.bank_storage_m3(r);
+  const double evap = std::min(s.hru_day.pet_mm * rs.bank_revap_coef(r) *
+                                   rs.main_channel_length_km(r) * s.channel_geometry.width_m(2, r),
+                               bank);
+  s.hru_day.revap_mm = evap;
+  const double returned = (1 - rs.bank_recession_factor(r)) * (bank - evap);
+  s.reach_day.bank_return_flow_m3 = returned;
+  rs.bank_storage_m3(r) = bank - evap - returned;
+  s.reach_day.outflow_m3 += returned;
+  if (!is_subdaily_run(s)) return;
+  const std::int32_t n = s.model_dimensions.steps_per_day;
+  if (n <= 0) return;
+  reach_substep& step = s.reach_substep;
+  for (std::int32_t k = 1; k <= n; ++k) {
+    step.outflow_m3(k) += returned / n;
+    step.flow_rate_cms(k) =
+        std::max(0.0, step.outflow_m3(k) / (3600 * s.run_control.time_step_hours));
+  }
+}
+
+void route_sediment(ModelState& s, std::int32_t r) {
+  const current_command& c = s.current_command;
+  const double keep = 1 - c.real_value;
+  const Table<double, 2>& loads = s.hydrograph_store.loads;
+  reach_day& d = s.reach_day;
+  const bool own_inflow = c.inum2 == c.inum1 && s.run_control.own_inflow_sediment_routing == 0;
+  if (is_subdaily_run(s)) {
+    // The sub-daily channel sediment routing is not executed yet; the
+    // sediment of the own-inflow case passes as silt.
+    if (!own_inflow) return;
+    const std::int32_t n = s.model_dimensions.steps_per_day;
+    reach_substep& step = s.reach_substep;
+    for (std::int32_t k = 1; k <= n; ++k) {
+      if (step.outflow_m3(k) > 0 && step.depth_m(k) > 0) {
+        step.sediment_out_t(k) = s.hydrograph_store.step_loads(v::sediment_t, c.inum2, k) * keep;
+        d.sediment_out_t += step.sediment_out_t(k);
+        d.silt_out_t += step.sediment_out_t(k);
+      }
+    }
+    return;
+  }
+  if (own_inflow) {
+    if (d.outflow_m3 > 0 && d.flow_depth_m > 0) {
+      d.sediment_out_t = loads(v::sediment_t, c.inum2) * keep;
+      const std::array<double*, 6> classes = class_outputs(d);
+      for (int i = 0; i < 6; ++i) *classes[i] = loads(v::sand_t + i, c.inum2) * keep;
+    }
+    return;
+  }
+  switch (s.reach_state.sediment_equation(r)) {
+    case 0:
+      route_sediment_simple_bagnold(s);
+      break;
+    case 1:
+      route_sediment_bed_bank_bagnold(s);
+      break;
+    case 2:
+      route_sediment_grain_size_power_law(s);
+      break;
+    case 3:
+      route_sediment_stream_power(s);
+      break;
+    case 4:
+      route_sediment_yang(s);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void init_reach_day(ModelState& s) {
+  const current_command& c = s.current_command;
+  const std::int32_t r = c.inum1;
+  hydrograph_store& h = s.hydrograph_store;
+  for (int col = v::water_m3; col <= v::count; ++col) {
+    h.loads(col, c.inum2) += h.carryover_loads(col, r);
+    h.carryover_loads(col, r) = 0;
+  }
+  for (int col = 1; col <= v::count; ++col) h.loads(col, c.ic) = 0;
+  const std::int32_t n = s.model_dimensions.steps_per_day;
+  if (is_subdaily_run(s) && n > 0) {
+    for (std::int32_t k = 1; k <= n; ++k) {
+      for (int col = 1; col <= v::count; ++col) h.step_loads(col, c.ic, k) = 0;
+    }
+  }
+  reach_substep& st = s.reach_substep;
+  for (Table<double, 1>* t :
+       {&st.outflow_m3,         &st.flow_rate_cms,  &st.depth_m,       &st.flow_area_m2,
+        &st.storage_start_m3,   &st.storage_end_m3, &st.travel_time_h, &st.sediment_out_t,
+        &st.sediment_storage_t, &st.orgn_conc,      &st.orgp_conc,     &st.no3_conc,
+        &st.solp_conc,          &st.chla_conc,      &st.nh4_conc,      &st.no2_conc,
+        &st.cbod_conc,          &st.do_conc,        &st.algae_conc,    &st.solpst_conc,
+        &st.sorpst_conc}) {
+    t->fill(0);
+  }
+  s.hru_day.pet_mm = s.subbasin_state.pet_mm(r);
+  s.hru_day.peak_runoff_rate = 0;
+  s.hru_day.revap_mm = 0;
+  reach_day& d = s.reach_day;
+  for (double* value :
+       {&d.outflow_m3, &d.flow_rate_cms, &d.flow_depth_m, &d.flow_area_m2, &d.travel_time_h,
+        &d.evaporation_m3, &d.transmission_loss_m3, &d.bank_return_flow_m3, &d.do_saturation,
+        &d.soluble_pesticide_mg_m3, &d.sorbed_pesticide_mg_m3, &d.pesticide_reacted_mg,
+        &d.pesticide_volatilized_mg, &d.pesticide_settled_mg, &d.pesticide_resuspended_mg,
+        &d.pesticide_diffused_mg, &d.bed_pesticide_reacted_mg, &d.pesticide_buried_mg}) {
+    *value = 0;
+  }
+  d.storage_start_m3 = s.reach_state.storage_m3(r);
+  s.reach_state.ch_vel(r) = 0;
+  clear_sediment_outputs(s, r);
+}
+
+void route_reach(ModelState& s) {
+  const std::int32_t r = s.current_command.inum1;
+  init_reach_day(s);
+  reach_state& rs = s.reach_state;
+  rs.ch_vel(r) = 0;
+  rs.water_depth_m(r) = 0;
+  if (s.basin_parameters.routing_method == routing_variable_storage && !is_subdaily_run(s)) {
+    route_reach_variable_storage_daily(s);
+  }
+  // Muskingum and the sub-daily methods are not executed yet: the reach then
+  // routes no water and keeps its storage.
+  rs.water_depth_m(r) = s.reach_day.flow_depth_m;
+  if (rs.hold_outflow_flag(r) == 1) {
+    rs.storage_m3(r) += s.reach_day.outflow_m3;
+    s.reach_day.outflow_m3 = 0;
+    // The held water leaves no step either.
+    const std::int32_t n = s.model_dimensions.steps_per_day;
+    if (is_subdaily_run(s)) {
+      for (std::int32_t k = 1; k <= n; ++k) {
+        s.reach_substep.outflow_m3(k) = 0;
+        s.reach_substep.flow_rate_cms(k) = 0;
+      }
+    }
+  }
+  split_transmission_loss(s, r);
+  drain_bank_storage(s, r);
+  clear_sediment_outputs(s, r);
+  rs.organic_n_from_erosion_kg(r) = 0;
+  rs.organic_p_from_erosion_kg(r) = 0;
+  route_sediment(s, r);
+  // Water quality, pesticides, bacteria and irrigation from the reach are not
+  // executed yet.
+  remove_reach_water_use(s);
+  compute_water_temperature(s, r);
+  store_reach_outflow_hydrograph(s);
+}
+
+void remove_reach_water_use(ModelState& s) {
+  const std::int32_t r = s.current_command.inum1;
+  reach_day& d = s.reach_day;
+  const double use_m3 = s.subbasin_month.reach_water_use(s.simulation_clock.month, r) * 10000;
+  const double before = d.outflow_m3;
+  const double after = std::max(0.0, before - use_m3);
+  d.outflow_m3 = after;
+  const std::int32_t n = s.model_dimensions.steps_per_day;
+  const bool subdaily = is_subdaily_run(s) && n > 0;
+  reach_substep& step = s.reach_substep;
+  if (subdaily) {
+    for (std::int32_t k = 1; k <= n; ++k) {
+      step.outflow_m3(k) = std::max(0.0, step.outflow_m3(k) - use_m3 / n);
+    }
+  }
+  if (after == before || !(before > single(0.01f))) return;
+  const double ratio = after * (1 / before);
+  d.sediment_out_t *= ratio;
+  for (double* c : class_outputs(d)) *c *= ratio;
+  if (d.sediment_out_t < single(1e-6f)) {
+    d.sediment_out_t = 0;
+    for (double* c : class_outputs(d)) *c = 0;
+  }
+  if (subdaily) {
+    for (std::int32_t k = 1; k <= n; ++k) {
+      step.sediment_out_t(k) = step.outflow_m3(k) == 0 ? 0 : step.sediment_out_t(k) * ratio;
+    }
+  }
+}
+
+void store_reach_outflow_hydrograph(ModelState& s) {
+  const current_command& c = s.current_command;
+  const std::int32_t r = c.inum1;
+  const std::int32_t in = c.inum2;
+  const std::int32_t out = c.ic;
+  const double keep = 1 - c.real_value;
+  Table<double, 2>& loads = s.hydrograph_store.loads;
+  Table<double, 3>& step_loads = s.hydrograph_store.step_loads;
+  reach_state& rs = s.reach_state;
+  reach_day& d = s.reach_day;
+  const double q = d.outflow_m3;
+  const double kg = 0.001 * q;
+  const std::int32_t n = s.model_dimensions.steps_per_day;
+  const bool subdaily = is_subdaily_run(s) && n > 0;
+
+  loads(v::water_temp_degc, out) = d.water_temperature;
+  loads(v::water_m3, out) = q;
+  loads(v::sediment_t, out) = d.sediment_out_t;
+  if (!subdaily) {
+    loads(v::org_n_kg, out) = rs.organic_n_mg_l(r) * kg + rs.organic_n_from_erosion_kg(r);
+    loads(v::org_p_kg, out) = rs.organic_p_mg_l(r) * kg + rs.organic_p_from_erosion_kg(r);
+    loads(v::no3_kg, out) = rs.nitrate_mg_l(r) * kg;
+    loads(v::min_p_kg, out) = rs.soluble_p_mg_l(r) * kg;
+    loads(v::sol_pst_mg, out) = d.soluble_pesticide_mg_m3 * q;
+    loads(v::sor_pst_mg, out) = d.sorbed_pesticide_mg_m3 * q;
+    if (rs.chlorophyll_a(r) < single(1e-6f)) rs.chlorophyll_a(r) = 0;
+    double chla = rs.chlorophyll_a(r) * kg;
+    if (chla < single(1e-6f)) chla = 0;
+    if (chla > 1e6) chla = 1e6;
+    loads(v::chla_kg, out) = chla;
+    loads(v::nh4_kg, out) = rs.ammonium_mg_l(r) * kg;
+    loads(v::no2_kg, out) = rs.nitrite_mg_l(r) * kg;
+    loads(v::cbod_kg, out) = rs.cbod_mg_l(r) * kg;
+    loads(v::disox_kg, out) = rs.dissolved_oxygen_mg_l(r) * kg;
+  } else {
+    const reach_substep& st = s.reach_substep;
+    for (std::int32_t k = 1; k <= n; ++k) {
+      const double qk = st.outflow_m3(k);
+      const double ck = 0.001 * qk;
+      step_loads(v::water_temp_degc, out, k) = 0;
+      step_loads(v::water_m3, out, k) = qk;
+      step_loads(v::sediment_t, out, k) = st.sediment_out_t(k);
+      step_loads(v::org_n_kg, out, k) = st.orgn_conc(k) * ck;
+      step_loads(v::org_p_kg, out, k) = st.orgp_conc(k) * ck;
+      step_loads(v::no3_kg, out, k) = st.no3_conc(k) * ck;
+      step_loads(v::min_p_kg, out, k) = st.solp_conc(k) * ck;
+      step_loads(v::sol_pst_mg, out, k) = st.solpst_conc(k) * qk;
+      step_loads(v::sor_pst_mg, out, k) = st.sorpst_conc(k) * qk;
+      step_loads(v::chla_kg, out, k) = st.chla_conc(k) * ck;
+      step_loads(v::nh4_kg, out, k) = st.nh4_conc(k) * ck;
+      step_loads(v::no2_kg, out, k) = st.no2_conc(k) * ck;
+      step_loads(v::cbod_kg, out, k) = st.cbod_conc(k) * ck;
+      step_loads(v::disox_kg, out, k) = st.do_conc(k) * ck;
+      step_loads(v::bact_p, out, k) = st.bact_p(k);
+      step_loads(v::bact_lp, out, k) = st.bact_lp(k);
+      for (int col = v::cmetal1_kg; col <= v::cmetal3_kg; ++col) {
+        step_loads(col, out, k) = step_loads(col, in, k) * keep;
+      }
+      for (int col : {v::org_n_kg, v::org_p_kg, v::no3_kg, v::min_p_kg, v::sol_pst_mg,
+                      v::sor_pst_mg, v::chla_kg, v::nh4_kg, v::no2_kg, v::cbod_kg, v::disox_kg}) {
+        loads(col, out) += step_loads(col, out, k);
+      }
+    }
+  }
+  loads(v::bact_p, out) = rs.bacteria_p(r);
+  loads(v::bact_lp, out) = rs.bacteria_lp(r);
+  for (int col = v::cmetal1_kg; col <= v::cmetal3_kg; ++col)
+    loads(col, out) = loads(col, in) * keep;
+  const std::array<double*, 6> classes = class_outputs(d);
+  for (int i = 0; i < 6; ++i) loads(v::sand_t + i, out) = *classes[i];
+  for (int col = v::salt1; col <= v::salt10; ++col) {
+    loads(col, out) = loads(col, in) * rs.salt_passthrough(r);
+  }
+
+  // The reach's output vector of the day.
+  Table<double, 2>& e = s.reach_output_sums.daily;
+  auto in_out = [&](int element_in, int column) {
+    e(element_in, r) = loads(column, in) * keep;
+    e(element_in + 1, r) = loads(column, out);
+  };
+  e(o::flow_in_cms, r) = loads(v::water_m3, in) * (1.0 / 86400) * keep;
+  e(o::flow_out_cms, r) = q / 86400;
+  e(o::evap_cms, r) = d.evaporation_m3 / 86400;
+  e(o::tloss_cms, r) = d.transmission_loss_m3 / 86400;
+  e(o::sed_in_t, r) = loads(v::sediment_t, in) * keep;
+  e(o::sed_out_t, r) = d.sediment_out_t;
+  e(o::sedconc_mg_l, r) = q > single(0.01f) ? std::min(200000.0, 1e6 * d.sediment_out_t / q) : 0;
+  in_out(o::orgn_in_kg, v::org_n_kg);
+  in_out(o::orgp_in_kg, v::org_p_kg);
+  in_out(o::no3_in_kg, v::no3_kg);
+  in_out(o::nh4_in_kg, v::nh4_kg);
+  in_out(o::no2_in_kg, v::no2_kg);
+  in_out(o::minp_in_kg, v::min_p_kg);
+  in_out(o::chla_in_kg, v::chla_kg);
+  in_out(o::cbod_in_kg, v::cbod_kg);
+  in_out(o::disox_in_kg, v::disox_kg);
+  in_out(o::solpst_in_mg, v::sol_pst_mg);
+  in_out(o::sorpst_in_mg, v::sor_pst_mg);
+  e(o::reactpst_mg, r) = d.pesticide_reacted_mg;
+  e(o::volpst_mg, r) = d.pesticide_volatilized_mg;
+  e(o::settlpst_mg, r) = d.pesticide_settled_mg;
+  e(o::resusp_pst_mg, r) = d.pesticide_resuspended_mg;
+  e(o::diffusepst_mg, r) = -d.pesticide_diffused_mg;
+  e(o::reacbedpst_mg, r) = d.bed_pesticide_reacted_mg;
+  e(o::burypst_mg, r) = d.pesticide_buried_mg;
+  e(o::bed_pst_mg, r) = s.channel_geometry.width_m(2, r) * 1000 * rs.main_channel_length_km(r) *
+                        rs.active_bed_depth_m(r) * rs.bed_pesticide_mg_m3(r);
+  e(o::bactp_out_ct, r) = loads(v::bact_p, out);
+  e(o::bactlp_out_ct, r) = loads(v::bact_lp, out);
+  e(o::cmetal1_kg, r) = loads(v::cmetal1_kg, out);
+  e(o::cmetal2_kg, r) = loads(v::cmetal2_kg, out);
+  e(o::cmetal3_kg, r) = loads(v::cmetal3_kg, out);
+  if (rs.sediment_equation(r) != 0) {
+    for (int i = 0; i < 6; ++i) {
+      e(o::sand_in_t + 2 * i, r) = loads(v::sand_t + i, in) * keep;
+      e(o::sand_out_t + 2 * i, r) = loads(v::sand_t + i, out);
+    }
+  } else {
+    for (int el = o::sand_in_t; el <= o::gra_out_t; ++el) e(el, r) = 0;
+    e(o::silt_in_t, r) = e(o::sed_in_t, r);
+    e(o::silt_out_t, r) = loads(v::sediment_t, out);
+  }
+  e(o::wtmp_degc, r) = loads(v::water_temp_degc, out);
+  for (int i = 0; i < 10; ++i) e(o::salt1 + i, r) = loads(v::salt1 + i, out);
+
+  if (s.basin_parameters.rainfall_runoff_routing_option == 1 &&
+      s.run_control.print_frequency == 3 && n > 0) {
+    const reach_substep& st = s.reach_substep;
+    const double per_s =
+        1 / static_cast<double>(static_cast<float>(s.run_control.time_step_minutes) * 60.0f);
+    Table<double, 3>& sv = s.reach_output_sums.step_values;
+    for (std::int32_t k = 1; k <= n; ++k) {
+      sv(1, r, k) = step_loads(v::water_m3, in, k) * keep * per_s;
+      sv(2, r, k) = st.outflow_m3(k) * per_s;
+      sv(3, r, k) = st.evaporation_m3(k) * per_s;
+      sv(4, r, k) = st.transmission_loss_m3(k) * per_s;
+      sv(5, r, k) = step_loads(v::sediment_t, in, k) * keep;
+      sv(6, r, k) = st.sediment_out_t(k);
+      sv(7, r, k) =
+          st.outflow_m3(k) > single(0.01f) ? 1e6 * st.sediment_out_t(k) / st.outflow_m3(k) : 0;
+    }
+  }
+}
+
+}  // namespace velk

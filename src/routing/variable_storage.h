@@ -1,0 +1,63 @@
+// Variable-storage routing of one day of water through a main channel, with
+// the trapezoidal section, its flood plain and the flow-depth search.
+#pragma once
+
+#include <cstdint>
+
+namespace velk {
+
+struct ModelState;
+
+// A trapezoidal main channel with a flood plain above bankfull.
+struct ChannelSection {
+  double bankfull_depth_m = 0;  // D
+  double bankfull_width_m = 0;  // W, top width at bankfull
+  double side_slope = 0;        // z, horizontal to vertical
+  double bottom_width_m = 0;    // b
+  double bankfull_area_m2 = 0;  // Abf
+  double manning_n = 0;
+  double slope = 0;  // m/m
+};
+
+struct FlowDepth {
+  double depth_m = 0;
+  double area_m2 = 0;
+  double perimeter_m = 0;
+};
+
+// The first 0.01 m multiple of depth (above 0, or above bankfull) whose
+// Manning flow reaches q (m3/s); depth 0 for q <= 0.
+FlowDepth find_flow_depth(const ChannelSection& section, double q_cms);
+// Top width of the water surface at a depth.
+double channel_top_width(const ChannelSection& section, double depth_m);
+
+struct VariableStorageInputs {
+  ChannelSection section;
+  double length_km = 0;
+  double bed_conductivity_mm_hr = 0;
+  double inflow_m3 = 0;   // inflow taken by the reach today
+  double storage_m3 = 0;  // water in the reach at the start of the day
+  double pet_mm = 0;
+  double evaporation_adjust = 0;
+};
+
+struct VariableStorageDay {
+  double outflow_m3 = 0;
+  double flow_rate_cms = 0;
+  double depth_m = 0;
+  double area_m2 = 0;
+  double velocity_m_s = 0;
+  double travel_time_h = 0;
+  double transmission_loss_m3 = 0;
+  double evaporation_m3 = 0;
+  double storage_m3 = 0;  // water left in the reach
+};
+
+// One day: what leaves the reach and what it keeps. Storage before + inflow =
+// outflow + transmission loss + evaporation + storage after.
+VariableStorageDay route_variable_storage_day(const VariableStorageInputs& in);
+
+// Routes reach current_command.inum1 for the day into the reach-day values.
+void route_reach_variable_storage_daily(ModelState& s);
+
+}  // namespace velk

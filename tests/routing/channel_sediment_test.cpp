@@ -1,0 +1,199 @@
+// Channel sediment of the simple transport-capacity routing: mass closes
+// every day, deposits return before the channel erodes, and all outflow is silt.
+#include "routing/channel_sediment.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "../support/budget.h"
+#include "core/single.h"
+
+namespace velk {
+namespace {
+
+using testing::BudgetSide;
+
+SimpleBagnoldInputs reach_day(double outflow, double inflow_t) {
+  return {.outflow_m3 = outflow,
+          .depth_m = 0.5,
+          .flow_rate_cms = outflow / 86400,
+          .area_m2 = 4,
+          .storage_m3 = outflow * 0.2,
+          .inflow_t = inflow_t,
+          .peak_rate_factor = 1,
+          .capacity_coef = 0.0001,
+          .capacity_exp = 1.5,
+          .erodibility = 0.5,
+          .cover_factor = 0.8};
+}
+
+TEST(SimpleBagnold, SedimentClosesEveryDayOverAWetSpellAndAClearWaterTail) {
+  const double outflows[] = {2e5, 5e5, 8e5, 3e5, 1e5, 8e4, 6e4, 4e4};
+  const double inflows[] = {50, 200, 10, 0, 0, 0, 0, 0};
+  double stored = 0, deposit = 3;
+  for (int day = 1; day <= 8; ++day) {
+    SimpleBagnoldInputs in = reach_day(outflows[day - 1], inflows[day - 1]);
+    in.storage_t = stored;
+    in.channel_deposit_t = deposit;
+    const SimpleBagnoldDay d = route_simple_bagnold_day(in);
+    testing::expect_budget_closes(
+        {.balance = "reach sediment",
+         .entity = "reach",
+         .number = 1,
+         .day = day,
+         .terms = {{"inflow_t", in.inflow_t, BudgetSide::in},
+                   {"degraded_t", d.degraded_t, BudgetSide::in},
+                   {"out_t", d.out_t, BudgetSide::out},
+                   {"suspended_before_t", stored, BudgetSide::storage_before},
+                   {"deposit_before_t", deposit, BudgetSide::storage_before},
+                   {"suspended_after_t", d.storage_t, BudgetSide::storage_after},
+                   {"deposit_after_t", d.channel_deposit_t, BudgetSide::storage_after}},
+         .absolute_tolerance = 3e-6,
+         .relative_tolerance = 1e-12});
+    stored = d.storage_t;
+    deposit = d.channel_deposit_t;
+  }
+}
+
+TEST(SimpleBagnold, CapacityWorkedByHand) {
+  // V = 1.2e5 m3, v = 1e5 / 86400 / 4 m/s, capacity 1e-4 v^1.5 t/m3.
+  SimpleBagnoldInputs in = reach_day(1e5, 0);
+  in.channel_deposit_t = 1;
+  const double v = 1e5 / 86400.0 / 4;
+  const double x = 1e-4 * std::pow(v, 1.5) * 1.2e5;
+  ASSERT_GT(x, 1);  // the capacity exceeds the deposit: the channel erodes
+  const SimpleBagnoldDay d = route_simple_bagnold_day(in);
+  EXPECT_DOUBLE_EQ(d.reentrained_t, 1);
+  EXPECT_DOUBLE_EQ(d.degraded_t, (x - 1) * 0.5 * 0.8);
+  EXPECT_EQ(d.channel_deposit_t, 0);
+  EXPECT_DOUBLE_EQ(d.out_t, (1 + (x - 1) * 0.4) / 1.2);
+  // A heavy load above capacity deposits the excess.
+  in = reach_day(1e5, 100);
+  const SimpleBagnoldDay heavy = route_simple_bagnold_day(in);
+  EXPECT_DOUBLE_EQ(heavy.deposited_t, 100 - x);
+  EXPECT_DOUBLE_EQ(heavy.channel_deposit_t, 100 - x);
+}
+
+TEST(SimpleBagnold, NoOutflowChangesNothingAndAnAlmostDryReachEmptiesItsStore) {
+  SimpleBagnoldInputs in = reach_day(0, 5);
+  in.storage_t = 2;
+  in.channel_deposit_t = 1;
+  EXPECT_FALSE(route_simple_bagnold_day(in).routed);
+  in = reach_day(0.005, 5);
+  in.storage_m3 = 0;
+  in.storage_t = 2;
+  const SimpleBagnoldDay d = route_simple_bagnold_day(in);
+  EXPECT_TRUE(d.routed);
+  EXPECT_EQ(d.storage_t, 0);
+  EXPECT_EQ(d.out_t, 0);
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+double sum(const std::array<double, 6>& a) {
+  double t = 0;
+  for (double x : a) t += x;
+  return t;
+}
+
+ClassRoutingInputs class_day(int code, double outflow, double inflow_t, double depth) {
+  ClassRoutingInputs in{.code = code,
+                        .outflow_m3 = outflow,
+                        .depth_m = depth,
+                        .flow_rate_cms = outflow / 86400,
+                        .area_m2 = (6 + 2 * depth) * depth,
+                        .storage_m3 = outflow * 0.3,
+                        .inflow_t = inflow_t,
+                        .peak_rate_factor = 1,
+                        .capacity_coef = 0.0001,
+                        .capacity_exp = 1.5,
+                        .side_slope = 2,
+                        .bottom_width_m = 6,
+                        .bankfull_area_m2 = 8,
+                        .bankfull_depth_m = 1,
+                        .width_m = 10,
+                        .slope = 0.002,
+                        .length_km = 3,
+                        .bank_erodibility = 0.2,
+                        .bed_erodibility = 0.1,
+                        .bank_critical_shear = 0.5,
+                        .bed_critical_shear = 0.5,
+                        .bank_bulk_density = 1.4,
+                        .bed_bulk_density = 1.5,
+                        .bank_fractions = {0.4, 0.3, 0.2, 0.1},
+                        .bed_fractions = {0.6, 0.2, 0.1, 0.1},
+                        .bed_d50_um = code == 4 ? 300.0 : 60.0};
+  // The inflow by class: 10 % sand, 40 % silt, 30 % clay, 10 % small and
+  // 10 % large aggregates.
+  const double shares[6] = {0.1, 0.4, 0.3, 0.1, 0.1, 0};
+  for (int k = 0; k < 6; ++k) in.class_inflow_t[k] = inflow_t * shares[k];
+  return in;
+}
+
+// For every transport equation the classes sum to the total leaving and
+// staying, and the sediment closes day by day, overbank days included.
+TEST(ClassSedimentRouting, ClassesSumToTheTotalAndSedimentClosesForEveryEquation) {
+  const double outflows[] = {3e5, 9e5, 2e6, 6e5, 1e5, 5e4};
+  const double inflows[] = {80, 300, 40, 5, 0, 0};
+  const double depths[] = {0.6, 0.9, 1.3, 0.8, 0.4, 0.3};
+  for (int code = 1; code <= 4; ++code) {
+    ClassRoutingInputs state = class_day(code, 1, 0, 1);
+    for (int day = 1; day <= 6; ++day) {
+      ClassRoutingInputs in = class_day(code, outflows[day - 1], inflows[day - 1], depths[day - 1]);
+      in.suspended_total_t = state.suspended_total_t;
+      in.suspended = state.suspended;
+      in.channel_deposit_t = state.channel_deposit_t;
+      in.deposit = state.deposit;
+      in.floodplain_deposit_t = state.floodplain_deposit_t;
+      const ClassRoutingDay d = route_sediment_classes_day(in);
+      SCOPED_TRACE("equation " + std::to_string(code) + " day " + std::to_string(day));
+      EXPECT_NEAR(sum(d.class_out_t), d.out_t, 1e-6 + 1e-6 * d.out_t);
+      EXPECT_NEAR(sum(d.suspended), d.suspended_total_t, 1e-6 + 1e-6 * d.suspended_total_t);
+      EXPECT_NEAR(sum(d.deposit), d.channel_deposit_t, 1e-6 + 1e-6 * d.channel_deposit_t);
+      testing::expect_budget_closes(
+          {.balance = "reach sediment",
+           .entity = "reach",
+           .number = code,
+           .day = day,
+           .terms = {{"inflow_t", in.inflow_t, BudgetSide::in},
+                     {"bank_t", d.bank_t, BudgetSide::in},
+                     {"bed_t", d.bed_t, BudgetSide::in},
+                     {"out_t", d.out_t, BudgetSide::out},
+                     {"suspended_before_t", in.suspended_total_t, BudgetSide::storage_before},
+                     {"deposit_before_t", in.channel_deposit_t, BudgetSide::storage_before},
+                     {"floodplain_before_t", in.floodplain_deposit_t, BudgetSide::storage_before},
+                     {"suspended_after_t", d.suspended_total_t, BudgetSide::storage_after},
+                     {"deposit_after_t", d.channel_deposit_t, BudgetSide::storage_after},
+                     {"floodplain_after_t", d.floodplain_deposit_t, BudgetSide::storage_after}},
+           .absolute_tolerance = 1e-4,
+           .relative_tolerance = 1e-6});
+      EXPECT_FALSE(std::isnan(d.out_t));
+      state.suspended_total_t = d.suspended_total_t;
+      state.suspended = d.suspended;
+      state.channel_deposit_t = d.channel_deposit_t;
+      state.deposit = d.deposit;
+      state.floodplain_deposit_t = d.floodplain_deposit_t;
+    }
+  }
+}
+
+// A bed without grain size gives no transport capacity, and no NaN.
+TEST(ClassSedimentRouting, AZeroGrainSizeGivesNoCapacity) {
+  for (int code : {3, 4}) {
+    ClassRoutingInputs in = class_day(code, 3e5, 10, 0.6);
+    in.bed_d50_um = 0;
+    const ClassRoutingDay d = route_sediment_classes_day(in);
+    EXPECT_FALSE(std::isnan(d.out_t)) << code;
+    EXPECT_EQ(d.bank_t, 0) << code;
+    EXPECT_LE(d.out_t, 10) << code;
+  }
+}
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,188 @@
+// The route command: reach-day set-up, bank storage, hold flag, water use and
+// the output location, with the reach's water budget day by day.
+#include "routing/reach_routing.h"
+
+#include <gtest/gtest.h>
+
+#include "../support/budget.h"
+#include "core/single.h"
+#include "model/model_state.h"
+#include "model/output_vars.h"
+#include "routing_test_support.h"
+
+namespace velk {
+namespace {
+
+namespace v = routed_vars;
+using testing::BudgetSide;
+
+class RouteCommand : public testing::RoutingTest {
+ protected:
+  explicit RouteCommand(testing::SmallDimensions d = {.steps_per_day = 0, .command_lines = 4})
+      : RoutingTest(d) {
+    reach_state& rs = s.reach_state;
+    channel_geometry& g = s.channel_geometry;
+    rs.main_channel_depth_m(1) = 1;
+    g.width_m(2, 1) = 10;
+    rs.main_channel_side_slope(1) = 2;
+    rs.hydraulic_table(6, 1) = 6;
+    rs.hydraulic_table(1, 1) = 8;
+    g.manning_n(2, 1) = 0.05;
+    g.slope(2, 1) = 0.001;
+    rs.main_channel_length_km(1) = 5;
+    g.conductivity_mm_hr(2, 1) = 2;
+    rs.bank_revap_coef(1) = 0.02;
+    rs.bank_recession_factor(1) = 0.9;
+    rs.salt_passthrough(1) = 1;
+    rs.sediment_equation(1) = -1;  // no channel sediment routing in these tests
+    s.basin_parameters.reach_evaporation_adjust = single(0.6f);
+    s.basin_parameters.transmission_loss_to_deep_fraction = 0.25;
+    s.subbasin_state.pet_mm(1) = 4;
+    s.watershed_constants.area_ha = 1000;
+    s.subbasin_state.watershed_fraction(1) = 0.5;
+    s.subbasin_state.first_hru(1) = 1;
+    s.subbasin_state.hru_count(1) = 2;
+    current(command(command_code::route, 3, 1, 2));
+  }
+  double deep_aquifer_m3() const {
+    // 1 mm on the subbasin's 500 ha is 5000 m3.
+    return s.hru_state.DA_ST(1) * 1000 * 10 * 0.5;
+  }
+};
+
+// Inflow + reach and bank storage before = outflow + channel evaporation +
+// bank evaporation + deep percolation + storages after, every day of a wet
+// spell and a dry tail; the dry tail empties the channel.
+TEST_F(RouteCommand, WaterClosesThroughTheReachEveryDay) {
+  const double inflows[] = {120000, 60000, 250000, 5000, 0, 0, 0, 0, 0, 0, 0, 0};
+  s.reach_state.storage_m3(1) = 2000;
+  s.reach_state.bank_storage_m3(1) = 500;
+  current(command(command_code::route, 3, 1, 2, 0.1));
+  int day = 0;
+  for (double inflow : inflows) {
+    s.simulation_clock.day = ++day;
+    load(v::water_m3, 2) = inflow;
+    const double channel_before = s.reach_state.storage_m3(1);
+    const double bank_before = s.reach_state.bank_storage_m3(1);
+    const double deep_before = deep_aquifer_m3();
+    route_reach(s);
+    testing::expect_budget_closes(
+        {.balance = "reach water",
+         .entity = "reach",
+         .number = 1,
+         .day = day,
+         .terms = {{"inflow_taken_m3", inflow * 0.9, BudgetSide::in},
+                   {"outflow_m3", load(v::water_m3, 3), BudgetSide::out},
+                   {"channel_evaporation_m3", s.reach_day.evaporation_m3, BudgetSide::out},
+                   {"bank_evaporation_m3", s.hru_day.revap_mm, BudgetSide::out},
+                   {"deep_aquifer_m3", deep_aquifer_m3() - deep_before, BudgetSide::out},
+                   {"channel_before_m3", channel_before, BudgetSide::storage_before},
+                   {"bank_before_m3", bank_before, BudgetSide::storage_before},
+                   {"channel_after_m3", s.reach_state.storage_m3(1), BudgetSide::storage_after},
+                   {"bank_after_m3", s.reach_state.bank_storage_m3(1), BudgetSide::storage_after}},
+         .relative_tolerance = 1e-12});
+    EXPECT_DOUBLE_EQ(s.reach_output_sums.daily(reach_output_vars::flow_out_cms, 1),
+                     load(v::water_m3, 3) / 86400);
+    EXPECT_DOUBLE_EQ(s.reach_output_sums.daily(reach_output_vars::flow_in_cms, 1),
+                     inflow / 86400 * 0.9);
+  }
+  EXPECT_EQ(s.reach_state.storage_m3(1), 0);
+  EXPECT_GT(s.hru_state.DA_ST(1), 0);
+  EXPECT_EQ(s.hru_state.DA_ST(1), s.hru_state.DA_ST(2));
+}
+
+TEST_F(RouteCommand, HeldOutflowStaysInTheReachButBankReturnFlowLeaves) {
+  s.reach_state.hold_outflow_flag(1) = 1;
+  s.reach_state.bank_storage_m3(1) = 1000;
+  s.channel_geometry.conductivity_mm_hr(2, 1) = 0;
+  s.subbasin_state.pet_mm(1) = 0;
+  load(v::water_m3, 2) = 50000;
+  route_reach(s);
+  // Bank: no evaporation, (1 - 0.9) x 1000 returns.
+  EXPECT_DOUBLE_EQ(load(v::water_m3, 3), 100);
+  EXPECT_DOUBLE_EQ(s.reach_state.storage_m3(1), 50000);
+  EXPECT_DOUBLE_EQ(s.reach_state.bank_storage_m3(1), 900);
+}
+
+TEST_F(RouteCommand, WaterUseAboveTheOutflowLeavesNothingAndNoSediment) {
+  s.reach_state.sediment_equation(1) = 0;
+  s.run_control.own_inflow_sediment_routing = 0;
+  current(command(command_code::route, 3, 1, 1));  // own inflow: the sediment passes
+  s.subbasin_month.reach_water_use(1, 1) = 1;      // 10^4 m3 a day
+  load(v::water_m3, 1) = 8000;
+  load(v::sediment_t, 1) = 2;
+  load(v::silt_t, 1) = 2;
+  route_reach(s);
+  EXPECT_EQ(load(v::water_m3, 3), 0);
+  EXPECT_EQ(load(v::sediment_t, 3), 0);
+  EXPECT_EQ(load(v::silt_t, 3), 0);
+}
+
+TEST_F(RouteCommand, OwnInflowSedimentLeavesByClassAndPartialWaterUseScalesIt) {
+  s.run_control.own_inflow_sediment_routing = 0;
+  s.channel_geometry.conductivity_mm_hr(2, 1) = 0;
+  s.subbasin_state.pet_mm(1) = 0;
+  s.reach_state.main_channel_length_km(1) = 0;  // all water leaves today
+  current(command(command_code::route, 3, 1, 1, 0.5));
+  s.subbasin_month.reach_water_use(1, 1) = 0.5;  // 5000 m3
+  load(v::water_m3, 1) = 40000;
+  load(v::sediment_t, 1) = 4;
+  load(v::sand_t, 1) = 1;
+  load(v::clay_t, 1) = 3;
+  route_reach(s);
+  // 20000 m3 routed, 15000 left after use: the sediment keeps 3/4.
+  EXPECT_DOUBLE_EQ(load(v::water_m3, 3), 15000);
+  EXPECT_DOUBLE_EQ(load(v::sediment_t, 3), 4 * 0.5 * 0.75);
+  EXPECT_DOUBLE_EQ(load(v::sand_t, 3), 1 * 0.5 * 0.75);
+  EXPECT_DOUBLE_EQ(load(v::clay_t, 3), 3 * 0.5 * 0.75);
+  EXPECT_DOUBLE_EQ(load(v::sand_t, 3) + load(v::clay_t, 3), load(v::sediment_t, 3));
+}
+
+TEST_F(RouteCommand, AllInflowRemovedStillPassesTheSaltsButNoMetals) {
+  current(command(command_code::route, 3, 1, 2, 1.0));
+  s.reach_state.salt_passthrough(1) = 0.5;
+  load(v::water_m3, 2) = 1000;
+  load(v::cmetal2_kg, 2) = 3;
+  load(v::salt4, 2) = 8;
+  route_reach(s);
+  EXPECT_EQ(load(v::water_m3, 3), 0);
+  EXPECT_EQ(load(v::cmetal2_kg, 3), 0);
+  EXPECT_EQ(load(v::salt4, 3), 4);
+}
+
+TEST_F(RouteCommand, PendingTransfersJoinTheInflowOnce) {
+  s.channel_geometry.conductivity_mm_hr(2, 1) = 0;
+  s.subbasin_state.pet_mm(1) = 0;
+  s.reach_state.main_channel_length_km(1) = 0;
+  s.hydrograph_store.carryover_loads(v::water_m3, 1) = 700;
+  load(v::water_m3, 2) = 300;
+  route_reach(s);
+  EXPECT_DOUBLE_EQ(load(v::water_m3, 3), 1000);
+  EXPECT_EQ(s.hydrograph_store.carryover_loads(v::water_m3, 1), 0);
+}
+
+class RouteCommandSubdaily : public RouteCommand {
+ protected:
+  RouteCommandSubdaily() : RouteCommand({.steps_per_day = 4, .command_lines = 4}) {
+    s.basin_parameters.rainfall_runoff_routing_option = 1;
+    s.run_control.time_step_hours = 6;
+  }
+};
+
+// The hold flag keeps the water of the steps as well as the day's; only the
+// bank return flow leaves, spread evenly over the steps.
+TEST_F(RouteCommandSubdaily, HeldOutflowLeavesNoStepWater) {
+  s.reach_state.hold_outflow_flag(1) = 1;
+  s.reach_state.bank_storage_m3(1) = 1000;
+  s.subbasin_state.pet_mm(1) = 0;
+  route_reach(s);
+  for (std::int32_t k = 1; k <= 4; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_DOUBLE_EQ(s.hydrograph_store.step_loads(v::water_m3, 3, k), 25);
+    EXPECT_DOUBLE_EQ(s.reach_substep.flow_rate_cms(k), 25.0 / (3600 * 6));
+  }
+  EXPECT_DOUBLE_EQ(load(v::water_m3, 3), 100);
+}
+
+}  // namespace
+}  // namespace velk

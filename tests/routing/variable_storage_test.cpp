@@ -1,0 +1,154 @@
+// Variable-storage routing: the flow-depth search, the day's routing and its
+// water budget.
+#include "routing/variable_storage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../support/budget.h"
+#include "core/numeric.h"
+#include "core/single.h"
+
+namespace velk {
+namespace {
+
+// D 1 m, W 10 m, z 2: bottom 6 m, bankfull area (6 + 2) x 1 = 8 m2.
+const ChannelSection channel{.bankfull_depth_m = 1,
+                             .bankfull_width_m = 10,
+                             .side_slope = 2,
+                             .bottom_width_m = 6,
+                             .bankfull_area_m2 = 8,
+                             .manning_n = 0.05,
+                             .slope = 0.001};
+
+double bankfull_flow() {
+  const double p = 6 + 2 * std::sqrt(5.0);
+  return compute_manning_discharge(8, 8 / p, 0.05, 0.001);
+}
+
+TEST(FlowDepthSearch, StepsOfOneCentimetreInTheChannelAndOnTheFloodPlain) {
+  EXPECT_EQ(find_flow_depth(channel, 0).depth_m, 0);
+  EXPECT_EQ(find_flow_depth(channel, -1).depth_m, 0);
+  const FlowDepth tiny = find_flow_depth(channel, 1e-9);
+  EXPECT_FLOAT_EQ(tiny.depth_m, 0.01f);
+  EXPECT_NEAR(tiny.area_m2, (6 + 2 * 0.01) * 0.01, 1e-8);
+  // At the bankfull capacity the trapezoid serves (its single-precision
+  // steps reach 1 m only just above it).
+  const double qbf = bankfull_flow();
+  const FlowDepth at = find_flow_depth(channel, qbf);
+  EXPECT_NEAR(at.area_m2, (6 + 2 * at.depth_m) * at.depth_m, 1e-9);
+  EXPECT_NEAR(at.depth_m, 1.0, 0.011);
+  // Above it the flood-plain column, which widens the perimeter by 4 W at once.
+  const FlowDepth above = find_flow_depth(channel, qbf * 1.0001);
+  const double y = above.depth_m - 1;
+  EXPECT_GE(y, 0.01 - 1e-6);
+  EXPECT_NEAR(above.area_m2, 8 + (4 * y + 50) * y, 1e-6);
+  EXPECT_NEAR(above.perimeter_m, 6 + 2 * std::sqrt(5.0) + 40 + 8.246211051940918 * y, 1e-5);
+}
+
+TEST(FlowDepthSearch, TheFoundDepthIsTheFirstWhoseFlowReachesTheRate) {
+  for (double q : {0.05, 0.3, 1.0, 2.5}) {
+    SCOPED_TRACE(q);
+    const FlowDepth f = find_flow_depth(channel, q);
+    const double h = f.depth_m;
+    auto flow_at = [](double depth) {
+      const double a = (6 + 2 * depth) * depth;
+      const double p = 6 + 2 * std::sqrt(5.0) * depth;
+      return compute_manning_discharge(a, a / p, 0.05, 0.001);
+    };
+    EXPECT_GE(flow_at(h), q);
+    EXPECT_LT(flow_at(h - 0.01), q);
+  }
+}
+
+TEST(FlowDepthSearch, TopWidthIsTheTrapezoidsOrTheFloodPlains) {
+  EXPECT_DOUBLE_EQ(channel_top_width(channel, 0.5), 6 + 2 * 2 * 0.5);
+  EXPECT_DOUBLE_EQ(channel_top_width(channel, 1.5), 50 + 8 * 0.5);
+}
+
+VariableStorageInputs day(double inflow, double storage) {
+  return {.section = channel,
+          .length_km = 5,
+          .bed_conductivity_mm_hr = 0.5,
+          .inflow_m3 = inflow,
+          .storage_m3 = storage,
+          .pet_mm = 5,
+          .evaporation_adjust = single(0.6f)};
+}
+
+// Water closes day by day over a wet spell and a dry tail, and the dry tail
+// empties what the channel stored.
+TEST(VariableStorageRouting, WaterClosesEveryDayAndADryTailEmptiesTheReach) {
+  const double inflows[] = {50000, 200000, 80000, 10000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  double storage = 3000;
+  int day_number = 0;
+  for (double inflow : inflows) {
+    ++day_number;
+    const VariableStorageDay d = route_variable_storage_day(day(inflow, storage));
+    testing::expect_budget_closes(
+        {.balance = "reach water",
+         .entity = "reach",
+         .number = 1,
+         .day = day_number,
+         .terms = {{"inflow_m3", inflow, testing::BudgetSide::in},
+                   {"outflow_m3", d.outflow_m3, testing::BudgetSide::out},
+                   {"transmission_loss_m3", d.transmission_loss_m3, testing::BudgetSide::out},
+                   {"evaporation_m3", d.evaporation_m3, testing::BudgetSide::out},
+                   {"storage_before_m3", storage, testing::BudgetSide::storage_before},
+                   {"storage_after_m3", d.storage_m3, testing::BudgetSide::storage_after}},
+         .relative_tolerance = 1e-12});
+    EXPECT_GE(d.outflow_m3, 0);
+    EXPECT_GE(d.storage_m3, 0);
+    storage = d.storage_m3;
+  }
+  EXPECT_EQ(storage, 0);
+}
+
+TEST(VariableStorageRouting, WithoutLossesTheStorageCoefficientSplitsTheWater) {
+  VariableStorageInputs in = day(100000, 0);
+  in.bed_conductivity_mm_hr = 0;
+  in.pet_mm = 0;
+  const VariableStorageDay d = route_variable_storage_day(in);
+  const FlowDepth f = find_flow_depth(channel, 100000.0 / 86400);
+  const double v = (100000.0 / 86400) / f.area_m2;
+  const double tt = 1000 * 5 / (v * 3600);
+  EXPECT_DOUBLE_EQ(d.velocity_m_s, v);
+  EXPECT_DOUBLE_EQ(d.travel_time_h, tt);
+  EXPECT_DOUBLE_EQ(d.outflow_m3, 24 / (tt + 24) * 100000);
+  EXPECT_DOUBLE_EQ(d.storage_m3, 100000 - 24 / (tt + 24) * 100000);
+}
+
+TEST(VariableStorageRouting, StorageBelowTenCubicMetresLeavesWithTheOutflow) {
+  // A reach of no length has no travel time: all water leaves, and nothing is
+  // lost on the way.
+  VariableStorageInputs in = day(8, 0);
+  in.length_km = 0;
+  VariableStorageDay d = route_variable_storage_day(in);
+  EXPECT_EQ(d.outflow_m3, 8);
+  EXPECT_EQ(d.storage_m3, 0);
+  const VariableStorageDay dry = route_variable_storage_day(day(0, 0));
+  EXPECT_EQ(dry.outflow_m3, 0);
+  EXPECT_EQ(dry.flow_rate_cms, 0);
+  EXPECT_EQ(dry.depth_m, 0);
+}
+
+TEST(VariableStorageRouting, EvaporationJustAboveBankfullUsesTheBankfullTopWidth) {
+  // Evaporation of 0.004 m on water standing y above bankfull takes the
+  // flood-plain width 50 + 8 y; an evaporation depth above y the bankfull top
+  // width (10 m).
+  VariableStorageInputs in = day(bankfull_flow() * 86400 * 1.0001, 0);
+  in.bed_conductivity_mm_hr = 0;
+  in.evaporation_adjust = 1;
+  in.pet_mm = 4;
+  VariableStorageDay d = route_variable_storage_day(in);
+  const double y = d.depth_m - 1;
+  ASSERT_GT(y, 0.004);
+  EXPECT_NEAR(d.evaporation_m3, 5 * 0.004 * 1000 * (50 + 8 * y), 1e-6);
+  in.pet_mm = 1000 * (y + 0.001);
+  d = route_variable_storage_day(in);
+  EXPECT_NEAR(d.evaporation_m3, 5 * (y + 0.001) * 1000 * 10, 1e-6);
+}
+
+}  // namespace
+}  // namespace velk
