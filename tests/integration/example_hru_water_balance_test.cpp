@@ -49,6 +49,10 @@ struct HruWaterWatch {
   // Aquifers before the aquifer processes.
   double shallow_before = 0;
   double deep_before = 0;
+  // The water on its way to the aquifers, and the recharge it gave yesterday.
+  double recharge_inflow = 0;
+  double recharge_before = 0;
+  double aquifer_addition = 0;
   long checked = 0;
   long aquifer_checked = 0;
   long snowy = 0;
@@ -154,6 +158,33 @@ void check_aquifers(HruWaterWatch& w, std::int32_t j) {
             }));
 }
 
+// The recharge delay is a linear store whose water is delay / (1 - delay)
+// times the day's recharge.
+double delayed_recharge_store_mm(double recharge_mm, double delay_factor) {
+  return delay_factor < 1 ? recharge_mm * delay_factor / (1 - delay_factor) : 0;
+}
+
+void check_recharge_delay(HruWaterWatch& w, std::int32_t j) {
+  const ModelState& s = *w.s;
+  const hru_state& h = s.hru_state;
+  const double delay = h.gw_delay_factor(j);
+  report(w, testing::budget_closes(Budget{
+                .balance = "recharge delay",
+                .entity = "HRU",
+                .number = j,
+                .day = s.simulation_clock.day_of_year,
+                .year = s.simulation_clock.calendar_year,
+                .terms = {{"percolation_and_seepage_mm", w.recharge_inflow, BudgetSide::in},
+                          {"water_use_addition_mm", w.aquifer_addition, BudgetSide::in},
+                          {"recharge_mm", h.GW_RCHG(j), BudgetSide::out},
+                          {"delayed_before_mm", delayed_recharge_store_mm(w.recharge_before, delay),
+                           BudgetSide::storage_before},
+                          {"delayed_after_mm", delayed_recharge_store_mm(h.GW_RCHG(j), delay),
+                           BudgetSide::storage_after}},
+                .absolute_tolerance = 1e-6,
+            }));
+}
+
 void watch(void* context, std::string_view process) {
   auto* w = static_cast<HruWaterWatch*>(context);
   const ModelState& s = *w->s;
@@ -181,9 +212,16 @@ void watch(void* context, std::string_view process) {
   if (process == "balance_shallow_aquifer") {
     w->shallow_before = h.SA_ST(j);
     w->deep_before = h.DA_ST(j);
+    w->recharge_inflow =
+        day.tloss_mm + h.PERC(j) + h.landscape_recharge_in_mm(j) + h.wetland_seepage_mm(j);
+    w->aquifer_addition = h.water_use_aquifer_addition_mm(j);
+    w->recharge_before = h.GW_RCHG(j);
   }
   // The first process called on every day after both aquifers.
-  if (process == "decay_soil_pesticides") check_aquifers(*w, j);
+  if (process == "decay_soil_pesticides") {
+    check_aquifers(*w, j);
+    check_recharge_delay(*w, j);
+  }
 }
 
 TEST(ExampleHruWaterBalance, EveryHruDayClosesItsWaterAndAquifers) {
