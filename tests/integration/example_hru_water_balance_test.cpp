@@ -3,7 +3,8 @@
 // runoff, lateral flow, percolation out of the profile and tile flow, or stay
 // on the canopy, in the snow, in the soil (liquid and ice) or in the stores
 // that hand water to the next day. The aquifers' recharge likewise leaves as
-// revap, return flow and deep-aquifer flow, or stays in the two aquifers.
+// revap, return flow and deep-aquifer flow, or stays in the two aquifers, and
+// the water percolating toward them is recharge or waits in the delay.
 #include <gtest/gtest.h>
 
 #include <filesystem>
