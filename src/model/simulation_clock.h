@@ -45,6 +45,8 @@ struct simulation_clock {
   std::int32_t output_period_started = 0;
   std::int32_t forecast_active = 0;
   std::int32_t forecast_days = 0;
+  // Simulated days of the month or year being closed by the output steps.
+  std::int32_t period_days = 0;
   // 1 until the monthly deposition record of the first simulated month is found.
   std::int32_t deposition_search_pending = 1;
   std::int32_t& deposition_start_pending = deposition_search_pending;
