@@ -54,7 +54,9 @@ OutputFile* watershed_output_file(ModelState& s) {
 }
 
 void write_watershed_year_header(ModelState& s) {
-  static const Form banner("('1',/,T5,A80,T105,2(A2,'/'),A2,5X,2(I2,':'),I2)");
+  // The banner without date and time: the year header gives no items for
+  // them, so its line ends after the banner text.
+  static const Form banner("('1',/,T5,A80)");
   static const Form year("('Annual Summary for Watershed in year ',I4,' of simulation',/)");
   static const Form columns(
       "('UNIT',T41,'PERCO',T50,'TILE',T81,'WATER',T91,'SED',T99,'NO3',T107,'NO3',T115,'NO3',"
