@@ -2,8 +2,8 @@
 
 #include <array>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fileio/form.h"
@@ -111,11 +111,12 @@ void write_storm_water_result_headings(Units& units) {
 void write_title_block(OutputFile& out, const run_control& run) {
   static const Form form("(/,(T5,20A4))");
   const std::string_view title = run.title.view();
-  std::array<FormValue, 60> pieces{
-      [&]<std::size_t... k>(std::index_sequence<k...>) {
-        return std::array<FormValue, 60>{FormValue(title.substr(4 * k, 4))...};
-      }(std::make_index_sequence<60>())};
-  out.write(form, pieces);
+  std::array<FormValue, 60> pieces{[&]<std::size_t... k>(std::index_sequence<k...>){
+      return std::array<FormValue, 60>{FormValue(title.substr(4 * k, 4))...};
+}
+(std::make_index_sequence<60>())
+};  // namespace velk
+out.write(form, pieces);
 }
 
 void write_banner_block(OutputFile& out, const run_control& run) {
@@ -128,13 +129,13 @@ void write_banner_block(OutputFile& out, const run_control& run) {
 void write_output_file_headers(ModelState& s) {
   const run_control& run = s.run_control;
   Units& units = s.units;
-  const ColumnSelection hru = select_columns(run.hru_print_vars, run.hru_print_var_count,
-                                             hru_columns::count);
-  const ColumnSelection sub = select_columns(
-      run.subbasin_print_vars, run.subbasin_print_var_count,
-      static_cast<int>(output_layout.subbasin_column_names.size()) - 1);
-  const ColumnSelection rch = select_columns(run.reach_print_vars, run.reach_print_var_count,
-                                             reach_columns::count);
+  const ColumnSelection hru =
+      select_columns(run.hru_print_vars, run.hru_print_var_count, hru_columns::count);
+  const ColumnSelection sub =
+      select_columns(run.subbasin_print_vars, run.subbasin_print_var_count,
+                     static_cast<int>(output_layout.subbasin_column_names.size()) - 1);
+  const ColumnSelection rch =
+      select_columns(run.reach_print_vars, run.reach_print_var_count, reach_columns::count);
   const bool two_runs = run.special_project_mode == 1;
 
   OutputFile& hru_out = units.output(output_unit::output_hru);

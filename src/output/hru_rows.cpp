@@ -58,7 +58,9 @@ std::string date_row_year(int n) {
   return std::string(labels) + ",I2,1X,I2,1X,I4,1X,E10.5" + join_value_items(n, daily_value_item) +
          ",1X,I4)";
 }
-std::string period_row(int n) { return day_row(n); }
+std::string period_row(int n) {
+  return day_row(n);
+}
 std::string period_row_year(int n) {
   return std::string(labels) + ",I4,E10.5" + join_value_items(n, period_year_value_item) +
          ",1X,I4)";
@@ -387,8 +389,10 @@ void write_daily_hru_output(ModelState& s, std::int32_t j) {
     counted = &day_form;
   } else if (first_run && (mode == 0 || mode == 2) && (day_of_year || calendar)) {
     out = result_file(s.units, output_unit::output_hru);
-    if (mode == 0) counted = day_of_year ? &day_form : &date_form;
-    else counted = day_of_year ? &day_year_form : &date_year_form;
+    if (mode == 0)
+      counted = day_of_year ? &day_form : &date_form;
+    else
+      counted = day_of_year ? &day_year_form : &date_year_form;
   }
   if (out != nullptr) {
     const simulation_clock& clock = s.simulation_clock;
@@ -411,7 +415,9 @@ void write_daily_hru_output(ModelState& s, std::int32_t j) {
   }
 }
 
-void write_daily_hru_output(ModelState& s) { write_daily_hru_output(s, s.current_objects.hru); }
+void write_daily_hru_output(ModelState& s) {
+  write_daily_hru_output(s, s.current_objects.hru);
+}
 
 void write_hru_monthly_output(ModelState& s) {
   const std::int32_t days = s.simulation_clock.period_days;
@@ -421,8 +427,7 @@ void write_hru_monthly_output(ModelState& s) {
 
 void write_hru_annual_output(ModelState& s) {
   const std::int32_t days = simulated_days_of_year(s);
-  write_period_rows(s, Period::year, days > 0 ? 1.0 / days : 0.0,
-                    s.simulation_clock.calendar_year);
+  write_period_rows(s, Period::year, days > 0 ? 1.0 / days : 0.0, s.simulation_clock.calendar_year);
 }
 
 void write_hru_average_annual_output(ModelState& s, double years) {

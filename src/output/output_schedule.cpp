@@ -26,8 +26,7 @@ bool prints_daily_rows(const run_control& run) {
 
 bool is_last_day_of_run(const ModelState& s) {
   const simulation_clock& clock = s.simulation_clock;
-  return clock.year_index == s.run_control.simulation_years &&
-         clock.day == s.run_control.last_day;
+  return clock.year_index == s.run_control.simulation_years && clock.day == s.run_control.last_day;
 }
 
 template <typename T, int Rank>

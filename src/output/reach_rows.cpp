@@ -29,9 +29,13 @@ constexpr int magnesium = d::salt2;
 constexpr int sodium = d::salt3;
 
 // Period element of daily element k.
-constexpr int P(int k) { return reach_period_position[static_cast<std::size_t>(k)]; }
+constexpr int P(int k) {
+  return reach_period_position[static_cast<std::size_t>(k)];
+}
 
-std::string_view value_item(int) { return "E12.4"; }
+std::string_view value_item(int) {
+  return "E12.4";
+}
 
 // n is the number of E12.4 fields: the drainage area and the values.
 std::string day_row(int n) {
@@ -70,8 +74,12 @@ ColumnSelection reach_selection(const run_control& run) {
   return select_columns(run.reach_print_vars, run.reach_print_var_count, c::count);
 }
 
-double log_flow(double q) { return q > 1.0 ? std::log10(q) : 0.0; }
-float log_flow_single(float q) { return q > 1.0f ? std::log10(q) : 0.0f; }
+double log_flow(double q) {
+  return q > 1.0 ? std::log10(q) : 0.0;
+}
+float log_flow_single(float q) {
+  return q > 1.0f ? std::log10(q) : 0.0f;
+}
 
 // Sodium over the root of half calcium plus magnesium, in milliequivalents
 // per litre, from daily loads and the outflow (m3/s).
@@ -121,8 +129,8 @@ void fill_period_sums(const ModelState& s, std::int32_t r, const Table<double, 2
     row[k] = V(P(k), r);
   }
   row[c::bed_pst_mg] = s.reach_output_sums.daily(d::bed_pst_mg, r);
-  row[c::tot_n_kg] = V(P(d::orgn_out_kg), r) + V(P(d::no3_out_kg), r) +
-                     V(P(d::nh4_out_kg), r) + V(P(d::no2_out_kg), r);
+  row[c::tot_n_kg] = V(P(d::orgn_out_kg), r) + V(P(d::no3_out_kg), r) + V(P(d::nh4_out_kg), r) +
+                     V(P(d::no2_out_kg), r);
   row[c::tot_p_kg] = V(P(d::orgp_out_kg), r) + V(P(d::minp_out_kg), r);
   row[c::no3_conc_mg_l] = 0;
   row[c::wtmp_degc] = 0;
@@ -194,8 +202,7 @@ void form_daily_reach_row(const ModelState& s, std::int32_t r, reach_output_row&
   row[c::flow_out_cms] = log_flows ? log_flow(q_out) : q_out;
   row[c::tot_n_kg] = e(d::orgn_out_kg) + e(d::no3_out_kg) + e(d::nh4_out_kg) + e(d::no2_out_kg);
   row[c::tot_p_kg] = e(d::orgp_out_kg) + e(d::minp_out_kg);
-  row[c::no3_conc_mg_l] =
-      q_out > single(0.001f) ? e(d::no3_out_kg) / (q_out * single(86.4f)) : 0.0;
+  row[c::no3_conc_mg_l] = q_out > single(0.001f) ? e(d::no3_out_kg) / (q_out * single(86.4f)) : 0.0;
   row[c::wtmp_degc] = e(d::wtmp_degc);
   for (int k = 0; k < 10; ++k) row[c::salt1 + k] = e(d::salt1 + k);
   row[c::sar] = sodium_adsorption_ratio(e(calcium), e(magnesium), e(sodium), q_out);
@@ -214,8 +221,8 @@ void write_reach_daily_output(ModelState& s) {
   const ColumnSelection selection = reach_selection(run);
   const std::int32_t mode = run.special_project_mode;
   const bool first_run = s.current_objects.run_index == 1;
-  const bool step_rows = s.basin_parameters.rainfall_runoff_routing_option == 1 &&
-                         run.print_frequency == 3;
+  const bool step_rows =
+      s.basin_parameters.rainfall_runoff_routing_option == 1 && run.print_frequency == 3;
   // Mode 3 writes like the first run of mode 0, in every run.
   const bool as_first_run_mode0 = (first_run && mode == 0) || mode == 3;
 
@@ -254,8 +261,10 @@ void write_reach_daily_output(ModelState& s) {
     } else if ((as_first_run_mode0 || (first_run && mode == 2)) &&
                (run.calendar_dates == 0 || calendar)) {
       out = result_file(s.units, output_unit::output_rch);
-      if (mode == 2) counted = calendar ? &date_year_form : &day_year_form;
-      else counted = calendar ? &date_form : &day_form;
+      if (mode == 2)
+        counted = calendar ? &date_year_form : &day_year_form;
+      else
+        counted = calendar ? &date_form : &day_form;
     }
     if (out != nullptr) {
       std::vector<FormValue>& values = row_values();

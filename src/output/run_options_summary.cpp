@@ -37,7 +37,9 @@ void write_run_heading(OutputFile& out, const ModelState& s) {
   out.write(length, {s.run_control.simulation_years, s.watershed_constants.area_km2});
 }
 
-void write_literal(OutputFile& out, std::string_view form) { out.write(Form(form), {}); }
+void write_literal(OutputFile& out, std::string_view form) {
+  out.write(Form(form), {});
+}
 
 void write_weather_and_methods(OutputFile& out, const ModelState& s) {
   const run_control& run = s.run_control;

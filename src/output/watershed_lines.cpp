@@ -21,16 +21,15 @@ namespace wv = watershed_vars;
 // Column 8 (soil water) always comes from the day's vector, and column 12
 // (sediment) is printed per hectare.
 constexpr std::array<int, 19> line_elements{
-    wv::precip_mm,      wv::surq_mm,        wv::latq_mm,        wv::gw_q_mm,
-    wv::perc_mm,        wv::qtile_mm,       wv::sw_mm,          wv::et_mm,
-    wv::pet_mm,         wv::wyld_mm,        wv::sed_t,          wv::no3_surq_kg_ha,
-    wv::no3_latq_kg_ha, wv::no3_perc_kg_ha, wv::n_uptake_kg_ha, wv::orgn_kg_ha,
-    wv::solp_kg_ha,     wv::orgp_kg_ha,     wv::no3_tile_kg_ha};
+    wv::precip_mm,  wv::surq_mm,        wv::latq_mm,        wv::gw_q_mm,        wv::perc_mm,
+    wv::qtile_mm,   wv::sw_mm,          wv::et_mm,          wv::pet_mm,         wv::wyld_mm,
+    wv::sed_t,      wv::no3_surq_kg_ha, wv::no3_latq_kg_ha, wv::no3_perc_kg_ha, wv::n_uptake_kg_ha,
+    wv::orgn_kg_ha, wv::solp_kg_ha,     wv::orgp_kg_ha,     wv::no3_tile_kg_ha};
 
 // Writes one line: the time field, then the 19 values of `sums`, with the
 // soil water of the day's vector and the sediment divided by sediment_divisor.
-void write_line(ModelState& s, const Form& form, std::int32_t time,
-                const Table<double, 1>& sums, double sediment_divisor) {
+void write_line(ModelState& s, const Form& form, std::int32_t time, const Table<double, 1>& sums,
+                double sediment_divisor) {
   OutputFile* out = watershed_output_file(s);
   if (out == nullptr) return;
   const auto value = [&](std::size_t k) {
@@ -41,7 +40,8 @@ void write_line(ModelState& s, const Form& form, std::int32_t time,
   };
   const std::array<FormValue, 20> values = [&]<std::size_t... k>(std::index_sequence<k...>) {
     return std::array<FormValue, 20>{FormValue(time), FormValue(value(k))...};
-  }(std::make_index_sequence<line_elements.size()>());
+  }
+  (std::make_index_sequence<line_elements.size()>());
   out->write(form, values);
 }
 
@@ -49,7 +49,8 @@ void write_line(ModelState& s, const Form& form, std::int32_t time,
 
 OutputFile* watershed_output_file(ModelState& s) {
   if (s.current_objects.run_index <= 1) return result_file(s.units, output_unit::output_std);
-  if (s.run_control.special_project_mode == 1) return result_file(s.units, output_unit::output2_std);
+  if (s.run_control.special_project_mode == 1)
+    return result_file(s.units, output_unit::output2_std);
   return nullptr;
 }
 

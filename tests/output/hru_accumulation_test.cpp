@@ -56,9 +56,9 @@ TEST(HruAccumulation, MonthlyVectorsOfTheHru) {
   d.bactp_sediment = 3;
   h.sediment_active_mineral_p_kg_ha(1) = 0.25;
   h.sediment_stable_mineral_p_kg_ha(1) = 0.5;
-  d.pndevp_m3 = 100;  // 5 mm over 2 ha
-  d.psed_i_t = 1;     // 0.5 t/ha
-  d.potevp_mm = 7;    // already mm
+  d.pndevp_m3 = 100;            // 5 mm over 2 ha
+  d.psed_i_t = 1;               // 0.5 t/ha
+  d.potevp_mm = 7;              // already mm
   h.pothole_inflow_mm(1) = 40;  // takes the volume factor too: 2 mm
   h.pothole_sediment_in_t(1) = 3;
   for (int day = 0; day < 2; ++day) accumulate_hru_daily_output(*s, 1);

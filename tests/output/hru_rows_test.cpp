@@ -66,8 +66,7 @@ TEST(HruDailyRows, SelectedColumnsInTheFormsOfTheirPositions) {
   // BACTPct and VOLkg/ha stand in positions 2 and 3: both F10.3.
   select(run.hru_print_vars, run.hru_print_var_count, {1, 67, 84});
   write_daily_hru_output(*o->s, 1);
-  EXPECT_EQ(o->read("output.hru"),
-            labels + "  45.15000E+01    12.500     3.000     0.250\n");
+  EXPECT_EQ(o->read("output.hru"), labels + "  45.15000E+01    12.500     3.000     0.250\n");
 }
 
 TEST(HruDailyRows, TimeFieldsAndTrailingYearByModeAndCalendar) {
@@ -193,8 +192,8 @@ TEST(HruPeriodRows, MeansOfDailyStatesAndCurrentValues) {
   ModelState& s = *o->s;
   run_control& run = s.run_control;
   select(run.hru_print_vars, run.hru_print_var_count,
-         {hru_columns::precip_mm, hru_columns::sw_init_mm, hru_columns::sw_end_mm,
-          hru_columns::lai, hru_columns::snowe_mm});
+         {hru_columns::precip_mm, hru_columns::sw_init_mm, hru_columns::sw_end_mm, hru_columns::lai,
+          hru_columns::snowe_mm});
   s.hru_output_sums.monthly(v::precip_mm, 1) = 100;
   s.hru_output_sums.monthly(v::sw_init_sum_mm, 1) = 110;
   s.hru_output_sums.monthly(v::snow_water_sum_mm, 1) = 9;

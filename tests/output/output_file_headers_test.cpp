@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "output/column_names.h"
-#include "output/output_steps.h"
 #include "output/output_state.h"
+#include "output/output_steps.h"
 
 namespace velk {
 namespace {
@@ -32,8 +32,8 @@ TEST(OutputFileHeaders, BannerTitleAndColumnLineOfTheHruFile) {
   select(o.s->run_control.hru_print_vars, o.s->run_control.hru_print_var_count, {3, 1, 84});
   o.open_files();
   write_output_file_headers(*o.s);
-  EXPECT_EQ(o.read("output.hru"), banner_block() + "\n\n" + hru_day_heading +
-                                      " SNOMELTmm  PRECIPmm  VOLkg/ha\n");
+  EXPECT_EQ(o.read("output.hru"),
+            banner_block() + "\n\n" + hru_day_heading + " SNOMELTmm  PRECIPmm  VOLkg/ha\n");
 }
 
 TEST(OutputFileHeaders, DefaultSelectionsCarryEveryName) {
@@ -100,8 +100,8 @@ TEST(OutputFileHeaders, CalendarOptionChoosesTheHeadings) {
     const auto block = [](const std::string& heading, const std::string& name) {
       return heading.empty() ? banner_block() : banner_block() + "\n\n" + heading + name + "\n";
     };
-    const std::string where = "calendar " + std::to_string(c.calendar) + " print code " +
-                              std::to_string(c.print_code);
+    const std::string where =
+        "calendar " + std::to_string(c.calendar) + " print code " + std::to_string(c.print_code);
     EXPECT_EQ(o.read("output.hru"), block(c.hru, " SNOFALLmm")) << where;
     EXPECT_EQ(o.read("output.sub"), block(c.sub, " LAT Q(mm)")) << where;
     EXPECT_EQ(o.read("output.rch"), block(c.rch, "        EC  ")) << where;
@@ -145,8 +145,8 @@ TEST(OutputFileHeaders, PesticideHeadingsAndTheDailyWeatherFile) {
     // and 8X of the next repeat end the number and heading lines.
     const std::string number = std::string(18, ' ') + "  7 ";
     EXPECT_EQ(o.read("output.pes"),
-              banner_block() + "Pesticide loadings to main channel by HRU\n\n" +
-                  "Pesticide #" + number + number + std::string(18, ' ') + "\n" +
+              banner_block() + "Pesticide loadings to main channel by HRU\n\n" + "Pesticide #" +
+                  number + number + std::string(18, ' ') + "\n" +
                   "Pesticide name:      ATRAZINE-LONGNAM ATRAZINE-LONGNAM \n" +
                   "    GISnum YEAR MON       SOLUBLE mg       SORBED mg" + std::string(8, ' ') +
                   "\n");
@@ -174,8 +174,9 @@ TEST(OutputFileHeaders, StormWaterResultHeadingsAreAlwaysWritten) {
   const std::vector<std::string> ri = o.lines("bmp-ri.out");
   ASSERT_EQ(ri.size(), 2u);
   EXPECT_EQ(ri[0], "Retention-Irrigation output");
-  EXPECT_EQ(ri[1], "  year   day   sub RInuminflw( qbypass(m3)  pmpflw(m3)  pmpflw(m3)   sedin(kg)"
-                   " sbypass(kg)  pmpsed(kg)");
+  EXPECT_EQ(ri[1],
+            "  year   day   sub RInuminflw( qbypass(m3)  pmpflw(m3)  pmpflw(m3)   sedin(kg)"
+            " sbypass(kg)  pmpsed(kg)");
 }
 
 TEST(OutputColumnNames, SlotsKeepTheirOwnBlanks) {

@@ -109,8 +109,12 @@ std::vector<std::string> watershed_lines(OutputState& o, const std::string& file
   return out;
 }
 
-double precip_of(const std::string& line) { return std::atof(line.substr(5, 8).c_str()); }
-int time_of(const std::string& line) { return std::atoi(line.substr(0, 5).c_str()); }
+double precip_of(const std::string& line) {
+  return std::atof(line.substr(5, 8).c_str());
+}
+int time_of(const std::string& line) {
+  return std::atoi(line.substr(0, 5).c_str());
+}
 
 int count_prefix(const std::vector<std::string>& lines, const std::string& prefix) {
   int n = 0;
@@ -284,8 +288,8 @@ TEST(OutputSchedule, DayOfMonth) {
   struct Case {
     int year, julian, expected;
   };
-  for (const Case& c : {Case{2004, 60, 29}, Case{2001, 60, 1}, Case{2001, 365, 31},
-                        Case{2001, 1, 1}}) {
+  for (const Case& c :
+       {Case{2004, 60, 29}, Case{2001, 60, 1}, Case{2001, 365, 31}, Case{2001, 1, 1}}) {
     auto s = testing::small_state();
     simulation_clock& clock = s->simulation_clock;
     clock.month_start_days.copy_from(is_leap_year(c.year) ? clock.month_start_days_leap

@@ -87,9 +87,9 @@ struct OutputState {
 
 // The banner block as the files open with it: the run date and time are 0.
 inline std::string banner_block() {
-  return "1\n    " + std::string(test_banner) + std::string(80 - 16, ' ') +
-         std::string(20, ' ') + " 0/ 0/   0      0: 0: 0\n\n    " + std::string(80, 'a') +
-         "\n    " + std::string(80, 'b') + "\n    " + std::string(80, 'c') + "\n";
+  return "1\n    " + std::string(test_banner) + std::string(80 - 16, ' ') + std::string(20, ' ') +
+         " 0/ 0/   0      0: 0: 0\n\n    " + std::string(80, 'a') + "\n    " +
+         std::string(80, 'b') + "\n    " + std::string(80, 'c') + "\n";
 }
 
 }  // namespace velk::testing

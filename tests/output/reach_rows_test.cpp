@@ -106,8 +106,9 @@ TEST(ReachDailyRows, DerivedColumnsAndTheLogOfTheFlows) {
   day(d::salt2, 1) = 2 * single(12.1525f) * m;
   day(d::salt3, 1) = 4 * 23 * m;
   write_reach_daily_output(s);
-  EXPECT_EQ(o->read("output.rch"), head + "    45  0.1250E+02  0.2000E+01  0.0000E+00  0.9240E+02"
-                                          "  0.1000E+01  0.2828E+01\n");
+  EXPECT_EQ(o->read("output.rch"), head +
+                                       "    45  0.1250E+02  0.2000E+01  0.0000E+00  0.9240E+02"
+                                       "  0.1000E+01  0.2828E+01\n");
 }
 
 TEST(ReachDailyRows, ConcentrationAndRatioNeedAnOutflow) {
@@ -134,8 +135,8 @@ TEST(ReachDailyRows, ConcentrationAndRatioNeedAnOutflow) {
     day(d::salt2, 1) = 1;
     day(d::salt3, 1) = 1;
     write_reach_daily_output(s);
-    EXPECT_EQ(o->read("output.rch"),
-              head + "    45  0.1250E+02" + c.no3_conc + c.sar + "\n") << c.q_out << " " << c.ca;
+    EXPECT_EQ(o->read("output.rch"), head + "    45  0.1250E+02" + c.no3_conc + c.sar + "\n")
+        << c.q_out << " " << c.ca;
   }
 }
 
@@ -188,8 +189,9 @@ TEST(ReachPeriodRows, MonthlyMeansAndSums) {
   s.reach_output_sums.daily(d::bed_pst_mg, 1) = 3;
   s.simulation_clock.previous_month = 2;
   write_reach_monthly_output(s, 31);
-  EXPECT_EQ(o->read("output.rch"), head + "     2  0.1250E+02  0.2000E+01  0.8000E+01  0.3000E+01"
-                                          "  0.0000E+00  0.5000E+01\n");
+  EXPECT_EQ(o->read("output.rch"), head +
+                                       "     2  0.1250E+02  0.2000E+01  0.8000E+01  0.3000E+01"
+                                       "  0.0000E+00  0.5000E+01\n");
 }
 
 TEST(ReachPeriodRows, AnnualRowsTurnFlowSumsIntoMeansInPlace) {

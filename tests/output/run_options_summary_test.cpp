@@ -15,7 +15,9 @@ namespace {
 using testing::banner_block;
 using testing::OutputState;
 
-std::string b(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+std::string b(int n) {
+  return std::string(static_cast<std::size_t>(n), ' ');
+}
 
 const std::string run_heading = banner_block() + b(9) + "Number of years in run:    3\n" + b(9) +
                                 "Area of watershed:      123.457 km2\n";
@@ -34,8 +36,8 @@ std::string seed_lines() {
 }
 
 struct Options {
-  int precip = 1, temp = 1, routing = 0, step = 0, pet = 0, method = 0, degradation = 0,
-      algae = 0, quality = 0, crack = 0, cycles = 0, mode = 0;
+  int precip = 1, temp = 1, routing = 0, step = 0, pet = 0, method = 0, degradation = 0, algae = 0,
+      quality = 0, crack = 0, cycles = 0, mode = 0;
 };
 
 std::unique_ptr<OutputState> summarised(const Options& c) {
@@ -69,19 +71,18 @@ std::unique_ptr<OutputState> summarised(const Options& c) {
 TEST(RunOptionsSummary, GeneralSectionOfAMeasuredDailyRun) {
   const auto owned = summarised({});
   OutputState& o = *owned;
-  EXPECT_EQ(o.read("input.std"),
-            run_heading + b(9) + "Random number generator cycles: 0, use default numbers\n" +
-                seed_lines() + "\n" + b(9) + "Precipitation data used in run:\n" + b(10) +
-                "Multiple gages read for watershed\n" + b(13) + "Daily rainfall data used\n\n" +
-                b(9) + "Temperature data used in run:\n" + b(10) +
-                "Multiple gages read for watershed\n\n" + b(9) +
-                "PET method used: Priestley-Taylor\n\n" + b(9) +
-                "Rainfall/Runoff/Routing Option:\n" + b(10) + "Daily rainfall data\n" + b(10) +
-                "Runoff estimated with curve number method\n" + b(10) +
-                "Daily stream routing\n" + b(11) + "Variable Storage routing method\n" + b(11) +
-                "Channel dimensions remain constant\n" + b(11) +
-                "Subbasin algae/CBOD loadings not modeled\n" + b(11) +
-                "In-stream nutrient transformations not modeled\n");
+  EXPECT_EQ(
+      o.read("input.std"),
+      run_heading + b(9) + "Random number generator cycles: 0, use default numbers\n" +
+          seed_lines() + "\n" + b(9) + "Precipitation data used in run:\n" + b(10) +
+          "Multiple gages read for watershed\n" + b(13) + "Daily rainfall data used\n\n" + b(9) +
+          "Temperature data used in run:\n" + b(10) + "Multiple gages read for watershed\n\n" +
+          b(9) + "PET method used: Priestley-Taylor\n\n" + b(9) +
+          "Rainfall/Runoff/Routing Option:\n" + b(10) + "Daily rainfall data\n" + b(10) +
+          "Runoff estimated with curve number method\n" + b(10) + "Daily stream routing\n" + b(11) +
+          "Variable Storage routing method\n" + b(11) + "Channel dimensions remain constant\n" +
+          b(11) + "Subbasin algae/CBOD loadings not modeled\n" + b(11) +
+          "In-stream nutrient transformations not modeled\n");
 }
 
 // The lines after the seeds, for the switch values that change them.
@@ -93,12 +94,19 @@ TEST(RunOptionsSummary, SwitchesChooseTheirLines) {
   };
   const std::vector<Case> cases{
       {"sub-daily measured rain, 60 minutes",
-       {.routing = 1, .step = 60, .pet = 1, .method = 1, .degradation = 1, .algae = 1,
-        .quality = 1, .crack = 1, .cycles = 7},
+       {.routing = 1,
+        .step = 60,
+        .pet = 1,
+        .method = 1,
+        .degradation = 1,
+        .algae = 1,
+        .quality = 1,
+        .crack = 1,
+        .cycles = 7},
        {b(9) + "Random number generator cycles:    7\n",
         b(13) + "Subdaily rainfall data used, summarized every  60min\n",
-        b(10) + "Subdaily rainfall data\n" + b(10) +
-            "Runoff estimated with Green & Ampt method\n" + b(10) + "Hourly stream routing\n",
+        b(10) + "Subdaily rainfall data\n" + b(10) + "Runoff estimated with Green & Ampt method\n" +
+            b(10) + "Hourly stream routing\n",
         "PET method used: Penman-Monteith\n", b(11) + "Muskingum routing method\n",
         b(11) + "Channel dimensions change due to deposition/degradation\n",
         b(11) + "Subbasin algae/CBOD loadings modeled\n",
@@ -112,17 +120,23 @@ TEST(RunOptionsSummary, SwitchesChooseTheirLines) {
         "PET method used: Hargreaves\n"},
        {"Subdaily rainfall data used", "read for watershed"}},
       {"routing option 2, unknown switches",
-       {.precip = 1, .temp = 5, .routing = 2, .step = 15, .pet = 3, .method = 4,
-        .degradation = 2, .algae = 3, .quality = 9},
+       {.precip = 1,
+        .temp = 5,
+        .routing = 2,
+        .step = 15,
+        .pet = 3,
+        .method = 4,
+        .degradation = 2,
+        .algae = 3,
+        .quality = 9},
        {"summarized every  15min\n", "PET method used: read in values\n",
-        "Temperature data used in run:\n\n" + b(9) + "PET",
-        "Rainfall/Runoff/Routing Option:\n"},
-       {"Daily rainfall data\n", "Subdaily rainfall data\n", "routing method", "Channel",
-        "algae", "In-stream", "Crack"}},
+        "Temperature data used in run:\n\n" + b(9) + "PET", "Rainfall/Runoff/Routing Option:\n"},
+       {"Daily rainfall data\n", "Subdaily rainfall data\n", "routing method", "Channel", "algae",
+        "In-stream", "Crack"}},
   };
   for (const Case& c : cases) {
     const auto owned = summarised(c.options);
-  OutputState& o = *owned;
+    OutputState& o = *owned;
     const std::string text = o.read("input.std");
     for (const std::string& line : c.present) {
       EXPECT_NE(text.find(line), std::string::npos) << c.name << ": " << line << "\n" << text;
@@ -140,14 +154,15 @@ TEST(RunOptionsSummary, SwitchesChooseTheirLines) {
 TEST(RunOptionsSummary, WatershedFileHeadersAndTheRoutingAndChannelFiles) {
   for (int mode : {0, 1, 2}) {
     const auto owned = summarised({.mode = mode});
-  OutputState& o = *owned;
+    OutputState& o = *owned;
     EXPECT_EQ(o.read("output.std"), run_heading) << mode;
     EXPECT_EQ(o.read("output2.std"), mode == 1 ? run_heading : "") << mode;
     EXPECT_EQ(o.read("hyd.out"),
               "  icode   ic inum1 inum2 inum3   subed  recmonps reccnstps  flow(m^3)   sed(t)"
               "      orgn(kg)    orgp(kg)    nitrate(kg) sol.p(kg)   sol.pst(mg) sor.pst(mg)\n");
-    EXPECT_EQ(o.read("chan.deg"),
-              "\n Initial Dimen Channel Dimensions \n Reach    Depth (m)  Width (m)  Slope (m/m)\n");
+    EXPECT_EQ(
+        o.read("chan.deg"),
+        "\n Initial Dimen Channel Dimensions \n Reach    Depth (m)  Width (m)  Slope (m/m)\n");
   }
 }
 
