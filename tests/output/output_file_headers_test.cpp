@@ -159,6 +159,29 @@ TEST(OutputFileHeaders, PesticideHeadingsAndTheDailyWeatherFile) {
   }
 }
 
+TEST(OutputFileHeaders, NoLineLimitCutsALongHeading) {
+  // Twenty pesticides: a name line of 21 + 40 x 17 characters, beyond the
+  // 600 the pesticide file was once limited to.
+  testing::SmallDimensions dims;
+  dims.pesticides = 20;
+  OutputState o(dims);
+  o.s->run_control.pesticide_output = 1;
+  o.s->model_dimensions.pesticides_in_use = 20;
+  // The small state has one pesticide slot.
+  static_cast<Table<std::int32_t, 1>&>(o.s->pesticide_in_use.db_id).allocate({20});
+  for (int p = 1; p <= 20; ++p) {
+    o.s->pesticide_in_use.db_id(p) = p;
+    o.s->pesticide_db_record.name(p).assign("PESTICIDE" + std::to_string(100 + p));
+  }
+  o.open_files();
+  write_output_file_headers(*o.s);
+  const std::vector<std::string> pes = o.lines("output.pes");
+  ASSERT_EQ(pes.size(), 11u);
+  EXPECT_EQ(pes[9].size(), 21u + 40u * 17u);
+  EXPECT_EQ(pes[9].substr(pes[9].size() - 17), "PESTICIDE120     ");
+  EXPECT_EQ(pes[8].size(), 11u + 40u * 22u + 18u);
+}
+
 TEST(OutputFileHeaders, StormWaterResultHeadingsAreAlwaysWritten) {
   OutputState o;
   o.open_files();

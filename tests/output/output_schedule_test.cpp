@@ -177,6 +177,8 @@ TEST(OutputSchedule, MonthSumsEqualTheirDaysAndTheYearItsMonths) {
   EXPECT_EQ(lines[31].substr(0, 13), "    1   77.50");
   EXPECT_EQ(lines[31 + 28 + 1].substr(0, 13), "    2   70.00");
   EXPECT_EQ(lines.back().substr(0, 13), " 2001  912.50");
+  // Each closed month moves the deposition record on.
+  EXPECT_EQ(o->s->simulation_clock.deposition_month_index, 12);
   // Sediment is printed in t/ha: 1.6 t over 4 ha a day.
   EXPECT_EQ(lines[0].substr(5 + 10 * 8, 8), "    0.40");
 }
