@@ -26,7 +26,6 @@ namespace v = hru_output_vars;
 // Soil-temperature nodes whose mean the daily row prints.
 constexpr int row_temperature_node_upper = 5;
 constexpr int row_temperature_node_lower = 6;
-constexpr double kg_per_t = 1000;
 
 // Edit item of value position p. Positions 67 and 68 take a blank before an
 // E10.5; in the period rows of the trailing-year mode positions 74-76 are
@@ -209,9 +208,9 @@ void form_period_row(const ModelState& s, std::int32_t j, Period period, double 
   row[c::p_strs] = e(v::p_strs_days);
   switch (period) {
     case Period::month:
-      row[c::biom_t_ha] = h.bio_ms(j) / kg_per_t;
+      row[c::biom_t_ha] = 0.001 * h.bio_ms(j);
       row[c::lai] = h.LAI(j);
-      row[c::yld_t_ha] = (1 - h.rwtf(j)) * (h.bio_ms(j) / kg_per_t) * h.harvest_index(j);
+      row[c::yld_t_ha] = (1 - h.rwtf(j)) * (0.001 * h.bio_ms(j)) * h.harvest_index(j);
       break;
     case Period::year:
       row[c::biom_t_ha] = sums.biomass_year_t_ha(j);

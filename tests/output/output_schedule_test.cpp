@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <string>
@@ -50,6 +51,8 @@ void set_up_watershed(ModelState& s) {
 void feed_hru_day(ModelState& s, std::int32_t j) {
   hru_state& h = s.hru_state;
   h.PRECIP(j) = j == 1 ? 1 : 3;
+  // Surface runoff that changes from day to day, in quarters of a mm.
+  h.SURQ_GEN(j) = 0.25 * (s.simulation_clock.day % 7) * j;
   h.sediment_yield_t(j) = 0.4 * h.area_ha(j);
   h.TMP_MX(j) = 20;
   h.SW_INIT(j) = 11;
@@ -181,6 +184,38 @@ TEST(OutputSchedule, MonthSumsEqualTheirDaysAndTheYearItsMonths) {
   EXPECT_EQ(o->s->simulation_clock.deposition_month_index, 12);
   // Sediment is printed in t/ha: 1.6 t over 4 ha a day.
   EXPECT_EQ(lines[0].substr(5 + 10 * 8, 8), "    0.40");
+}
+
+// The SURQ_GENmm values of HRU 2's rows of output.hru.
+std::vector<double> hru2_runoff(OutputState& o) {
+  std::vector<double> values;
+  for (const std::string& row : o.lines("output.hru")) {
+    if (row.substr(4, 5) != "    2") continue;
+    values.push_back(std::atof(row.substr(44 + 16 * 10, 10).c_str()));
+  }
+  return values;
+}
+
+TEST(OutputSchedule, HruMonthRowsSumTheirDailyRowsAndTheYearItsMonths) {
+  const auto daily = watershed_run({.print_code = 1});
+  const auto monthly = watershed_run({.print_code = 0});
+  const std::vector<double> days = hru2_runoff(*daily);
+  const std::vector<double> periods = hru2_runoff(*monthly);
+  ASSERT_EQ(days.size(), 365u);
+  ASSERT_EQ(periods.size(), 13u);
+  constexpr std::array<int, 12> month_days{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  std::size_t day = 0;
+  double year = 0;
+  for (int m = 0; m < 12; ++m) {
+    double sum = 0;
+    for (int k = 0; k < month_days[static_cast<std::size_t>(m)]; ++k) sum += days[day++];
+    EXPECT_DOUBLE_EQ(periods[static_cast<std::size_t>(m)], sum) << "month " << m + 1;
+    year += periods[static_cast<std::size_t>(m)];
+  }
+  EXPECT_DOUBLE_EQ(periods[12], year);
+  // Worked by hand: days 1..28 of January give day % 7 four times 21 and
+  // days 29..31 give 1 + 2 + 3, 90 in all, at 0.5 mm each for HRU 2.
+  EXPECT_DOUBLE_EQ(periods[0], 45);
 }
 
 TEST(OutputSchedule, ARunThatStartsAndEndsInsideAMonth) {
