@@ -14,10 +14,10 @@
 #include <memory>
 #include <string>
 
+#include "fileio/unit_numbers.h"
 #include "model/allocation.h"
 #include "model/model_state.h"
 #include "output/hru_rows.h"
-#include "output/output_units.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "velk_hru_rows";
   std::filesystem::create_directories(dir);
   auto state = make_state(hrus);
-  state->units.open_output(velk::output_unit::output_hru, (dir / "output.hru").string());
+  state->units.open_output(velk::hru_output_unit, (dir / "output.hru").string());
 
   const auto start = std::chrono::steady_clock::now();
   for (int day = 1; day <= days; ++day) {

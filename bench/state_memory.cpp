@@ -58,8 +58,9 @@ int main(int argc, char** argv) {
 
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("hrus %d  layers %d  step %d min  tables %zu\n", hrus, layers, step_minutes,
-              state->all_fields().size());
+  std::size_t tables = 0;
+  for (const velk::FieldBase* field : state->all_fields()) tables += field->is_scalar() ? 0 : 1;
+  std::printf("hrus %d  layers %d  step %d min  tables %zu\n", hrus, layers, step_minutes, tables);
   std::printf("table bytes %.1f MiB  peak resident %.1f MiB  allocation %.3f s\n",
               static_cast<double>(state->table_bytes()) / (1024.0 * 1024.0),
               static_cast<double>(usage.ru_maxrss) / 1024.0, seconds);

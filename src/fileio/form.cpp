@@ -569,7 +569,9 @@ class FormParser {
 };
 
 // The current output line: a cursor that nX and Tn move and that fields
-// write at, overwriting what a leftward tab left behind.
+// write at, overwriting what a leftward tab left behind. A tab only moves the
+// cursor: the columns it passes become blanks when something is written after
+// them, so a line that ends after a tab ends at its last written character.
 class LineWriter {
  public:
   explicit LineWriter(std::string& out) : out_(out), start_(out.size()) {}
@@ -578,6 +580,7 @@ class LineWriter {
 
   template <class Append>
   void field(Append&& append) {
+    pad_to_cursor();
     if (cursor_ == length()) {
       append(out_);
       cursor_ = length();
@@ -589,6 +592,7 @@ class LineWriter {
   }
 
   void place(std::string_view text) {
+    pad_to_cursor();
     const std::size_t overlap = std::min(text.size(), length() - cursor_);
     std::copy_n(text.begin(), overlap,
                 out_.begin() + static_cast<std::ptrdiff_t>(start_ + cursor_));
@@ -596,11 +600,12 @@ class LineWriter {
     cursor_ += text.size();
   }
 
-  void move_to(std::size_t column) {
-    cursor_ = column;
-    if (cursor_ > length()) out_.append(cursor_ - length(), ' ');
+  void move_to(std::size_t column) { cursor_ = column; }
+  // nX writes its blanks (over nothing already written).
+  void skip(std::size_t n) {
+    cursor_ += n;
+    pad_to_cursor();
   }
-  void skip(std::size_t n) { move_to(cursor_ + n); }
 
   void end_line() {
     out_.push_back('\n');
@@ -609,6 +614,10 @@ class LineWriter {
   }
 
  private:
+  void pad_to_cursor() {
+    if (cursor_ > length()) out_.append(cursor_ - length(), ' ');
+  }
+
   std::string& out_;
   std::size_t start_;
   std::size_t cursor_ = 0;

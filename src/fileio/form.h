@@ -51,7 +51,8 @@ class Form {
 
   // Appends the values written through the form to out: one or more lines,
   // each ended by '\n'. Output stops at the first value item that has no value
-  // left (literals, blanks, tabs and line ends before it are written); when the
+  // left (literals, blanks and line ends before it are written; a tab only
+  // moves the position, its blanks appear before a later character); when the
   // values outlast the form, writing goes on on a new line from the last
   // parenthesised group (from the start when the form has none). A value that
   // does not fit its field prints as w asterisks.

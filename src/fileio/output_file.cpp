@@ -5,6 +5,9 @@
 
 #include <array>
 #include <bit>
+#include <cerrno>
+#include <cstring>
+#include <exception>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -135,23 +138,31 @@ void OutputFile::flush() {
     const std::size_t size = buffer_.size();
     const std::size_t written = std::fwrite(buffer_.data(), 1, size, file_);
     buffer_.clear();
-    if (written != size) throw FileLayerError(name_, 0, "cannot write the file");
+    if (written != size) throw write_error(errno);
   }
-  if (std::fflush(file_) != 0) throw FileLayerError(name_, 0, "cannot write the file");
+  if (std::fflush(file_) != 0) throw write_error(errno);
 }
 
 void OutputFile::close() {
   if (file_ == nullptr) return;
   std::FILE* f = file_;
-  bool failed = false;
+  std::exception_ptr flush_error;
   try {
     flush();
   } catch (const FileLayerError&) {
-    failed = true;
+    flush_error = std::current_exception();
   }
   file_ = nullptr;
-  if (std::fclose(f) != 0) failed = true;
-  if (failed) throw FileLayerError(name_, 0, "cannot write the file");
+  const bool close_failed = std::fclose(f) != 0;
+  const int close_errno = errno;
+  if (flush_error) std::rethrow_exception(flush_error);
+  if (close_failed) throw write_error(close_errno);
+}
+
+FileLayerError OutputFile::write_error(int error) const {
+  std::string what = "cannot write the file";
+  if (error != 0) what += std::string(": ") + std::strerror(error);
+  return FileLayerError(name_, 0, what);
 }
 
 void OutputFile::rewind() {

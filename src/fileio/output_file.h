@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fileio/file_error.h"
 #include "fileio/form.h"
 
 namespace velk {
@@ -29,9 +30,11 @@ class RecordBuilder {
 };
 
 // A file opened for writing; what it held before is replaced. Text is kept in
-// a buffer and written in blocks of about 1 MiB; flush(), close() and the
-// destructor write it out. A failed write throws FileLayerError (line 0),
-// except from the destructor; writing after close() throws std::logic_error.
+// a buffer and written in blocks of about 1 MiB; flush() and close() write it
+// out and throw FileLayerError (line 0) naming the file when the write fails
+// (a full disk, a closed descriptor). The destructor also writes out what is
+// left but cannot report a failure: a successful run closes every file itself.
+// Writing after close() throws std::logic_error.
 class OutputFile {
  public:
   // Creates or replaces name in the working directory; throws FileLayerError
@@ -62,6 +65,8 @@ class OutputFile {
  private:
   OutputFile(std::string name, std::FILE* file);
   void require_open() const;  // writing to a closed file is a programming error
+  // The error of a failed write, with the system's reason for errno value error.
+  FileLayerError write_error(int error) const;
   std::string name_;
   std::FILE* file_ = nullptr;
   std::string buffer_;

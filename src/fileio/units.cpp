@@ -1,9 +1,56 @@
 #include "fileio/units.h"
 
+#include <exception>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
+#include "fileio/file_error.h"
+#include "fileio/unit_numbers.h"
+
 namespace velk {
+
+namespace {
+
+// The bare name of the function that asked for a unit: "read_soil_file",
+// "ConfigReader::read".
+std::string asker_name(const std::source_location& asker) {
+  std::string text = asker.function_name();
+  for (std::string_view noise : {"(anonymous namespace)::", "{anonymous}::", "velk::"}) {
+    for (std::size_t at = text.find(noise); at != std::string::npos; at = text.find(noise)) {
+      text.erase(at, noise.size());
+    }
+  }
+  const std::size_t open = text.find('(');
+  if (open != std::string::npos) text.resize(open);
+  const std::size_t space = text.rfind(' ');
+  if (space != std::string::npos) text.erase(0, space + 1);
+  return text.empty() ? std::string("a reader") : text;
+}
+
+}  // namespace
+
+[[noreturn]] void Units::fail_not_open(int unit, const char* direction,
+                                       const std::source_location& asker) const {
+  const std::string who = asker_name(asker);
+  const std::string on_unit = " on unit " + std::to_string(unit);
+  if (auto it = inputs_.find(unit); it != inputs_.end()) {
+    throw FileLayerError(
+        it->second->name(), it->second->line_number(),
+        "is open for reading, not for " + std::string(direction) + " by " + who + on_unit);
+  }
+  if (auto it = outputs_.find(unit); it != outputs_.end()) {
+    throw FileLayerError(
+        it->second->name(), 0,
+        "is open for writing, not for " + std::string(direction) + " by " + who + on_unit);
+  }
+  if (auto it = closed_.find(unit); it != closed_.end()) {
+    throw FileLayerError(it->second.name, it->second.line,
+                         "was closed before " + who + " asked for it for " + direction + on_unit);
+  }
+  throw FileLayerError(describe_unit(unit), 0,
+                       "no file is open on this unit for " + std::string(direction) + " by " + who);
+}
 
 InputFile& Units::open_input(int unit, const std::string& name) {
   close(unit);
@@ -23,19 +70,15 @@ OutputFile& Units::open_output(int unit, const std::string& name) {
   return opened;
 }
 
-InputFile& Units::input(int unit) {
+InputFile& Units::input(int unit, std::source_location asker) {
   auto it = inputs_.find(unit);
-  if (it == inputs_.end()) {
-    throw std::logic_error("unit " + std::to_string(unit) + " is not open for reading");
-  }
+  if (it == inputs_.end()) fail_not_open(unit, "reading", asker);
   return *it->second;
 }
 
-OutputFile& Units::output(int unit) {
+OutputFile& Units::output(int unit, std::source_location asker) {
   auto it = outputs_.find(unit);
-  if (it == outputs_.end()) {
-    throw std::logic_error("unit " + std::to_string(unit) + " is not open for writing");
-  }
+  if (it == outputs_.end()) fail_not_open(unit, "writing", asker);
   return *it->second;
 }
 
@@ -49,8 +92,16 @@ void Units::rewind(int unit) {
 }
 
 void Units::close(int unit) {
-  inputs_.erase(unit);
+  if (auto it = inputs_.find(unit); it != inputs_.end()) {
+    ClosedFile& closed = closed_[unit];
+    closed.name = it->second->name();
+    closed.line = it->second->line_number();
+    inputs_.erase(it);
+  }
   if (auto it = outputs_.find(unit); it != outputs_.end()) {
+    ClosedFile& closed = closed_[unit];
+    closed.name = it->second->name();
+    closed.line = 0;
     // Erase first so that the unit is free even when closing fails.
     std::unique_ptr<OutputFile> file = std::move(it->second);
     outputs_.erase(it);
@@ -58,15 +109,34 @@ void Units::close(int unit) {
   }
 }
 
+namespace {
+
+// Applies action to every output file, then rethrows the first write error:
+// one failing file does not leave the others unwritten.
+template <class Action>
+void on_every_output(std::map<int, std::unique_ptr<OutputFile>>& outputs, Action&& action) {
+  std::exception_ptr first_error;
+  for (auto& [unit, file] : outputs) {
+    try {
+      action(*file);
+    } catch (const FileLayerError&) {
+      if (!first_error) first_error = std::current_exception();
+    }
+  }
+  if (first_error) std::rethrow_exception(first_error);
+}
+
+}  // namespace
+
 void Units::close_all() {
   inputs_.clear();
   auto outputs = std::move(outputs_);
   outputs_.clear();
-  for (auto& [unit, file] : outputs) file->close();
+  on_every_output(outputs, [](OutputFile& file) { file.close(); });
 }
 
 void Units::flush_all() {
-  for (auto& [unit, file] : outputs_) file->flush();
+  on_every_output(outputs_, [](OutputFile& file) { file.flush(); });
 }
 
 }  // namespace velk

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <source_location>
 #include <string>
 
 #include "fileio/input_file.h"
@@ -19,11 +20,15 @@ class Units {
   // Connects unit to name for writing; the file's earlier content is replaced.
   OutputFile& open_output(int unit, const std::string& name);
 
-  // The file connected to unit; throws std::logic_error when the unit is not
-  // open in that direction.
-  InputFile& input(int unit);
-  OutputFile& output(int unit);
+  // The file connected to unit. When the unit is not open in that direction
+  // throws FileLayerError naming the file on the unit (or the one it held
+  // last, at its last line read), or else the unit and the function that
+  // asked for it.
+  InputFile& input(int unit, std::source_location asker = std::source_location::current());
+  OutputFile& output(int unit, std::source_location asker = std::source_location::current());
   bool is_open(int unit) const;
+  bool is_open_for_reading(int unit) const { return inputs_.contains(unit); }
+  bool is_open_for_writing(int unit) const { return outputs_.contains(unit); }
   // Whether name was ever opened through these units (in either direction),
   // and whether it was ever opened for writing.
   bool was_opened(const std::string& name) const {
@@ -41,10 +46,19 @@ class Units {
   void flush_all();
 
  private:
+  [[noreturn]] void fail_not_open(int unit, const char* direction,
+                                  const std::source_location& asker) const;
+
   std::map<int, std::unique_ptr<InputFile>> inputs_;
   std::map<int, std::unique_ptr<OutputFile>> outputs_;
   std::set<std::string> opened_for_reading_;
   std::set<std::string> opened_for_writing_;
+  // The last file closed on each unit and the number of its last line read.
+  struct ClosedFile {
+    std::string name;
+    long line = 0;
+  };
+  std::map<int, ClosedFile> closed_;
 };
 
 }  // namespace velk

@@ -1,9 +1,10 @@
 #include <cstdint>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "input/input_units.h"
+#include "fileio/unit_numbers.h"
 #include "input/readers.h"
 #include "model/extent_check.h"
 #include "model/model_state.h"
@@ -58,6 +59,7 @@ void position_daily_deposition(ModelState& s, InputFile& file) {
   require_table_index(file.name(), file.line_number(), "deposition station count",
                       rc.deposition_station_count, 0,
                       s.subbasin_state.rain_nh4_mg_l_today.extent(0));
+  s.daily_deposition_read.bind(s.subbasin_state, rc.deposition_station_count);
   std::int32_t year = 0;
   std::int32_t day = 0;
   for (;;) {
@@ -90,20 +92,29 @@ void read_atmospheric_deposition(ModelState& s) {
   InputFile& file = s.units.open_input(deposition_file_unit, name);
   file.skip_lines(title_lines);
   switch (s.basin_parameters.atmospheric_deposition_mode) {
-    case 0:
+    case deposition_mode::constant:
       read_constant_deposition(s, file);
       s.units.close(deposition_file_unit);
       break;
-    case 1:
+    case deposition_mode::monthly:
       read_monthly_deposition(s, file);
       s.units.close(deposition_file_unit);
       break;
-    case 2:
+    case deposition_mode::daily:
       position_daily_deposition(s, file);
       break;
     default:
       break;
   }
+}
+
+bool read_daily_deposition_record(ModelState& s) {
+  if (!s.units.is_open(deposition_file_unit)) return false;
+  if (!s.daily_deposition_read.is_bound_for(s.run_control.deposition_station_count)) {
+    throw std::logic_error("the daily deposition record was not bound when its file was opened");
+  }
+  InputFile& file = s.units.input(deposition_file_unit);
+  return file.try_read_list(s.daily_deposition_read.items()) != ReadStatus::end_of_file;
 }
 
 void report_deposition_file_exhausted(ModelState& s) {

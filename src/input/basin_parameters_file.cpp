@@ -9,20 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "core/numeric.h"
 #include "fileio/input_file.h"
+#include "fileio/unit_numbers.h"
 #include "input/readers.h"
 #include "model/extent_check.h"
 #include "model/model_state.h"
 #include "model/sizing_pass.h"
 #include "output/file_headers.h"
-#include "core/numeric.h"
 
 namespace velk {
 
 namespace {
 
-constexpr int basin_unit = 103;
-constexpr int stream_quality_unit = 101;
 constexpr std::size_t land_use_text_width = 130;
 constexpr std::int64_t max_excluded_land_uses = 30;
 
@@ -229,11 +228,14 @@ void read_optional_lines(InputFile& bsn, basin_parameters& bp) {
 void open_carbon_files(ModelState& s) {
   switch (s.basin_parameters.carbon_model) {
     case 1:
-      write_carbon_model1_profile_header(s.units.open_output(100, "deruz_profile.txt"));
+      write_carbon_model1_profile_header(
+          s.units.open_output(carbon_model1_profile_unit, "deruz_profile.txt"));
       break;
     case 2:
-      write_carbon_model2_profile_header(s.units.open_output(98, "deruz_profile.txt"));
-      write_carbon_model2_daily_header(s.units.open_output(1001, "deruz_daily.txt"));
+      write_carbon_model2_profile_header(
+          s.units.open_output(carbon_model2_profile_unit, "deruz_profile.txt"));
+      write_carbon_model2_daily_header(
+          s.units.open_output(carbon_model2_daily_unit, "deruz_daily.txt"));
       break;
     default:
       break;
@@ -248,7 +250,7 @@ void read_basin_parameters(ModelState& s) {
   bp.retention_adjust_coef = 0;
   bp.stream_quality_file_name.clear();
 
-  InputFile& bsn = s.units.input(basin_unit);
+  InputFile& bsn = s.units.input(basin_file_unit);
   double basin_esco = 0;
   double basin_epco = 0;
 
@@ -341,8 +343,8 @@ void read_basin_parameters(ModelState& s) {
   bp.water_uptake_normalizer = 0.9999546000702375;
   bp.n_uptake_normalizer = 1 - std::exp(-bp.n_uptake_distribution);
   bp.p_uptake_normalizer = 1 - std::exp(-bp.p_uptake_distribution);
-  const SCurve snow_cover =
-      fit_s_curve_coefficients({.x = bp.snow_cover_50pct_fraction, .y = 0.5}, {.x = 0.95, .y = 0.95});
+  const SCurve snow_cover = fit_s_curve_coefficients({.x = bp.snow_cover_50pct_fraction, .y = 0.5},
+                                                     {.x = 0.95, .y = 0.95});
   bp.snow_cover_curve_c1 = snow_cover.c1;
   bp.snow_cover_curve_c2 = snow_cover.c2;
   bp.bact_p_foliage_net_dieoff = bp.bact_p_foliage_dieoff - bp.bact_p_foliage_growth;
@@ -353,7 +355,7 @@ void read_basin_parameters(ModelState& s) {
   bp.bact_lp_sorbed_net_dieoff = bp.bact_lp_sorbed_dieoff - bp.bact_lp_sorbed_growth;
   bp.active_humus_fraction = single(0.02f);
   bp.impervious_abstraction_copy = bp.impervious_abstraction;
-  s.units.close(basin_unit);
+  s.units.close(basin_file_unit);
   open_carbon_files(s);
 }
 

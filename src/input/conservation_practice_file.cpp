@@ -3,18 +3,17 @@
 #include <array>
 
 #include "fileio/file_error.h"
+#include "fileio/unit_numbers.h"
 #include "input/reader_support.h"
 #include "input/subbasin_readers.h"
+#include "model/clock_rules.h"
 #include "model/extent_check.h"
 #include "model/hru_rules.h"
 #include "model/model_state.h"
-#include "model/clock_rules.h"
 
 namespace velk {
 
 namespace {
-
-constexpr int practice_unit = 111;
 
 struct PracticeRecord {
   std::int32_t month = 0, day = 0, year = 0, code = 0, int_1 = 0, int_2 = 0;

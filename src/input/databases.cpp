@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "fileio/input_file.h"
+#include "fileio/unit_numbers.h"
 #include "input/readers.h"
 #include "model/database_rules.h"
 #include "model/extent_check.h"
@@ -14,11 +15,6 @@
 namespace velk {
 
 namespace {
-
-constexpr int tillage_unit = 105;
-constexpr int pesticide_unit = 106;
-constexpr int fertilizer_unit = 107;
-constexpr int urban_unit = 108;
 
 // Refuses a record number outside both the rows of the database and its name table.
 void require_record_number(const FixedLine& line, std::string_view what, std::int32_t n,

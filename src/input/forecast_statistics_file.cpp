@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "fileio/input_file.h"
+#include "fileio/unit_numbers.h"
 #include "input/reader_support.h"
 #include "input/readers.h"
 #include "model/extent_check.h"
@@ -13,8 +14,6 @@
 namespace velk {
 
 namespace {
-
-constexpr int forecast_unit = 109;
 
 using MonthValues = std::array<double, 12>;
 

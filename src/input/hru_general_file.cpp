@@ -4,6 +4,7 @@
 // the pothole start values.
 #include <algorithm>
 
+#include "fileio/unit_numbers.h"
 #include "input/reader_support.h"
 #include "input/subbasin_readers.h"
 #include "model/hru_nutrient_rules.h"
@@ -13,8 +14,6 @@
 namespace velk {
 
 namespace {
-
-constexpr int general_unit = 108;
 
 // Lines 9 to 53, each read while the file lasts; false once it has ended.
 class TolerantReader {
@@ -37,7 +36,7 @@ class TolerantReader {
 }  // namespace
 
 void read_hru_general_file(ModelState& s) {
-  InputFile& file = s.units.input(general_unit);
+  InputFile& file = s.units.input(hru_general_unit);
   const std::int32_t h = s.current_objects.hru;
   const std::int32_t i = s.simulation_clock.day;
   hru_state& hru = s.hru_state;
@@ -165,7 +164,7 @@ void read_hru_general_file(ModelState& s) {
   hru.pothole_silt_t(h) = 0;
   hru.pothole_small_aggregate_t(h) = 0;
   hru.pothole_large_aggregate_t(h) = 0;
-  s.units.close(general_unit);
+  s.units.close(hru_general_unit);
 }
 
 }  // namespace velk

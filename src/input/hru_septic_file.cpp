@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fileio/file_error.h"
+#include "fileio/unit_numbers.h"
 #include "input/reader_support.h"
 #include "input/subbasin_readers.h"
 #include "model/extent_check.h"
@@ -11,12 +12,10 @@
 
 namespace velk {
 
-namespace {
-constexpr int septic_unit = 172;
-}  // namespace
+namespace {}  // namespace
 
 void read_septic_file(ModelState& s) {
-  InputFile& file = s.units.input(septic_unit);
+  InputFile& file = s.units.input(hru_septic_unit);
   const std::int32_t h = s.current_objects.hru;
   hru_state& hru = s.hru_state;
 
@@ -24,12 +23,12 @@ void read_septic_file(ModelState& s) {
   // a type that was read is kept either way.
   std::int32_t type = 0;
   if (!skip_line_or_end(file) || !read_value_or_end(file, type)) {
-    s.units.close(septic_unit);
+    s.units.close(hru_septic_unit);
     return;
   }
   if (type < 1) {
     hru.septic_type(h) = type;
-    s.units.close(septic_unit);
+    s.units.close(hru_septic_unit);
     return;
   }
   require_table_index(file.name(), file.line_number(), "septic type", type, 1,
@@ -98,7 +97,7 @@ void read_septic_file(ModelState& s) {
   hru.septic_p_sorption_max(h) = p_sorption_max;
   hru.septic_p_limit_slope(h) = p_limit_slope;
   hru.septic_p_limit_intercept(h) = p_limit_intercept;
-  s.units.close(septic_unit);
+  s.units.close(hru_septic_unit);
 }
 
 }  // namespace velk

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "fileio/unit_numbers.h"
 #include "input/optional_reads.h"
 #include "input/readers.h"
 #include "model/extent_check.h"
@@ -10,7 +11,6 @@ namespace velk {
 
 namespace {
 
-constexpr int lake_water_quality_unit = 106;
 constexpr double per_day_of_year = 1.0 / 365.0;  // m/year to m/day
 
 std::int32_t checked_reservoir(ModelState& s, const InputFile& file) {

@@ -1,17 +1,16 @@
 #include <cstdint>
 #include <string>
 
+#include "fileio/unit_numbers.h"
 #include "input/readers.h"
+#include "model/clock_rules.h"
 #include "model/extent_check.h"
 #include "model/model_state.h"
-#include "model/clock_rules.h"
 
 namespace velk {
 
 namespace {
 
-constexpr int schedule_unit = 122;
-constexpr int update_file_unit = 9123;
 constexpr int max_updates = 100;
 
 // Items of one schedule line; each keeps the value of the line before when
@@ -52,7 +51,7 @@ double positive_fraction(double f) {
 }  // namespace
 
 void read_land_use_update_schedule(ModelState& s) {
-  InputFile& file = s.units.input(schedule_unit);
+  InputFile& file = s.units.input(land_use_schedule_unit);
   run_control& rc = s.run_control;
   ScheduleLine item;
   FixedLine line("", file.name(), 0);
@@ -75,7 +74,7 @@ void read_land_use_update_schedule(ModelState& s) {
     }
   }
   // The schedule is read once; the unit is free for the rest of the run.
-  s.units.close(schedule_unit);
+  s.units.close(land_use_schedule_unit);
 }
 
 void apply_land_use_update(ModelState& s) {
@@ -100,9 +99,9 @@ void apply_land_use_update(ModelState& s) {
                          "land-use update " + std::to_string(position) + " names no update file");
   }
   const bool continued =
-      s.units.is_open(update_file_unit) && s.units.input(update_file_unit).name() == name;
-  InputFile& file =
-      continued ? s.units.input(update_file_unit) : s.units.open_input(update_file_unit, name);
+      s.units.is_open(land_use_update_unit) && s.units.input(land_use_update_unit).name() == name;
+  InputFile& file = continued ? s.units.input(land_use_update_unit)
+                              : s.units.open_input(land_use_update_unit, name);
   file.read_line();
   for (std::int32_t j = 1; j <= hru_dim; ++j) {
     std::int32_t hru_number = 0;  // not used: the record's position names the HRU

@@ -1,18 +1,13 @@
 #include <array>
 #include <cstdint>
 
+#include "fileio/unit_numbers.h"
 #include "input/optional_reads.h"
 #include "input/readers.h"
 #include "model/extent_check.h"
 #include "model/model_state.h"
 
 namespace velk {
-
-namespace {
-
-constexpr int landscape_unit_file_unit = 113;
-
-}  // namespace
 
 void read_landscape_unit_file(ModelState& s) {
   InputFile& file = s.units.input(landscape_unit_file_unit);

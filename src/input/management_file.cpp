@@ -4,20 +4,19 @@
 #include <array>
 #include <string>
 
+#include "fileio/unit_numbers.h"
 #include "input/reader_support.h"
 #include "input/subbasin_readers.h"
+#include "model/clock_rules.h"
 #include "model/extent_check.h"
 #include "model/hru_operation_slots.h"
 #include "model/hru_rules.h"
 #include "model/hru_septic_urban_rules.h"
 #include "model/model_state.h"
-#include "model/clock_rules.h"
 
 namespace velk {
 
 namespace {
-
-constexpr int management_unit = 109;
 
 // One operation record as read (all zero before the read).
 struct OperationRecord {
@@ -121,7 +120,7 @@ void ManagementReader::read_general_section() {
   hru.USLE_P(h_) = std::clamp(hru.USLE_P(h_), 0.0, 1.0);
   if (hru.Biomix(h_) <= 0) hru.Biomix(h_) = single(0.2f);
   if (hru.urban_type(h_) == 0) hru.urban_method(h_) = 0;
-  if (hru.irrsc(h_) < 1) hru.irrsc(h_) = 5;
+  if (hru.irrsc(h_) < 1) hru.irrsc(h_) = code_value(IrrigationSource::outside_watershed);
   if (hru.irrno(h_) < 1) hru.irrno(h_) = h_;
   if (hru.irrigation_flow_fraction(h_) <= 0) hru.irrigation_flow_fraction(h_) = 1;
   hru.drain_depth_mm(h_) =
@@ -160,7 +159,7 @@ void ManagementReader::read_general_section() {
 void ManagementReader::check_operation_numbers(const OperationRecord& r) {
   const model_dimensions& dims = s_.model_dimensions;
   require("month", r.month, 0, 12);
-  switch (static_cast<OperationCode>(r.code)) {
+  switch (to_operation_code(r.code)) {
     case OperationCode::plant:
     case OperationCode::plant_on_rain_trigger:
       require("plant number", r.int_1, 1, dims.plant_db_dim);
@@ -208,7 +207,7 @@ void ManagementReader::store(std::int32_t k, const OperationRecord& r) {
 void ManagementReader::read_schedule() {
   hru_state& hru = s_.hru_state;
   hru_operation& op = s_.hru_operation;
-  constexpr std::int32_t year_end = static_cast<std::int32_t>(OperationCode::end_of_year);
+  constexpr std::int32_t year_end = code_value(OperationCode::end_of_year);
   std::int32_t k = 0;
   std::int32_t previous = 0;
   // A year-end slot takes the date of the operation before it, so that the
@@ -224,20 +223,23 @@ void ManagementReader::read_schedule() {
   FixedLine line("", file_.name(), 0);
   for (;;) {
     if (!file_.read_fixed(line)) {
-      if (previous != 0 && previous != year_end) {
+      if (previous != year_end_record_code && previous != year_end) {
         store_year_end();
         hru.operation_count(h_) = k;
       }
       break;
     }
     OperationRecord r = read_operation(line);
+    const bool ends_year = r.code == year_end_record_code;
+    // A sum of 0: two year-end lines in a row, or one as the first record.
     if (r.code + previous == 0) break;
-    if (previous == year_end && r.code == 0) break;
-    if (r.code == 2 || r.code == 10) {
+    if (previous == year_end && ends_year) break;
+    const OperationCode code = to_operation_code(r.code);
+    if (code == OperationCode::irrigate || code == OperationCode::auto_irrigation) {
       if (r.int_2 < 1) r.int_2 = hru.irrsc(h_);
       if (r.int_4 < 1) r.int_4 = hru.irrno(h_);
     }
-    if (r.code == 0) {
+    if (ends_year) {
       store_year_end();
     } else {
       check_operation_numbers(r);
@@ -245,11 +247,11 @@ void ManagementReader::read_schedule() {
       require_within_extent(file_.name(), file_.line_number(), "management operations of an HRU", k,
                             s_.hru_operation.op_code.extent(0));
       store(k, r);
-      if (r.code == 1) {
+      if (code == OperationCode::plant) {
         hru.land_cover(h_) = r.int_1;
         add_to_rotation(r.int_1);
       }
-      if (r.code == 4 || r.code == 15) {
+      if (code == OperationCode::pesticide || code == OperationCode::continuous_pesticide) {
         hru.pesticide_flag(h_) = 1;
         if (r.int_1 > 0) pesticide_in_use_slot(s_, r.int_1, file_);
       }
@@ -262,11 +264,11 @@ void ManagementReader::read_schedule() {
 }  // namespace
 
 void read_management_file(ModelState& s) {
-  InputFile& file = s.units.input(management_unit);
+  InputFile& file = s.units.input(management_file_unit);
   ManagementReader reader(s, file);
   reader.read_general_section();
   reader.read_schedule();
-  s.units.close(management_unit);
+  s.units.close(management_file_unit);
 }
 
 }  // namespace velk

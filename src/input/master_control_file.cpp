@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "fileio/input_file.h"
+#include "fileio/unit_numbers.h"
 #include "input/readers.h"
 #include "model/extent_check.h"
 #include "model/model_state.h"
+#include "model/seed_rules.h"
 #include "model/sizing_pass.h"
 #include "output/file_headers.h"
-#include "model/seed_rules.h"
 
 namespace velk {
 
@@ -22,7 +23,6 @@ namespace {
 
 using FileName = FixedText<13>;
 
-constexpr int cio_unit = 101;
 constexpr int max_weather_files = 18;
 // Entries of the print lists that "file.cio" holds.
 constexpr int reach_vars_read = 20;
@@ -136,38 +136,40 @@ double rain_exponent_factor(const ModelState& s) {
 void open_run_output_files(ModelState& s) {
   const run_control& run = s.run_control;
   Units& units = s.units;
-  units.open_output(24, "input.std");
-  units.open_output(26, "output.std");
-  units.open_output(28, "output.hru");
-  if (run.binary_output == 1) units.open_output(33333, "outputb.hru");
-  units.open_output(30, "output.pes");
-  units.open_output(31, "output.sub");
-  if (run.binary_output == 1) units.open_output(66666, "outputb.sub");
-  units.open_output(7, "output.rch");
-  units.open_output(8, "output.rsv");
-  if (run.binary_output == 1) units.open_output(77777, "outputb.rch");
-  write_sediment_output_header(units.open_output(84, "output.sed"));
-  write_sedfil_configuration_title(units.open_output(77778, "bmp-sedfil.out"));
-  write_ri_configuration_title(units.open_output(77779, "bmp-ri.out"));
+  units.open_output(input_summary_unit, "input.std");
+  units.open_output(watershed_output_unit, "output.std");
+  units.open_output(hru_output_unit, "output.hru");
+  if (run.binary_output == 1) units.open_output(hru_binary_output_unit, "outputb.hru");
+  units.open_output(pesticide_output_unit, "output.pes");
+  units.open_output(subbasin_output_unit, "output.sub");
+  if (run.binary_output == 1) units.open_output(subbasin_binary_output_unit, "outputb.sub");
+  units.open_output(reach_output_unit, "output.rch");
+  units.open_output(reservoir_output_unit, "output.rsv");
+  if (run.binary_output == 1) units.open_output(reach_binary_output_unit, "outputb.rch");
+  write_sediment_output_header(units.open_output(sediment_output_unit, "output.sed"));
+  write_sedfil_configuration_title(
+      units.open_output(sedimentation_filter_output_unit, "bmp-sedfil.out"));
+  write_ri_configuration_title(units.open_output(retention_irrigation_output_unit, "bmp-ri.out"));
   if (run.water_quality_output == 1) {
-    write_water_quality_output_header(units.open_output(82, "output.wql"));
+    write_water_quality_output_header(units.open_output(water_quality_output_unit, "output.wql"));
   }
-  if (run.hourly_output > 0) write_hourly_flow_output_header(units.open_output(83, "hourq.out"));
-  units.open_output(11, "rch.dat");
-  units.open_output(12, "hru.dat");
-  units.open_output(13, "sub.dat");
-  units.open_output(14, "rsv.dat");
-  units.open_output(11123, "hyd.out");
-  units.open_output(16, "chan.deg");
-  units.open_output(18, "velk.qst");
+  if (run.hourly_output > 0)
+    write_hourly_flow_output_header(units.open_output(hourly_flow_output_unit, "hourq.out"));
+  units.open_output(reach_data_unit, "rch.dat");
+  units.open_output(hru_data_unit, "hru.dat");
+  units.open_output(subbasin_data_unit, "sub.dat");
+  units.open_output(reservoir_data_unit, "rsv.dat");
+  units.open_output(command_output_unit, "hyd.out");
+  units.open_output(channel_degradation_unit, "chan.deg");
+  units.open_output(quality_summary_unit, "velk.qst");
   if (run.soil_storage_output > 0) {
-    write_soil_storage_output_header(units.open_output(129, "output.swr"));
+    write_soil_storage_output_header(units.open_output(soil_storage_output_unit, "output.swr"));
   }
   if (run.velocity_depth_output == 1) {
-    write_velocity_output_header(units.open_output(141, "output.vel"));
-    write_depth_output_header(units.open_output(142, "output.dep"));
+    write_velocity_output_header(units.open_output(velocity_output_unit, "output.vel"));
+    write_depth_output_header(units.open_output(depth_output_unit, "output.dep"));
   }
-  write_monsoon_output_header(units.open_output(144, "monsoon_plt.out"));
+  write_monsoon_output_header(units.open_output(monsoon_output_unit, "monsoon_plt.out"));
 }
 
 }  // namespace
@@ -196,7 +198,7 @@ void read_master_control_file(ModelState& s) {
   cio.read_list({run.last_day});
   lowercase_and_left_adjust(routing_name);
   require_named(routing_name, cio, routing_line, "routing configuration file");
-  s.units.open_input(102, opened_name(routing_name));
+  s.units.open_input(routing_config_unit, opened_name(routing_name));
 
   // Step 3: weather generator, sources, gages and weather file names.
   cio.skip_lines(1);
@@ -290,7 +292,7 @@ void read_master_control_file(ModelState& s) {
   lowercase_and_left_adjust(run.wind_file_name);
   lowercase_and_left_adjust(forecast_name);
   if (!forecast_name.is_blank()) {
-    s.units.open_input(109, opened_name(forecast_name));
+    s.units.open_input(forecast_unit, opened_name(forecast_name));
   } else {
     run.forecast_year = 0;
     run.forecast_day = 0;
@@ -302,12 +304,15 @@ void read_master_control_file(ModelState& s) {
   const long basin_line = cio.line_number();
   lowercase_and_left_adjust(basin_name);
   require_named(basin_name, cio, basin_line, "basin parameter file");
-  s.units.open_input(103, opened_name(basin_name));
+  s.units.open_input(basin_file_unit, opened_name(basin_name));
   cio.skip_lines(1);
   for (FileName& name : database_names) name = read_name(cio);
+  // The databases in the order of their lines.
+  constexpr std::array<int, 5> database_units{plant_unit, tillage_unit, pesticide_unit,
+                                              fertilizer_unit, urban_unit};
   for (std::size_t k = 0; k < database_names.size(); ++k) {
     lowercase_and_left_adjust(database_names[k]);
-    s.units.open_input(104 + static_cast<int>(k), opened_name(database_names[k]));
+    s.units.open_input(database_units[k], opened_name(database_names[k]));
   }
   cio.skip_lines(1);
   cio.read_list({run.special_project_mode});
@@ -344,7 +349,7 @@ void read_master_control_file(ModelState& s) {
   run.soil_nutrient_output = 0;
   tail.value(run.soil_nutrient_output);
   if (run.soil_nutrient_output == 1) {
-    write_soil_nutrient_output_header(s.units.open_output(121, "output.snu"));
+    write_soil_nutrient_output_header(s.units.open_output(soil_nutrient_output_unit, "output.snu"));
   }
 
   // Step 12: lines 77 and 78; the land-use update schedule.
@@ -352,7 +357,7 @@ void read_master_control_file(ModelState& s) {
   tail.value(run.reach_routing_switch);
   tail.name(run.septic_db_file_name);
   lowercase_and_left_adjust(run.septic_db_file_name);
-  s.units.open_input(122, "lup.dat");
+  s.units.open_input(land_use_schedule_unit, "lup.dat");
 
   // Step 13: lines 79 to 82.
   run.binary_output = 0;
@@ -361,8 +366,9 @@ void read_master_control_file(ModelState& s) {
   tail.value(run.velocity_depth_output);
   tail.value(run.snow_band_output);
   if (run.snow_band_output == 1) {
-    write_snow_band_output_header(s.units.open_output(115, "output.snw"));
-    write_band_temperature_output_header(s.units.open_output(116, "ebandtemp.out"));
+    write_snow_band_output_header(s.units.open_output(snow_band_output_unit, "output.snw"));
+    write_band_temperature_output_header(
+        s.units.open_output(band_temperature_output_unit, "ebandtemp.out"));
   }
 
   // Step 14: print lists that select everything.
@@ -380,24 +386,24 @@ void read_master_control_file(ModelState& s) {
   // Step 16: lines 83 to 85.
   tail.value(run.management_output);
   if (run.management_output == 1) {
-    write_management_output_header(s.units.open_output(143, "output.mgt"));
+    write_management_output_header(s.units.open_output(management_output_unit, "output.mgt"));
   }
   tail.value(run.impoundment_output);
   if (run.impoundment_output == 1) {
-    s.units.open_output(29, "output.wtr");
-    write_pothole_output_header(s.units.open_output(125, "output.pot"));
+    s.units.open_output(impoundment_water_output_unit, "output.wtr");
+    write_pothole_output_header(s.units.open_output(pothole_output_unit, "output.pot"));
   }
   tail.value(run.calendar_dates);
   if (run.calendar_dates == 1) run.print_frequency = 1;
 
   // Step 17: second-run files and the septic output.
   if (run.special_project_mode == 1) {
-    s.units.open_output(19, "output2.std");
-    s.units.open_output(20, "output2.rch");
-    s.units.open_output(21, "output2.hru");
-    s.units.open_output(22, "output2.rsv");
+    s.units.open_output(second_watershed_output_unit, "output2.std");
+    s.units.open_output(second_reach_output_unit, "output2.rch");
+    s.units.open_output(second_hru_output_unit, "output2.hru");
+    s.units.open_output(second_reservoir_output_unit, "output2.rsv");
   }
-  write_septic_output_header(s.units.open_output(173, "septic.out"));
+  write_septic_output_header(s.units.open_output(septic_output_unit, "septic.out"));
   s.units.close(cio_unit);
 }
 

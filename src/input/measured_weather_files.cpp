@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fileio/form.h"
-#include "input/input_units.h"
+#include "fileio/unit_numbers.h"
 #include "input/readers.h"
 #include "model/extent_check.h"
 #include "model/model_state.h"
@@ -14,8 +14,6 @@ namespace {
 
 constexpr int max_gages_per_file = 1800;
 constexpr int max_weather_files = 18;
-constexpr int temperature_csv_unit = 5963852;
-constexpr int intermediate_csv_unit = 5963853;
 
 // A name of "file.cio", lower-cased there; only plain names are opened.
 InputFile& open_named(ModelState& s, int unit, const FixedText<13>& name) {

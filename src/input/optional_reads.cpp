@@ -1,16 +1,9 @@
 #include "input/optional_reads.h"
 
-#include <stdexcept>
-
+#include "fileio/unit_numbers.h"
 #include "fileio/units.h"
 
 namespace velk {
-
-namespace {
-
-constexpr int routing_config_unit = 102;
-
-}  // namespace
 
 bool OptionalReads::status(ReadStatus status) {
   if (status == ReadStatus::end_of_file) ended_ = true;
@@ -48,13 +41,9 @@ bool OptionalReads::name(FixedText<13>& out) {
 }
 
 NumberSource object_number_source(Units& units, const InputFile& object_file) {
-  if (units.is_open(routing_config_unit)) {
-    try {
-      const InputFile& config = units.input(routing_config_unit);
-      return {config.name(), config.line_number()};
-    } catch (const std::logic_error&) {
-      // Unit 102 holds an output file: name the object file instead.
-    }
+  if (units.is_open_for_reading(routing_config_unit)) {
+    const InputFile& config = units.input(routing_config_unit);
+    return {config.name(), config.line_number()};
   }
   return {object_file.name(), 0};
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "fileio/input_file.h"
+#include "fileio/unit_numbers.h"
 #include "input/readers.h"
 #include "model/database_rules.h"
 #include "model/extent_check.h"
@@ -12,8 +13,6 @@
 namespace velk {
 
 namespace {
-
-constexpr int plant_unit = 104;
 
 // One record of five lines as read, every value 0 and the name blank until read.
 struct PlantRecord {

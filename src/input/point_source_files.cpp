@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "fileio/unit_numbers.h"
 #include "input/optional_reads.h"
 #include "input/readers.h"
 #include "model/extent_check.h"
@@ -11,9 +12,6 @@ namespace velk {
 
 namespace {
 
-constexpr int monthly_records_unit = 107;
-constexpr int yearly_records_unit = 108;
-constexpr int constant_records_unit = 109;
 constexpr int header_lines = 6;
 constexpr int load_count = 18;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "fileio/unit_numbers.h"
 #include "input/reader_support.h"
 #include "input/subbasin_readers.h"
 #include "model/model_state.h"
@@ -11,8 +12,6 @@
 namespace velk {
 
 namespace {
-
-constexpr int pond_unit = 104;
 
 // The values of one pond file, in the units of the file until converted.
 struct Impoundment {

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 
+#include "fileio/unit_numbers.h"
 #include "input/optional_reads.h"
 #include "input/reader_support.h"
 #include "input/readers.h"
@@ -13,7 +14,6 @@ namespace velk {
 
 namespace {
 
-constexpr int reach_file_unit = 103;
 constexpr int main_channel = 2;  // channel_geometry kind of a reach's main channel
 
 // The reach number must index every reach table the reader writes.

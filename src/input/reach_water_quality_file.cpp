@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "fileio/unit_numbers.h"
 #include "input/optional_reads.h"
 #include "input/readers.h"
 #include "model/extent_check.h"
@@ -9,7 +10,6 @@ namespace velk {
 
 namespace {
 
-constexpr int reach_water_quality_unit = 104;
 constexpr double per_hour = 1.0 / 24.0;  // a daily rate to an hourly one
 
 // Every line optional: an end of file stops the reading.

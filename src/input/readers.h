@@ -33,6 +33,10 @@ void apply_land_use_update(ModelState& s);
 void read_routing_config(ModelState& s);
 // Reads the atmospheric deposition file.
 void read_atmospheric_deposition(ModelState& s);
+// Reads the day's record of the daily deposition file into the subbasins'
+// values of today; false at the end of the file (or when no deposition file is
+// open). A record that cannot be read is ignored. Allocates nothing.
+bool read_daily_deposition_record(ModelState& s);
 // Says once, in "input.std" and on the console, that the daily deposition file
 // has no record for simulation_clock.day of simulation_clock.calendar_year;
 // the day loop calls it where the end of that file ends the year's days.

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "input/input_units.h"
+#include "fileio/unit_numbers.h"
 #include "input/optional_reads.h"
 #include "input/readers.h"
 #include "model/extent_check.h"
@@ -14,8 +14,6 @@ namespace velk {
 
 namespace {
 
-constexpr int reservoir_file_unit = 105;
-constexpr int monthly_outflow_unit = 101;
 constexpr double seconds_per_day = 86400;
 
 // Values of the file kept only while the reservoir is set up.

@@ -5,19 +5,18 @@
 #include <string>
 
 #include "fileio/file_error.h"
+#include "fileio/unit_numbers.h"
 #include "input/reader_support.h"
 #include "input/readers.h"
 #include "input/subbasin_readers.h"
+#include "model/clock_rules.h"
 #include "model/extent_check.h"
 #include "model/model_state.h"
 #include "model/sizing_pass.h"
-#include "model/clock_rules.h"
 
 namespace velk {
 
 namespace {
-
-constexpr int config_unit = 102;
 
 using namespace command_code;
 
@@ -62,7 +61,7 @@ FixedText<10> name_stem(const FileName& name) {
 
 class ConfigReader {
  public:
-  explicit ConfigReader(ModelState& s) : s_(s), fig_(s.units.input(config_unit)) {}
+  explicit ConfigReader(ModelState& s) : s_(s), fig_(s.units.input(routing_config_unit)) {}
 
   void read();
 
@@ -122,7 +121,7 @@ void ConfigReader::read() {
     if (c.icode == route && c.inum3 == 0) rc.inum3(k) = c.inum1;
     if (!ended_) set_drainage_area(c);
   }
-  s_.units.close(config_unit);
+  s_.units.close(routing_config_unit);
 }
 
 void ConfigReader::act(const Command& c) {
@@ -140,7 +139,7 @@ void ConfigReader::act(const Command& c) {
       s_.subbasin_state.gis_number(n) = c.code_field;
       s_.hydrograph_store.subed(c.ic) = c.code_field;
       s_.simulation_clock.day = n;
-      open_object(101, name);
+      open_object(subbasin_unit, name);
       read_subbasin_file(s_);
       dims.hru_count += s_.subbasin_state.hru_count(n);
       return;
@@ -153,8 +152,8 @@ void ConfigReader::act(const Command& c) {
       const std::string line = continuation();
       ++dims.route_command_count;
       s_.current_objects.reach = n;
-      open_object(103, name_in_columns(line, 11));
-      open_object(104, name_in_columns(line, 24));
+      open_object(reach_file_unit, name_in_columns(line, 11));
+      open_object(reach_water_quality_unit, name_in_columns(line, 24));
       read_reach_file(s_);
       read_reach_water_quality_file(s_);
       return;
@@ -166,11 +165,11 @@ void ConfigReader::act(const Command& c) {
       const std::string line = continuation();
       ++dims.reservoir_command_count;
       s_.simulation_clock.day = n;
-      open_object(105, name_in_columns(line, 11));
+      open_object(reservoir_file_unit, name_in_columns(line, 11));
       read_reservoir_file(s_);
       const FileName lake = name_in_columns(line, 24);
       if (!lake.is_blank()) {
-        open_named_input(s_, 106, lake, fig_);
+        open_named_input(s_, lake_water_quality_unit, lake, fig_);
         read_lake_water_quality_file(s_);
       }
       set_lake_water_quality_defaults(s_);
@@ -199,7 +198,8 @@ void ConfigReader::act(const Command& c) {
     case subdaily_record: {
       require_number(n, "sub-daily record file number", dims.subdaily_record_dim);
       require_location(c.ic, "storage location");
-      InputFile& file = open_object(200 + n, name_in_columns(continuation(), 11));
+      InputFile& file = open_object(record_file_unit(RecordFile::subdaily, n),
+                                    name_in_columns(continuation(), 11));
       file.skip_lines(6);
       return;
     }
@@ -209,7 +209,7 @@ void ConfigReader::act(const Command& c) {
       const FileName name = name_in_columns(continuation(), 11);
       s_.hydrograph_store.recmonps(c.ic) = name_stem(name);
       s_.simulation_clock.day = n;
-      open_object(107, name);
+      open_object(monthly_records_unit, name);
       read_point_source_monthly_file(s_);
       return;
     }
@@ -218,22 +218,23 @@ void ConfigReader::act(const Command& c) {
       require_location(c.ic, "storage location");
       const FileName name = name_in_columns(continuation(), 11);
       s_.simulation_clock.day = n;
-      open_object(108, name);
+      open_object(yearly_records_unit, name);
       read_point_source_yearly_file(s_);
-      s_.units.close(108);
+      s_.units.close(yearly_records_unit);
       return;
     }
     case save: {
       require_location(c.ic, "storage location");
       const FileName name = name_in_columns(continuation(), 11);
-      open_output_file(30000 + n, name);
-      write_save_header(c, s_.units.output(30000 + n));
+      open_output_file(save_file_unit(n), name);
+      write_save_header(c, s_.units.output(save_file_unit(n)));
       return;
     }
     case daily_record: {
       require_number(n, "daily record file number", dims.daily_record_dim);
       require_location(c.ic, "storage location");
-      InputFile& file = open_object(555 + n, name_in_columns(continuation(), 11));
+      InputFile& file =
+          open_object(record_file_unit(RecordFile::daily, n), name_in_columns(continuation(), 11));
       file.skip_lines(4);
       FixedLine header = file.read_fixed();
       s_.point_source_record.daily_layout_flag = header.i(4);
@@ -246,7 +247,7 @@ void ConfigReader::act(const Command& c) {
       const FileName name = name_in_columns(continuation(), 11);
       s_.hydrograph_store.reccnstps(c.ic) = name_stem(name);
       s_.simulation_clock.day = n;
-      open_object(109, name);
+      open_object(constant_records_unit, name);
       read_point_source_constant_file(s_);
       return;
     }
@@ -256,7 +257,8 @@ void ConfigReader::act(const Command& c) {
     case dated_record: {
       require_number(n, "dated record file number", dims.dated_record_dim);
       require_location(c.ic, "storage location");
-      InputFile& file = open_object(400 + n, name_in_columns(continuation(), 11));
+      InputFile& file =
+          open_object(record_file_unit(RecordFile::dated, n), name_in_columns(continuation(), 11));
       file.skip_lines(9);
       return;
     }
@@ -264,8 +266,8 @@ void ConfigReader::act(const Command& c) {
       require_location(c.ic, "storage location");
       const FileName name = name_in_columns(continuation(), 11);
       if (n < 1 || n > 50) return;
-      open_output_file(50 + n, name);
-      write_concentration_header(s_.units.output(50 + n));
+      open_output_file(concentration_file_unit(n), name);
+      write_concentration_header(s_.units.output(concentration_file_unit(n)));
       return;
     }
     case command_code::landscape_unit: {
@@ -276,9 +278,9 @@ void ConfigReader::act(const Command& c) {
       s_.current_objects.scratch_index_b = n;
       s_.current_objects.scratch_index_a = c.inum2;
       s_.landscape_unit.area_km2(c.inum2, n) = c.real_value;
-      open_object(113, name);
+      open_object(landscape_unit_file_unit, name);
       read_landscape_unit_file(s_);
-      s_.units.close(113);
+      s_.units.close(landscape_unit_file_unit);
       return;
     }
     case landscape_unit_routing:

@@ -3,18 +3,13 @@
 #include <string>
 
 #include "fileio/input_file.h"
+#include "fileio/unit_numbers.h"
 #include "input/readers.h"
 #include "model/database_rules.h"
 #include "model/extent_check.h"
 #include "model/model_state.h"
 
 namespace velk {
-
-namespace {
-
-constexpr int septic_db_unit = 171;
-
-}  // namespace
 
 void read_septic_database(ModelState& s) {
   const FixedText<13>& file_name = s.run_control.septic_db_file_name;

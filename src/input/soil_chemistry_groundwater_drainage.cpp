@@ -5,6 +5,7 @@
 #include <array>
 
 #include "fileio/file_error.h"
+#include "fileio/unit_numbers.h"
 #include "input/reader_support.h"
 #include "input/subbasin_readers.h"
 #include "model/extent_check.h"
@@ -15,10 +16,6 @@
 namespace velk {
 
 namespace {
-
-constexpr int chemistry_unit = 106;
-constexpr int groundwater_unit = 110;
-constexpr int drainage_unit = 112;
 
 // Reads the soil-chemistry file up to its end; false once the file has ended.
 bool read_chemistry(ModelState& s, InputFile& file, std::int32_t h) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fileio/file_error.h"
+#include "fileio/unit_numbers.h"
 #include "input/reader_support.h"
 #include "input/subbasin_readers.h"
 #include "model/extent_check.h"
@@ -16,7 +17,6 @@ namespace velk {
 
 namespace {
 
-constexpr int soil_unit = 107;
 constexpr int max_layers_on_a_line = 15;
 
 // The layer tables that move with the layers when the top layer is inserted

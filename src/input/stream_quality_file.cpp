@@ -3,14 +3,13 @@
 #include <string>
 
 #include "fileio/input_file.h"
+#include "fileio/unit_numbers.h"
 #include "input/readers.h"
 #include "model/model_state.h"
 
 namespace velk {
 
 namespace {
-
-constexpr int stream_quality_unit = 101;
 
 struct RealWithDefault {
   double* value;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fileio/file_error.h"
+#include "fileio/unit_numbers.h"
 #include "input/reader_support.h"
 #include "input/subbasin_readers.h"
 #include "model/extent_check.h"
@@ -15,8 +16,6 @@
 namespace velk {
 
 namespace {
-
-constexpr int subbasin_unit = 101;
 
 using BandRow = std::array<double, 10>;
 
@@ -89,7 +88,7 @@ void read_hru_files(ModelState& s, InputFile& sub, std::int32_t i, std::int32_t 
   hru.landscape_routing_flag(h) = fixed.t(105).i(6);
 
   if (!septic.is_blank()) {
-    InputFile& file = open_named_input(s, 172, septic, sub);
+    InputFile& file = open_named_input(s, hru_septic_unit, septic, sub);
     if (!file.exists()) {
       throw FileLayerError(sub.name(), sub.line_number(),
                            "septic file '" + file.name() + "' does not exist");
@@ -98,24 +97,24 @@ void read_hru_files(ModelState& s, InputFile& sub, std::int32_t i, std::int32_t 
     read_septic_file(s);
   }
   if (!drainage.is_blank()) {
-    open_named_input(s, 112, drainage, sub);
+    open_named_input(s, drainage_unit, drainage, sub);
     read_hru_drainage_file(s);
     if (hru.drain_spacing_mm(h) <= 0) hru.drain_spacing_mm(h) = s.basin_parameters.drain_spacing;
   } else {
     default_drainage_values(s, h);
   }
-  open_required_input(s, 106, chemistry, sub, "soil chemistry file");
-  open_required_input(s, 107, soil, sub, "soil file");
-  open_required_input(s, 108, general, sub, "HRU general file");
-  open_required_input(s, 109, management, sub, "management file");
-  open_required_input(s, 110, groundwater, sub, "groundwater file");
+  open_required_input(s, chemistry_unit, chemistry, sub, "soil chemistry file");
+  open_required_input(s, soil_unit, soil, sub, "soil file");
+  open_required_input(s, hru_general_unit, general, sub, "HRU general file");
+  open_required_input(s, management_file_unit, management, sub, "management file");
+  open_required_input(s, groundwater_unit, groundwater, sub, "groundwater file");
   read_hru_general_file(s);
   read_soil_chemical_file(s);
   read_management_file(s);
   read_soil_file(s);
   read_groundwater_file(s);
   if (!practices.is_blank()) {
-    open_named_input(s, 111, practices, sub);
+    open_named_input(s, practice_unit, practices, sub);
     read_conservation_practices_file(s);
   }
 
@@ -184,7 +183,7 @@ void check_band_fractions(ModelState& s, std::int32_t i) {
     static const Form message(
         "('ERROR: Elevation Band Fractions in Subbasin ',i4,' do not add up to 100% of subbasin "
         "area!')");
-    s.units.output(24).write(message, {i});
+    s.units.output(input_summary_unit).write(message, {i});
   }
 }
 
@@ -254,7 +253,7 @@ void read_subbasin_file(ModelState& s) {
   sub.read_list({state.solar_gage(i)});
   sub.read_list({state.humidity_gage(i)});
   sub.read_list({state.wind_gage(i)});
-  open_required_input(s, 114, name_in_columns(sub.read_line(), 1), sub,
+  open_required_input(s, weather_generator_unit, name_in_columns(sub.read_line(), 1), sub,
                       "weather-generator statistics file");
   sub.read_list({state.forecast_region(i)});
   sub.skip_lines(2);
@@ -279,12 +278,12 @@ void read_subbasin_file(ModelState& s) {
   sub.read_list({s.channel_geometry.conductivity_mm_hr(1, i)});
   sub.read_list({s.channel_geometry.manning_n(1, i)});
   sub.skip_lines(1);
-  open_named_input(s, 104, name_in_columns(sub.read_line(), 1), sub);
+  open_named_input(s, pond_unit, name_in_columns(sub.read_line(), 1), sub);
   sub.skip_lines(1);
-  open_named_input(s, 105, name_in_columns(sub.read_line(), 1), sub);
+  open_named_input(s, water_use_unit, name_in_columns(sub.read_line(), 1), sub);
   const std::string line34 = sub.read_line();
   if (names_band_file(line34)) {
-    s.units.open_input(113, checked_input_name(s, line34.substr(0, 80), sub));
+    s.units.open_input(elevation_band_unit, checked_input_name(s, line34.substr(0, 80), sub));
     read_band_parameter_file(s);
   }
   sub.read_list({state.co2_ppm(i)});

@@ -2,6 +2,7 @@
 // snow parameter file.
 #include <array>
 
+#include "fileio/unit_numbers.h"
 #include "input/reader_support.h"
 #include "input/subbasin_readers.h"
 #include "model/model_state.h"
@@ -9,9 +10,6 @@
 namespace velk {
 
 namespace {
-
-constexpr int water_use_unit = 105;
-constexpr int band_unit = 113;
 
 // Six F10.1 fields into months first..first+5 of row; false at the end of the
 // file. A faulty field ends the line's reading and is not fatal.
@@ -56,7 +54,7 @@ void read_water_use_file(ModelState& s) {
 }
 
 void read_band_parameter_file(ModelState& s) {
-  InputFile& file = s.units.input(band_unit);
+  InputFile& file = s.units.input(elevation_band_unit);
   const std::int32_t i = s.simulation_clock.day;
   elevation_band& band = s.elevation_band;
   const basin_parameters& basin = s.basin_parameters;
@@ -86,7 +84,7 @@ void read_band_parameter_file(ModelState& s) {
       if ((*p.table)(b, i) <= 0) (*p.table)(b, i) = p.basin_value;
     }
   }
-  s.units.close(band_unit);
+  s.units.close(elevation_band_unit);
 }
 
 }  // namespace velk

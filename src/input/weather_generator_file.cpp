@@ -4,19 +4,18 @@
 #include <array>
 #include <cmath>
 
+#include "fileio/unit_numbers.h"
 #include "input/reader_support.h"
 #include "input/subbasin_readers.h"
+#include "model/clock_rules.h"
 #include "model/hru_rules.h"
 #include "model/model_state.h"
-#include "model/subbasin_rules.h"
-#include "model/clock_rules.h"
 #include "model/seed_rules.h"
+#include "model/subbasin_rules.h"
 
 namespace velk {
 
 namespace {
-
-constexpr int statistics_unit = 114;
 
 using MonthRow = std::array<double, 12>;
 
@@ -61,7 +60,7 @@ double precip_amount_factor(double mean, double sd, double skew, std::int32_t& s
 }  // namespace
 
 void read_weather_generator_file(ModelState& s) {
-  InputFile& file = s.units.input(statistics_unit);
+  InputFile& file = s.units.input(weather_generator_unit);
   const std::int32_t i = s.simulation_clock.day;
   subbasin_state& sub = s.subbasin_state;
   subbasin_month& month = s.subbasin_month;
@@ -179,7 +178,7 @@ void read_weather_generator_file(ModelState& s) {
     reset.moisture_ratio() = p12 / pet12;
   }
   if (count > 0) s.current_objects.hru = first + count - 1;
-  s.units.close(statistics_unit);
+  s.units.close(weather_generator_unit);
 }
 
 }  // namespace velk

@@ -14,152 +14,155 @@ struct basin_parameters {
   Text<4, 1> bmp_excluded_land_uses{fields, "bmp_excluded_land_uses", {ext::fixed<30>}};
 
   // Line 18 of the basin file, first read by the sizing pass.
-  std::int32_t rainfall_runoff_routing_option = 0;
+  VELK_SCALAR(std::int32_t, rainfall_runoff_routing_option);
 
   // Read from the basin file, in file order, with the values derived from them.
   // Snow.
-  double snowfall_temp = 0;       // deg C
-  double snowmelt_base_temp = 0;  // deg C
-  double melt_factor_max = 0;     // mm/degC/day
-  double melt_factor_min = 0;     // mm/degC/day
-  double snowpack_temp_lag = 0;
-  double snow_cover_full_depth = 0;  // mm
-  double snow_cover_50pct_fraction = 0;
-  double snow_cover_curve_c1 = 0;
-  double snow_cover_curve_c2 = 0;
+  VELK_SCALAR(double, snowfall_temp);       // deg C
+  VELK_SCALAR(double, snowmelt_base_temp);  // deg C
+  VELK_SCALAR(double, melt_factor_max);     // mm/degC/day
+  VELK_SCALAR(double, melt_factor_min);     // mm/degC/day
+  VELK_SCALAR(double, snowpack_temp_lag);
+  VELK_SCALAR(double, snow_cover_full_depth);  // mm
+  VELK_SCALAR(double, snow_cover_50pct_fraction);
+  VELK_SCALAR(double, snow_cover_curve_c1);
+  VELK_SCALAR(double, snow_cover_curve_c2);
   // Evapotranspiration and soil water.
-  std::int32_t pet_method = 0;  // 0 Priestley-Taylor, 1 Penman-Monteith, 2 Hargreaves, 3 file
-  FixedText<13> pet_file_name;
-  double evap_lai_limit = 0;
-  double initial_soil_water_fraction = 0;
+  VELK_SCALAR(std::int32_t,
+              pet_method);  // 0 Priestley-Taylor, 1 Penman-Monteith, 2 Hargreaves, 3 file
+  VELK_SCALAR(FixedText<13>, pet_file_name);
+  VELK_SCALAR(double, evap_lai_limit);
+  VELK_SCALAR(double, initial_soil_water_fraction);
   // Runoff and sediment.
-  std::int32_t crack_flow = 0;
-  double surface_runoff_lag = 0;
-  double peak_rate_adjust_sediment = 0;
-  double peak_rate_adjust_channel = 0;
-  double channel_sediment_coef = 0;
-  double channel_sediment_exp = 0;
+  VELK_SCALAR(std::int32_t, crack_flow);
+  VELK_SCALAR(double, surface_runoff_lag);
+  VELK_SCALAR(double, peak_rate_adjust_sediment);
+  VELK_SCALAR(double, peak_rate_adjust_channel);
+  VELK_SCALAR(double, channel_sediment_coef);
+  VELK_SCALAR(double, channel_sediment_exp);
   // Nutrients.
-  double rain_n_concentration = 0;  // mg/l
-  double humus_mineralization_rate = 0;
-  double n_uptake_distribution = 0;
-  double p_uptake_distribution = 0;
-  double nitrate_percolation_coef = 0;
-  double phosphorus_percolation_coef = 0;
-  double phosphorus_partition_coef = 0;
-  double phosphorus_availability_index = 0;
-  double residue_decomposition_coef = 0;
-  double water_uptake_distribution = 0;
-  double water_uptake_normalizer = 0;
-  double n_uptake_normalizer = 0;
-  double p_uptake_normalizer = 0;
-  double active_humus_fraction = 0;
+  VELK_SCALAR(double, rain_n_concentration);  // mg/l
+  VELK_SCALAR(double, humus_mineralization_rate);
+  VELK_SCALAR(double, n_uptake_distribution);
+  VELK_SCALAR(double, p_uptake_distribution);
+  VELK_SCALAR(double, nitrate_percolation_coef);
+  VELK_SCALAR(double, phosphorus_percolation_coef);
+  VELK_SCALAR(double, phosphorus_partition_coef);
+  VELK_SCALAR(double, phosphorus_availability_index);
+  VELK_SCALAR(double, residue_decomposition_coef);
+  VELK_SCALAR(double, water_uptake_distribution);
+  VELK_SCALAR(double, water_uptake_normalizer);
+  VELK_SCALAR(double, n_uptake_normalizer);
+  VELK_SCALAR(double, p_uptake_normalizer);
+  VELK_SCALAR(double, active_humus_fraction);
   // Pesticides and algae.
-  double pesticide_percolation_coef = 0;
-  std::int32_t subbasin_algae_cbod_loads = 0;
+  VELK_SCALAR(double, pesticide_percolation_coef);
+  VELK_SCALAR(std::int32_t, subbasin_algae_cbod_loads);
   // Bacteria rates, 1/day, and their net die-off (die-off minus growth).
-  double bact_p_soln_dieoff = 0;
-  double bact_p_soln_growth = 0;
-  double bact_lp_soln_dieoff = 0;
-  double bact_lp_soln_growth = 0;
-  double bact_p_sorbed_dieoff = 0;
-  double bact_p_sorbed_growth = 0;
-  double bact_lp_sorbed_dieoff = 0;
-  double bact_lp_sorbed_growth = 0;
-  double bact_soil_partition = 0;
-  double bact_temp_factor = 0;
-  double bact_p_washoff_fraction = 0;
-  double bact_lp_washoff_fraction = 0;
-  double bact_p_foliage_dieoff = 0;
-  double bact_p_foliage_growth = 0;
-  double bact_lp_foliage_dieoff = 0;
-  double bact_lp_foliage_growth = 0;
-  double bact_p_foliage_net_dieoff = 0;
-  double bact_lp_foliage_net_dieoff = 0;
-  double bact_p_soln_net_dieoff = 0;
-  double bact_lp_soln_net_dieoff = 0;
-  double bact_p_sorbed_net_dieoff = 0;
-  double bact_lp_sorbed_net_dieoff = 0;
-  std::int32_t halfhour_rain_method = 0;
+  VELK_SCALAR(double, bact_p_soln_dieoff);
+  VELK_SCALAR(double, bact_p_soln_growth);
+  VELK_SCALAR(double, bact_lp_soln_dieoff);
+  VELK_SCALAR(double, bact_lp_soln_growth);
+  VELK_SCALAR(double, bact_p_sorbed_dieoff);
+  VELK_SCALAR(double, bact_p_sorbed_growth);
+  VELK_SCALAR(double, bact_lp_sorbed_dieoff);
+  VELK_SCALAR(double, bact_lp_sorbed_growth);
+  VELK_SCALAR(double, bact_soil_partition);
+  VELK_SCALAR(double, bact_temp_factor);
+  VELK_SCALAR(double, bact_p_washoff_fraction);
+  VELK_SCALAR(double, bact_lp_washoff_fraction);
+  VELK_SCALAR(double, bact_p_foliage_dieoff);
+  VELK_SCALAR(double, bact_p_foliage_growth);
+  VELK_SCALAR(double, bact_lp_foliage_dieoff);
+  VELK_SCALAR(double, bact_lp_foliage_growth);
+  VELK_SCALAR(double, bact_p_foliage_net_dieoff);
+  VELK_SCALAR(double, bact_lp_foliage_net_dieoff);
+  VELK_SCALAR(double, bact_p_soln_net_dieoff);
+  VELK_SCALAR(double, bact_lp_soln_net_dieoff);
+  VELK_SCALAR(double, bact_p_sorbed_net_dieoff);
+  VELK_SCALAR(double, bact_lp_sorbed_net_dieoff);
+  VELK_SCALAR(std::int32_t, halfhour_rain_method);
   // Channel routing and in-stream quality.
-  std::int32_t routing_method = 0;  // 0 variable storage, 1 Muskingum
-  double muskingum_weight_normal = 0;
-  double muskingum_weight_low = 0;
-  double muskingum_x = 0;
-  std::int32_t channel_degradation = 0;
-  std::int32_t instream_water_quality = 0;
-  FixedText<13> stream_quality_file_name;
-  double transmission_loss_to_deep_fraction = 0;
-  double reach_evaporation_adjust = 0;
-  std::int32_t routed_pesticide_id = 0;
-  double routed_pesticide_solubility = 0;  // mg/m3, from the pesticide database
-  std::int32_t cn_method = 0;
-  double cn_plant_et_coef = 0;
-  double denitrification_rate_exp = 0;
-  double denitrification_water_threshold = 0;
-  double manure_active_bacteria_fraction = 0;
+  VELK_SCALAR(std::int32_t, routing_method);  // 0 variable storage, 1 Muskingum
+  VELK_SCALAR(double, muskingum_weight_normal);
+  VELK_SCALAR(double, muskingum_weight_low);
+  VELK_SCALAR(double, muskingum_x);
+  VELK_SCALAR(std::int32_t, channel_degradation);
+  VELK_SCALAR(std::int32_t, instream_water_quality);
+  VELK_SCALAR(FixedText<13>, stream_quality_file_name);
+  VELK_SCALAR(double, transmission_loss_to_deep_fraction);
+  VELK_SCALAR(double, reach_evaporation_adjust);
+  VELK_SCALAR(std::int32_t, routed_pesticide_id);
+  VELK_SCALAR(double, routed_pesticide_solubility);  // mg/m3, from the pesticide database
+  VELK_SCALAR(std::int32_t, cn_method);
+  VELK_SCALAR(double, cn_plant_et_coef);
+  VELK_SCALAR(double, denitrification_rate_exp);
+  VELK_SCALAR(double, denitrification_water_threshold);
+  VELK_SCALAR(double, manure_active_bacteria_fraction);
   // Optional part of the file, from line 73 on.
-  double bact_percolation_coef = 0;
-  double bact_lp_min_daily_loss = 0;
-  double bact_p_min_daily_loss = 0;
-  double reach_bact_lp_dieoff = 0;
-  double reach_bact_p_dieoff = 0;
-  double reservoir_bact_lp_dieoff = 0;
-  double reservoir_bact_p_dieoff = 0;
-  double subdaily_uh_time_base_adjust = 0;
-  double impervious_layer_depth = 0;  // mm
-  double drain_depth = 0;             // mm
-  double drain_time = 0;              // h
-  double drain_lag = 0;               // h
-  double frozen_soil_cn_adjust = 0;
-  double dormancy_threshold_hours = -1.0;  // negative: derived from the latitude
-  double cn_retention_max_adjust = 0;
-  double n_fixation_coef = 0;
-  double n_fixation_max = 0;  // kg/ha
-  double anion_exclusion_fraction = 0;
-  double channel_org_n_factor = 0;
-  double channel_org_p_factor = 0;
-  double groundwater_nitrate_half_life = 0;  // days
-  double nh3_oxidation_rate = 0;
-  double no2_oxidation_rate = 0;
-  double org_n_hydrolysis_rate = 0;
-  double org_p_decay_rate = 0;
-  double min_residue_decay = 0;
-  std::int32_t c_factor_method = 0;
-  double residue_cover_coef = 0;
-  std::int32_t carbon_model = 0;  // 0 static humus, 1 one-pool, 2 litter, biomass and humus
-  double reservoir_settling_coef = 0;
-  double bflo_dist = 0;
-  std::int32_t unit_hydrograph_type = 1;  // 1 triangular, 2 gamma
-  double gamma_uh_alpha = 1.0;
-  double splash_erosion_coef = 0;
-  double rill_erodibility_multiplier = 0;
-  double overland_erosion_exponent = 0;
-  std::int32_t subdaily_channel_sediment_model = 0;  // 0 Bagnold, 1 Brownlie, 2 Yang
-  double cover_factor_scaling = 0;
-  double channel_bed_d50 = 0;
-  double bed_sediment_geometric_sd = 0;
-  double drain_effective_radius = 0;
-  double drain_spacing = 0;
-  double drainage_coefficient = 0;
-  double pump_capacity = 0;
-  double lateral_k_multiplier = 0;
-  std::int32_t tile_drain_equation = 0;
-  std::int32_t water_table_method = 0;
-  std::int32_t soil_p_model = 0;
-  double impervious_abstraction = 0;             // mm
-  double impervious_abstraction_copy = 0;        // overwritten by the sub-daily infiltration
-  std::int32_t atmospheric_deposition_mode = 0;  // 0 annual, 1 monthly, 2 daily
-  double retention_adjust_coef = 0;
-  double max_depression_storage = 0;  // mm
-  std::int32_t dynamic_depression_storage = 0;
-  std::int32_t routing_unit_option = 0;
-  double co2_trend_quadratic = 0;
-  double co2_trend_linear = 0;
-  double sedfil_lognormal_mean = 0;
-  double sedfil_lognormal_sd = 0;
-  std::int32_t ec_salt_index = 0;    // salt of the reach "EC" column; 0 or less: none
-  std::int32_t skip_land_phase = 0;  // not 0: subbasin commands skip the land phase
+  VELK_SCALAR(double, bact_percolation_coef);
+  VELK_SCALAR(double, bact_lp_min_daily_loss);
+  VELK_SCALAR(double, bact_p_min_daily_loss);
+  VELK_SCALAR(double, reach_bact_lp_dieoff);
+  VELK_SCALAR(double, reach_bact_p_dieoff);
+  VELK_SCALAR(double, reservoir_bact_lp_dieoff);
+  VELK_SCALAR(double, reservoir_bact_p_dieoff);
+  VELK_SCALAR(double, subdaily_uh_time_base_adjust);
+  VELK_SCALAR(double, impervious_layer_depth);  // mm
+  VELK_SCALAR(double, drain_depth);             // mm
+  VELK_SCALAR(double, drain_time);              // h
+  VELK_SCALAR(double, drain_lag);               // h
+  VELK_SCALAR(double, frozen_soil_cn_adjust);
+  VELK_SCALAR(double, dormancy_threshold_hours,
+              .start = -1.0);  // negative: derived from the latitude
+  VELK_SCALAR(double, cn_retention_max_adjust);
+  VELK_SCALAR(double, n_fixation_coef);
+  VELK_SCALAR(double, n_fixation_max);  // kg/ha
+  VELK_SCALAR(double, anion_exclusion_fraction);
+  VELK_SCALAR(double, channel_org_n_factor);
+  VELK_SCALAR(double, channel_org_p_factor);
+  VELK_SCALAR(double, groundwater_nitrate_half_life);  // days
+  VELK_SCALAR(double, nh3_oxidation_rate);
+  VELK_SCALAR(double, no2_oxidation_rate);
+  VELK_SCALAR(double, org_n_hydrolysis_rate);
+  VELK_SCALAR(double, org_p_decay_rate);
+  VELK_SCALAR(double, min_residue_decay);
+  VELK_SCALAR(std::int32_t, c_factor_method);
+  VELK_SCALAR(double, residue_cover_coef);
+  VELK_SCALAR(std::int32_t,
+              carbon_model);  // 0 static humus, 1 one-pool, 2 litter, biomass and humus
+  VELK_SCALAR(double, reservoir_settling_coef);
+  VELK_SCALAR(double, bflo_dist);
+  VELK_SCALAR(std::int32_t, unit_hydrograph_type, .start = 1);  // 1 triangular, 2 gamma
+  VELK_SCALAR(double, gamma_uh_alpha, .start = 1.0);
+  VELK_SCALAR(double, splash_erosion_coef);
+  VELK_SCALAR(double, rill_erodibility_multiplier);
+  VELK_SCALAR(double, overland_erosion_exponent);
+  VELK_SCALAR(std::int32_t, subdaily_channel_sediment_model);  // 0 Bagnold, 1 Brownlie, 2 Yang
+  VELK_SCALAR(double, cover_factor_scaling);
+  VELK_SCALAR(double, channel_bed_d50);
+  VELK_SCALAR(double, bed_sediment_geometric_sd);
+  VELK_SCALAR(double, drain_effective_radius);
+  VELK_SCALAR(double, drain_spacing);
+  VELK_SCALAR(double, drainage_coefficient);
+  VELK_SCALAR(double, pump_capacity);
+  VELK_SCALAR(double, lateral_k_multiplier);
+  VELK_SCALAR(std::int32_t, tile_drain_equation);
+  VELK_SCALAR(std::int32_t, water_table_method);
+  VELK_SCALAR(std::int32_t, soil_p_model);
+  VELK_SCALAR(double, impervious_abstraction);       // mm
+  VELK_SCALAR(double, impervious_abstraction_copy);  // overwritten by the sub-daily infiltration
+  VELK_SCALAR(std::int32_t, atmospheric_deposition_mode);  // 0 annual, 1 monthly, 2 daily
+  VELK_SCALAR(double, retention_adjust_coef);
+  VELK_SCALAR(double, max_depression_storage);  // mm
+  VELK_SCALAR(std::int32_t, dynamic_depression_storage);
+  VELK_SCALAR(std::int32_t, routing_unit_option);
+  VELK_SCALAR(double, co2_trend_quadratic);
+  VELK_SCALAR(double, co2_trend_linear);
+  VELK_SCALAR(double, sedfil_lognormal_mean);
+  VELK_SCALAR(double, sedfil_lognormal_sd);
+  VELK_SCALAR(std::int32_t, ec_salt_index);    // salt of the reach "EC" column; 0 or less: none
+  VELK_SCALAR(std::int32_t, skip_land_phase);  // not 0: subbasin commands skip the land phase
 };
 
 }  // namespace velk

@@ -8,13 +8,13 @@ namespace velk {
 struct current_command {
   FieldList fields{"current_command"};
 
-  std::int32_t icode = 0;
-  std::int32_t ic = 0;
-  std::int32_t inum1 = 0;
-  std::int32_t inum2 = 0;
-  std::int32_t inum3 = 0;
-  double real_value = 0;
-  std::int32_t code_field = 0;
+  VELK_SCALAR(std::int32_t, icode);
+  VELK_SCALAR(std::int32_t, ic);
+  VELK_SCALAR(std::int32_t, inum1);
+  VELK_SCALAR(std::int32_t, inum2);
+  VELK_SCALAR(std::int32_t, inum3);
+  VELK_SCALAR(double, real_value);
+  VELK_SCALAR(std::int32_t, code_field);
 };
 
 }  // namespace velk

@@ -12,24 +12,24 @@ struct current_objects {
 
   // Object numbers handed to the input readers: the reach being read, the HRU,
   // and the subbasin (a) and landscape unit (b) of a landscape-unit file.
-  std::int32_t reach = 0;
-  std::int32_t hru = 0;
-  std::int32_t scratch_index_a = 0;
-  std::int32_t scratch_index_b = 0;
+  VELK_SCALAR(std::int32_t, reach);
+  VELK_SCALAR(std::int32_t, hru);
+  VELK_SCALAR(std::int32_t, scratch_index_a);
+  VELK_SCALAR(std::int32_t, scratch_index_b);
 
   // The run being simulated and the number of runs.
-  std::int32_t run_index = 0;
-  std::int32_t run_count = 0;
+  VELK_SCALAR(std::int32_t, run_index);
+  VELK_SCALAR(std::int32_t, run_count);
   // 1 while the remaining operations of a year are forced.
-  std::int32_t force_remaining_operations = 0;
-  std::int32_t command_index = 0;  // command line being read
-  std::int32_t scratch_index_c = 0;
+  VELK_SCALAR(std::int32_t, force_remaining_operations);
+  VELK_SCALAR(std::int32_t, command_index);  // command line being read
+  VELK_SCALAR(std::int32_t, scratch_index_c);
   // Storm-water device files named by the last pond file read, as read.
-  FixedText<13> bmp_file_name_1;
-  FixedText<13> bmp_file_name_2;
-  FixedText<13> bmp_file_name_3;
-  FixedText<13> bmp_file_name_4;
-  FixedText<13> bmp_file_name_5;
+  VELK_SCALAR(FixedText<13>, bmp_file_name_1);
+  VELK_SCALAR(FixedText<13>, bmp_file_name_2);
+  VELK_SCALAR(FixedText<13>, bmp_file_name_3);
+  VELK_SCALAR(FixedText<13>, bmp_file_name_4);
+  VELK_SCALAR(FixedText<13>, bmp_file_name_5);
 };
 
 }  // namespace velk

@@ -1,79 +1,142 @@
-// The values of the HRU being simulated today, cleared before each HRU-day.
+// The values of the HRU being simulated today: one record reused for every
+// HRU in turn and cleared before each HRU-day.
 #pragma once
 
 #include "model/extents.h"
 
 namespace velk {
 
-struct hru_day {
+// The fields of the HRU-day, all reals (the current layer's values of the
+// soil-water step among them).
+#define VELK_HRU_DAY_FIELDS(X)   \
+  X(a_mn_kg_ha)                  \
+  X(a_sn_kg_ha)                  \
+  X(a_sp_kg_ha)                  \
+  X(albedo)                      \
+  X(ao_lp_kg_ha)                 \
+  X(bactlp_percolated)           \
+  X(bactlp_runoff)               \
+  X(bactlp_sediment)             \
+  X(bactp_percolated)            \
+  X(bactp_runoff)                \
+  X(bactp_sediment)              \
+  X(biomass_increase)            \
+  X(biomass_yield_kg_ha)         \
+  X(canopy_evap_mm)              \
+  X(crack_inflow_mm)             \
+  X(crack_volume_total_mm)       \
+  X(da_rchg_mm)                  \
+  X(dnit_kg_ha)                  \
+  X(effective_precip_mm)         \
+  X(enrichment_ratio)            \
+  X(et_mm)                       \
+  X(f_mn_kg_ha)                  \
+  X(f_mp_kg_ha)                  \
+  X(grain_yield_kg_ha)           \
+  X(infiltration_mm)             \
+  X(l_ap_kg_ha)                  \
+  X(layer_drainable_water_mm)    \
+  X(layer_lateral_flow_mm)       \
+  X(layer_percolation_mm)        \
+  X(max_halfhour_rain_fraction)  \
+  X(max_plant_transpiration_mm)  \
+  X(n_app_kg_ha)                 \
+  X(nauto_kg_ha)                 \
+  X(ncfrt_kg_ha)                 \
+  X(nfix_kg_ha)                  \
+  X(ngrz_kg_ha)                  \
+  X(nrain_kg_ha)                 \
+  X(p_app_kg_ha)                 \
+  X(pauto_kg_ha)                 \
+  X(pcfrt_kg_ha)                 \
+  X(peak_runoff_rate)            \
+  X(pet_mm)                      \
+  X(pgrz_kg_ha)                  \
+  X(plant_et_mm)                 \
+  X(plant_n_demand_kg_ha)        \
+  X(pnd_in_m3)                   \
+  X(pnd_out_m3)                  \
+  X(pndevp_m3)                   \
+  X(pndpcp_m3)                   \
+  X(pndsep_m3)                   \
+  X(pond_clay_in_t)              \
+  X(pond_clay_out_t)             \
+  X(pond_large_aggregate_in_t)   \
+  X(pond_large_aggregate_out_t)  \
+  X(pond_lateral_inflow_mm)      \
+  X(pond_sand_in_t)              \
+  X(pond_sand_out_t)             \
+  X(pond_sediment_removed_t)     \
+  X(pond_silt_in_t)              \
+  X(pond_silt_out_t)             \
+  X(pond_small_aggregate_in_t)   \
+  X(pond_small_aggregate_out_t)  \
+  X(pot_out_mm)                  \
+  X(potevp_mm)                   \
+  X(pothole_sediment_out_t)      \
+  X(potpcp_mm)                   \
+  X(potsep_mm)                   \
+  X(psed_i_t)                    \
+  X(psed_o_t)                    \
+  X(qtile_mm)                    \
+  X(residue_yield_kg_ha)         \
+  X(revap_mm)                    \
+  X(root_depth_mm)               \
+  X(sno_ram)                     \
+  X(snofall_mm)                  \
+  X(snomelt_mm)                  \
+  X(soil_et_mm)                  \
+  X(sol_ram1)                    \
+  X(sublimation_mm)              \
+  X(surface_runoff_fraction)     \
+  X(surq_cnt_mm)                 \
+  X(tloss_mm)                    \
+  X(tuber_yield_kg_ha)           \
+  X(tvap_kg_ha)                  \
+  X(usle_erosion_index)          \
+  X(usle_t_ha)                   \
+  X(vapour_pressure_deficit_kpa) \
+  X(vch1)                        \
+  X(water_table_height_mm)       \
+  X(wet_in_m3)                   \
+  X(wet_out_m3)                  \
+  X(wetevp_m3)                   \
+  X(wetland_lateral_inflow_mm)   \
+  X(wetland_sediment_removed_t)  \
+  X(wetpcp_m3)                   \
+  X(wetsep_m3)                   \
+  X(wsed_i_t)                    \
+  X(wsed_o_t)                    \
+  X(yield_n_kg_ha)               \
+  X(yield_p_kg_ha)               \
+  X(yld)
+
+// The values in one contiguous block, so that clearing them is one fill.
+struct hru_day_values {
+#define VELK_HRU_DAY_VALUE(name) double name = 0;
+  VELK_HRU_DAY_FIELDS(VELK_HRU_DAY_VALUE)
+#undef VELK_HRU_DAY_VALUE
+};
+
+struct hru_day : hru_day_values {
   FieldList fields{"hru_day"};
 
-  // Water of the day, mm.
-  double snofall_mm = 0;
-  double snomelt_mm = 0;
-  double sublimation_mm = 0;
-  double pet_mm = 0;
-  double et_mm = 0;
-  double plant_et_mm = 0;
-  double soil_et_mm = 0;
-  double da_rchg_mm = 0;
-  double revap_mm = 0;
-  double surq_cnt_mm = 0;
-  double tloss_mm = 0;
-  double qtile_mm = 0;
-  double pond_lateral_inflow_mm = 0;
-  double wetland_lateral_inflow_mm = 0;
-  // Soil loss, t/ha, and the harvested yield of the day, t/ha.
-  double usle_t_ha = 0;
-  double yld = 0;
-  // Nutrients applied, fixed, mineralised and moved, kg/ha.
-  double tvap_kg_ha = 0;
-  double n_app_kg_ha = 0;
-  double p_app_kg_ha = 0;
-  double nauto_kg_ha = 0;
-  double pauto_kg_ha = 0;
-  double ngrz_kg_ha = 0;
-  double pgrz_kg_ha = 0;
-  double ncfrt_kg_ha = 0;
-  double pcfrt_kg_ha = 0;
-  double nrain_kg_ha = 0;
-  double nfix_kg_ha = 0;
-  double f_mn_kg_ha = 0;
-  double a_mn_kg_ha = 0;
-  double a_sn_kg_ha = 0;
-  double f_mp_kg_ha = 0;
-  double ao_lp_kg_ha = 0;
-  double l_ap_kg_ha = 0;
-  double a_sp_kg_ha = 0;
-  double dnit_kg_ha = 0;
-  // Bacteria in runoff and with sediment, counts.
-  double bactp_runoff = 0;
-  double bactp_sediment = 0;
-  double bactlp_runoff = 0;
-  double bactlp_sediment = 0;
-  // Pond and wetland flows (m3) and sediment (t).
-  double pndpcp_m3 = 0;
-  double pnd_in_m3 = 0;
-  double pndevp_m3 = 0;
-  double pndsep_m3 = 0;
-  double pnd_out_m3 = 0;
-  double wetpcp_m3 = 0;
-  double wet_in_m3 = 0;
-  double wetevp_m3 = 0;
-  double wetsep_m3 = 0;
-  double wet_out_m3 = 0;
-  double psed_i_t = 0;
-  double psed_o_t = 0;
-  double wsed_i_t = 0;
-  double wsed_o_t = 0;
-  double pond_sediment_removed_t = 0;
-  double wetland_sediment_removed_t = 0;
-  // Pothole flows (mm) and sediment out (t).
-  double potpcp_mm = 0;
-  double potevp_mm = 0;
-  double potsep_mm = 0;
-  double pot_out_mm = 0;
-  double pothole_sediment_out_t = 0;
+#define VELK_HRU_DAY_DECLARATION(name) \
+  Scalar<double> name##_declared{fields, #name, name, {.lifecycle = Lifecycle::hru_day}};
+  VELK_HRU_DAY_FIELDS(VELK_HRU_DAY_DECLARATION)
+#undef VELK_HRU_DAY_DECLARATION
+
+  // Other names of two of the values.
+  double& impervious_depth_today = water_table_height_mm;
+  double& n_uptake_shortfall = plant_n_demand_kg_ha;
+
+  // Sets every value to 0 at once.
+  void clear() {
+    static_cast<hru_day_values&>(*this) = hru_day_values{};
+  }
 };
+
+static_assert(sizeof(hru_day_values) == sizeof(double) * 101,
+              "the HRU-day values form one block of reals");
 
 }  // namespace velk

@@ -15,7 +15,8 @@ struct hru_elevation_band {
                         "saved_snow_mm",
                         {ext::fixed<10>, ext::hru_dim},
                         {.copy_of = "hru_elevation_band.snow_mm"}};
-  Real<2> snowpack_temp_c{fields, "snowpack_temp_c", {ext::fixed<10>, ext::hru_dim}};
+  Real<2> snowpack_temp_c{
+      fields, "snowpack_temp_c", {ext::fixed<10>, ext::hru_dim}, {.run_start = RunStart::clear}};
   Real<2> tmean_c{
       fields, "tmean_c", {ext::fixed<10>, ext::hru_dim}, {.lifecycle = Lifecycle::daily}};
   Real<2> tmax_c{fields, "tmax_c", {ext::fixed<10>, ext::hru_dim}, {.lifecycle = Lifecycle::daily}};

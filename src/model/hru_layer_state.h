@@ -89,7 +89,8 @@ struct hru_layer_state {
   Real<2> percolation_travel_time_h{
       fields, "percolation_travel_time_h", {ext::soil_layer_dim, ext::hru_dim}};
   Real<2> ksat_mm_h{fields, "ksat_mm_h", {ext::soil_layer_dim, ext::hru_dim}};
-  Real<2> nh4_kg_ha{fields, "nh4_kg_ha", {ext::soil_layer_dim, ext::hru_dim}};
+  Real<2> nh4_kg_ha{
+      fields, "nh4_kg_ha", {ext::soil_layer_dim, ext::hru_dim}, {.run_start = RunStart::clear}};
   Real<2> sol_no3{fields, "sol_no3", {ext::soil_layer_dim, ext::hru_dim}};
   Real<2> stable_organic_n{fields, "stable_organic_n", {ext::soil_layer_dim, ext::hru_dim}};
   Real<2> sol_orgp{fields, "sol_orgp", {ext::soil_layer_dim, ext::hru_dim}};
@@ -114,11 +115,21 @@ struct hru_layer_state {
   Real<2> wilting_point_mm{fields, "wilting_point_mm", {ext::soil_layer_dim, ext::hru_dim}};
   Real<2> depth_mm{fields, "depth_mm", {ext::soil_layer_dim, ext::hru_dim}};
   Real<2> crack_volume_mm{fields, "crack_volume_mm", {ext::soil_layer_dim, ext::hru_dim}};
-  Real<2> organic_n_pct{fields, "organic_n_pct", {ext::soil_layer_dim, ext::hru_dim}};
+  Real<2> organic_n_pct{
+      fields, "organic_n_pct", {ext::soil_layer_dim, ext::hru_dim}, {.run_start = RunStart::clear}};
   Real<2> tillage_factor{fields, "tillage_factor", {ext::soil_layer_dim, ext::hru_dim}};
-  Real<2> fertilizer_organic_c{fields, "fertilizer_organic_c", {ext::soil_layer_dim, ext::hru_dim}};
-  Real<2> fertilizer_organic_n{fields, "fertilizer_organic_n", {ext::soil_layer_dim, ext::hru_dim}};
-  Real<2> fertilizer_organic_p{fields, "fertilizer_organic_p", {ext::soil_layer_dim, ext::hru_dim}};
+  Real<2> fertilizer_organic_c{fields,
+                               "fertilizer_organic_c",
+                               {ext::soil_layer_dim, ext::hru_dim},
+                               {.run_start = RunStart::clear}};
+  Real<2> fertilizer_organic_n{fields,
+                               "fertilizer_organic_n",
+                               {ext::soil_layer_dim, ext::hru_dim},
+                               {.run_start = RunStart::clear}};
+  Real<2> fertilizer_organic_p{fields,
+                               "fertilizer_organic_p",
+                               {ext::soil_layer_dim, ext::hru_dim},
+                               {.run_start = RunStart::clear}};
   Integer<2> p_sorption_days{fields, "p_sorption_days", {ext::soil_layer_dim, ext::hru_dim}};
   Real<2> psp_running_mean{fields, "psp_running_mean", {ext::soil_layer_dim, ext::hru_dim}};
   Real<2> stable_active_ratio_mean{

@@ -22,9 +22,7 @@ OperationSlot::OperationSlot(hru_operation& ops, std::int64_t slot, std::int64_t
 }
 
 OperationCode OperationSlot::code() const {
-  const std::int32_t code = ops_->op_code(slot_, hru_);
-  if (code < 1 || code > 19) return OperationCode::none;
-  return static_cast<OperationCode>(code);
+  return to_operation_code(ops_->op_code(slot_, hru_));
 }
 
 double planting_heat_units(double given) {
@@ -113,9 +111,7 @@ double AutoFertilizationOperation::layer1_fraction() const {
 OperationCode operation_code_at(const hru_operation& ops, std::int64_t slot, std::int64_t hru) {
   if (slot < ops.op_code.lower(0) || slot > ops.op_code.upper(0)) return OperationCode::none;
   require_index(ops.op_code, 1, hru);
-  const std::int32_t code = ops.op_code(slot, hru);
-  if (code < 1 || code > 19) return OperationCode::none;
-  return static_cast<OperationCode>(code);
+  return to_operation_code(ops.op_code(slot, hru));
 }
 
 }  // namespace velk

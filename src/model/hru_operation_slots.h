@@ -6,33 +6,10 @@
 #include <cstdint>
 
 #include "model/hru_operation.h"
+#include "model/operation_code.h"
 #include "model/table.h"
 
 namespace velk {
-
-// Values of hru_operation.op_code.
-enum class OperationCode : std::int32_t {
-  none = 0,  // a code outside 1 to 19 does nothing
-  plant = 1,
-  irrigate = 2,
-  fertilize = 3,
-  pesticide = 4,
-  harvest_and_kill = 5,
-  tillage = 6,
-  harvest_only = 7,
-  kill = 8,
-  graze = 9,
-  auto_irrigation = 10,
-  auto_fertilization = 11,
-  street_sweeping = 12,
-  release_or_impound = 13,
-  continuous_fertilizer = 14,
-  continuous_pesticide = 15,
-  burn = 16,
-  end_of_year = 17,
-  plant_on_rain_trigger = 18,
-  phenology_reset = 19,
-};
 
 // Water sources of scheduled and automatic irrigation.
 enum class IrrigationSource : std::int32_t {
@@ -42,6 +19,11 @@ enum class IrrigationSource : std::int32_t {
   deep_aquifer = 4,
   outside_watershed = 5,
 };
+
+// The value hru_state and the operation slots store for a source.
+constexpr std::int32_t code_value(IrrigationSource source) {
+  return static_cast<std::int32_t>(source);
+}
 
 // One slot of one HRU's operation list. The slot lies inside the table: the
 // constructor checks it in every build, because slot numbers come from input.

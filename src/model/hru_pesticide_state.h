@@ -37,10 +37,15 @@ struct hru_pesticide_state {
                                 {ext::pesticide_slot_dim, ext::hru_dim},
                                 {.lifecycle = Lifecycle::daily}};
   // Storage term of the top layer, mm.
-  Real<2> surface_partition_term{
-      fields, "surface_partition_term", {ext::pesticide_slot_dim, ext::hru_dim}};
+  Real<2> surface_partition_term{fields,
+                                 "surface_partition_term",
+                                 {ext::pesticide_slot_dim, ext::hru_dim},
+                                 {.run_start = RunStart::clear}};
   // Form 1 dissolved, 2 sorbed, 3 lateral flow; kg/ha.
-  Real<3> lag_store{fields, "lag_store", {ext::pesticide_slot_dim, ext::fixed<3>, ext::hru_dim}};
+  Real<3> lag_store{fields,
+                    "lag_store",
+                    {ext::pesticide_slot_dim, ext::fixed<3>, ext::hru_dim},
+                    {.run_start = RunStart::clear}};
   // 1 dissolved mg, 2 sorbed mg, 3 both mg/ha, 4 lateral flow mg.
   Real<3> daily_output{fields,
                        "daily_output",

@@ -90,7 +90,8 @@ struct hru_state_identity {
   Real<1> USLE_P{fields, "USLE_P", {ext::hru_dim}};
   Real<1> wetting_front_suction_mm{fields, "wetting_front_suction_mm", {ext::hru_dim}};
   Real<2> cn_curve_coefs{fields, "cn_curve_coefs", {ext::fixed<2>, ext::hru_dim}};
-  Integer<2> random_seeds{fields, "random_seeds", {ext::fixed<10>, ext::hru_dim}};
+  Integer<2> random_seeds{
+      fields, "random_seeds", {ext::fixed<10>, ext::hru_dim}, {.run_start = RunStart::clear}};
   Text<16, 1> SoilName{fields, "SoilName", {ext::hru_dim}};
   Text<1, 1> Hydgrp{fields, "Hydgrp", {ext::hru_dim}};
 

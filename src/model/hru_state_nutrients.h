@@ -22,12 +22,22 @@ struct hru_state_nutrients {
   Real<1> sumno3{fields, "sumno3", {ext::hru_dim}};
   Real<1> sumsolp{fields, "sumsolp", {ext::hru_dim}};  // profile solution P at day start, kg/ha
   Real<1> anion_exclusion_fraction{fields, "anion_exclusion_fraction", {ext::hru_dim}};
-  Real<1> bact_lp_foliage{fields, "bact_lp_foliage", {ext::hru_dim}};  // less-persistent bacteria
-  Real<1> bact_lp_soil_solution{fields, "bact_lp_soil_solution", {ext::hru_dim}};
-  Real<1> bact_lp_soil_sorbed{fields, "bact_lp_soil_sorbed", {ext::hru_dim}};
-  Real<1> bact_p_foliage{fields, "bact_p_foliage", {ext::hru_dim}};  // persistent bacteria
-  Real<1> bact_p_soil_solution{fields, "bact_p_soil_solution", {ext::hru_dim}};
-  Real<1> bact_p_soil_sorbed{fields, "bact_p_soil_sorbed", {ext::hru_dim}};
+  Real<1> bact_lp_foliage{fields,
+                          "bact_lp_foliage",
+                          {ext::hru_dim},
+                          {.run_start = RunStart::clear}};  // less-persistent bacteria
+  Real<1> bact_lp_soil_solution{
+      fields, "bact_lp_soil_solution", {ext::hru_dim}, {.run_start = RunStart::clear}};
+  Real<1> bact_lp_soil_sorbed{
+      fields, "bact_lp_soil_sorbed", {ext::hru_dim}, {.run_start = RunStart::clear}};
+  Real<1> bact_p_foliage{fields,
+                         "bact_p_foliage",
+                         {ext::hru_dim},
+                         {.run_start = RunStart::clear}};  // persistent bacteria
+  Real<1> bact_p_soil_solution{
+      fields, "bact_p_soil_solution", {ext::hru_dim}, {.run_start = RunStart::clear}};
+  Real<1> bact_p_soil_sorbed{
+      fields, "bact_p_soil_sorbed", {ext::hru_dim}, {.run_start = RunStart::clear}};
   Real<1> runoff_cbod_mg_l{
       fields, "runoff_cbod_mg_l", {ext::hru_dim}, {.lifecycle = Lifecycle::daily}};
   Real<1> runoff_chla_ug_l{

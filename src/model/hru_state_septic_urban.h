@@ -150,7 +150,8 @@ struct hru_state_septic_urban {
   // Conservation structures and urban land.
   Real<1> waterway_concentration_time_h{fields, "waterway_concentration_time_h", {ext::hru_dim}};
   Real<1> filter_strip_trap_fraction{fields, "filter_strip_trap_fraction", {ext::hru_dim}};
-  Real<1> urban_buildup_days{fields, "urban_buildup_days", {ext::hru_dim}};
+  Real<1> urban_buildup_days{
+      fields, "urban_buildup_days", {ext::hru_dim}, {.run_start = RunStart::clear}};
   Integer<1> urban_type{fields, "urban_type", {ext::hru_dim}};
   // Grassed-waterway geometry and flow table: (element 1..13, HRU).
   Real<2> waterway_table{fields, "waterway_table", {ext::fixed<13>, ext::hru_dim}};

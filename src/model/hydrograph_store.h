@@ -81,16 +81,23 @@ struct hydrograph_store {
   // Code of the subbasin that fills the location.
   Integer<1> subed{fields, "subed", {ext::hydrograph_slot_dim}};
   // Routed values 2..7, 11, 12 summed over the printed years.
-  Real<2> run_totals{fields, "run_totals", {ext::fixed<8>, ext::hydrograph_slot_dim}};
+  Real<2> run_totals{fields,
+                     "run_totals",
+                     {ext::fixed<8>, ext::hydrograph_slot_dim},
+                     {.run_start = RunStart::clear}};
   // Value (routed_vars), location.
-  Real<2> loads{fields, "loads", {ext::routed_variable_count, ext::hydrograph_slot_dim}};
+  Real<2> loads{fields,
+                "loads",
+                {ext::routed_variable_count, ext::hydrograph_slot_dim},
+                {.run_start = RunStart::clear}};
   // Added to the next inflow of the location.
   Real<2> carryover_loads{
       fields, "carryover_loads", {ext::routed_variable_count, ext::hydrograph_slot_dim}};
   // Value, location, step.
   Real<3> step_loads{fields,
                      "step_loads",
-                     {ext::routed_variable_count, ext::hydrograph_slot_dim, ext::steps_per_day}};
+                     {ext::routed_variable_count, ext::hydrograph_slot_dim, ext::steps_per_day},
+                     {.run_start = RunStart::clear}};
   Real<1> drainage_area{fields, "drainage_area", {ext::hydrograph_slot_dim}};              // km2
   Real<1> urban_weighted_area{fields, "urban_weighted_area", {ext::hydrograph_slot_dim}};  // km2
   // Step, location, day of a 4-day ring; m3/s.

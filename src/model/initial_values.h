@@ -1,4 +1,4 @@
-// The initial-value passes: every table of the state gets its start value
+// The initial-value passes: every field of the state gets its start value
 // before any input is read. allocate_model_arrays runs them in this order.
 #pragma once
 
@@ -6,7 +6,7 @@ namespace velk {
 
 struct ModelState;
 
-// Declared start values of every table; the sizing values of the
+// Declared start values of every field; the sizing values of the
 // landscape-routing flag, operation slots and plantings give way to their
 // run-time values.
 void zero_state_part1(ModelState& state);

@@ -8,22 +8,11 @@ namespace {
 
 template <class Record>
 void collect(std::vector<FieldList*>& lists, Record& record) {
-  lists.push_back(&record.fields);
-}
-
-void collect(std::vector<FieldList*>& lists, hru_state& record) {
-  lists.push_back(&static_cast<hru_state_identity&>(record).fields);
-  lists.push_back(&static_cast<hru_state_phenology&>(record).fields);
-  lists.push_back(&static_cast<hru_state_water&>(record).fields);
-  lists.push_back(&static_cast<hru_state_plants&>(record).fields);
-  lists.push_back(&static_cast<hru_state_nutrients&>(record).fields);
-  lists.push_back(&static_cast<hru_state_impoundments&>(record).fields);
-  lists.push_back(&static_cast<hru_state_septic_urban&>(record).fields);
-}
-
-void collect(std::vector<FieldList*>& lists, reach_storage_structure& record) {
-  lists.push_back(&static_cast<reach_storage_structure_inputs&>(record).fields);
-  lists.push_back(&static_cast<reach_storage_structure_outlets&>(record).fields);
+  if constexpr (requires { record.field_lists(); }) {
+    for (FieldList* list : record.field_lists()) lists.push_back(list);
+  } else {
+    lists.push_back(&record.fields);
+  }
 }
 
 }  // namespace
@@ -39,14 +28,64 @@ ModelState::ModelState() {
       if (field->lifecycle() == Lifecycle::daily) daily_.push_back(field);
     }
   }
+  resolve_run_start_declarations();
+}
+
+namespace {
+
+FieldBase& named_field(const ModelState& s, const FieldBase& by, std::string_view name,
+                       const char* role) {
+  FieldBase* field = s.find_field(name);
+  if (field == nullptr) {
+    throw TableError(std::string(role) + " " + by.full_name() + " names no field " +
+                     std::string(name));
+  }
+  return *field;
+}
+
+template <class T>
+void check_scalar_kind(const FieldBase& table, const FieldBase& scalar) {
+  if (!scalar.is_scalar() || table.kind() != scalar.kind() || table.rank() != 1 ||
+      dynamic_cast<const Scalar<T>*>(&scalar) == nullptr) {
+    throw TableError("run-start copy " + table.full_name() +
+                     " of a different kind: " + scalar.full_name());
+  }
+}
+
+}  // namespace
+
+// Resolves the names of the run-start declarations once, and checks that a
+// field restored from a copy declares no other run-start value.
+void ModelState::resolve_run_start_declarations() {
+  std::vector<const FieldBase*> restored;
   for (FieldBase* field : fields_) {
-    if (field->copy_of().empty()) continue;
-    FieldBase* live = find_field(field->copy_of());
-    if (live == nullptr) {
-      throw TableError("run-start copy " + field->full_name() + " names no field " +
-                       std::string(field->copy_of()));
+    if (!field->copy_of().empty()) {
+      FieldBase& live = named_field(*this, *field, field->copy_of(), "run-start copy");
+      copies_.push_back({field, &live});
+      restored.push_back(&live);
     }
-    copies_.push_back({field, live});
+    const auto names = field->element_copy_of();
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      FieldBase& scalar = named_field(*this, *field, names[k], "run-start copy");
+      visit(*field, [&](auto& table) {
+        using T = typename std::remove_cvref_t<decltype(table)>::value_type;
+        check_scalar_kind<T>(*field, scalar);
+      });
+      element_copies_.push_back({field, static_cast<std::int64_t>(k) + 1, &scalar});
+      restored.push_back(&scalar);
+    }
+    if (field->run_start() == RunStart::from_field) {
+      sources_.push_back(
+          {field, &named_field(*this, *field, field->run_start_source(), "run-start source of")});
+    } else if (field->run_start() != RunStart::keep) {
+      run_start_.push_back(field);
+    }
+  }
+  for (const FieldBase* live : restored) {
+    if (live->run_start() != RunStart::keep) {
+      throw TableError(live->full_name() +
+                       " has a run-start copy and declares another run-start value");
+    }
   }
 }
 
@@ -67,19 +106,59 @@ void ModelState::allocate_tables() {
 }
 
 void ModelState::set_start_values() {
-  for (FieldBase* field : fields_) field->set_start_value();
+  for (FieldBase* field : fields_) {
+    if (field->lifecycle() != Lifecycle::preset) field->set_start_value();
+  }
 }
 
 void ModelState::clear_daily_fields() {
   for (FieldBase* field : daily_) field->reset_daily();
 }
 
+namespace {
+
+// Calls fn with the scalar of a pair as its own type.
+template <class F>
+void with_scalar(FieldBase& scalar, F&& fn) {
+  visit(scalar, [&](auto& field) {
+    if constexpr (requires { field.copy_to_element(scalar, 0); }) fn(field);
+  });
+}
+
+}  // namespace
+
 void ModelState::save_run_start_copies() {
   for (const CopyPair& pair : copies_) pair.copy->copy_from(*pair.live);
+  for (const ElementCopy& e : element_copies_) {
+    with_scalar(*e.scalar, [&](auto& scalar) { scalar.copy_to_element(*e.table, e.index); });
+  }
 }
 
 void ModelState::restore_run_start_copies() {
   for (const CopyPair& pair : copies_) pair.live->copy_from(*pair.copy);
+  for (const ElementCopy& e : element_copies_) {
+    with_scalar(*e.scalar, [&](auto& scalar) { scalar.copy_from_element(*e.table, e.index); });
+  }
+}
+
+void ModelState::apply_run_start_behaviours() {
+  for (FieldBase* field : run_start_) {
+    switch (field->run_start()) {
+      case RunStart::clear:
+        field->clear();
+        break;
+      case RunStart::one:
+        field->set_to_one();
+        break;
+      case RunStart::start_value:
+        field->set_start_value();
+        break;
+      case RunStart::keep:
+      case RunStart::from_field:
+        break;
+    }
+  }
+  for (const SourcePair& pair : sources_) pair.field->copy_from(*pair.source);
 }
 
 std::size_t ModelState::table_bytes() const {

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "fileio/units.h"
-#include "model/fields.h"
-#include "model/model_dimensions.h"
 #include "model/basin_parameters.h"
 #include "model/bmp_substep.h"
 #include "model/channel_geometry.h"
 #include "model/current_command.h"
 #include "model/current_objects.h"
 #include "model/current_operation.h"
+#include "model/daily_deposition_read.h"
 #include "model/elevation_band.h"
 #include "model/fertilizer_db_record.h"
+#include "model/fields.h"
 #include "model/forecast_region_month.h"
 #include "model/freeze_thaw_parameters.h"
 #include "model/hru_day.h"
@@ -33,6 +33,7 @@
 #include "model/hru_work.h"
 #include "model/hydrograph_store.h"
 #include "model/landscape_unit.h"
+#include "model/model_dimensions.h"
 #include "model/pesticide_db_record.h"
 #include "model/pesticide_in_use.h"
 #include "model/plant_db_record.h"
@@ -72,66 +73,66 @@
 namespace velk {
 
 // Every record type of the state, in allocation order.
-#define VELK_STATE_RECORDS(X) \
-  X(hru_state) \
-  X(reach_state) \
-  X(hru_work) \
-  X(subbasin_state) \
-  X(landscape_unit) \
-  X(point_source_record) \
-  X(run_control) \
-  X(weather_gage) \
-  X(septic_db_record) \
-  X(reach_output_sums) \
+#define VELK_STATE_RECORDS(X)   \
+  X(hru_state)                  \
+  X(reach_state)                \
+  X(hru_work)                   \
+  X(subbasin_state)             \
+  X(landscape_unit)             \
+  X(point_source_record)        \
+  X(run_control)                \
+  X(weather_gage)               \
+  X(septic_db_record)           \
+  X(reach_output_sums)          \
   X(subbasin_deposition_record) \
-  X(subbasin_substep) \
-  X(subbasin_month) \
-  X(elevation_band) \
-  X(channel_geometry) \
-  X(forecast_region_month) \
-  X(subbasin_output_sums) \
-  X(hru_layer_state) \
-  X(hru_pesticide_state) \
-  X(transfer_window) \
-  X(reservoir_state) \
-  X(reservoir_output_sums) \
-  X(pesticide_db_record) \
-  X(plant_db_record) \
-  X(fertilizer_db_record) \
-  X(urban_db_record) \
-  X(hru_planting) \
-  X(tillage_db_record) \
-  X(routing_command) \
-  X(hydrograph_store) \
-  X(hru_scheduled_practice) \
-  X(hru_operation) \
-  X(hru_output_sums) \
-  X(hru_substep) \
-  X(hru_elevation_band) \
-  X(pesticide_in_use) \
-  X(simulation_clock) \
-  X(reach_substep) \
-  X(watershed_sums) \
-  X(reservoir_substep) \
-  X(basin_parameters) \
-  X(subbasin_bmp) \
-  X(reach_storage_structure) \
-  X(bmp_substep) \
-  X(reach_trapezoid_structure) \
-  X(hru_urban_bmp) \
-  X(subbasin_urban_bmp) \
-  X(soil_heat_grid) \
-  X(hru_soil_temperature_node) \
-  X(current_command) \
-  X(current_objects) \
-  X(current_operation) \
-  X(freeze_thaw_parameters) \
-  X(hru_day) \
-  X(reach_day) \
-  X(run_start_copy) \
-  X(stream_quality_parameters) \
-  X(watershed_constants) \
-  X(watershed_daily) \
+  X(subbasin_substep)           \
+  X(subbasin_month)             \
+  X(elevation_band)             \
+  X(channel_geometry)           \
+  X(forecast_region_month)      \
+  X(subbasin_output_sums)       \
+  X(hru_layer_state)            \
+  X(hru_pesticide_state)        \
+  X(transfer_window)            \
+  X(reservoir_state)            \
+  X(reservoir_output_sums)      \
+  X(pesticide_db_record)        \
+  X(plant_db_record)            \
+  X(fertilizer_db_record)       \
+  X(urban_db_record)            \
+  X(hru_planting)               \
+  X(tillage_db_record)          \
+  X(routing_command)            \
+  X(hydrograph_store)           \
+  X(hru_scheduled_practice)     \
+  X(hru_operation)              \
+  X(hru_output_sums)            \
+  X(hru_substep)                \
+  X(hru_elevation_band)         \
+  X(pesticide_in_use)           \
+  X(simulation_clock)           \
+  X(reach_substep)              \
+  X(watershed_sums)             \
+  X(reservoir_substep)          \
+  X(basin_parameters)           \
+  X(subbasin_bmp)               \
+  X(reach_storage_structure)    \
+  X(bmp_substep)                \
+  X(reach_trapezoid_structure)  \
+  X(hru_urban_bmp)              \
+  X(subbasin_urban_bmp)         \
+  X(soil_heat_grid)             \
+  X(hru_soil_temperature_node)  \
+  X(current_command)            \
+  X(current_objects)            \
+  X(current_operation)          \
+  X(freeze_thaw_parameters)     \
+  X(hru_day)                    \
+  X(reach_day)                  \
+  X(run_start_copy)             \
+  X(stream_quality_parameters)  \
+  X(watershed_constants)        \
+  X(watershed_daily)            \
   X(weather_file_state)
 
 struct ModelState {
@@ -146,21 +147,29 @@ struct ModelState {
 
   // The file connections of the run, by unit number.
   Units units;
+  // The list read of the daily deposition record, bound at set-up.
+  DailyDepositionRead daily_deposition_read;
 
-  // Every declared table, in allocation order.
-  const std::vector<FieldBase*>& all_fields() const { return fields_; }
-  // The table named "record.field", or nullptr.
+  // Every declared field, tables and scalars, in allocation order.
+  const std::vector<FieldBase*>& all_fields() const {
+    return fields_;
+  }
+  // The field named "record.field", or nullptr.
   FieldBase* find_field(std::string_view full_name) const;
 
   // Creates every declared table from model_dimensions, filled with blanks.
   void allocate_tables();
-  // Gives every declared table its declared start value.
+  // Gives every declared field its declared start value (fields declared
+  // preset keep theirs).
   void set_start_values();
-  // Gives every table declared daily its start-of-day value.
+  // Gives every field declared daily its start-of-day value.
   void clear_daily_fields();
-  // Copies every live table into its run-start copy, or back.
+  // Copies every live field into its run-start copy, or back.
   void save_run_start_copies();
   void restore_run_start_copies();
+  // Gives every field its declared run-start value: cleared, set to 1, to its
+  // start value or to the value of its source field.
+  void apply_run_start_behaviours();
   // Total bytes held by the declared tables.
   std::size_t table_bytes() const;
 
@@ -169,9 +178,30 @@ struct ModelState {
     FieldBase* copy;
     FieldBase* live;
   };
+  // Element `index` of a one-dimensional table holds the copy of a scalar.
+  struct ElementCopy {
+    FieldBase* table;
+    std::int64_t index;
+    FieldBase* scalar;
+  };
+  struct SourcePair {
+    FieldBase* field;
+    FieldBase* source;
+  };
+  void resolve_run_start_declarations();
+
   std::vector<FieldBase*> fields_;
   std::vector<FieldBase*> daily_;
+  std::vector<FieldBase*> run_start_;
   std::vector<CopyPair> copies_;
+  std::vector<ElementCopy> element_copies_;
+  std::vector<SourcePair> sources_;
 };
+
+// Clears the record of the HRU-day (every value to 0, one block at once); the
+// land phase calls it before each HRU-day.
+inline void clear_hru_day(ModelState& s) {
+  s.hru_day.clear();
+}
 
 }  // namespace velk

@@ -15,8 +15,10 @@ struct pesticide_in_use {
   // Pesticide of the current HRU-day leached below the profile, kg/ha.
   Real<1> second_load_today{fields, "second_load_today", {ext::pesticide_slot_dim}};
   // Run totals applied and decayed in the soil, kg/ha.
-  Real<1> applied_total{fields, "applied_total", {ext::pesticide_slot_dim}};
-  Real<1> decayed_total{fields, "decayed_total", {ext::pesticide_slot_dim}};
+  Real<1> applied_total{
+      fields, "applied_total", {ext::pesticide_slot_dim}, {.run_start = RunStart::clear}};
+  Real<1> decayed_total{
+      fields, "decayed_total", {ext::pesticide_slot_dim}, {.run_start = RunStart::clear}};
 };
 
 }  // namespace velk

@@ -9,10 +9,18 @@ struct point_source_record {
   FieldList fields{"point_source_record"};
 
   // Read positions, by record-file number
-  Integer<1> subdaily_first_read{
-      fields, "subdaily_first_read", {ext::subdaily_record_dim}, {.start = 1}};
-  Integer<1> daily_first_read{fields, "daily_first_read", {ext::daily_record_dim}, {.start = 1}};
-  Integer<1> dated_first_read{fields, "dated_first_read", {ext::dated_record_dim}, {.start = 1}};
+  Integer<1> subdaily_first_read{fields,
+                                 "subdaily_first_read",
+                                 {ext::subdaily_record_dim},
+                                 {.start = 1, .run_start = RunStart::one}};
+  Integer<1> daily_first_read{fields,
+                              "daily_first_read",
+                              {ext::daily_record_dim},
+                              {.start = 1, .run_start = RunStart::one}};
+  Integer<1> dated_first_read{fields,
+                              "dated_first_read",
+                              {ext::dated_record_dim},
+                              {.start = 1, .run_start = RunStart::one}};
   Integer<1> dated_year{fields, "dated_year", {ext::dated_record_dim}};
   Integer<1> dated_day{fields, "dated_day", {ext::dated_record_dim}};
 
@@ -103,7 +111,7 @@ struct point_source_record {
       fields, "monthly_sorpst_mg", {ext::monthly_record_dim, ext::year_dim, ext::fixed<12>}};
 
   // Daily record file header
-  std::int32_t daily_layout_flag = 0;  // line 5 of the daily record file read last
+  VELK_SCALAR(std::int32_t, daily_layout_flag);  // line 5 of the daily record file read last
 };
 
 }  // namespace velk

@@ -12,15 +12,20 @@ namespace velk {
 struct reach_output_sums {
   FieldList fields{"reach_output_sums"};
 
-  Real<2> run{fields, "run", {ext::reach_output_variable_count, ext::reach_or_subbasin_plus1}};
+  Real<2> run{fields,
+              "run",
+              {ext::reach_output_variable_count, ext::reach_or_subbasin_plus1},
+              {.run_start = RunStart::clear}};
   Real<2> daily{fields,
                 "daily",
                 {ext::reach_output_variable_count, ext::reach_or_subbasin_plus1},
                 {.lifecycle = Lifecycle::daily}};
   Real<2> monthly{
       fields, "monthly", {ext::reach_output_variable_count, ext::reach_or_subbasin_plus1}};
-  Real<2> annual{
-      fields, "annual", {ext::reach_output_variable_count, ext::reach_or_subbasin_plus1}};
+  Real<2> annual{fields,
+                 "annual",
+                 {ext::reach_output_variable_count, ext::reach_or_subbasin_plus1},
+                 {.run_start = RunStart::clear}};
   Real<3> step_values{fields,
                       "step_values",
                       {ext::reach_output_variable_count, ext::reach_dim, ext::steps_per_day},

@@ -21,11 +21,12 @@ struct reach_state {
   Real<1> water_temp_fall_intercept{fields, "water_temp_fall_intercept", {ext::hru_dim}};
   Real<1> water_temp_fall_slope{fields, "water_temp_fall_slope", {ext::hru_dim}};
   // Channel, bank storage, water quality and sediment of the reach.
-  Real<1> algae_mg_l{fields, "algae_mg_l", {ext::reach_dim}};
+  Real<1> algae_mg_l{fields, "algae_mg_l", {ext::reach_dim}, {.run_start = RunStart::clear}};
   Real<1> bank_alpha_per_day{fields, "bank_alpha_per_day", {ext::reach_or_subbasin_plus1}};
   Real<1> bank_recession_factor{fields, "bank_recession_factor", {ext::reach_or_subbasin_plus1}};
-  Real<1> ammonium_mg_l{fields, "ammonium_mg_l", {ext::reach_dim}};
-  Real<1> bank_storage_m3{fields, "bank_storage_m3", {ext::reach_dim}};
+  Real<1> ammonium_mg_l{fields, "ammonium_mg_l", {ext::reach_dim}, {.run_start = RunStart::clear}};
+  Real<1> bank_storage_m3{
+      fields, "bank_storage_m3", {ext::reach_dim}, {.run_start = RunStart::clear}};
   Real<1> ammonium_oxidation_rate{fields, "ammonium_oxidation_rate", {ext::reach_dim}};
   Real<1> nitrite_oxidation_rate{fields, "nitrite_oxidation_rate", {ext::reach_dim}};
   Real<1> organic_n_hydrolysis_rate{fields, "organic_n_hydrolysis_rate", {ext::reach_dim}};
@@ -46,8 +47,9 @@ struct reach_state {
   Real<1> initial_width_m{fields, "initial_width_m", {ext::reach_dim}};
   // (reach, month)
   Real<2> monthly_erodibility{fields, "monthly_erodibility", {ext::reach_dim, ext::fixed<12>}};
-  Real<1> chlorophyll_a{fields, "chlorophyll_a", {ext::reach_dim}};
-  Real<1> pesticide_water_mg_m3{fields, "pesticide_water_mg_m3", {ext::reach_dim}};
+  Real<1> chlorophyll_a{fields, "chlorophyll_a", {ext::reach_dim}, {.run_start = RunStart::clear}};
+  Real<1> pesticide_water_mg_m3{
+      fields, "pesticide_water_mg_m3", {ext::reach_dim}, {.run_start = RunStart::clear}};
   Real<1> pesticide_partition_coef{fields, "pesticide_partition_coef", {ext::reach_dim}};
   Real<1> pesticide_mixing_velocity{fields, "pesticide_mixing_velocity", {ext::reach_dim}};
   Real<1> pesticide_reaction_rate{fields, "pesticide_reaction_rate", {ext::reach_dim}};
@@ -57,24 +59,30 @@ struct reach_state {
   Real<1> pesticide_volatilization_velocity{
       fields, "pesticide_volatilization_velocity", {ext::reach_dim}};
   Real<1> water_depth_m{fields, "water_depth_m", {ext::reach_dim}};
-  Real<1> soluble_p_mg_l{fields, "soluble_p_mg_l", {ext::reach_dim}};
-  Real<1> prev_step_inflow{fields, "prev_step_inflow", {ext::reach_dim}};    // m3
-  Real<1> prev_step_outflow{fields, "prev_step_outflow", {ext::reach_dim}};  // m3
+  Real<1> soluble_p_mg_l{
+      fields, "soluble_p_mg_l", {ext::reach_dim}, {.run_start = RunStart::clear}};
+  Real<1> prev_step_inflow{
+      fields, "prev_step_inflow", {ext::reach_dim}, {.run_start = RunStart::clear}};  // m3
+  Real<1> prev_step_outflow{
+      fields, "prev_step_outflow", {ext::reach_dim}, {.run_start = RunStart::clear}};  // m3
   Integer<1> hold_outflow_flag{
       fields, "hold_outflow_flag", {ext::reach_dim}};  // 1: the outflow is held in storage
-  Real<1> nitrate_mg_l{fields, "nitrate_mg_l", {ext::reach_dim}};
-  Real<1> nitrite_mg_l{fields, "nitrite_mg_l", {ext::reach_dim}};
-  Real<1> organic_n_mg_l{fields, "organic_n_mg_l", {ext::reach_dim}};
-  Real<1> organic_p_mg_l{fields, "organic_p_mg_l", {ext::reach_dim}};
+  Real<1> nitrate_mg_l{fields, "nitrate_mg_l", {ext::reach_dim}, {.run_start = RunStart::clear}};
+  Real<1> nitrite_mg_l{fields, "nitrite_mg_l", {ext::reach_dim}, {.run_start = RunStart::clear}};
+  Real<1> organic_n_mg_l{
+      fields, "organic_n_mg_l", {ext::reach_dim}, {.run_start = RunStart::clear}};
+  Real<1> organic_p_mg_l{
+      fields, "organic_p_mg_l", {ext::reach_dim}, {.run_start = RunStart::clear}};
   Real<1> bed_pesticide_saved{fields,
                               "bed_pesticide_saved",
                               {ext::reach_dim},
                               {.copy_of = "reach_state.bed_pesticide_mg_m3"}};
   Real<1> bacteria_lp{fields, "bacteria_lp", {ext::reach_dim}};
   Real<1> bacteria_p{fields, "bacteria_p", {ext::reach_dim}};
-  Real<1> cbod_mg_l{fields, "cbod_mg_l", {ext::reach_dim}};
-  Real<1> dissolved_oxygen_mg_l{fields, "dissolved_oxygen_mg_l", {ext::reach_dim}};
-  Real<1> storage_m3{fields, "storage_m3", {ext::reach_dim}};
+  Real<1> cbod_mg_l{fields, "cbod_mg_l", {ext::reach_dim}, {.run_start = RunStart::clear}};
+  Real<1> dissolved_oxygen_mg_l{
+      fields, "dissolved_oxygen_mg_l", {ext::reach_dim}, {.run_start = RunStart::clear}};
+  Real<1> storage_m3{fields, "storage_m3", {ext::reach_dim}, {.run_start = RunStart::clear}};
   Real<1> cbod_decay_rate{fields, "cbod_decay_rate", {ext::reach_dim}};
   Real<1> reaeration_rate{fields, "reaeration_rate", {ext::reach_dim}};
   Real<1> cbod_settling_rate{fields, "cbod_settling_rate", {ext::reach_dim}};
@@ -88,7 +96,8 @@ struct reach_state {
   Real<1> pesticide_burial_velocity{fields, "pesticide_burial_velocity", {ext::reach_dim}};
   Real<1> bed_pesticide_mg_m3{fields, "bed_pesticide_mg_m3", {ext::reach_dim}};
   Real<1> bed_pesticide_reaction_rate{fields, "bed_pesticide_reaction_rate", {ext::reach_dim}};
-  Real<1> sediment_storage_t{fields, "sediment_storage_t", {ext::reach_dim}};
+  Real<1> sediment_storage_t{
+      fields, "sediment_storage_t", {ext::reach_dim}, {.run_start = RunStart::clear}};
   Real<1> ch_vel{fields, "ch_vel", {ext::reach_dim}};  // m/s
   Real<1> bank_sand_fraction{fields, "bank_sand_fraction", {ext::reach_dim}};
   Real<1> bank_silt_fraction{fields, "bank_silt_fraction", {ext::reach_dim}};
@@ -122,7 +131,11 @@ struct reach_state {
   Real<1> suspended_gravel_t{fields, "suspended_gravel_t", {ext::reach_dim}};
   Real<1> bank_revap_coef{fields, "bank_revap_coef", {ext::reach_or_subbasin_plus1}};
   Real<1> main_channel_length_km{fields, "main_channel_length_km", {ext::reach_or_subbasin_plus1}};
-  Real<1> main_channel_depth_m{fields, "main_channel_depth_m", {ext::reach_or_subbasin_plus1}};
+  Real<1> main_channel_depth_m{
+      fields,
+      "main_channel_depth_m",
+      {ext::reach_or_subbasin_plus1},
+      {.run_start = RunStart::from_field, .run_start_source = "reach_state.initial_depth_m"}};
   Real<1> main_channel_side_slope{
       fields, "main_channel_side_slope", {ext::reach_or_subbasin_plus1}};
   Real<1> initial_depth_m{fields, "initial_depth_m", {ext::reach_or_subbasin_plus1}};

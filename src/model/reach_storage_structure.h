@@ -6,6 +6,7 @@
 
 namespace velk {
 
-struct reach_storage_structure : reach_storage_structure_inputs, reach_storage_structure_outlets {};
+struct reach_storage_structure
+    : SplitRecord<reach_storage_structure_inputs, reach_storage_structure_outlets> {};
 
 }  // namespace velk

@@ -12,8 +12,9 @@ struct reservoir_output_sums {
   FieldList fields{"reservoir_output_sums"};
 
   Real<2> monthly{fields, "monthly", {ext::fixed<41>, ext::reservoir_dim}};
-  Real<2> run{fields, "run", {ext::fixed<41>, ext::reservoir_dim}};
-  Real<2> annual{fields, "annual", {ext::fixed<41>, ext::reservoir_dim}};
+  Real<2> run{fields, "run", {ext::fixed<41>, ext::reservoir_dim}, {.run_start = RunStart::clear}};
+  Real<2> annual{
+      fields, "annual", {ext::fixed<41>, ext::reservoir_dim}, {.run_start = RunStart::clear}};
 };
 
 }  // namespace velk

@@ -70,7 +70,8 @@ struct reservoir_state {
   Real<1> volume_saved{
       fields, "volume_saved", {ext::reservoir_dim}, {.copy_of = "reservoir_state.volume_m3"}};
   // Contents, spillway points, operation and weir outflow.
-  Real<1> chlorophyll_a{fields, "chlorophyll_a", {ext::reservoir_dim}};
+  Real<1> chlorophyll_a{
+      fields, "chlorophyll_a", {ext::reservoir_dim}, {.run_start = RunStart::clear}};
   Real<1> emergency_area_ha{fields, "emergency_area_ha", {ext::reservoir_dim}};
   Real<1> emergency_volume_m3{fields, "emergency_volume_m3", {ext::reservoir_dim}};
   Real<1> bottom_conductivity{fields, "bottom_conductivity", {ext::reservoir_dim}};
@@ -83,14 +84,21 @@ struct reservoir_state {
   Real<1> principal_area_ha{fields, "principal_area_ha", {ext::reservoir_dim}};
   Real<1> principal_volume_m3{fields, "principal_volume_m3", {ext::reservoir_dim}};
   Real<1> avg_release_m3_day{fields, "avg_release_m3_day", {ext::reservoir_dim}};
-  Real<1> secchi_depth_m{fields, "secchi_depth_m", {ext::reservoir_dim}};
+  Real<1> secchi_depth_m{
+      fields, "secchi_depth_m", {ext::reservoir_dim}, {.run_start = RunStart::clear}};
   Real<1> sediment_t_m3{fields, "sediment_t_m3", {ext::reservoir_dim}};
-  Real<1> sand_t_m3{fields, "sand_t_m3", {ext::reservoir_dim}};
-  Real<1> silt_t_m3{fields, "silt_t_m3", {ext::reservoir_dim}};
-  Real<1> clay_t_m3{fields, "clay_t_m3", {ext::reservoir_dim}};
-  Real<1> small_aggregate_t_m3{fields, "small_aggregate_t_m3", {ext::reservoir_dim}};
-  Real<1> large_aggregate_t_m3{fields, "large_aggregate_t_m3", {ext::reservoir_dim}};
-  Real<1> gravel_t_m3{fields, "gravel_t_m3", {ext::reservoir_dim}};
+  Real<1> sand_t_m3{fields, "sand_t_m3", {ext::reservoir_dim}, {.run_start = RunStart::clear}};
+  Real<1> silt_t_m3{
+      fields,
+      "silt_t_m3",
+      {ext::reservoir_dim},
+      {.run_start = RunStart::from_field, .run_start_source = "reservoir_state.sediment_saved"}};
+  Real<1> clay_t_m3{fields, "clay_t_m3", {ext::reservoir_dim}, {.run_start = RunStart::clear}};
+  Real<1> small_aggregate_t_m3{
+      fields, "small_aggregate_t_m3", {ext::reservoir_dim}, {.run_start = RunStart::clear}};
+  Real<1> large_aggregate_t_m3{
+      fields, "large_aggregate_t_m3", {ext::reservoir_dim}, {.run_start = RunStart::clear}};
+  Real<1> gravel_t_m3{fields, "gravel_t_m3", {ext::reservoir_dim}, {.run_start = RunStart::clear}};
   Real<1> soluble_p_kg{fields, "soluble_p_kg", {ext::reservoir_dim}};
   Integer<1> subbasin{fields, "subbasin", {ext::reservoir_dim}};
   Real<1> volume_m3{fields, "volume_m3", {ext::reservoir_dim}};
@@ -120,8 +128,8 @@ struct reservoir_state {
       fields, "measured_monthly_outflow", {ext::reservoir_dim, ext::fixed<12>, ext::year_dim}};
 
   // Held once for all reservoirs: the last reservoir file read sets them.
-  std::int32_t release_steps_per_day = 0;
-  std::int32_t nutrient_method = 0;
+  VELK_SCALAR(std::int32_t, release_steps_per_day);
+  VELK_SCALAR(std::int32_t, nutrient_method);
 };
 
 }  // namespace velk

@@ -25,32 +25,33 @@ struct simulation_clock {
                                      {ext::fixed<13>},
                                      {.start_list = common_year_month_starts}};
   // Printed simulation days that fell in each calendar month.
-  Integer<1> printed_days_in_month{fields, "printed_days_in_month", {ext::fixed<12>}};
+  Integer<1> printed_days_in_month{
+      fields, "printed_days_in_month", {ext::fixed<12>}, {.run_start = RunStart::clear}};
 
   // Year and day; during input `day` carries the number of the subbasin,
   // reservoir or record file being read.
-  std::int32_t day = 0;
-  std::int32_t calendar_year = 0;
-  std::int32_t year_first_day = 0;
-  std::int32_t next_land_use_update = 1;
+  VELK_SCALAR(std::int32_t, day);
+  VELK_SCALAR(std::int32_t, calendar_year);
+  VELK_SCALAR(std::int32_t, year_first_day);
+  VELK_SCALAR(std::int32_t, next_land_use_update, .start = 1);
 
   // Year and day of the loop, month bookkeeping, forecast and record positions.
-  std::int32_t year_index = 0;
-  std::int32_t non_leap_year = 0;
-  std::int32_t day_of_year = 0;
-  std::int32_t month = 0;
-  std::int32_t previous_month = 0;
-  std::int32_t month_count = 0;
-  std::int32_t day_cycle_30 = 0;
-  std::int32_t output_period_started = 0;
-  std::int32_t forecast_active = 0;
-  std::int32_t forecast_days = 0;
+  VELK_SCALAR(std::int32_t, year_index);
+  VELK_SCALAR(std::int32_t, non_leap_year);
+  VELK_SCALAR(std::int32_t, day_of_year);
+  VELK_SCALAR(std::int32_t, month);
+  VELK_SCALAR(std::int32_t, previous_month);
+  VELK_SCALAR(std::int32_t, month_count, .run_start = RunStart::clear);
+  VELK_SCALAR(std::int32_t, day_cycle_30);
+  VELK_SCALAR(std::int32_t, output_period_started, .run_start = RunStart::clear);
+  VELK_SCALAR(std::int32_t, forecast_active, .run_start = RunStart::clear);
+  VELK_SCALAR(std::int32_t, forecast_days, .run_start = RunStart::clear);
   // Simulated days of the month or year being closed by the output steps.
-  std::int32_t period_days = 0;
+  VELK_SCALAR(std::int32_t, period_days);
   // 1 until the monthly deposition record of the first simulated month is found.
-  std::int32_t deposition_search_pending = 1;
+  VELK_SCALAR(std::int32_t, deposition_search_pending, .start = 1);
   std::int32_t& deposition_start_pending = deposition_search_pending;
-  std::int32_t deposition_month_index = 0;
+  VELK_SCALAR(std::int32_t, deposition_month_index);
   // Day slots of the four-day sub-daily flow ring: today and the three days before.
   Integer<1> step_ring_day_slots{
       fields, "step_ring_day_slots", {ext::fixed<4>}, {.start_list = step_ring_start_slots}};

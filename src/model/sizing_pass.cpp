@@ -7,6 +7,7 @@
 
 #include "fileio/input_file.h"
 #include "model/model_state.h"
+#include "model/operation_code.h"
 
 namespace velk {
 
@@ -220,12 +221,15 @@ void count_management_operations(model_dimensions& dims, const FileName& name) {
   FixedLine line("", mgt.name(), 0);
   while (operation_lines < max_operation_lines && mgt.read_fixed(line)) {
     ++operation_lines;
-    const std::int32_t code = line.t(17).i(2);
+    const OperationCode code = to_operation_code(line.t(17).i(2));
     const std::int32_t value = line.t(20).i(4);
-    // Pesticide applications (4) and continuous pesticide (15) both name a
-    // pesticide that the management reader puts in use.
-    if ((code == 4 || code == 15) && value > 0) mark_pesticide(dims, value);
-    if (code == 1) ++plantings;
+    // Pesticide applications and continuous pesticide both name a pesticide
+    // that the management reader puts in use.
+    if ((code == OperationCode::pesticide || code == OperationCode::continuous_pesticide) &&
+        value > 0) {
+      mark_pesticide(dims, value);
+    }
+    if (code == OperationCode::plant) ++plantings;
   }
   dims.mgt_record_dim = std::max(dims.mgt_record_dim, operation_lines + 1);
   dims.planting_dim = std::max(dims.planting_dim, plantings);
@@ -270,15 +274,15 @@ void raise_record_dim(std::int32_t& dim, std::int32_t file_number) {
 void count_routing_configuration(ModelState& state, PassCounts& counts, const FileName& name) {
   model_dimensions& dims = state.model_dimensions;
   InputFile fig = open_named(name);
-  std::int32_t icode = 1;
-  while (icode > 0) {
+  // The end command (code 0; any code below it ends as well) closes the list.
+  for (bool ended = false; !ended;) {
     const std::string text = fig.read_line();
     if (!text.empty() && text[0] == '*') continue;
     // Only the code, the output location and the first number size anything;
     // the later fields differ between the two command layouts.
     FixedLine command(text, fig.name(), fig.line_number());
     command.t(11);
-    icode = command.i(6);
+    const std::int32_t icode = command.i(6);
     const std::int32_t ic = command.i(6);
     const std::int32_t inum1 = command.i(6);
     switch (icode) {
@@ -337,6 +341,7 @@ void count_routing_configuration(ModelState& state, PassCounts& counts, const Fi
         break;  // no continuation line
     }
     dims.hydrograph_slot_dim = std::max(dims.hydrograph_slot_dim, ic);
+    ended = icode <= command_code::end;
   }
 }
 

@@ -9,9 +9,9 @@ struct watershed_constants {
   FieldList fields{"watershed_constants"};
 
   // Sum of the subbasin areas.
-  double area_km2 = 0;
+  VELK_SCALAR(double, area_km2);
 
-  double area_ha = 0;
+  VELK_SCALAR(double, area_ha);
 };
 
 }  // namespace velk

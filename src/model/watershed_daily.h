@@ -9,7 +9,7 @@ struct watershed_daily {
   FieldList fields{"watershed_daily"};
 
   // Potential evapotranspiration of the day read from the PET file, mm.
-  double pet_from_file = 0;
+  VELK_SCALAR(double, pet_from_file);
 };
 
 }  // namespace velk

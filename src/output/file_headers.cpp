@@ -8,10 +8,10 @@
 
 #include "fileio/form.h"
 #include "fileio/output_file.h"
+#include "fileio/unit_numbers.h"
 #include "model/model_state.h"
 #include "output/column_names.h"
 #include "output/output_steps.h"
-#include "output/output_units.h"
 #include "output/row_support.h"
 
 namespace velk {
@@ -89,7 +89,7 @@ void write_pesticide_headings(ModelState& s, OutputFile& out) {
 }
 
 void write_storm_water_result_headings(Units& units) {
-  OutputFile& sedfil = units.output(output_unit::bmp_sedfil);
+  OutputFile& sedfil = units.output(sedimentation_filter_output_unit);
   write_texts(sedfil, "(A21)", {"SED-FIL Basins output"});
   write_texts(sedfil, "(A200)",
               {"------------------------------   -------------------------- Sedimentation Pond "
@@ -99,7 +99,7 @@ void write_storm_water_result_headings(Units& units) {
               {"year", "day", "sub", "SFnum", "inflw(m3)", "outflw(m3)", "bypass(m3)",
                "recharg(m3)", "sedin(kg)", "sedout(kg)", "sbypass(kg)", "inflw(m3)", "outflw(m3)",
                "bypass(m3)", "recharg(m3)", "sedin(kg)", "sedout(kg)", "sbypass(kg)"});
-  OutputFile& ri = units.output(output_unit::bmp_ri);
+  OutputFile& ri = units.output(retention_irrigation_output_unit);
   ri.write_line("Retention-Irrigation output");
   write_texts(ri, "(5A6,30A12)",
               {"year", "day", "sub", "RInum", "inflw(m3)", "qbypass(m3)", "pmpflw(m3)",
@@ -138,26 +138,26 @@ void write_output_file_headers(ModelState& s) {
       select_columns(run.reach_print_vars, run.reach_print_var_count, reach_columns::count);
   const bool two_runs = run.special_project_mode == 1;
 
-  OutputFile& hru_out = units.output(output_unit::output_hru);
+  OutputFile& hru_out = units.output(hru_output_unit);
   write_banner_block(hru_out, run);
   if (run.calendar_dates == 0 || run.calendar_dates == 1) {
     write_column_block(hru_out, run.calendar_dates == 0 ? hru_heading_day : hru_heading_date,
                        output_layout.hru_column_names, hru, 10);
   }
   if (two_runs) {
-    OutputFile& out = units.output(output_unit::output2_hru);
+    OutputFile& out = units.output(second_hru_output_unit);
     write_banner_block(out, run);
     write_column_block(out, hru_heading_day, output_layout.hru_column_names, hru, 10);
   }
 
-  OutputFile& sub_out = units.output(output_unit::output_sub);
+  OutputFile& sub_out = units.output(subbasin_output_unit);
   write_banner_block(sub_out, run);
   if (run.calendar_dates == 0 || run.calendar_dates == 1) {
     write_column_block(sub_out, run.calendar_dates == 0 ? sub_heading_day : sub_heading_date,
                        output_layout.subbasin_column_names, sub, 10);
   }
 
-  OutputFile& rch_out = units.output(output_unit::output_rch);
+  OutputFile& rch_out = units.output(reach_output_unit);
   write_banner_block(rch_out, run);
   if (run.print_frequency == 3) {
     write_column_block(rch_out, rch_heading_step, output_layout.reach_column_names, rch, 12);
@@ -166,30 +166,30 @@ void write_output_file_headers(ModelState& s) {
                        output_layout.reach_column_names, rch, 12);
   }
   if (two_runs) {
-    OutputFile& out = units.output(output_unit::output2_rch);
+    OutputFile& out = units.output(second_reach_output_unit);
     write_banner_block(out, run);
     write_column_block(out, rch_heading_day, output_layout.reach_column_names, rch, 12);
   }
 
   const ColumnSelection reservoir = every_column(41);
-  write_banner_block(units.output(output_unit::output_rsv), run);
-  write_column_block(units.output(output_unit::output_rsv), rsv_heading,
+  write_banner_block(units.output(reservoir_output_unit), run);
+  write_column_block(units.output(reservoir_output_unit), rsv_heading,
                      output_layout.reservoir_column_names, reservoir, 12);
   if (two_runs) {
-    write_banner_block(units.output(output_unit::output2_rsv), run);
-    write_column_block(units.output(output_unit::output2_rsv), rsv_heading,
+    write_banner_block(units.output(second_reservoir_output_unit), run);
+    write_column_block(units.output(second_reservoir_output_unit), rsv_heading,
                        output_layout.reservoir_column_names, reservoir, 12);
   }
 
   if (run.impoundment_output == 1) {
-    OutputFile& out = units.output(output_unit::output_wtr);
+    OutputFile& out = units.output(impoundment_water_output_unit);
     write_banner_block(out, run);
     write_column_block(out, hru_heading_day, output_layout.impoundment_column_names,
                        every_column(40), 10);
   }
 
   if (run.pesticide_output != 0) {
-    OutputFile& out = units.output(output_unit::output_pes);
+    OutputFile& out = units.output(pesticide_output_unit);
     write_banner_block(out, run);
     write_pesticide_headings(s, out);
   }
@@ -197,7 +197,7 @@ void write_output_file_headers(ModelState& s) {
   write_storm_water_result_headings(units);
 
   if (run.pesticide_output == 2) {
-    write_literals(units.open_output(output_unit::weather_day, "weather_day.out"),
+    write_literals(units.open_output(weather_day_output_unit, "weather_day.out"),
                    "(2X,'SUB',5X,'SUBGIS',1X,' DAY',3X,' YEAR',6X,'SUB_KM',11X,' SLR',5X,'WND',"
                    "4X,'RELH')");
   }

@@ -7,12 +7,12 @@
 #include "core/single.h"
 #include "fileio/form.h"
 #include "fileio/output_file.h"
+#include "fileio/unit_numbers.h"
 #include "model/clock_rules.h"
 #include "model/model_state.h"
 #include "model/output_vars.h"
 #include "output/column_names.h"
 #include "output/output_schedule.h"
-#include "output/output_units.h"
 #include "output/row_forms.h"
 #include "output/row_support.h"
 
@@ -114,7 +114,7 @@ void write_binary_record(ModelState& s, std::int32_t j, const hru_output_row& ro
       .add(s.simulation_clock.day_of_year)
       .add(h.area_km2(j));
   for (int p = 1; p <= selection.count; ++p) record.add(row[selection.codes[p]]);
-  if (OutputFile* out = result_file(s.units, output_unit::outputb_hru)) out->write_record(record);
+  if (OutputFile* out = result_file(s.units, hru_binary_output_unit)) out->write_record(record);
 }
 
 // The text file of the period rows: "output.hru" in the first run,
@@ -122,9 +122,9 @@ void write_binary_record(ModelState& s, std::int32_t j, const hru_output_row& ro
 // second run included), none otherwise.
 OutputFile* period_file(ModelState& s) {
   const std::int32_t mode = s.run_control.special_project_mode;
-  if (mode == 1) return result_file(s.units, output_unit::output2_hru);
+  if (mode == 1) return result_file(s.units, second_hru_output_unit);
   if (s.current_objects.run_index == 1 && (mode == 0 || mode == 2)) {
-    return result_file(s.units, output_unit::output_hru);
+    return result_file(s.units, hru_output_unit);
   }
   return nullptr;
 }
@@ -384,10 +384,10 @@ void write_daily_hru_output(ModelState& s, std::int32_t j) {
   OutputFile* out = nullptr;
   CountedForm* counted = nullptr;
   if (mode == 1) {
-    out = result_file(s.units, output_unit::output2_hru);
+    out = result_file(s.units, second_hru_output_unit);
     counted = &day_form;
   } else if (first_run && (mode == 0 || mode == 2) && (day_of_year || calendar)) {
-    out = result_file(s.units, output_unit::output_hru);
+    out = result_file(s.units, hru_output_unit);
     if (mode == 0)
       counted = day_of_year ? &day_form : &date_form;
     else

@@ -7,12 +7,12 @@
 #include "core/single.h"
 #include "fileio/form.h"
 #include "fileio/output_file.h"
+#include "fileio/unit_numbers.h"
 #include "model/clock_rules.h"
 #include "model/model_state.h"
 #include "model/output_vars.h"
 #include "output/column_names.h"
 #include "output/output_schedule.h"
-#include "output/output_units.h"
 #include "output/row_forms.h"
 #include "output/row_support.h"
 
@@ -103,9 +103,9 @@ float sodium_adsorption_ratio_single(float ca, float mg, float na, float q_out) 
 OutputFile* row_file(ModelState& s) {
   const std::int32_t mode = s.run_control.special_project_mode;
   const bool first_run = s.current_objects.run_index == 1;
-  if (mode == 1) return result_file(s.units, output_unit::output2_rch);
+  if (mode == 1) return result_file(s.units, second_reach_output_unit);
   if (mode == 3 || (first_run && (mode == 0 || mode == 2))) {
-    return result_file(s.units, output_unit::output_rch);
+    return result_file(s.units, reach_output_unit);
   }
   return nullptr;
 }
@@ -235,7 +235,7 @@ void write_reach_daily_output(ModelState& s) {
     if (step_rows) {
       // Step rows go where the day-of-year rows of modes 0 and 3 go.
       if (!as_first_run_mode0) continue;
-      OutputFile* out = result_file(s.units, output_unit::output_rch);
+      OutputFile* out = result_file(s.units, reach_output_unit);
       if (out == nullptr) continue;
       const Form& form = step_form.for_count(selection.count + 1);
       for (std::int32_t step = 1; step <= s.model_dimensions.steps_per_day; ++step) {
@@ -256,11 +256,11 @@ void write_reach_daily_output(ModelState& s) {
     CountedForm* counted = nullptr;
     const bool calendar = run.calendar_dates == 1;
     if (mode == 1) {
-      out = result_file(s.units, output_unit::output2_rch);
+      out = result_file(s.units, second_reach_output_unit);
       counted = &day_form;
     } else if ((as_first_run_mode0 || (first_run && mode == 2)) &&
                (run.calendar_dates == 0 || calendar)) {
-      out = result_file(s.units, output_unit::output_rch);
+      out = result_file(s.units, reach_output_unit);
       if (mode == 2)
         counted = calendar ? &date_year_form : &day_year_form;
       else
@@ -285,7 +285,7 @@ void write_reach_daily_output(ModelState& s) {
       record.clear();
       record.add(r).add(s.subbasin_state.gis_number(r)).add(clock.day_of_year).add(area);
       for (int p = 1; p <= selection.count; ++p) record.add(row[selection.codes[p]]);
-      if (OutputFile* binary = result_file(s.units, output_unit::outputb_rch)) {
+      if (OutputFile* binary = result_file(s.units, reach_binary_output_unit)) {
         binary->write_record(record);
       }
     }

@@ -5,10 +5,10 @@
 
 #include "fileio/form.h"
 #include "fileio/output_file.h"
+#include "fileio/unit_numbers.h"
 #include "model/model_state.h"
 #include "output/file_headers.h"
 #include "output/output_steps.h"
-#include "output/output_units.h"
 
 namespace velk {
 
@@ -102,7 +102,7 @@ void write_weather_and_methods(OutputFile& out, const ModelState& s) {
 
 void write_run_options_summary(ModelState& s) {
   const run_control& run = s.run_control;
-  OutputFile& input_std = s.units.output(output_unit::input_std);
+  OutputFile& input_std = s.units.output(input_summary_unit);
   write_run_heading(input_std, s);
   if (run.random_generator_cycles != 0) {
     input_std.write(Form("(T10,'Random number generator cycles: ',I4)"),
@@ -121,15 +121,16 @@ void write_run_options_summary(ModelState& s) {
   }
   write_weather_and_methods(input_std, s);
 
-  write_run_heading(s.units.output(output_unit::output_std), s);
-  if (run.special_project_mode == 1) write_run_heading(s.units.output(output_unit::output2_std), s);
+  write_run_heading(s.units.output(watershed_output_unit), s);
+  if (run.special_project_mode == 1)
+    write_run_heading(s.units.output(second_watershed_output_unit), s);
 
-  write_literal(s.units.output(output_unit::hyd_out),
+  write_literal(s.units.output(command_output_unit),
                 "('  icode',T11,'ic',T14,'inum1',T20,'inum2',T26,'inum3',T34,'subed',T41,"
                 "'recmonps',T50,'reccnstps',T61,'flow(m^3)',T73,'sed(t)',T85,'orgn(kg)',T97,"
                 "'orgp(kg)',T109,'nitrate(kg)',T121,'sol.p(kg)',T133,'sol.pst(mg)',T145,"
                 "'sor.pst(mg)')");
-  write_literal(s.units.output(output_unit::chan_deg),
+  write_literal(s.units.output(channel_degradation_unit),
                 "(/,' Initial Dimen',' Channel Dimensions ',/,' Reach','    Depth (m)',"
                 "'  Width (m)','  Slope (m/m)')");
 }

@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "fileio/form.h"
+#include "fileio/unit_numbers.h"
 #include "model/model_state.h"
 #include "model/output_vars.h"
 #include "output/file_headers.h"
 #include "output/output_steps.h"
-#include "output/output_units.h"
 #include "output/row_support.h"
 
 namespace velk {
@@ -48,9 +48,9 @@ void write_line(ModelState& s, const Form& form, std::int32_t time, const Table<
 }  // namespace
 
 OutputFile* watershed_output_file(ModelState& s) {
-  if (s.current_objects.run_index <= 1) return result_file(s.units, output_unit::output_std);
+  if (s.current_objects.run_index <= 1) return result_file(s.units, watershed_output_unit);
   if (s.run_control.special_project_mode == 1)
-    return result_file(s.units, output_unit::output2_std);
+    return result_file(s.units, second_watershed_output_unit);
   return nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include "fileio/file_error.h"
 #include "fileio/form.h"
 #include "fileio/output_file.h"
+#include "fileio/unit_numbers.h"
 #include "input/readers.h"
 #include "model/allocation.h"
 #include "model/model_state.h"
@@ -71,9 +72,6 @@ void write_hru_labels(ModelState& s) {
 namespace {
 
 constexpr const char* completion_marker = "fin.fin";
-// Units of the soil-temperature debug files.
-constexpr int temperature_csv_unit = 5963852;
-constexpr int intermediate_csv_unit = 5963853;
 
 void write_banner() {
   std::cout << "                "
@@ -138,7 +136,8 @@ void set_up_before_runs(ModelState& s) {
 }
 
 void close_input_units(ModelState& s) {
-  for (int unit = 101; unit <= 109; ++unit) s.units.close(unit);
+  for (int unit = first_input_chain_unit; unit <= last_input_chain_unit; ++unit)
+    s.units.close(unit);
   if (s.freeze_thaw_parameters.csv_output == 1) {
     s.units.close(temperature_csv_unit);
     s.units.close(intermediate_csv_unit);

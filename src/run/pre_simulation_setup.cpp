@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "fileio/unit_numbers.h"
 #include "model/model_state.h"
 #include "model/table.h"
 #include "run/setup.h"
@@ -8,8 +9,6 @@
 namespace velk {
 
 namespace {
-
-constexpr int freeze_thaw_unit = 5963851;
 
 // Record commands whose command line gives the drainage area of their store.
 bool record_gives_area(int icode) {
@@ -50,10 +49,10 @@ void compute_area_fractions(ModelState& s) {
   const auto& cmd = s.routing_command;
   auto& store_area = s.hydrograph_store.upstream_area_km2;
   const std::int32_t lines = s.model_dimensions.hydrograph_slot_dim;
-  for (std::int32_t k = 1; k <= lines && cmd.icode(k) != 0; ++k) {
+  for (std::int32_t k = 1; k <= lines && cmd.icode(k) != command_code::end; ++k) {
     if (record_gives_area(cmd.icode(k))) store_area.at(cmd.ic(k)) = cmd.real_value(k);
   }
-  for (std::int32_t k = 1; k <= lines && cmd.icode(k) != 0; ++k) {
+  for (std::int32_t k = 1; k <= lines && cmd.icode(k) != command_code::end; ++k) {
     const std::int32_t ic = cmd.ic(k);
     const std::int32_t inum1 = cmd.inum1(k);
     const std::int32_t inum2 = cmd.inum2(k);

@@ -7,25 +7,23 @@
 
 #include "crop/management_operations.h"
 #include "fileio/form.h"
+#include "fileio/unit_numbers.h"
 #include "input/readers.h"
+#include "model/clock_rules.h"
+#include "model/hru_operation_slots.h"
 #include "model/model_state.h"
+#include "model/seed_rules.h"
 #include "output/output_steps.h"
 #include "routing/routing_commands.h"
-#include "model/clock_rules.h"
 #include "run/daily_reset.h"
-#include "model/seed_rules.h"
 #include "weather/daily_climate.h"
 
 namespace velk {
 
 namespace {
 
-// Operation code that marks the end of a year's operations.
-constexpr std::int32_t end_of_year_code = 17;
 // Plant type of a tree in the plant database.
 constexpr std::int32_t tree_plant_type = 7;
-// Unit of the atmospheric deposition file.
-constexpr int deposition_unit = 127;
 // Monthly deposition records tried when the first simulated month is located.
 constexpr std::int32_t deposition_search_records = 1001;
 
@@ -33,11 +31,10 @@ bool is_subdaily_run(const ModelState& s) {
   return s.basin_parameters.rainfall_runoff_routing_option > 0;
 }
 
-// Operation code of a slot; a slot beyond the table holds no operation.
-std::int32_t op_code_at(const ModelState& s, std::int32_t slot, std::int32_t hru) {
-  const Table<std::int32_t, 2>& op_code = s.hru_operation.op_code;
-  if (slot < op_code.lower(0) || slot > op_code.upper(0)) return 0;
-  return op_code.at(slot, hru);
+// Whether a slot of the HRU's schedule ends the year's operations; a slot
+// beyond the table holds no operation.
+bool is_year_end_slot(const ModelState& s, std::int32_t slot, std::int32_t hru) {
+  return operation_code_at(s.hru_operation, slot, hru) == OperationCode::end_of_year;
 }
 
 void write_year_line(const ModelState& s) {
@@ -120,23 +117,6 @@ void switch_to_forecast_weather(ModelState& s) {
   }
 }
 
-// Reads the day's deposition record; false at the end of the file (or when no
-// deposition file is open). A record that cannot be read is ignored.
-bool read_daily_deposition_record(ModelState& s) {
-  if (!s.units.is_open(deposition_unit)) return false;
-  subbasin_state& sub = s.subbasin_state;
-  std::int32_t record_year = 0;
-  std::int32_t record_day = 0;
-  std::vector<ListItem> items{record_year, record_day};
-  for (std::int32_t st = 1; st <= s.run_control.deposition_station_count; ++st) {
-    items.emplace_back(sub.rain_nh4_mg_l_today.at(st));
-    items.emplace_back(sub.rain_no3_mg_l_today.at(st));
-    items.emplace_back(sub.dry_nh4_kg_ha_today.at(st));
-    items.emplace_back(sub.dry_no3_kg_ha_today.at(st));
-  }
-  return s.units.input(deposition_unit).try_read_list(items) != ReadStatus::end_of_file;
-}
-
 void apply_due_land_use_update(ModelState& s) {
   simulation_clock& clock = s.simulation_clock;
   const run_control& run = s.run_control;
@@ -206,7 +186,8 @@ bool simulate_day(ModelState& s) {
   clock.day_cycle_30 = clock.day_cycle_30 < 30 ? clock.day_cycle_30 + 1 : 1;
   if (clock.year_index > run.skip_years) clock.printed_days_in_month.at(clock.month) += 1;
   if (run.precip_source <= 2) run_daily_climate(s);
-  if (s.basin_parameters.atmospheric_deposition_mode == 2 && !read_daily_deposition_record(s)) {
+  if (s.basin_parameters.atmospheric_deposition_mode == deposition_mode::daily &&
+      !read_daily_deposition_record(s)) {
     report_deposition_file_exhausted(s);
     return false;
   }
@@ -236,9 +217,9 @@ void end_hru_year(ModelState& s, std::int32_t j) {
 
   if (s.run_control.first_day < 181) restart_management_schedule(s, j);
 
-  if (op_code_at(s, hru.next_operation(j), j) == end_of_year_code) {
+  if (is_year_end_slot(s, hru.next_operation(j), j)) {
     hru.next_operation(j) += 1;
-    if (op_code_at(s, hru.next_operation(j), j) == end_of_year_code) hru.schedule_done(j) = 1;
+    if (is_year_end_slot(s, hru.next_operation(j), j)) hru.schedule_done(j) = 1;
   }
 }
 
@@ -257,7 +238,7 @@ void end_year(ModelState& s) {
 void restart_management_schedule(ModelState& s, std::int32_t j) {
   hru_state& hru = s.hru_state;
   std::int32_t op = hru.next_operation(j);
-  if (op_code_at(s, op, j) != end_of_year_code) {
+  if (!is_year_end_slot(s, op, j)) {
     s.current_objects.hru = j;
     s.current_objects.force_remaining_operations = 1;
     run_due_management_operations(s);
@@ -288,7 +269,8 @@ void simulate_years_and_days(ModelState& s) {
 
     if (clock.deposition_search_pending == 1) {
       clock.deposition_search_pending = 0;
-      if (s.basin_parameters.atmospheric_deposition_mode == 1) locate_monthly_deposition_record(s);
+      if (s.basin_parameters.atmospheric_deposition_mode == deposition_mode::monthly)
+        locate_monthly_deposition_record(s);
     }
 
     for (clock.day = first_day; clock.day <= last_day; ++clock.day) {

@@ -167,13 +167,31 @@ TEST(FormTest, EarlyStop) {
   check_cases({
       {"(i3,' x=',i3,' y=',i3)", {1, 2}, "  1 x=  2 y="},
       {"(i3,5x,i3)", {1}, "  1     "},  // blanks before the stop are written
-      {"(i3,t10,i3)", {1}, "  1      "},
+      {"(i3,t10,i3)", {1}, "  1"},      // a tab before the stop writes nothing
       {"(i3,/,i3)", {1}, "  1\n"},
       {"(3i3)", {1, 2}, "  1  2"},
       {"(i3,' end')", {1}, "  1 end"},
       {"('n=',i3)", {}, "n="},
       {"(i3)", {}, ""},
       {"(2(i2,'/'),a)", {1}, " 1/"},
+  });
+}
+
+// Tn only moves the position: the columns it passes become blanks only when a
+// later character is written on the same line; nX writes its blanks.
+TEST(FormTest, TabsMoveWithoutWriting) {
+  check_cases({
+      {"('YEAR',T25)", {}, "YEAR"},           // a header that ends on a tab
+      {"(' banner',T20,I4)", {}, " banner"},  // the stop comes right after the tab
+      {"(' banner',T20,I4)", {1999}, " banner            1999"},
+      {"('ab',t6,'c')", {}, "ab   c"},           // a literal after the tab
+      {"(a5,t2)", {"abcde"}, "abcde"},           // back over written text, nothing after
+      {"(a5,t2,'Z')", {"abcde"}, "aZcde"},       // back, then a literal overwrites
+      {"(a3,t2,a4)", {"abc", "WXYZ"}, "aWXYZ"},  // back, then past the old end
+      {"(a2,t8,t4,'x')", {"ab"}, "ab x"},        // only the blanks before the write
+      {"('ab',t10,/,'c')", {}, "ab\nc"},         // a line end drops the tab
+      {"('a',t5,2x,i2)", {}, "a     "},          // X after a tab writes blanks
+      {"(i2,t6)", {1, 2}, " 1\n 2"},             // reversion: no tab padding per line
   });
 }
 

@@ -120,6 +120,57 @@ TEST_F(OutputFileTest, CreateFailureNamesTheFile) {
   }
 }
 
+// "/dev/full" accepts the open and fails every write with ENOSPC, as a full
+// disk does. Each way of writing the buffer out reports the file by name.
+TEST_F(OutputFileTest, WriteFailuresNameTheFile) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  const std::string file = path("output.std");
+  fs::create_symlink("/dev/full", file);
+  const auto expect_write_error = [&](auto&& action, const char* what) {
+    try {
+      action();
+      ADD_FAILURE() << what << " did not report the failed write";
+    } catch (const FileLayerError& e) {
+      EXPECT_EQ(e.file(), file) << what;
+      EXPECT_EQ(e.line(), 0) << what;
+      EXPECT_NE(e.what_expected().find("cannot write the file"), std::string::npos)
+          << what << ": " << e.what_expected();
+    }
+  };
+  {
+    OutputFile out = OutputFile::create(file);
+    out.write_line("a row");
+    expect_write_error([&] { out.flush(); }, "flush()");
+  }
+  {
+    OutputFile out = OutputFile::create(file);
+    out.write_line("a row");
+    expect_write_error([&] { out.close(); }, "close()");
+    // The file is closed all the same: closing again is quiet, writing is misuse.
+    EXPECT_NO_THROW(out.close());
+    EXPECT_THROW(out.write_line("more"), std::logic_error);
+  }
+  {
+    // A write that fills the buffer writes it out at once and fails there.
+    OutputFile out = OutputFile::create(file);
+    const std::string row(1000, 'x');
+    expect_write_error(
+        [&] {
+          for (int k = 0; k < 2000; ++k) out.write_line(row);
+        },
+        "a large write");
+  }
+  {
+    OutputFile out = OutputFile::create(file);
+    expect_write_error(
+        [&] {
+          out.write_record(std::vector<unsigned char>(8, 1));
+          out.close();
+        },
+        "close() after a record");
+  }
+}
+
 TEST_F(OutputFileTest, RecordsRoundTripWithLittleEndianMarkers) {
   const std::string file = path("outputb.hru");
   RecordBuilder first;

@@ -10,6 +10,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "fileio/file_error.h"
+#include "fileio/unit_numbers.h"
+
 namespace velk {
 namespace {
 
@@ -63,8 +66,8 @@ TEST_F(UnitsTest, InputUnitsAreReusedRewoundAndClosed) {
 
   units.close(101);
   EXPECT_FALSE(units.is_open(101));
-  EXPECT_THROW(units.input(101), std::logic_error);
-  EXPECT_THROW(units.output(101), std::logic_error);
+  EXPECT_THROW(units.input(101), FileLayerError);
+  EXPECT_THROW(units.output(101), FileLayerError);
   units.close(101);  // closing a closed unit does nothing
   units.rewind(55);  // neither does rewinding one
 }
@@ -83,7 +86,7 @@ TEST_F(UnitsTest, OutputUnitsReplaceAndWriteOnClose) {
   write("plant.dat", "plant\n");
   Units units;
   units.open_output(24, path("output.std")).write_line("new");
-  EXPECT_THROW(units.input(24), std::logic_error);
+  EXPECT_THROW(units.input(24), FileLayerError);
   units.open_output(25, path("output.rch")).write_line("reach");
   units.close(24);
   EXPECT_EQ(contents("output.std"), "new\n");
@@ -99,6 +102,92 @@ TEST_F(UnitsTest, OutputUnitsReplaceAndWriteOnClose) {
   EXPECT_FALSE(units.is_open(25));
   EXPECT_FALSE(units.is_open(26));
   EXPECT_EQ(contents("output.sub"), "sub\n");
+}
+
+// A reader that asks for a unit, as the daily readers do.
+InputFile& daily_reader_asks_for(Units& units, int unit) {
+  return units.input(unit);
+}
+OutputFile& daily_writer_asks_for(Units& units, int unit) {
+  return units.output(unit);
+}
+
+// An error on a unit names the file on it (or the one it held last) and the
+// line, or else the unit and the function that asked for it.
+TEST_F(UnitsTest, ErrorsOnAUnitNameTheFileAndLine) {
+  write("rec.dat", "l1\nl2\nl3\n");
+  write("tmp1.tmp", "t1\nt2\n");
+  Units units;
+  units.open_output(soil_nutrient_output_unit, path("output.snu"));
+  units.open_input(temp_file_unit(1), path("tmp1.tmp")).read_line();
+  InputFile& record = units.open_input(record_file_unit(RecordFile::daily, 4), path("rec.dat"));
+  record.skip_lines(2);
+  units.close(record_file_unit(RecordFile::daily, 4));
+
+  struct Case {
+    const char* label;
+    bool reading;
+    int unit;
+    std::string file;
+    long line;
+    std::string what;
+  };
+  const Case cases[] = {
+      {"an output asked for reading", true, soil_nutrient_output_unit, path("output.snu"), 0,
+       "is open for writing, not for reading by daily_reader_asks_for on unit 121"},
+      {"an input asked for writing", false, temp_file_unit(1), path("tmp1.tmp"), 1,
+       "is open for reading, not for writing by daily_writer_asks_for on unit 20000001"},
+      {"a closed input", true, record_file_unit(RecordFile::daily, 4), path("rec.dat"), 2,
+       "was closed before daily_reader_asks_for asked for it for reading on unit 40000004"},
+      {"a unit never opened", true, temp_file_unit(3), "unit 20000003 (temperature file 3)", 0,
+       "no file is open on this unit for reading by daily_reader_asks_for"},
+  };
+  for (const Case& c : cases) {
+    try {
+      if (c.reading) {
+        daily_reader_asks_for(units, c.unit);
+      } else {
+        daily_writer_asks_for(units, c.unit);
+      }
+      ADD_FAILURE() << c.label << ": no error";
+    } catch (const FileLayerError& e) {
+      EXPECT_EQ(e.file(), c.file) << c.label;
+      EXPECT_EQ(e.line(), c.line) << c.label;
+      EXPECT_EQ(e.what_expected(), c.what) << c.label;
+    }
+  }
+  units.close_all();
+}
+
+// A unit whose file cannot be written ("/dev/full" fails every write) makes
+// close, close_all and flush_all throw the file layer's error naming that file;
+// the other units are still written out and closed.
+TEST_F(UnitsTest, WriteFailuresNameTheFileAndSpareTheOtherUnits) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  fs::create_symlink("/dev/full", path("output.rch"));
+  const auto failed_file = [](auto&& action) -> std::string {
+    try {
+      action();
+    } catch (const FileLayerError& e) {
+      return e.file();
+    }
+    return "(no error)";
+  };
+  Units units;
+  units.open_output(24, path("output.rch")).write_line("reach");
+  units.open_output(25, path("output.std")).write_line("std");
+  EXPECT_EQ(failed_file([&] { units.flush_all(); }), path("output.rch"));
+  EXPECT_EQ(contents("output.std"), "std\n");  // flushed after the failing unit
+  units.output(24).write_line("reach again");
+  units.output(25).write_line("more");
+  EXPECT_EQ(failed_file([&] { units.close_all(); }), path("output.rch"));
+  EXPECT_FALSE(units.is_open(24));
+  EXPECT_FALSE(units.is_open(25));
+  EXPECT_EQ(contents("output.std"), "std\nmore\n");
+
+  units.open_output(26, path("output.rch")).write_line("reach");
+  EXPECT_EQ(failed_file([&] { units.close(26); }), path("output.rch"));
+  EXPECT_FALSE(units.is_open(26));
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // weather files and the debug files.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
-#include "input/input_units.h"
+#include "fileio/unit_numbers.h"
 #include "input/reader_fixture.h"
 #include "input/readers.h"
+#include "model/model_state.h"
 
 namespace velk {
 namespace {
@@ -51,7 +53,7 @@ TEST_F(DepositionTest, WithoutAFileEverySubbasinTakesTheBasinRainNitrate) {
 
 TEST_F(DepositionTest, ConstantModeFillsTheSubbasinsTheFileReaches) {
   s.model_dimensions.subbasin_count = 2;
-  read(0, titled({"0.1 0.2 3 4"}));
+  read(deposition_mode::constant, titled({"0.1 0.2 3 4"}));
   const subbasin_state& sub = s.subbasin_state;
   EXPECT_EQ(sub.rain_nh4_mg_l(1), 0.1);
   EXPECT_EQ(sub.rain_no3_mg_l(1), 0.2);
@@ -64,7 +66,7 @@ TEST_F(DepositionTest, ConstantModeFillsTheSubbasinsTheFileReaches) {
 }
 
 TEST_F(DepositionTest, AnUnreadableConstantLineKeepsWhatItReadAndTheNextLineGoesOn) {
-  read(0, titled({"0.1 x 3 4", "0.5 0.6 7 8"}));
+  read(deposition_mode::constant, titled({"0.1 x 3 4", "0.5 0.6 7 8"}));
   const subbasin_state& sub = s.subbasin_state;
   EXPECT_EQ(sub.rain_nh4_mg_l(1), 0.1);
   EXPECT_EQ(sub.rain_no3_mg_l(1), 1.5) << "the faulty item keeps the basin value";
@@ -74,8 +76,8 @@ TEST_F(DepositionTest, AnUnreadableConstantLineKeepsWhatItReadAndTheNextLineGoes
 }
 
 TEST_F(DepositionTest, MonthlyModeReadsFourListsPerSubbasin) {
-  read(1, titled({"4 1989 3", "1 2 3", "4 5 6", "7 8", "9", "10 11 12", "13 14 15", "16 17 18",
-                  "19 20 21", "22 23 24"}));
+  read(deposition_mode::monthly, titled({"4 1989 3", "1 2 3", "4 5 6", "7 8", "9", "10 11 12",
+                                         "13 14 15", "16 17 18", "19 20 21", "22 23 24"}));
   const subbasin_deposition_record& d = s.subbasin_deposition_record;
   EXPECT_EQ(s.run_control.deposition_first_month, 4);
   EXPECT_EQ(s.run_control.deposition_first_year, 1989);
@@ -89,10 +91,11 @@ TEST_F(DepositionTest, MonthlyModeReadsFourListsPerSubbasin) {
 }
 
 TEST_F(DepositionTest, MonthlyModeRefusesMoreRecordsThanItsTablesAndShortLists) {
-  FileLayerError e = object_error_of([&] { read(1, titled({"1 1990 1201"})); });
+  FileLayerError e =
+      object_error_of([&] { read(deposition_mode::monthly, titled({"1 1990 1201"})); });
   EXPECT_EQ(e.file(), "Dep.dat");
   EXPECT_EQ(e.line(), 6);
-  e = object_error_of([&] { read(1, titled({"1 1990 2", "1 2", "3 4"})); });
+  e = object_error_of([&] { read(deposition_mode::monthly, titled({"1 1990 2", "1 2", "3 4"})); });
   EXPECT_EQ(e.file(), "Dep.dat");
 }
 
@@ -113,7 +116,7 @@ TEST_F(DepositionTest, DailyModeLeavesTheFileAtTheFirstSimulatedDay) {
     s.run_control.first_day = c.first_day;
     std::vector<std::string> lines = titled({"2 | stations"});
     lines.insert(lines.end(), c.lines.begin(), c.lines.end());
-    read(2, lines);
+    read(deposition_mode::daily, lines);
     EXPECT_EQ(s.run_control.deposition_station_count, 2);
     ASSERT_TRUE(s.units.is_open(deposition_file_unit));
     std::string next;
@@ -122,12 +125,50 @@ TEST_F(DepositionTest, DailyModeLeavesTheFileAtTheFirstSimulatedDay) {
   }
 }
 
+// The day loop reads one record a day into the subbasins' values of today,
+// through targets bound once when the file was positioned.
+TEST_F(DepositionTest, DailyRecordsFillTodaysValuesOfEveryStation) {
+  s.run_control.first_day = 1;
+  read(deposition_mode::daily, titled({"2 | stations", "1990 1 0.1 0.2 0.3 0.4 1.1 1.2 1.3 1.4",
+                                       "1990 2 2.1 2.2 2.3 2.4", "  3.1 3.2 3.3 3.4", "1990 3 x"}));
+  const subbasin_state& sub = s.subbasin_state;
+  const DailyDepositionRead& buffer = s.daily_deposition_read;
+  ASSERT_EQ(buffer.items().size(), 2u + 4u * 2u);
+  const ListItem* bound = buffer.items().data();
+
+  struct Day {
+    std::int32_t day;
+    std::array<double, 8> values;  // rain NH4, rain NO3, dry NH4, dry NO3 of stations 1, 2
+  };
+  for (const Day& d : {Day{1, {0.1, 0.2, 0.3, 0.4, 1.1, 1.2, 1.3, 1.4}},
+                       Day{2, {2.1, 2.2, 2.3, 2.4, 3.1, 3.2, 3.3, 3.4}}}) {
+    ASSERT_TRUE(read_daily_deposition_record(s)) << "day " << d.day;
+    EXPECT_EQ(buffer.record_year(), 1990);
+    EXPECT_EQ(buffer.record_day(), d.day);
+    for (int st = 1; st <= 2; ++st) {
+      const double* v = &d.values[4 * (st - 1)];
+      EXPECT_EQ(sub.rain_nh4_mg_l_today(st), v[0]) << "day " << d.day << " station " << st;
+      EXPECT_EQ(sub.rain_no3_mg_l_today(st), v[1]) << "day " << d.day << " station " << st;
+      EXPECT_EQ(sub.dry_nh4_kg_ha_today(st), v[2]) << "day " << d.day << " station " << st;
+      EXPECT_EQ(sub.dry_no3_kg_ha_today(st), v[3]) << "day " << d.day << " station " << st;
+    }
+  }
+  EXPECT_TRUE(read_daily_deposition_record(s));   // an unreadable record is passed over
+  EXPECT_FALSE(read_daily_deposition_record(s));  // the end of the file
+  EXPECT_EQ(buffer.items().data(), bound);        // the reads reused the bound targets
+  EXPECT_EQ(buffer.items().size(), 2u + 4u * 2u);
+
+  s.units.close(deposition_file_unit);
+  EXPECT_FALSE(read_daily_deposition_record(s));  // no file open
+}
+
 TEST_F(DepositionTest, DailyModeChecksTheStationCountAndAMissingFileEndsTheRun) {
-  FileLayerError e = object_error_of([&] { read(2, titled({"3 | stations"})); });
+  FileLayerError e =
+      object_error_of([&] { read(deposition_mode::daily, titled({"3 | stations"})); });
   EXPECT_EQ(e.file(), "Dep.dat");
   EXPECT_EQ(e.line(), 6);
   s.run_control.deposition_file_name.assign("nodep.dat");
-  s.basin_parameters.atmospheric_deposition_mode = 0;
+  s.basin_parameters.atmospheric_deposition_mode = deposition_mode::constant;
   e = object_error_of([&] { read_atmospheric_deposition(s); });
   EXPECT_EQ(e.file(), "nodep.dat");
 }

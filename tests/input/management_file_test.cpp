@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "input_fixture.h"
+#include "model/hru_operation_slots.h"
 
 namespace velk {
 namespace {
 
 using testing::lj;
 using testing::rj;
+using Code = OperationCode;
 
 // The 30 general lines of a management file with the given values by line.
 std::vector<std::string> general_section(const std::vector<std::pair<int, std::string>>& values) {
@@ -32,6 +34,10 @@ struct Op {
         int_2(int_2),
         int_3(int_3),
         reals(std::move(reals)) {}
+  Op(int month, int day, std::string heat_units, Code code, int int_1 = 0, int int_2 = 0,
+     int int_3 = 0, std::vector<std::string> reals = {})
+      : Op(month, day, std::move(heat_units), code_value(code), int_1, int_2, int_3,
+           std::move(reals)) {}
   int month, day;
   std::string heat_units;
   int code, int_1, int_2, int_3;
@@ -73,13 +79,15 @@ TEST_F(ManagementFile, TwoYearScheduleWithEveryFieldOfItsRecords) {
   s->plant_db_record.years_to_maturity(2) = 10;
   const std::vector<std::string> lines = with_schedule(
       {{4, "1"}, {5, "2"}, {19, "0"}, {20, "0"}},
-      {op_line({4, 15, "", 1, 3, 0, 5, {"1500.0", "0.5", "200.0", "0.45", "5.0", "70.0"}}),
-       op_line({5, 1, "", 3, 2, 0, 0, {"150.0", "0.3"}}),
-       op_line({0, 0, "1150", 2, 0, 0, 0, {"25.0", "", "0.8", "0.1"}}),
-       op_line({3, 1, "", 4, 6, 0, 0, {"2.0", "10.0"}}),
-       op_line({10, 1, "1.2", 5, 0, 0, 0, {"77.0"}}), "",
-       op_line({2, 29, "", 6, 1, 0, 0, {"66.0"}}), op_line({0, 0, "0.3", 15, 4, 30, 7, {"1.5"}}),
-       "", "", op_line({6, 1, "", 1, 1})});
+      {op_line(
+           {4, 15, "", Code::plant, 3, 0, 5, {"1500.0", "0.5", "200.0", "0.45", "5.0", "70.0"}}),
+       op_line({5, 1, "", Code::fertilize, 2, 0, 0, {"150.0", "0.3"}}),
+       op_line({0, 0, "1150", Code::irrigate, 0, 0, 0, {"25.0", "", "0.8", "0.1"}}),
+       op_line({3, 1, "", Code::pesticide, 6, 0, 0, {"2.0", "10.0"}}),
+       op_line({10, 1, "1.2", Code::harvest_and_kill, 0, 0, 0, {"77.0"}}), "",
+       op_line({2, 29, "", Code::tillage, 1, 0, 0, {"66.0"}}),
+       op_line({0, 0, "0.3", Code::continuous_pesticide, 4, 30, 7, {"1.5"}}), "", "",
+       op_line({6, 1, "", Code::plant, 1})});
   s->current_objects.hru = 2;
   read(lines);
   const int h = 2;
@@ -87,10 +95,18 @@ TEST_F(ManagementFile, TwoYearScheduleWithEveryFieldOfItsRecords) {
 
   // Eight records and two year ends; the lines after the second blank line are not read.
   ASSERT_EQ(hru.operation_count(h), 9);
-  const std::vector<int> codes = {1, 3, 2, 4, 5, 17, 6, 15, 17};
+  const std::vector<Code> codes = {Code::plant,
+                                   Code::fertilize,
+                                   Code::irrigate,
+                                   Code::pesticide,
+                                   Code::harvest_and_kill,
+                                   Code::end_of_year,
+                                   Code::tillage,
+                                   Code::continuous_pesticide,
+                                   Code::end_of_year};
   const std::vector<int> days = {105, 121, 0, 60, 274, 274, 60, 0, 0};
   for (int k = 1; k <= 9; ++k) {
-    EXPECT_EQ(ops().op_code(k, h), codes[k - 1]) << k;
+    EXPECT_EQ(ops().op_code(k, h), code_value(codes[k - 1])) << k;
     EXPECT_EQ(ops().day_of_year(k, h), days[k - 1]) << k;
   }
   EXPECT_EQ(ops().int_1(1, h), 3);
@@ -104,7 +120,7 @@ TEST_F(ManagementFile, TwoYearScheduleWithEveryFieldOfItsRecords) {
   // Heat units written without a point take three decimals; the irrigation
   // source defaults to the HRU's (5, outside the watershed; the HRU itself).
   EXPECT_DOUBLE_EQ(ops().heat_unit_fraction(3, h), 1.15);
-  EXPECT_EQ(ops().int_2(3, h), 5);
+  EXPECT_EQ(ops().int_2(3, h), code_value(IrrigationSource::outside_watershed));
   EXPECT_DOUBLE_EQ(ops().int_4(3, h), 2);
   // Year ends take the date and heat units of the operation before them.
   EXPECT_DOUBLE_EQ(ops().heat_unit_fraction(6, h), 1.2);
@@ -129,10 +145,11 @@ TEST_F(ManagementFile, TwoYearScheduleWithEveryFieldOfItsRecords) {
 }
 
 TEST_F(ManagementFile, EndOfFileAddsTheLastYearEnd) {
-  read(with_schedule({}, {op_line({4, 1, "", 1, 1}), op_line({5, 1, "", 3, 1, 0, 0, {"50"}}),
-                          op_line({9, 1, "0.9", 5})}));
+  read(with_schedule({}, {op_line({4, 1, "", Code::plant, 1}),
+                          op_line({5, 1, "", Code::fertilize, 1, 0, 0, {"50"}}),
+                          op_line({9, 1, "0.9", Code::harvest_and_kill})}));
   ASSERT_EQ(s->hru_state.operation_count(1), 4);
-  EXPECT_EQ(ops().op_code(4, 1), 17);
+  EXPECT_EQ(ops().op_code(4, 1), code_value(Code::end_of_year));
   EXPECT_EQ(ops().day_of_year(4, 1), 244);
   EXPECT_DOUBLE_EQ(ops().heat_unit_fraction(4, 1), 0.9);
 }
@@ -142,22 +159,24 @@ TEST_F(ManagementFile, WhereTheScheduleEnds) {
     std::vector<std::string> records;
     std::vector<int> codes;  // the stored slots
   };
-  const std::string kill = op_line({4, 1, "", 8});
-  std::string unreadable_code = op_line({4, 2, "", 8});
+  constexpr int kill_code = code_value(Code::kill);
+  constexpr int year_end = code_value(Code::end_of_year);
+  const std::string kill = op_line({4, 1, "", Code::kill});
+  std::string unreadable_code = op_line({4, 2, "", Code::kill});
   unreadable_code.replace(16, 2, "x8");
   const std::vector<Case> cases = {
       // A blank first record is an empty schedule.
       {{"", kill}, {}},
       // A blank line right after a record with code 17 ends the schedule,
       // and so does the end of the file, which then adds no year end.
-      {{kill, op_line({4, 2, "", 17}), "", kill}, {8, 17}},
-      {{kill, op_line({4, 2, "", 17})}, {8, 17}},
+      {{kill, op_line({4, 2, "", Code::end_of_year}), "", kill}, {kill_code, year_end}},
+      {{kill, op_line({4, 2, "", Code::end_of_year})}, {kill_code, year_end}},
       // Codes that add up to 0 end it too.
-      {{op_line({4, 1, "", -1}), op_line({4, 2, "", 1, 1})}, {-1}},
+      {{op_line({4, 1, "", -1}), op_line({4, 2, "", Code::plant, 1})}, {-1}},
       // An unreadable code leaves code 0: a year end.
-      {{kill, unreadable_code, kill}, {8, 17, 8, 17}},
+      {{kill, unreadable_code, kill}, {kill_code, year_end, kill_code, year_end}},
       // Codes above 19 are stored.
-      {{op_line({4, 1, "", 25})}, {25, 17}},
+      {{op_line({4, 1, "", 25})}, {25, year_end}},
   };
   for (const Case& c : cases) {
     s->hru_operation.op_code.fill(0);
@@ -171,9 +190,9 @@ TEST_F(ManagementFile, WhereTheScheduleEnds) {
 
 TEST_F(ManagementFile, FaultyFieldEndsTheRecordThere) {
   // Real 2 cannot be read: the items before it keep their values, the rest stay 0.
-  read(with_schedule({}, {op_line({4, 1, "", 3, 1, 0, 0, {"50.0", "bad", "7.0"}})}));
+  read(with_schedule({}, {op_line({4, 1, "", Code::fertilize, 1, 0, 0, {"50.0", "bad", "7.0"}})}));
   ASSERT_EQ(s->hru_state.operation_count(1), 2);
-  EXPECT_EQ(ops().op_code(1, 1), 3);
+  EXPECT_EQ(ops().op_code(1, 1), code_value(Code::fertilize));
   EXPECT_EQ(ops().int_1(1, 1), 1);
   EXPECT_DOUBLE_EQ(ops().real_1(1, 1), 50.0);
   EXPECT_DOUBLE_EQ(ops().real_2(1, 1), 0);
@@ -201,7 +220,7 @@ TEST_F(ManagementFile, GeneralSectionDefaults) {
   EXPECT_DOUBLE_EQ(hru.Biomix(1), single(0.2f));
   EXPECT_NEAR(hru.CN2(1), 60 + 38 * 0.2 * 0.75, 1e-12);
   EXPECT_DOUBLE_EQ(hru.USLE_P(1), 1);
-  EXPECT_EQ(hru.irrsc(1), 5);
+  EXPECT_EQ(hru.irrsc(1), code_value(IrrigationSource::outside_watershed));
   EXPECT_EQ(hru.irrno(1), 1);
   EXPECT_DOUBLE_EQ(hru.irrigation_flow_fraction(1), 1);
   EXPECT_DOUBLE_EQ(hru.drain_depth_mm(1), 900);
@@ -228,10 +247,12 @@ TEST_F(ManagementFile, NumbersOutsideTheirDatabaseAreRefused) {
   };
   const std::vector<Case> cases = {
       {general_section({{4, "1"}, {5, "9"}}), "land cover (plant number) 9", 5},
-      {with_schedule({}, {op_line({4, 1, "", 1, 6})}), "plant number 6", 31},
-      {with_schedule({}, {op_line({4, 1, "", 1, 2}), op_line({4, 2, "", 3, 4})}),
+      {with_schedule({}, {op_line({4, 1, "", Code::plant, 6})}), "plant number 6", 31},
+      {with_schedule(
+           {}, {op_line({4, 1, "", Code::plant, 2}), op_line({4, 2, "", Code::fertilize, 4})}),
        "fertilizer number 4", 32},
-      {with_schedule({}, {op_line({4, 1, "", 14, 10, 0})}), "fertilizer number 0", 31},
+      {with_schedule({}, {op_line({4, 1, "", Code::continuous_fertilizer, 10, 0})}),
+       "fertilizer number 0", 31},
       {general_section({{17, "3"}}), "urban type 3", 17},
   };
   for (const Case& c : cases) {
@@ -244,7 +265,7 @@ TEST_F(ManagementFile, NumbersOutsideTheirDatabaseAreRefused) {
 
 TEST_F(ManagementFile, MoreOperationsThanTheTableHoldsAreRefused) {
   std::vector<std::string> records;
-  for (int k = 0; k < 13; ++k) records.push_back(op_line({4, 1, "", 8}));
+  for (int k = 0; k < 13; ++k) records.push_back(op_line({4, 1, "", Code::kill}));
   const FileLayerError e = error_of([&] { read(with_schedule({}, records)); });
   EXPECT_EQ(e.line(), 30 + 13);
   EXPECT_NE(e.what_expected().find("management operations"), std::string::npos);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "input/input_units.h"
+#include "fileio/unit_numbers.h"
 #include "input/reader_fixture.h"
 #include "input/readers.h"
 

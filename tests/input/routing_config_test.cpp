@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "input_fixture.h"
+#include "model/routing_command.h"
 
 namespace velk {
 namespace {
@@ -40,13 +41,15 @@ TEST_F(RoutingConfig, LongLayoutFieldsFlagsAndComments) {
   s->hydrograph_store.urban_weighted_area(7) = 0.5;
   // The reach file the route command names: a title and its seven required values.
   write("rch2.rte", {"reach 2", "10", "1.5", "0.001", "4", "0.04", "5", "0.1"});
-  read({"* a comment", command(2, 8, 2, 7, 0, "500", 0, 0, "  1 1   0"),
-        names("RCH2.RTE", "rch2.wq"), "*", command(5, 9, 8, 2, 0, "5.0", 0, 0, "1   1    "),
-        command(4, 2, 1, 0, 3, "0.25", 2, 7), lj("", 10) + "   4   9   3",
-        command(12, 10, 9, 0, 0, "    5"), command(0, 0, 0), command(5, 11, 1, 2)});
+  read({"* a comment", command(command_code::route, 8, 2, 7, 0, "500", 0, 0, "  1 1   0"),
+        names("RCH2.RTE", "rch2.wq"), "*",
+        command(command_code::add, 9, 8, 2, 0, "5.0", 0, 0, "1   1    "),
+        command(command_code::transfer, 2, 1, 0, 3, "0.25", 2, 7), lj("", 10) + "   4   9   3",
+        command(command_code::aeration_structure, 10, 9, 0, 0, "    5"),
+        command(command_code::end, 0, 0), command(command_code::add, 11, 1, 2)});
   EXPECT_EQ(s->model_dimensions.command_line_count, 5);
   EXPECT_EQ(s->model_dimensions.route_command_count, 1);
-  EXPECT_EQ(rc().icode(1), 2);
+  EXPECT_EQ(rc().icode(1), command_code::route);
   EXPECT_EQ(rc().inum3(1), 2);  // 0 becomes the reach number
   EXPECT_DOUBLE_EQ(rc().real_value(1), 0.5);
   EXPECT_DOUBLE_EQ(rc().real_value(2), 5.0);
@@ -62,8 +65,8 @@ TEST_F(RoutingConfig, LongLayoutFieldsFlagsAndComments) {
   EXPECT_EQ(s->transfer_window.first_month(7), 4);
   EXPECT_EQ(s->transfer_window.last_month(7), 9);
   EXPECT_EQ(s->transfer_window.source_location(7), 3);
-  EXPECT_EQ(rc().icode(5), 0);
-  EXPECT_EQ(rc().icode(6), 0);  // after the end line nothing is read
+  EXPECT_EQ(rc().icode(5), command_code::end);
+  EXPECT_EQ(rc().icode(6), command_code::end);  // after the end line nothing is read
   EXPECT_DOUBLE_EQ(s->hydrograph_store.drainage_area(8), 7);
   EXPECT_DOUBLE_EQ(s->hydrograph_store.urban_weighted_area(8), 0.5);
   EXPECT_DOUBLE_EQ(s->hydrograph_store.drainage_area(9), 7 + 3);
@@ -93,9 +96,11 @@ TEST_F(RoutingConfig, SaveFileHeadersAndRecordStems) {
   write("inlet12.dat", {"h1", "h2", "h3", "h4", "h5", "h6"});
   // A constant record file: six header lines and a record that a slash ends.
   write("abc", {"h1", "h2", "h3", "h4", "h5", "h6", "/"});
-  read({command(9, 1, 1, 0, 0), names("save1.out"), command(9, 2, 2, 0, 1), names("save2.out"),
-        command(14, 3, 51), names("conc51.out"), command(7, 4, 1), names("Inlet12.dat"),
-        command(11, 5, 1), names("abc")});
+  read({command(command_code::save, 1, 1, 0, 0), names("save1.out"),
+        command(command_code::save, 2, 2, 0, 1), names("save2.out"),
+        command(command_code::save_concentrations, 3, 51), names("conc51.out"),
+        command(command_code::monthly_record, 4, 1), names("Inlet12.dat"),
+        command(command_code::constant_record, 5, 1), names("abc")});
   s->units.close_all();
   const std::string save1 = dir_.read("save1.out");
   EXPECT_EQ(save1.substr(0, 81), std::string(80, 'a') + "\n");
@@ -115,9 +120,12 @@ TEST_F(RoutingConfig, LandscapeUnitAreasDailyLayoutFlagAndLeapDayDate) {
   write("d2.dat", {"h1", "h2", "h3", "h4", "   1", "h6"});
   // A landscape-unit file: a title, then the unit's slope and its length (m).
   write("lu.dat", {"unit", "1", "30", "0.1"});
-  read({command(9, 1, 1, 0, 1), names("save1.out"), command(10, 2, 1), names("d1.dat"),
-        command(10, 3, 2), names("d2.dat"), command(17, 4, 2, 2, 0, "2.5"), names("lu.dat"),
-        command(18, 5, 2, 4, 2), "", command(5, 6, 1, 2)});
+  read({command(command_code::save, 1, 1, 0, 1), names("save1.out"),
+        command(command_code::daily_record, 2, 1), names("d1.dat"),
+        command(command_code::daily_record, 3, 2), names("d2.dat"),
+        command(command_code::landscape_unit, 4, 2, 2, 0, "2.5"), names("lu.dat"),
+        command(command_code::landscape_unit_routing, 5, 2, 4, 2), "",
+        command(command_code::add, 6, 1, 2)});
   s->units.close_all();
   EXPECT_EQ(dir_.read("save1.out"), "2001 229, Point Discharge File created with Save Comand\n");
   EXPECT_EQ(s->point_source_record.daily_layout_flag, 1);  // the last daily file read
@@ -127,7 +135,7 @@ TEST_F(RoutingConfig, LandscapeUnitAreasDailyLayoutFlagAndLeapDayDate) {
   EXPECT_DOUBLE_EQ(s->landscape_unit.area_per_slope_length(2, 2), 2.5 * 100 / 30);
   // The blank line is an end line: the add command after it is never read.
   EXPECT_EQ(s->model_dimensions.command_line_count, 6);
-  EXPECT_EQ(rc().icode(7), 0);
+  EXPECT_EQ(rc().icode(7), command_code::end);
   EXPECT_DOUBLE_EQ(s->hydrograph_store.drainage_area(6), 0);
 }
 
@@ -138,16 +146,24 @@ TEST_F(RoutingConfig, ConfigurationsThatDoNotFitAreRefused) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {{command(1, 1, 3), names("sub3.sub")}, 1, "subbasin number 3"},
-      {{command(5, 13, 1, 2)}, 1, "storage location 13"},
-      {{command(2, 1, 1, 0), names("r.rte", "r.wq")}, 1, "inflow storage location 0"},
-      {{command(4, 2, 1, 0, 3, "", 1, 0), names("")}, 1, "transfer window slot 0"},
-      {{command(6, 1, 2), names("rec2.dat")}, 1, "sub-daily record file number 2"},
-      {{command(9, 1, 1), names("fig.fig")}, 2, "already a file of this run"},
-      {{command(9, 1, 1), names("a.out"), command(9, 2, 2), names("A.OUT")},
+      {{command(command_code::subbasin, 1, 3), names("sub3.sub")}, 1, "subbasin number 3"},
+      {{command(command_code::add, 13, 1, 2)}, 1, "storage location 13"},
+      {{command(command_code::route, 1, 1, 0), names("r.rte", "r.wq")},
+       1,
+       "inflow storage location 0"},
+      {{command(command_code::transfer, 2, 1, 0, 3, "", 1, 0), names("")},
+       1,
+       "transfer window slot 0"},
+      {{command(command_code::subdaily_record, 1, 2), names("rec2.dat")},
+       1,
+       "sub-daily record file number 2"},
+      {{command(command_code::save, 1, 1), names("fig.fig")}, 2, "already a file of this run"},
+      {{command(command_code::save, 1, 1), names("a.out"), command(command_code::save, 2, 2),
+        names("A.OUT")},
        4,
        "already a file of this run"},
-      {{command(9, 1, 1), names("r.rte"), command(2, 2, 1, 1), names("r.rte", "r.wq")},
+      {{command(command_code::save, 1, 1), names("r.rte"), command(command_code::route, 2, 1, 1),
+        names("r.rte", "r.wq")},
        4,
        "output file of this run"},
   };
@@ -161,7 +177,7 @@ TEST_F(RoutingConfig, ConfigurationsThatDoNotFitAreRefused) {
 }
 
 TEST_F(RoutingConfig, MoreCommandLinesThanSizedAreRefused) {
-  std::vector<std::string> lines(13, command(12, 1, 0));
+  std::vector<std::string> lines(13, command(command_code::aeration_structure, 1, 0));
   const FileLayerError e = error_of([&] { read(lines); });
   EXPECT_EQ(e.line(), 13);
   EXPECT_NE(e.what_expected().find("routing command lines"), std::string::npos);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,6 +102,25 @@ TEST(MainProgramRun, CompletionMarkerOfAnEarlierRunIsReplacedOrRemoved) {
       EXPECT_NE(r.err.find("velk: error: file.cio line "), std::string::npos) << c.name << r.err;
       EXPECT_EQ(r.out.find("Execution successfully completed"), std::string::npos) << c.name;
     }
+  }
+}
+
+// An output file that cannot be written ("/dev/full" fails every write, as a
+// full disk does) ends the run with the file layer's error naming the file:
+// exit status 2, no completion line and no "fin.fin".
+TEST(MainProgramRun, UnwritableOutputFileEndsTheRunWithAnError) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  for (const std::string output : {"output.sed", "septic.out", "bmp-ri.out"}) {
+    ScratchDir dir;
+    MinimalInputs inputs;
+    inputs.write(dir);
+    std::filesystem::create_symlink("/dev/full", dir / output);
+    const RunResult r = testing::run_velk_in(dir.path());
+    EXPECT_EQ(r.exit_status, 2) << output << ": " << r.err;
+    EXPECT_EQ(r.err.find("velk: error: " + output + " line 0: cannot write the file"), 0u)
+        << output << ": " << r.err;
+    EXPECT_EQ(r.out.find("Execution successfully completed"), std::string::npos) << output;
+    EXPECT_FALSE(dir.exists("fin.fin")) << output;
   }
 }
 

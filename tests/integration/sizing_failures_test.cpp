@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "model/routing_command.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"
 
@@ -46,8 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "velk: error: soil1.sol line 0: file is missing"},
         BinaryFailure{"RoutingEndingBeforeAContinuationLine",
                       [](SizingInputs& in) {
-                        in.set_routing({command_line(1, 1, 1), continuation_line("sub1.sub"),
-                                        command_line(3, 2, 1, 1)});
+                        in.set_routing({command_line(command_code::subbasin, 1, 1),
+                                        continuation_line("sub1.sub"),
+                                        command_line(command_code::reservoir, 2, 1, 1)});
                       },
                       "velk: error: fig.fig line 3: "},
         BinaryFailure{"SubbasinFileOfFewerThan61Lines",

@@ -233,16 +233,15 @@ TEST(Allocation, DryHoursRunFromStepZero) {
   const auto state = allocated_state(sized_dimensions());
   const FieldBase* field = state->find_field("subbasin_substep.dry_hours");
   ASSERT_NE(field, nullptr);
-  const auto check = [](const auto* table) {
-    ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->lower(1), 0);
-    EXPECT_EQ(table->upper(1), 25);
-    EXPECT_EQ((*table)(3, 0), 100);
-    EXPECT_EQ((*table)(3, 25), 100);
-  };
-  if (const auto* t = dynamic_cast<const Table<double, 2>*>(field)) return check(t);
-  if (const auto* t = dynamic_cast<const Table<float, 2>*>(field)) return check(t);
-  check(dynamic_cast<const Table<std::int32_t, 2>*>(field));
+  ASSERT_EQ(field->rank(), 2);
+  visit_numeric(*field, [](const auto& table) {
+    if constexpr (requires { table(3, 0); }) {
+      EXPECT_EQ(table.lower(1), 0);
+      EXPECT_EQ(table.upper(1), 25);
+      EXPECT_EQ(table(3, 0), 100);
+      EXPECT_EQ(table(3, 25), 100);
+    }
+  });
 }
 
 TEST(Allocation, WithoutHrusOrPesticidesTablesAreEmptyButValid) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <type_traits>
+
 #include "model/extents.h"
 
 namespace velk {
@@ -69,6 +73,133 @@ TEST(Fields, ClearSetsBlankValueAndKeepsExtents) {
   EXPECT_EQ(r.today.extent(), 3);
   EXPECT_EQ(r.today(2), 0.0);
   EXPECT_EQ(r.today.lifecycle(), Lifecycle::daily);
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+// Scalars declared beside tables, as the watershed records declare them.
+struct demo_watershed {
+  FieldList fields{"demo_watershed"};
+  VELK_SCALAR(double, threshold, .start = -1.0);
+  VELK_SCALAR(std::int32_t, count, .run_start = RunStart::clear);
+  VELK_SCALAR(FixedText<13>, file_name);
+  VELK_SCALAR(double, step_hours, .lifecycle = Lifecycle::preset);
+  Real<3> grid{fields, "grid", {ext::fixed<2>, ext::fixed<3>, ext::fixed<4>}};
+  Single<1> weights{fields, "weights", {ext::fixed<2>}};
+  Text<4, 2> codes{fields, "codes", {ext::fixed<2>, ext::fixed<2>}};
+};
+
+// What visit hands over: kind, rank and text width of the element type.
+struct Seen {
+  std::string type;
+  int rank = -1;
+};
+
+template <class F>
+Seen seen_by_visit(F& field) {
+  Seen seen;
+  visit(field, [&](auto& f) {
+    using Typed = std::remove_cvref_t<decltype(f)>;
+    using T = typename Typed::value_type;
+    if constexpr (std::is_same_v<T, double>) seen.type = "double";
+    if constexpr (std::is_same_v<T, float>) seen.type = "float";
+    if constexpr (std::is_same_v<T, std::int32_t>) seen.type = "int32";
+    if constexpr (std::is_same_v<T, FixedText<13>>) seen.type = "text13";
+    if constexpr (std::is_same_v<T, FixedText<4>>) seen.type = "text4";
+    if constexpr (requires { f.extents(); }) {
+      seen.rank = static_cast<int>(std::tuple_size_v<typename Typed::Extents>);
+    } else {
+      seen.rank = 0;
+    }
+  });
+  return seen;
+}
+
+TEST(Fields, VisitHandsOverTheFieldAsItsOwnType) {
+  demo_record r;
+  demo_watershed w;
+  struct Case {
+    FieldBase* field;
+    const char* type;
+    int rank;
+  };
+  const Case cases[] = {{&r.level, "double", 1},
+                        {&r.ring, "float", 2},
+                        {&r.flags, "int32", 1},
+                        {&r.names, "text13", 1},
+                        {&r.dry, "int32", 2},
+                        {&w.threshold_declared, "double", 0},
+                        {&w.count_declared, "int32", 0},
+                        {&w.file_name_declared, "text13", 0},
+                        {&w.grid, "double", 3},
+                        {&w.weights, "float", 1},
+                        {&w.codes, "text4", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field->full_name());
+    const Seen seen = seen_by_visit(*c.field);
+    EXPECT_EQ(seen.type, c.type);
+    EXPECT_EQ(seen.rank, c.rank);
+    EXPECT_EQ(c.field->rank(), c.rank);
+    const FieldBase& as_const = *c.field;
+    EXPECT_EQ(seen_by_visit(as_const).type, c.type);
+    // Only numbers are visited as numbers.
+    EXPECT_EQ(visit_numeric(*c.field, [](auto&) {}), c.field->kind() != ElementKind::text);
+  }
+  // A declared field visited as itself.
+  EXPECT_EQ(seen_by_visit(w.grid).rank, 3);
+  EXPECT_EQ(seen_by_visit(w.count_declared).type, "int32");
+}
+
+TEST(Fields, AScalarIsAPlainMemberWithItsDeclaration) {
+  demo_watershed w;
+  ASSERT_EQ(w.fields.fields().size(), 7u);
+  EXPECT_EQ(w.fields.fields()[0]->full_name(), "demo_watershed.threshold");
+  EXPECT_EQ(w.threshold, -1.0);  // the start value, from the declaration alone
+  EXPECT_TRUE(w.file_name.is_blank());
+  w.count += 4;
+  w.file_name.assign("pcp1.pcp");
+  EXPECT_EQ(w.count_declared(), 4);
+  EXPECT_EQ(w.count_declared.element_count(), 1u);
+  EXPECT_EQ(w.count_declared.byte_size(), 0u);  // held in the record, not in a table
+  w.threshold = 3;
+  w.threshold_declared.set_start_value();
+  EXPECT_EQ(w.threshold, -1.0);
+  w.count_declared.set_to_one();
+  EXPECT_EQ(w.count, 1);
+  w.file_name_declared.clear();
+  EXPECT_TRUE(w.file_name.is_blank());
+  EXPECT_EQ(w.count_declared.run_start(), RunStart::clear);
+  EXPECT_EQ(w.step_hours_declared.lifecycle(), Lifecycle::preset);
+
+  // Copies between scalars of one kind, and into an element of a table.
+  demo_watershed other;
+  other.threshold = 9;
+  w.threshold_declared.copy_from(other.threshold_declared);
+  EXPECT_EQ(w.threshold, 9);
+  EXPECT_THROW(w.threshold_declared.copy_from(other.count_declared), TableError);
+  model_dimensions d;
+  for (FieldBase* f : w.fields.fields()) f->allocate(d);
+  Real<1> saved{w.fields, "saved", {ext::fixed<3>}};
+  saved.allocate(d);
+  w.threshold_declared.copy_to_element(saved, 2);
+  EXPECT_EQ(saved(2), 9);
+  saved(2) = 5;
+  w.threshold_declared.copy_from_element(saved, 2);
+  EXPECT_EQ(w.threshold, 5);
+  EXPECT_THROW(w.count_declared.copy_to_element(saved, 1), TableError);
+}
+
+TEST(Fields, ARunStartDeclarationMustBeComplete) {
+  FieldList list{"demo"};
+  EXPECT_THROW((Real<1>{list, "a", {ext::hru_dim}, {.run_start = RunStart::from_field}}),
+               TableError);
+  EXPECT_THROW((Real<1>{list, "b", {ext::hru_dim}, {.run_start_source = "demo.c"}}), TableError);
+  EXPECT_THROW((Text<4, 1>{list, "d", {ext::hru_dim}, {.run_start = RunStart::one}}), TableError);
+  EXPECT_TRUE(list.fields().empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "model/model_state.h"
 
@@ -23,7 +24,7 @@ class OperationSlots : public ::testing::Test {
   void put(int k, int j, OperationCode code, std::array<int, 3> ints, double int_4,
            std::array<double, 6> reals) {
     hru_operation& o = s->hru_operation;
-    o.op_code(k, j) = static_cast<std::int32_t>(code);
+    o.op_code(k, j) = code_value(code);
     o.int_1(k, j) = ints[0];
     o.int_2(k, j) = ints[1];
     o.int_3(k, j) = ints[2];
@@ -77,10 +78,12 @@ TEST_F(OperationSlots, IrrigationSourcesFallBackToHruDefaultsThenSubbasin) {
     int default_code, default_number, subbasin;
     int want_code, want_number;
   };
+  constexpr int shallow = code_value(IrrigationSource::shallow_aquifer);
+  constexpr int outside = code_value(IrrigationSource::outside_watershed);
   const Case cases[] = {
-      {3, 7.9, 5, 2, 4, 3, 7},  // given values; the number is truncated
-      {0, 0, 5, 2, 4, 5, 2},    // HRU defaults
-      {0, 0.5, 5, 0, 4, 5, 4},  // no default object: the subbasin
+      {shallow, 7.9, outside, 2, 4, shallow, 7},  // given values; the number is truncated
+      {0, 0, outside, 2, 4, outside, 2},          // HRU defaults
+      {0, 0.5, outside, 0, 4, outside, 4},        // no default object: the subbasin
   };
   for (const Case& c : cases) {
     put(1, 2, OperationCode::irrigate, {0, c.code_given, 0}, c.number_given, {25, 0, 0, 0.1, 0, 0});
@@ -162,7 +165,7 @@ TEST_F(OperationSlots, ContinuousApplicationsDifferInFieldOrder) {
 }
 
 TEST_F(OperationSlots, CodesOutsideTheTableAndOutsideTheList) {
-  s->hru_operation.op_code(3, 1) = 17;
+  s->hru_operation.op_code(3, 1) = code_value(OperationCode::end_of_year);
   s->hru_operation.op_code(2, 1) = 42;
   EXPECT_EQ(operation_code_at(s->hru_operation, 3, 1), OperationCode::end_of_year);
   EXPECT_EQ(operation_code_at(s->hru_operation, 2, 1), OperationCode::none);
@@ -177,6 +180,21 @@ TEST_F(OperationSlots, CodesOutsideTheTableAndOutsideTheList) {
     EXPECT_NE(std::string(e.what()).find("hru_operation.op_code"), std::string::npos);
   }
   EXPECT_THROW(OperationSlot(s->hru_operation, 1, 3), TableError);
+
+  // Stored values and the codes they stand for, at the ends of the list.
+  const std::pair<std::int32_t, OperationCode> stored_codes[] = {
+      {-1, OperationCode::none},
+      {0, OperationCode::none},
+      {1, OperationCode::plant},
+      {17, OperationCode::end_of_year},
+      {19, OperationCode::phenology_reset},
+      {20, OperationCode::none}};
+  for (const auto& [value, code] : stored_codes) {
+    EXPECT_EQ(to_operation_code(value), code) << value;
+    if (code != OperationCode::none) {
+      EXPECT_EQ(code_value(code), value);
+    }
+  }
 }
 
 }  // namespace

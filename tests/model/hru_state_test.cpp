@@ -8,6 +8,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "model/model_state.h"
@@ -83,30 +85,27 @@ Extents3 expected_extents(const FieldBase& f) {
   return {21, 3};  // the practice parameter slots
 }
 
-// Extents of a declared table, and the flat position of the element at
-// (i, j, k) found by writing a marker there; empty when the kind is unknown.
-template <class T, int Rank>
+// Extents of a declared numeric table, and the flat position of the element
+// at (i, j, k) found by writing a marker there; false for text.
 bool probe(FieldBase* f, Extents3& extents, std::vector<std::int64_t>& flat,
            const std::vector<Extents3>& points) {
-  auto* t = dynamic_cast<Table<T, Rank>*>(f);
-  if (t == nullptr) return false;
-  for (int d = 0; d < Rank; ++d) extents.push_back(t->extent(d));
-  for (const Extents3& p : points) {
-    t->fill(T{});
-    T* cell = nullptr;
-    if constexpr (Rank == 1) cell = &(*t)(p[0]);
-    if constexpr (Rank == 2) cell = &(*t)(p[0], p[1]);
-    if constexpr (Rank == 3) cell = &(*t)(p[0], p[1], p[2]);
-    flat.push_back(cell - t->data());
-  }
-  return true;
-}
-
-template <int Rank>
-bool probe_any(FieldBase* f, Extents3& e, std::vector<std::int64_t>& flat,
-               const std::vector<Extents3>& points) {
-  return probe<double, Rank>(f, e, flat, points) || probe<float, Rank>(f, e, flat, points) ||
-         probe<std::int32_t, Rank>(f, e, flat, points);
+  return visit_numeric(*f, [&](auto& t) {
+    using Tab = std::remove_cvref_t<decltype(t)>;
+    using T = typename Tab::value_type;
+    if constexpr (requires { t.extents(); }) {
+      constexpr int rank = static_cast<int>(std::tuple_size_v<typename Tab::Extents>);
+      for (int d = 0; d < rank; ++d) extents.push_back(t.extent(d));
+      for (const Extents3& p : points) {
+        if (p.size() != static_cast<std::size_t>(rank)) return;
+        t.fill(T{});
+        T* cell = nullptr;
+        if constexpr (rank == 1) cell = &t(p[0]);
+        if constexpr (rank == 2) cell = &t(p[0], p[1]);
+        if constexpr (rank == 3) cell = &t(p[0], p[1], p[2]);
+        flat.push_back(cell - t.data());
+      }
+    }
+  });
 }
 
 TEST(HruStateTables, ExtentsAndFirstIndexFastest) {
@@ -120,9 +119,7 @@ TEST(HruStateTables, ExtentsAndFirstIndexFastest) {
     for (auto& v : points[1]) v = v > 1 ? 2 : 1;
     Extents3 got;
     std::vector<std::int64_t> flat;
-    const bool known = (want.size() == 1 && probe_any<1>(f, got, flat, points)) ||
-                       (want.size() == 2 && probe_any<2>(f, got, flat, points)) ||
-                       (want.size() == 3 && probe_any<3>(f, got, flat, points));
+    const bool known = probe(f, got, flat, points);
     if (!known) {
       // Text tables: one dimension of HRUs.
       EXPECT_EQ(want.size(), 1u);
@@ -167,18 +164,11 @@ TEST(HruStateTables, StartValues) {
     SCOPED_TRACE(c.field);
     FieldBase* f = s->find_field(c.field);
     ASSERT_NE(f, nullptr);
-    if (auto* d = dynamic_cast<Table<double, 1>*>(f)) {
-      for (double v : *d) EXPECT_DOUBLE_EQ(v, c.value);
-    } else if (auto* i = dynamic_cast<Table<std::int32_t, 1>*>(f)) {
-      for (std::int32_t v : *i) EXPECT_EQ(v, c.value);
-    } else if (auto* d2 = dynamic_cast<Table<double, 2>*>(f)) {
-      for (double v : *d2) EXPECT_DOUBLE_EQ(v, c.value);
-    } else if (auto* i2 = dynamic_cast<Table<std::int32_t, 2>*>(f)) {
-      ASSERT_GT(i2->size(), 0u);
-      for (std::int32_t v : *i2) EXPECT_EQ(v, c.value);
-    } else {
-      ADD_FAILURE() << "unexpected kind";
-    }
+    ASSERT_GT(f->element_count(), 0u);
+    const bool numeric = visit_numeric(*f, [&](const auto& t) {
+      for (const auto v : t) EXPECT_DOUBLE_EQ(static_cast<double>(v), c.value);
+    });
+    EXPECT_TRUE(numeric) << "unexpected kind";
   }
   EXPECT_EQ(s->hru_state.WTAB_CLI(1), single(0.8f));
   EXPECT_TRUE(s->hru_state.Irrig(3).is_blank());
@@ -187,28 +177,21 @@ TEST(HruStateTables, StartValues) {
 
 // Sets every element of a numeric table to a non-zero value.
 void mark(FieldBase* f) {
-  if (auto* t = dynamic_cast<Table<double, 1>*>(f)) t->fill(7.5);
-  if (auto* t = dynamic_cast<Table<double, 2>*>(f)) t->fill(7.5);
-  if (auto* t = dynamic_cast<Table<std::int32_t, 1>*>(f)) t->fill(7);
-  if (auto* t = dynamic_cast<Table<std::int32_t, 2>*>(f)) t->fill(7);
-  if (auto* t = dynamic_cast<Table<float, 3>*>(f)) t->fill(7.5f);
+  visit_numeric(*f, [](auto& t) {
+    using T = typename std::remove_cvref_t<decltype(t)>::value_type;
+    t.fill(std::is_integral_v<T> ? T{7} : static_cast<T>(7.5));
+  });
 }
 
 // 1 when every element of a numeric table is 0, 0 when one is not, -1 for text.
 int all_zero(FieldBase* f) {
   int zero = -1;
-  auto check = [&](auto* t) {
-    if (t == nullptr) return;
+  visit_numeric(*f, [&](const auto& t) {
     zero = 1;
-    for (auto v : *t) {
+    for (auto v : t) {
       if (v != 0) zero = 0;
     }
-  };
-  check(dynamic_cast<Table<double, 1>*>(f));
-  check(dynamic_cast<Table<double, 2>*>(f));
-  check(dynamic_cast<Table<std::int32_t, 1>*>(f));
-  check(dynamic_cast<Table<std::int32_t, 2>*>(f));
-  check(dynamic_cast<Table<float, 3>*>(f));
+  });
   return zero;
 }
 
@@ -236,13 +219,15 @@ TEST(HruStateTables, DailyResetClearsExactlyTheDailyFields) {
 
   s->clear_daily_fields();
   // The plant stress factors start each day at 1 (no stress), the rest at 0.
-  const std::set<std::string> start_at_one{
-      "hru_state.aeration_stress_factor", "hru_state.n_stress_factor",
-      "hru_state.p_stress_factor", "hru_state.temperature_stress_factor"};
+  const std::set<std::string> start_at_one{"hru_state.aeration_stress_factor",
+                                           "hru_state.n_stress_factor", "hru_state.p_stress_factor",
+                                           "hru_state.temperature_stress_factor"};
   for (FieldBase* f : fields_under_test(*s)) {
     SCOPED_TRACE(f->full_name());
     if (start_at_one.count(f->full_name()) == 1) {
-      for (double v : *dynamic_cast<Table<double, 1>*>(f)) EXPECT_EQ(v, 1.0);
+      visit_numeric(*f, [](const auto& t) {
+        for (auto v : t) EXPECT_EQ(v, 1.0);
+      });
       continue;
     }
     const int zero = all_zero(f);

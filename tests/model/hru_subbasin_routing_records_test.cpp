@@ -4,6 +4,8 @@
 // copies and the name aliases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <set>
 #include <string>
@@ -86,10 +88,13 @@ class Records : public ::testing::Test {
             &s.hydrograph_store.fields,
             &s.point_source_record.fields};
   }
+  // Their tables (the scalars are checked with the watershed records).
   std::vector<FieldBase*> owned() {
     std::vector<FieldBase*> all;
     for (const FieldList* list : lists()) {
-      all.insert(all.end(), list->fields().begin(), list->fields().end());
+      for (FieldBase* f : list->fields()) {
+        if (!f->is_scalar()) all.push_back(f);
+      }
     }
     return all;
   }
@@ -202,7 +207,10 @@ TEST_F(Records, EveryPartDeclaresItsFields) {
   ASSERT_EQ(all.size(), counts.size());
   for (std::size_t k = 0; k < counts.size(); ++k) {
     EXPECT_EQ(all[k]->record(), counts[k].first);
-    EXPECT_EQ(all[k]->fields().size(), counts[k].second) << counts[k].first;
+    const auto& fields = all[k]->fields();
+    const auto tables = std::count_if(fields.begin(), fields.end(),
+                                      [](const FieldBase* f) { return !f->is_scalar(); });
+    EXPECT_EQ(static_cast<std::size_t>(tables), counts[k].second) << counts[k].first;
   }
 }
 
@@ -214,17 +222,11 @@ TEST_F(Records, ExtentsFollowTheStatedIndexOrder) {
   }
 }
 
-template <class T, int Rank>
-bool check_order_if(FieldBase* f) {
-  auto* table = dynamic_cast<Table<T, Rank>*>(f);
-  if (table != nullptr) velk::testing::expect_first_index_fastest(*table);
-  return table != nullptr;
-}
-
 TEST_F(Records, FirstIndexVariesFastestInEveryTable) {
   for (FieldBase* f : owned()) {
-    check_order_if<double, 2>(f) || check_order_if<double, 3>(f) || check_order_if<float, 2>(f) ||
-        check_order_if<std::int32_t, 2>(f) || check_order_if<FixedText<4>, 2>(f);
+    visit(*f, [](auto& table) {
+      if constexpr (requires { table.extent(0); }) velk::testing::expect_first_index_fastest(table);
+    });
   }
   // A write at (a, b, c) lands at a - 1 + e1 (b - 1 + e2 (c - 1)).
   auto& loads = s.hydrograph_store.step_loads;

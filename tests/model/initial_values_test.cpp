@@ -6,7 +6,7 @@
 #include <string>
 
 #include "model/record_field_checks.h"
-#include "run/small_state.h"
+#include "support/small_state.h"
 
 namespace velk {
 namespace {

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "model/allocation.h"
@@ -20,80 +21,51 @@ using Extents = std::vector<std::int64_t>;
 
 enum class Kind { real, single, integer, text5, unknown };
 
-// The extents of a declared table, whatever its element kind and rank.
-template <class T>
-bool extents_as(const FieldBase* field, Extents& out) {
-  if (const auto* t = dynamic_cast<const Table<T, 1>*>(field)) {
-    out = {t->extent(0)};
-  } else if (const auto* t2 = dynamic_cast<const Table<T, 2>*>(field)) {
-    out = {t2->extent(0), t2->extent(1)};
-  } else if (const auto* t3 = dynamic_cast<const Table<T, 3>*>(field)) {
-    out = {t3->extent(0), t3->extent(1), t3->extent(2)};
-  } else {
-    return false;
-  }
-  return true;
-}
-
+// The extents of a declared field, whatever its element kind and rank.
 Extents extents_of(const FieldBase* field) {
   Extents e;
-  extents_as<double>(field, e) || extents_as<float>(field, e) ||
-      extents_as<std::int32_t>(field, e) || extents_as<FixedText<5>>(field, e);
+  for (int d = 0; d < field->rank(); ++d) {
+    visit(*field, [&](const auto& t) {
+      if constexpr (requires { t.extent(d); }) e.push_back(t.extent(d));
+    });
+  }
   return e;
 }
 
 Kind kind_of(const FieldBase* field) {
-  Extents e;
-  if (extents_as<double>(field, e)) return Kind::real;
-  if (extents_as<float>(field, e)) return Kind::single;
-  if (extents_as<std::int32_t>(field, e)) return Kind::integer;
-  if (extents_as<FixedText<5>>(field, e)) return Kind::text5;
+  switch (field->kind()) {
+    case ElementKind::real:
+      return Kind::real;
+    case ElementKind::single:
+      return Kind::single;
+    case ElementKind::integer:
+      return Kind::integer;
+    case ElementKind::text:
+      return field->text_width() == 5 ? Kind::text5 : Kind::unknown;
+  }
   return Kind::unknown;
 }
 
-// Sets every element of a numeric table to v (text tables to "x").
-template <class T>
-bool fill_as(FieldBase* field, T v) {
-  if (auto* t = dynamic_cast<Table<T, 1>*>(field)) {
-    t->fill(v);
-  } else if (auto* t2 = dynamic_cast<Table<T, 2>*>(field)) {
-    t2->fill(v);
-  } else if (auto* t3 = dynamic_cast<Table<T, 3>*>(field)) {
-    t3->fill(v);
-  } else {
-    return false;
-  }
-  return true;
-}
-
+// Sets every element of a numeric field to 7 (text to "x").
 void fill_nonblank(FieldBase* field) {
-  fill_as<double>(field, 7.5) || fill_as<float>(field, 7.5f) || fill_as<std::int32_t>(field, 7) ||
-      fill_as<FixedText<5>>(field, FixedText<5>("x"));
-}
-
-// True when every element of the table equals v.
-template <class T>
-bool all_equal(const FieldBase* field, T v, bool& known) {
-  auto check = [&](const auto& t) {
-    known = true;
-    for (const auto& x : t) {
-      if (!(x == v)) return false;
+  visit(*field, [](auto& t) {
+    using T = typename std::remove_cvref_t<decltype(t)>::value_type;
+    if constexpr (std::is_arithmetic_v<T>) {
+      t.fill(T{7});
+    } else {
+      t.fill(T("x"));
     }
-    return true;
-  };
-  if (const auto* t = dynamic_cast<const Table<T, 1>*>(field)) return check(*t);
-  if (const auto* t2 = dynamic_cast<const Table<T, 2>*>(field)) return check(*t2);
-  if (const auto* t3 = dynamic_cast<const Table<T, 3>*>(field)) return check(*t3);
-  return false;
+  });
 }
 
+// True when every element of the field is 0 (blank for text).
 bool is_blank(const FieldBase* field) {
-  bool known = false;
-  bool blank = all_equal<double>(field, 0.0, known);
-  if (!known) blank = all_equal<float>(field, 0.0f, known);
-  if (!known) blank = all_equal<std::int32_t>(field, 0, known);
-  if (!known) blank = all_equal<FixedText<5>>(field, FixedText<5>(), known);
-  return known && blank;
+  bool blank = true;
+  visit(*field, [&](const auto& t) {
+    using T = typename std::remove_cvref_t<decltype(t)>::value_type;
+    for (const T& x : t) blank = blank && x == T{};
+  });
+  return blank;
 }
 
 // Small dimensions, all different, so that a swapped or wrong extent shows.
@@ -132,10 +104,13 @@ class OutputAndBmpState : public ::testing::Test {
             &static_cast<const reach_storage_structure_outlets&>(s.reach_storage_structure).fields,
             &s.reach_trapezoid_structure.fields};
   }
+  // Their tables (the scalars are checked with the watershed records).
   std::vector<FieldBase*> own_fields() const {
     std::vector<FieldBase*> all;
     for (const FieldList* list : lists()) {
-      all.insert(all.end(), list->fields().begin(), list->fields().end());
+      for (FieldBase* f : list->fields()) {
+        if (!f->is_scalar()) all.push_back(f);
+      }
     }
     return all;
   }
@@ -251,9 +226,13 @@ TEST_F(OutputAndBmpState, FieldsHaveTheirExtentsAndKinds) {
     const FieldList& list = *all_lists[r];
     SCOPED_TRACE(c.record);
     EXPECT_EQ(list.record(), c.record);
-    EXPECT_EQ(list.fields().size(), c.field_count);
-    std::set<std::string> names;
+    std::vector<const FieldBase*> tables;
     for (const FieldBase* f : list.fields()) {
+      if (!f->is_scalar()) tables.push_back(f);
+    }
+    EXPECT_EQ(tables.size(), c.field_count);
+    std::set<std::string> names;
+    for (const FieldBase* f : tables) {
       const std::string name(f->name());
       SCOPED_TRACE(name);
       names.insert(name);

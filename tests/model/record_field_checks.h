@@ -1,4 +1,4 @@
-// Helpers of the record-declaration tests: fill and inspect a declared table
+// Helpers of the record-declaration tests: fill and inspect a declared field
 // whatever its element kind and rank, and check its extents and index order.
 #pragma once
 
@@ -6,92 +6,50 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "model/fields.h"
 
 namespace velk::testing {
 
-template <class T, int Rank>
-bool fill_if(FieldBase* field, double value) {
-  auto* table = dynamic_cast<Table<T, Rank>*>(field);
-  if (table == nullptr) return false;
-  if constexpr (std::is_arithmetic_v<T>) {
-    table->fill(static_cast<T>(value));
-  } else {
-    table->fill(T(value == 0 ? "" : "XXXXXXXXXX"));
-  }
-  return true;
-}
-
-template <class T>
-bool fill_kind(FieldBase* field, double value) {
-  return fill_if<T, 1>(field, value) || fill_if<T, 2>(field, value) || fill_if<T, 3>(field, value);
-}
-
-// Sets every element of a numeric or text table to value (text: non-blank
+// Sets every element of a numeric or text field to value (text: non-blank
 // unless value is 0).
 inline void fill_field(FieldBase* field, double value) {
-  const bool done = fill_kind<double>(field, value) || fill_kind<float>(field, value) ||
-                    fill_kind<std::int32_t>(field, value) ||
-                    fill_kind<FixedText<4>>(field, value) || fill_kind<FixedText<10>>(field, value);
-  ASSERT_TRUE(done) << field->full_name() << " has a kind the tests do not know";
-}
-
-template <class T, int Rank>
-int equal_if(const FieldBase* field, double value) {
-  const auto* table = dynamic_cast<const Table<T, Rank>*>(field);
-  if (table == nullptr) return -1;
-  for (const T& element : *table) {
+  visit(*field, [&](auto& f) {
+    using T = typename std::remove_cvref_t<decltype(f)>::value_type;
     if constexpr (std::is_arithmetic_v<T>) {
-      if (element != static_cast<T>(value)) return 0;
+      f.fill(static_cast<T>(value));
     } else {
-      if (element.is_blank() != (value == 0)) return 0;
+      f.fill(T(value == 0 ? "" : "XXXXXXXXXX"));
     }
-  }
-  return 1;
-}
-
-template <class T>
-int equal_kind(const FieldBase* field, double value) {
-  for (int r :
-       {equal_if<T, 1>(field, value), equal_if<T, 2>(field, value), equal_if<T, 3>(field, value)}) {
-    if (r >= 0) return r;
-  }
-  return -1;
+  });
 }
 
 // True when every element equals value (text: blank when value is 0).
 inline bool all_elements_equal(const FieldBase* field, double value) {
-  for (int r : {equal_kind<double>(field, value), equal_kind<float>(field, value),
-                equal_kind<std::int32_t>(field, value), equal_kind<FixedText<4>>(field, value),
-                equal_kind<FixedText<10>>(field, value)}) {
-    if (r >= 0) return r == 1;
-  }
-  ADD_FAILURE() << field->full_name() << " has a kind the tests do not know";
-  return false;
+  bool equal = true;
+  visit(*field, [&](const auto& f) {
+    using T = typename std::remove_cvref_t<decltype(f)>::value_type;
+    for (const T& element : f) {
+      if constexpr (std::is_arithmetic_v<T>) {
+        equal = equal && element == static_cast<T>(value);
+      } else {
+        equal = equal && element.is_blank() == (value == 0);
+      }
+    }
+  });
+  return equal;
 }
 
-template <class T, int Rank>
-bool extents_if(const FieldBase* field, std::vector<std::int64_t>& out) {
-  const auto* table = dynamic_cast<const Table<T, Rank>*>(field);
-  if (table == nullptr) return false;
-  for (int d = 0; d < Rank; ++d) out.push_back(table->extent(d));
-  return true;
-}
-
-template <class T>
-bool extents_kind(const FieldBase* field, std::vector<std::int64_t>& out) {
-  return extents_if<T, 1>(field, out) || extents_if<T, 2>(field, out) ||
-         extents_if<T, 3>(field, out);
-}
-
-// The extents of a declared table, first index first.
+// The extents of a declared field, first index first; none for a scalar.
 inline std::vector<std::int64_t> extents_of(const FieldBase* field) {
   std::vector<std::int64_t> out;
-  extents_kind<double>(field, out) || extents_kind<float>(field, out) ||
-      extents_kind<std::int32_t>(field, out) || extents_kind<FixedText<4>>(field, out) ||
-      extents_kind<FixedText<10>>(field, out);
+  for (int d = 0; d < field->rank(); ++d) {
+    visit(*field, [&](const auto& f) {
+      if constexpr (requires { f.extent(d); }) out.push_back(f.extent(d));
+    });
+  }
   return out;
 }
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "run/small_state.h"
+#include "support/small_state.h"
 
 namespace velk {
 namespace {

@@ -112,7 +112,7 @@ const std::vector<SizingCase>& sizing_cases() {
         DIM(monthly_record_dim, 1),
         DIM(landscape_routing_flag, 0)}},
       {"RoutingWithOnlyTheEndLine",
-       [](SizingInputs& in) { in.set_routing({command_line(0, 0)}); },
+       [](SizingInputs& in) { in.set_routing({command_line(command_code::end, 0)}); },
        {DIM(hru_dim, 1), DIM(subbasin_dim, 1), DIM(reach_dim, 1), DIM(reservoir_dim, 1),
         DIM(hydrograph_slot_dim, 2), DIM(soil_layer_dim, 4), DIM(planting_dim, 2),
         DIM(mgt_record_dim, 0), DIM(landscape_unit_dim, 1), DIM(dated_record_dim, 0),
@@ -121,19 +121,31 @@ const std::vector<SizingCase>& sizing_cases() {
        // Each continuation line holds a name in columns 11-16, which cannot
        // be read as a command code: a continuation line not skipped fails.
        [](SizingInputs& in) {
-         in.set_routing({command_line(2, 5, 1, 1),    continuation_line("rch1.rte"),
-                         command_line(2, 6, 2, 5),    continuation_line("rch2.rte"),
-                         command_line(3, 7, 1, 6),    continuation_line("res1.res"),
-                         command_line(4, 2, 1, 0, 2), continuation_line("   1  12   2"),
-                         command_line(7, 9, 5),       continuation_line("rec5.dat"),
-                         command_line(7, 10, 1),      continuation_line("rec1.dat"),
-                         command_line(13, 11, 3),     continuation_line("evt3.dat"),
-                         command_line(9, 7, 1),       continuation_line("save1.dat"),
-                         command_line(14, 7, 2),      continuation_line("save2.dat"),
-                         command_line(17, 3, 1, 1),   continuation_line("lu1.lwq"),
-                         command_line(17, 4, 2, 1),   continuation_line("lu2.lwq"),
-                         command_line(5, 12, 9, 10),  command_line(12, 1, 12),
-                         command_line(0, 0)});
+         in.set_routing({command_line(command_code::route, 5, 1, 1),
+                         continuation_line("rch1.rte"),
+                         command_line(command_code::route, 6, 2, 5),
+                         continuation_line("rch2.rte"),
+                         command_line(command_code::reservoir, 7, 1, 6),
+                         continuation_line("res1.res"),
+                         command_line(command_code::transfer, 2, 1, 0, 2),
+                         continuation_line("   1  12   2"),
+                         command_line(command_code::monthly_record, 9, 5),
+                         continuation_line("rec5.dat"),
+                         command_line(command_code::monthly_record, 10, 1),
+                         continuation_line("rec1.dat"),
+                         command_line(command_code::dated_record, 11, 3),
+                         continuation_line("evt3.dat"),
+                         command_line(command_code::save, 7, 1),
+                         continuation_line("save1.dat"),
+                         command_line(command_code::save_concentrations, 7, 2),
+                         continuation_line("save2.dat"),
+                         command_line(command_code::landscape_unit, 3, 1, 1),
+                         continuation_line("lu1.lwq"),
+                         command_line(command_code::landscape_unit, 4, 2, 1),
+                         continuation_line("lu2.lwq"),
+                         command_line(command_code::add, 12, 9, 10),
+                         command_line(command_code::aeration_structure, 1, 12),
+                         command_line(command_code::end, 0)});
        },
        {DIM(reach_dim, 3), DIM(reservoir_dim, 1), DIM(monthly_record_dim, 6),
         DIM(dated_record_dim, 3), DIM(annual_record_dim, 1), DIM(landscape_unit_dim, 3),
@@ -141,12 +153,14 @@ const std::vector<SizingCase>& sizing_cases() {
         DIM(hydrograph_slot_dim, 16), DIM(subbasin_dim, 1), DIM(hru_dim, 1)}},
       {"RecordDimensionsFollowTheRunningRule",
        [](SizingInputs& in) {
-         in.set_routing({command_line(11, 1, 4), continuation_line("c4.dat"),
-                         command_line(11, 2, 2), continuation_line("c2.dat"), command_line(6, 3, 2),
-                         continuation_line("s.dat"), command_line(10, 4, 3),
-                         continuation_line("d3.dat"), command_line(8, 5, 0),
-                         continuation_line("y.dat"), command_line(8, 6, 0),
-                         continuation_line("y.dat"), command_line(0, 0)});
+         in.set_routing(
+             {command_line(command_code::constant_record, 1, 4), continuation_line("c4.dat"),
+              command_line(command_code::constant_record, 2, 2), continuation_line("c2.dat"),
+              command_line(command_code::subdaily_record, 3, 2), continuation_line("s.dat"),
+              command_line(command_code::daily_record, 4, 3), continuation_line("d3.dat"),
+              command_line(command_code::annual_record, 5, 0), continuation_line("y.dat"),
+              command_line(command_code::annual_record, 6, 0), continuation_line("y.dat"),
+              command_line(command_code::end, 0)});
        },
        // constant: 4, then max(5, 2); sub-daily: 2; daily: 3; annual: 1, then 2
        {DIM(constant_record_dim, 5), DIM(subdaily_record_dim, 2), DIM(daily_record_dim, 3),
@@ -155,16 +169,19 @@ const std::vector<SizingCase>& sizing_cases() {
       {"CommentLinesAreNotCounted",
        [](SizingInputs& in) {
          in.set_routing({"* routing configuration of the test watershed",
-                         "*" + command_line(1, 99, 1).substr(1), command_line(1, 1, 1),
-                         continuation_line("sub1.sub"), "*", "*" + command_line(2, 50, 1).substr(1),
-                         command_line(0, 0)});
+                         "*" + command_line(command_code::subbasin, 99, 1).substr(1),
+                         command_line(command_code::subbasin, 1, 1), continuation_line("sub1.sub"),
+                         "*", "*" + command_line(command_code::route, 50, 1).substr(1),
+                         command_line(command_code::end, 0)});
        },
        {DIM(subbasin_dim, 1), DIM(reach_dim, 1), DIM(hydrograph_slot_dim, 2), DIM(hru_dim, 1)}},
       {"FiveOperationLinesWithThreePlantings",
        [](SizingInputs& in) {
-         in.files["mgt1.mgt"] =
-             management_file({operation_line(1, 1), operation_line(5), operation_line(1, 2),
-                              operation_line(1, 3), operation_line(6, 4)});
+         in.files["mgt1.mgt"] = management_file({operation_line(OperationCode::plant, 1),
+                                                 operation_line(OperationCode::harvest_and_kill),
+                                                 operation_line(OperationCode::plant, 2),
+                                                 operation_line(OperationCode::plant, 3),
+                                                 operation_line(OperationCode::tillage, 4)});
        },
        {DIM(mgt_record_dim, 6), DIM(planting_dim, 4)}},
       {"ManagementFileEndingAfterItsGeneralLines",
@@ -173,22 +190,26 @@ const std::vector<SizingCase>& sizing_cases() {
       {"TwoThousandOperationLines",
        [](SizingInputs& in) {
          in.files["mgt1.mgt"] =
-             management_file(concat({operation_line(1, 1)}, repeated(operation_line(6, 1), 1999)));
+             management_file(concat({operation_line(OperationCode::plant, 1)},
+                                    repeated(operation_line(OperationCode::tillage, 1), 1999)));
        },
        {DIM(mgt_record_dim, 2001), DIM(planting_dim, 2)}},
       {"OperationsAfterTheTwoThousandthAreNotExamined",
        [](SizingInputs& in) {
          twenty_pesticides(in);
-         in.files["mgt1.mgt"] = management_file(
-             concat(repeated(operation_line(6, 1), 2000),
-                    concat(repeated(operation_line(1, 1), 499), {operation_line(4, 7)})));
+         in.files["mgt1.mgt"] =
+             management_file(concat(repeated(operation_line(OperationCode::tillage, 1), 2000),
+                                    concat(repeated(operation_line(OperationCode::plant, 1), 499),
+                                           {operation_line(OperationCode::pesticide, 7)})));
        },
        {DIM(mgt_record_dim, 2001), DIM(planting_dim, 2), DIM(pesticide_slot_dim, 1)}},
       {"LongestScheduleAndMostPlantingsOverAllHrus",
        [](SizingInputs& in) {
          two_hrus(in);
-         in.files["mgt1.mgt"] = management_file(repeated(operation_line(6, 1), 7));
-         in.files["mgt2.mgt"] = management_file(repeated(operation_line(1, 1), 3));
+         in.files["mgt1.mgt"] =
+             management_file(repeated(operation_line(OperationCode::tillage, 1), 7));
+         in.files["mgt2.mgt"] =
+             management_file(repeated(operation_line(OperationCode::plant, 1), 3));
        },
        {DIM(hru_dim, 2), DIM(mgt_record_dim, 8), DIM(planting_dim, 4)}},
       {"PesticidesMarkedByOperationsAndChemistryFiles",
@@ -199,8 +220,11 @@ const std::vector<SizingCase>& sizing_cases() {
          // management reader puts its pesticide in use; number 21 lies beyond
          // the database and has no mark. Marked: 7, 9 and 12.
          in.files["mgt1.mgt"] =
-             management_file({operation_line(4, 7), operation_line(15, 9), operation_line(4, 21)});
-         in.files["mgt2.mgt"] = management_file({operation_line(4, 7), operation_line(4, 0)});
+             management_file({operation_line(OperationCode::pesticide, 7),
+                              operation_line(OperationCode::continuous_pesticide, 9),
+                              operation_line(OperationCode::pesticide, 21)});
+         in.files["mgt2.mgt"] = management_file({operation_line(OperationCode::pesticide, 7),
+                                                 operation_line(OperationCode::pesticide, 0)});
          in.files["chm1.chm"] = testing::chemistry_file({"   7    0.00   0.00  0.00"});
          in.files["chm2.chm"] = testing::chemistry_file(
              {"", "  12    1.50  0.00  0.00", "  0.5 not a pesticide number", "  -3"});
@@ -294,10 +318,11 @@ const std::vector<SizingCase>& sizing_cases() {
        [](SizingInputs& in) {
          in.files["sub1.sub"] =
              testing::subbasin_file(1, {hru_line("mgt1.mgt", "soil1.sol", "chm1.chm", "1")});
-         in.set_routing(
-             {command_line(1, 1, 1), continuation_line("sub1.sub"), command_line(1, 2, 2),
-              continuation_line("sub1.sub"), command_line(1, 3, 3), continuation_line("sub1.sub"),
-              command_line(17, 4, 1, 1), continuation_line("lu1.lwq"), command_line(0, 0)});
+         in.set_routing({command_line(command_code::subbasin, 1, 1), continuation_line("sub1.sub"),
+                         command_line(command_code::subbasin, 2, 2), continuation_line("sub1.sub"),
+                         command_line(command_code::subbasin, 3, 3), continuation_line("sub1.sub"),
+                         command_line(command_code::landscape_unit, 4, 1, 1),
+                         continuation_line("lu1.lwq"), command_line(command_code::end, 0)});
        },
        // landscape units: max(1 + 1, 2 x 3); locations: 4 + 6 x 3 + 1
        {DIM(landscape_routing_flag, 1), DIM(landscape_unit_dim, 6), DIM(hydrograph_slot_dim, 23),
@@ -327,8 +352,9 @@ const std::vector<SizingCase>& sizing_cases() {
              testing::subbasin_file(2, {hru_line("mgt1.mgt", "soil1.sol", "chm1.chm"),
                                         hru_line("mgt1.mgt", "soil9.sol", "chm1.chm")});
          in.files["soil9.sol"] = testing::soil_file(repeated("100.00", 9));
-         in.set_routing({command_line(1, 1, 1), continuation_line("sub1.sub"),
-                         command_line(1, 2, 2), continuation_line("sub2.sub"), command_line(0, 0)});
+         in.set_routing({command_line(command_code::subbasin, 1, 1), continuation_line("sub1.sub"),
+                         command_line(command_code::subbasin, 2, 2), continuation_line("sub2.sub"),
+                         command_line(command_code::end, 0)});
        },
        {DIM(hru_dim, 3), DIM(subbasin_dim, 2), DIM(soil_layer_dim, 13)}},
       {"FileNamesAreLowerCasedAndLeftAdjusted",
@@ -336,8 +362,9 @@ const std::vector<SizingCase>& sizing_cases() {
          in.cio[7 - 1] = "  FIG.Fig";
          in.cio[49 - 1] = " PLANT.DAT";
          in.files["plant.dat"] = "   6\na\nb\nc\nd\n";
-         in.files["fig.fig"] = testing::join_lines(
-             {command_line(1, 1, 1), continuation_line("  SUB1.SUB"), command_line(0, 0)});
+         in.files["fig.fig"] = testing::join_lines({command_line(command_code::subbasin, 1, 1),
+                                                    continuation_line("  SUB1.SUB"),
+                                                    command_line(command_code::end, 0)});
        },
        {DIM(plant_db_dim, 6), DIM(hru_dim, 1), DIM(subbasin_dim, 1)}},
   };
@@ -411,7 +438,7 @@ TEST(Sizing, PesticideMarksByDatabaseNumber) {
   SizingInputs inputs;
   two_hrus(inputs);
   twenty_pesticides(inputs);
-  inputs.files["mgt1.mgt"] = management_file({operation_line(4, 7)});
+  inputs.files["mgt1.mgt"] = management_file({operation_line(OperationCode::pesticide, 7)});
   inputs.files["chm2.chm"] = testing::chemistry_file({"  12  0.0  0.0  0.0", "   7"});
   const auto state = size_inputs(inputs);
   const auto& marks = state->model_dimensions.pesticide_used_marks;
@@ -544,14 +571,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "sub1.sub", 57, "end of file"},
         FailureCase{"RoutingEndingBeforeAContinuationLine",
                     [](SizingInputs& in) {
-                      in.set_routing({command_line(1, 1, 1), continuation_line("sub1.sub"),
-                                      command_line(2, 2, 1, 1)});
+                      in.set_routing({command_line(command_code::subbasin, 1, 1),
+                                      continuation_line("sub1.sub"),
+                                      command_line(command_code::route, 2, 1, 1)});
                     },
                     "fig.fig", 3, "end of file"},
         FailureCase{"RoutingWithoutItsClosingLine",
                     [](SizingInputs& in) {
-                      in.set_routing({command_line(1, 1, 1), continuation_line("sub1.sub"),
-                                      command_line(5, 3, 1, 2)});
+                      in.set_routing({command_line(command_code::subbasin, 1, 1),
+                                      continuation_line("sub1.sub"),
+                                      command_line(command_code::add, 3, 1, 2)});
                     },
                     "fig.fig", 3, "end of file"},
         FailureCase{"SoilFileOfFewerThan8Lines",
@@ -578,8 +607,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "plain name"},
         FailureCase{"SubbasinNameWithAPath",
                     [](SizingInputs& in) {
-                      in.set_routing({command_line(1, 1, 1), continuation_line("data/sub1.sub"),
-                                      command_line(0, 0)});
+                      in.set_routing({command_line(command_code::subbasin, 1, 1),
+                                      continuation_line("data/sub1.sub"),
+                                      command_line(command_code::end, 0)});
                     },
                     "fig.fig", 2, "plain name"},
         FailureCase{"SoilNameWithAPath",

@@ -1,9 +1,12 @@
-// Whole-state checks over every declared table: each is registered once under
-// a unique name and every run-start copy has a live table of the same shape.
+// Whole-state checks over every declared field: each is registered once under
+// a unique name, every run-start copy has a live field of the same shape, and
+// the scalars take their declared start values.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "model/allocation.h"
 #include "model/model_state.h"
@@ -77,6 +80,69 @@ TEST(StateAudit, EveryRunStartCopyHasALiveTableOfTheSameShape) {
   // A copy of a different kind or shape would throw here.
   EXPECT_NO_THROW(s.save_run_start_copies());
   EXPECT_NO_THROW(s.restore_run_start_copies());
+}
+
+// The watershed scalars take their start values from their declarations: the
+// start-value pass sets each back to it, but the scalars set before the
+// allocation (declared preset).
+TEST(StateAudit, EveryScalarTakesItsDeclaredStartValue) {
+  ModelState s;
+  std::size_t scalars = 0;
+  for (FieldBase* f : s.all_fields()) {
+    if (!f->is_scalar()) continue;
+    ++scalars;
+    visit(*f, [&](auto& field) {
+      using T = typename std::remove_cvref_t<decltype(field)>::value_type;
+      if constexpr (requires { field(); }) {
+        EXPECT_TRUE(field() == field.start_value()) << f->full_name() << " starts elsewhere";
+        if constexpr (std::is_arithmetic_v<T>) {
+          field() = static_cast<T>(field.start_value() + 7);
+        } else {
+          field().assign("left by a run");
+        }
+      }
+    });
+  }
+  EXPECT_GE(scalars, 330u + 101u);
+  s.set_start_values();
+  const std::set<std::string> preset = {"run_control.time_step_hours",
+                                        "run_control.program_banner"};
+  for (const FieldBase* f : s.all_fields()) {
+    if (!f->is_scalar()) continue;
+    EXPECT_EQ(f->lifecycle() == Lifecycle::preset, preset.count(f->full_name()) == 1)
+        << f->full_name();
+    visit(*f, [&](const auto& field) {
+      if constexpr (requires { field(); }) {
+        EXPECT_EQ(field() == field.start_value(), f->lifecycle() != Lifecycle::preset)
+            << f->full_name();
+      }
+    });
+  }
+}
+
+// A field named by a run-start copy is restored from it and declares nothing
+// else for the run start; every copy and source names a field.
+TEST(StateAudit, RunStartDeclarationsAreConsistent) {
+  ModelState s;
+  for (const FieldBase* f : s.all_fields()) {
+    if (!f->copy_of().empty()) {
+      EXPECT_EQ(s.find_field(f->copy_of())->run_start(), RunStart::keep) << f->full_name();
+    }
+    for (std::string_view name : f->element_copy_of()) {
+      const FieldBase* scalar = s.find_field(name);
+      ASSERT_NE(scalar, nullptr) << name;
+      EXPECT_TRUE(scalar->is_scalar()) << name;
+      EXPECT_EQ(scalar->kind(), f->kind()) << name;
+    }
+    if (f->run_start() == RunStart::from_field) {
+      const FieldBase* source = s.find_field(f->run_start_source());
+      ASSERT_NE(source, nullptr) << f->full_name();
+      EXPECT_EQ(source->kind(), f->kind()) << f->full_name();
+      EXPECT_EQ(source->rank(), f->rank()) << f->full_name();
+    }
+  }
+  EXPECT_EQ(s.run_control.saved_start_integers.element_copy_of().size(), 6u);
+  EXPECT_EQ(s.run_control.saved_start_reals.element_copy_of().size(), 4u);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "model/output_vars.h"
-#include "run/small_state.h"
+#include "support/small_state.h"
 
 namespace velk {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "fileio/unit_numbers.h"
 #include "model/model_state.h"
-#include "output/output_units.h"
-#include "run/small_state.h"
 #include "support/sizing_inputs.h"
+#include "support/small_state.h"
 #include "support/velk_run.h"
 
 namespace velk::testing {
@@ -37,28 +37,27 @@ struct OutputState {
   // Opens the result files the master-file reader opens for these switches.
   void open_files() {
     const run_control& run = s->run_control;
-    namespace u = output_unit;
-    open(u::input_std, "input.std");
-    open(u::output_std, "output.std");
-    open(u::output_hru, "output.hru");
-    open(u::output_pes, "output.pes");
-    open(u::output_sub, "output.sub");
-    open(u::output_rch, "output.rch");
-    open(u::output_rsv, "output.rsv");
-    open(u::bmp_sedfil, "bmp-sedfil.out");
-    open(u::bmp_ri, "bmp-ri.out");
-    open(u::hyd_out, "hyd.out");
-    open(u::chan_deg, "chan.deg");
+    open(input_summary_unit, "input.std");
+    open(watershed_output_unit, "output.std");
+    open(hru_output_unit, "output.hru");
+    open(pesticide_output_unit, "output.pes");
+    open(subbasin_output_unit, "output.sub");
+    open(reach_output_unit, "output.rch");
+    open(reservoir_output_unit, "output.rsv");
+    open(sedimentation_filter_output_unit, "bmp-sedfil.out");
+    open(retention_irrigation_output_unit, "bmp-ri.out");
+    open(command_output_unit, "hyd.out");
+    open(channel_degradation_unit, "chan.deg");
     if (run.binary_output == 1) {
-      open(u::outputb_hru, "outputb.hru");
-      open(u::outputb_rch, "outputb.rch");
+      open(hru_binary_output_unit, "outputb.hru");
+      open(reach_binary_output_unit, "outputb.rch");
     }
-    if (run.impoundment_output == 1) open(u::output_wtr, "output.wtr");
+    if (run.impoundment_output == 1) open(impoundment_water_output_unit, "output.wtr");
     if (run.special_project_mode == 1) {
-      open(u::output2_std, "output2.std");
-      open(u::output2_rch, "output2.rch");
-      open(u::output2_hru, "output2.hru");
-      open(u::output2_rsv, "output2.rsv");
+      open(second_watershed_output_unit, "output2.std");
+      open(second_reach_output_unit, "output2.rch");
+      open(second_hru_output_unit, "output2.hru");
+      open(second_reservoir_output_unit, "output2.rsv");
     }
   }
   void open(int unit, const std::string& name) {

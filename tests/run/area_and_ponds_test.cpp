@@ -2,8 +2,9 @@
 
 #include <cmath>
 
+#include "model/routing_command.h"
 #include "run/setup_stages.h"
-#include "setup_state.h"
+#include "support/setup_state.h"
 
 namespace velk {
 namespace {
@@ -39,15 +40,15 @@ TEST(AreaFractions, SubbasinHruAndStoreAreasDownTheCommandList) {
   }
   s->plant_db_record.radiation_use_efficiency(1) = 30;
   s->plant_db_record.radiation_use_efficiency(2) = 1e-7;  // left out of the fraction sum
-  command(*s, 1, 1, 1, 1, 0);                             // subbasin 1 -> store 1
-  command(*s, 2, 1, 2, 2, 0);                             // subbasin 2 -> store 2
-  command(*s, 3, 2, 3, 1, 1);       // route store 1 through reach 1 -> store 3
-  command(*s, 4, 5, 4, 3, 2);       // add stores 3 and 2 -> store 4
-  command(*s, 5, 2, 5, 2, 4);       // route store 4 through reach 2 -> store 5
-  command(*s, 6, 4, 6, 0, 0);       // transfer: no area
-  command(*s, 7, 2, 7, 3, 6);       // reach 3 fed only by the transfer
-  command(*s, 8, 13, 8, 1, 0, 50);  // dated record: no area
-  command(*s, 9, 10, 9, 1, 0, 7);   // daily record gives its area
+  command(*s, 1, command_code::subbasin, 1, 1, 0);        // subbasin 1 -> store 1
+  command(*s, 2, command_code::subbasin, 2, 2, 0);        // subbasin 2 -> store 2
+  command(*s, 3, command_code::route, 3, 1, 1);     // route store 1 through reach 1 -> store 3
+  command(*s, 4, command_code::add, 4, 3, 2);       // add stores 3 and 2 -> store 4
+  command(*s, 5, command_code::route, 5, 2, 4);     // route store 4 through reach 2 -> store 5
+  command(*s, 6, command_code::transfer, 6, 0, 0);  // transfer: no area
+  command(*s, 7, command_code::route, 7, 3, 6);     // reach 3 fed only by the transfer
+  command(*s, 8, command_code::dated_record, 8, 1, 0, 50);  // dated record: no area
+  command(*s, 9, command_code::daily_record, 9, 1, 0, 7);   // daily record gives its area
   compute_area_fractions(*s);
 
   EXPECT_DOUBLE_EQ(s->watershed_constants.area_ha, 1000);
@@ -85,9 +86,9 @@ TEST(AreaFractions, LandscapeUnitsRebuildTheHruFractions) {
   lu.hru_fraction(1, 1) = 0.5;
   lu.hru_fraction(1, 2) = 0.5;
   lu.hru_fraction(2, 1) = 1;
-  command(*s, 1, 1, 1, 1, 0);
-  command(*s, 2, 17, 2, 1, 1, 4);
-  command(*s, 3, 17, 3, 2, 1, 6);
+  command(*s, 1, command_code::subbasin, 1, 1, 0);
+  command(*s, 2, command_code::landscape_unit, 2, 1, 1, 4);
+  command(*s, 3, command_code::landscape_unit, 3, 2, 1, 6);
   compute_area_fractions(*s);
   // HRU 1 lies in both units, HRU 2 only in unit 1.
   EXPECT_DOUBLE_EQ(h.subbasin_fraction(1), 0.5 * 4 / 10 + 1 * 6 / 10.0);

@@ -6,7 +6,7 @@
 #include "run/concentration_times.h"
 #include "land/curve_number_parameters.h"
 #include "run/setup_stages.h"
-#include "setup_state.h"
+#include "support/setup_state.h"
 
 namespace velk {
 namespace {

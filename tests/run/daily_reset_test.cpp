@@ -6,21 +6,18 @@
 #include <string>
 
 #include "model/record_field_checks.h"
-#include "run/small_state.h"
+#include "support/small_state.h"
 
 namespace velk {
 namespace {
 
 using testing::all_elements_equal;
-using testing::fill_kind;
+using testing::fill_field;
 using testing::small_state;
 
+// A numeric table (the scalars of the day are checked by name below).
 bool is_numeric(FieldBase* f) {
-  return dynamic_cast<Table<double, 1>*>(f) || dynamic_cast<Table<double, 2>*>(f) ||
-         dynamic_cast<Table<double, 3>*>(f) || dynamic_cast<Table<float, 1>*>(f) ||
-         dynamic_cast<Table<float, 2>*>(f) || dynamic_cast<Table<float, 3>*>(f) ||
-         dynamic_cast<Table<std::int32_t, 1>*>(f) || dynamic_cast<Table<std::int32_t, 2>*>(f) ||
-         dynamic_cast<Table<std::int32_t, 3>*>(f);
+  return !f->is_scalar() && f->kind() != ElementKind::text;
 }
 
 // The values of the day that the reset clears, group by group.
@@ -117,7 +114,7 @@ TEST(DailyReset, ClearsTheDayAndKeepsTheStores) {
   auto s = small_state({.hrus = 3, .subbasins = 2, .steps_per_day = 2});
   for (FieldBase* f : s->all_fields()) {
     if (is_numeric(f)) {
-      fill_kind<double>(f, 7) || fill_kind<float>(f, 7) || fill_kind<std::int32_t>(f, 7);
+      fill_field(f, 7);
     }
   }
   s->simulation_clock.month = 5;

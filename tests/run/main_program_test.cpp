@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "run/small_state.h"
+#include "support/small_state.h"
 #include "support/minimal_inputs.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"

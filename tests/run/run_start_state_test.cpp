@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <type_traits>
+#include <vector>
 
-#include "run/main_program.h"
+#include "fileio/unit_numbers.h"
+#include "model/output_vars.h"
+#include "model/record_field_checks.h"
+#include "model/routing_command.h"
 #include "model/seed_rules.h"
+#include "run/main_program.h"
 #include "run/setup.h"
 #include "run/setup_stages.h"
-#include "setup_state.h"
+#include "support/setup_state.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"
 
@@ -19,20 +27,10 @@ using testing::ScratchDir;
 using testing::setup_state;
 using testing::WorkingDirectory;
 
-// Fills a numeric table of any rank, or checks that every element holds v.
-template <class T>
-bool visit_numeric(FieldBase* f, T&& action) {
-  if (auto* t = dynamic_cast<Table<double, 1>*>(f)) return action(*t), true;
-  if (auto* t = dynamic_cast<Table<double, 2>*>(f)) return action(*t), true;
-  if (auto* t = dynamic_cast<Table<double, 3>*>(f)) return action(*t), true;
-  if (auto* t = dynamic_cast<Table<std::int32_t, 1>*>(f)) return action(*t), true;
-  if (auto* t = dynamic_cast<Table<std::int32_t, 2>*>(f)) return action(*t), true;
-  return false;
-}
-
+// True when every element of a numeric field holds v.
 bool holds_only(FieldBase* f, double v) {
   bool all = true;
-  visit_numeric(f, [&](auto& t) {
+  visit_numeric(*f, [&](auto& t) {
     for (const auto& x : t) all = all && static_cast<double>(x) == v;
   });
   return all;
@@ -51,18 +49,20 @@ std::unique_ptr<ModelState> restorable_state() {
 TEST(RunStartState, EverySavedTableReturnsItsSavedValue) {
   auto s = restorable_state();
   int pairs = 0;
+  int scalar_pairs = 0;
   for (FieldBase* copy : s->all_fields()) {
     if (copy->copy_of().empty()) continue;
     FieldBase* live = s->find_field(copy->copy_of());
-    ASSERT_TRUE(visit_numeric(live, [](auto& t) { t.fill(7); })) << live->full_name();
-    ++pairs;
+    ASSERT_TRUE(visit_numeric(*live, [](auto& t) { t.fill(7); })) << live->full_name();
+    ++(copy->is_scalar() ? scalar_pairs : pairs);
   }
   EXPECT_EQ(pairs, 59);
+  EXPECT_EQ(scalar_pairs, 1);  // the seed-cycle count
   save_run_start_state(*s);
   for (FieldBase* copy : s->all_fields()) {
     if (copy->copy_of().empty()) continue;
     EXPECT_TRUE(holds_only(copy, 7)) << copy->full_name();
-    visit_numeric(s->find_field(copy->copy_of()), [](auto& t) { t.fill(9); });
+    visit_numeric(*s->find_field(copy->copy_of()), [](auto& t) { t.fill(9); });
   }
   restore_run_start_state(*s);
   for (FieldBase* copy : s->all_fields()) {
@@ -102,7 +102,7 @@ TEST(RunStartState, ScalarsAndWatershedStartValues) {
   w.initial_reservoir_volume = 0.2;
   w.initial_reservoir_sediment = 0.3;
   w.initial_pond_sediment = 0.4;
-  w.run(1) = 800;
+  w.run(watershed_vars::precip_mm) = 800;
   w.p_uptake = 5;
   s->weather_file_state.solar_first_read = 0;
   s->weather_gage.precip_file_unread(1) = 0;
@@ -120,7 +120,7 @@ TEST(RunStartState, ScalarsAndWatershedStartValues) {
   EXPECT_EQ(w.initial_reservoir_volume, 3e5);
   EXPECT_EQ(w.initial_reservoir_sediment, 12);
   EXPECT_EQ(w.initial_pond_sediment, 0.4);  // not restored
-  EXPECT_EQ(w.run(1), 0);
+  EXPECT_EQ(w.run(watershed_vars::precip_mm), 0);
   EXPECT_EQ(w.p_uptake, 0);
   EXPECT_EQ(s->weather_file_state.solar_first_read, 1);
   EXPECT_EQ(s->weather_gage.precip_file_unread(1), 1);
@@ -254,11 +254,11 @@ TEST(RunStartState, EveryListedFieldStartsTheNextRunAtZeroOrOne) {
   };
   for (const char* name : zeroed) {
     if (FieldBase* f = field(name)) {
-      EXPECT_TRUE(visit_numeric(f, [](auto& t) { t.fill(7); })) << name;
+      EXPECT_TRUE(visit_numeric(*f, [](auto& t) { t.fill(7); })) << name;
     }
   }
   for (const char* name : set_to_one) {
-    if (FieldBase* f = field(name)) visit_numeric(f, [](auto& t) { t.fill(7); });
+    if (FieldBase* f = field(name)) visit_numeric(*f, [](auto& t) { t.fill(7); });
   }
   save_run_start_state(*s);
   restore_run_start_state(*s);
@@ -274,11 +274,65 @@ TEST(RunStartState, EveryListedFieldStartsTheNextRunAtZeroOrOne) {
   }
 }
 
+// The restore reads the declarations: a field declared with a run-start
+// value gets it after a run that left other values, whatever the field. Only
+// the weather seeds are derived again after their declared clearing.
+TEST(RunStartState, EveryDeclaredRunStartValueIsGivenByTheRestore) {
+  auto s = restorable_state();
+  const auto fresh = setup_state({.reservoirs = 2, .command_lines = 4});
+  const std::set<std::string> derived_after = {
+      "hru_state.random_seeds", "hru_state.radiation_spare_uniform",
+      "hru_state.precip_spare_uniform", "hru_state.tmax_spare_uniform",
+      "hru_state.tmin_spare_uniform"};
+  std::vector<FieldBase*> declared;
+  for (FieldBase* f : s->all_fields()) {
+    if (f->run_start() == RunStart::keep || derived_after.count(f->full_name())) continue;
+    declared.push_back(f);
+    testing::fill_field(f, 7);
+  }
+  EXPECT_GE(declared.size(), 200u);
+  save_run_start_state(*s);
+  // A source may be a run-start copy: filled after the save.
+  for (FieldBase* f : declared) {
+    if (f->run_start() == RunStart::from_field) {
+      testing::fill_field(s->find_field(f->run_start_source()), 3);
+    }
+  }
+  restore_run_start_state(*s);
+  for (FieldBase* f : declared) {
+    SCOPED_TRACE(f->full_name());
+    switch (f->run_start()) {
+      case RunStart::clear:
+        EXPECT_TRUE(testing::all_elements_equal(f, 0));
+        break;
+      case RunStart::one:
+        EXPECT_TRUE(testing::all_elements_equal(f, 1));
+        break;
+      case RunStart::start_value: {
+        const FieldBase* start = fresh->find_field(f->full_name());
+        visit(*f, [&](const auto& t) {
+          visit(*start, [&](const auto& u) {
+            if constexpr (std::is_same_v<decltype(t), decltype(u)>) {
+              EXPECT_TRUE(std::equal(t.begin(), t.end(), u.begin(), u.end()));
+            }
+          });
+        });
+        break;
+      }
+      case RunStart::from_field:
+        EXPECT_TRUE(testing::all_elements_equal(f, 3));
+        break;
+      case RunStart::keep:
+        break;
+    }
+  }
+}
+
 TEST(RunStartState, MainChannelsOfTheRoutedReachesAreRatedFromTheReachFile) {
   auto s = setup_state({.reaches = 2, .command_lines = 3});
   auto& r = s->reach_state;
   auto& cg = s->channel_geometry;
-  s->routing_command.icode(1) = 2;  // route through reach 2 only
+  s->routing_command.icode(1) = command_code::route;  // through reach 2 only
   s->routing_command.inum1(1) = 2;
   for (int reach = 1; reach <= 2; ++reach) {
     r.initial_depth_m(reach) = 1;
@@ -312,29 +366,32 @@ TEST(RunStartState, DayByDayInputsStandAtTheirFirstDataLine) {
   rc.precip_file_count = 3;
   rc.precip_file_names(1) = FixedText<13>("p1.pcp");
   rc.precip_file_names(3) = FixedText<13>("p3.pcp");
-  s->units.open_input(101, "p1.pcp");
-  s->units.open_input(102, "p2.pcp");
-  s->units.open_input(103, "p3.pcp");
-  s->units.open_input(557, "rec.dat");
-  s->units.open_input(352, "out2.day");
-  s->units.open_input(351, "out1.day");
-  for (int unit : {101, 102, 103, 557, 352, 351}) s->units.input(unit).skip_lines(8);
+  const int daily_record_2 = record_file_unit(RecordFile::daily, 2);
+  s->units.open_input(precip_file_unit(1), "p1.pcp");
+  s->units.open_input(precip_file_unit(2), "p2.pcp");
+  s->units.open_input(precip_file_unit(3), "p3.pcp");
+  s->units.open_input(daily_record_2, "rec.dat");
+  s->units.open_input(reservoir_daily_outflow_unit(2), "out2.day");
+  s->units.open_input(reservoir_daily_outflow_unit(1), "out1.day");
+  for (int unit : {precip_file_unit(1), precip_file_unit(2), precip_file_unit(3), daily_record_2,
+                   reservoir_daily_outflow_unit(2), reservoir_daily_outflow_unit(1)})
+    s->units.input(unit).skip_lines(8);
   auto& cmd = s->routing_command;
-  cmd.icode(1) = 10;  // daily records of file 2
+  cmd.icode(1) = command_code::daily_record;  // of file 2
   cmd.inum1(1) = 2;
-  cmd.icode(2) = 3;  // reservoir 2; reservoir 1 is named by no command
+  cmd.icode(2) = command_code::reservoir;  // 2; reservoir 1 is named by no command
   cmd.inum1(2) = 2;
   s->reservoir_state.outflow_method(1) = 3;
   s->reservoir_state.outflow_method(2) = 3;
   restore_run_start_state(*s);
-  EXPECT_EQ(s->units.input(101).read_line(), "l5");
-  EXPECT_EQ(s->units.input(102).read_line(), "l9");  // blank name: not rewound
-  EXPECT_EQ(s->units.input(103).read_line(), "l5");
-  EXPECT_EQ(s->units.input(557).read_line(), "l7");
-  EXPECT_EQ(s->units.input(352).read_line(), "l2");
-  EXPECT_EQ(s->units.input(351).read_line(), "l9");
+  EXPECT_EQ(s->units.input(precip_file_unit(1)).read_line(), "l5");
+  EXPECT_EQ(s->units.input(precip_file_unit(2)).read_line(), "l9");  // blank name: not rewound
+  EXPECT_EQ(s->units.input(precip_file_unit(3)).read_line(), "l5");
+  EXPECT_EQ(s->units.input(daily_record_2).read_line(), "l7");
+  EXPECT_EQ(s->units.input(reservoir_daily_outflow_unit(2)).read_line(), "l2");
+  EXPECT_EQ(s->units.input(reservoir_daily_outflow_unit(1)).read_line(), "l9");
   EXPECT_EQ(s->current_objects.command_index, 4);
-  EXPECT_EQ(s->current_command.icode, 0);
+  EXPECT_EQ(s->current_command.icode, command_code::end);
 }
 
 TEST(RunStartState, ACopyIsTakenOnlyWhenSeveralRunsAreMade) {

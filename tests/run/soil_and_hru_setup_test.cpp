@@ -6,7 +6,7 @@
 #include "fileio/file_error.h"
 #include "model/hru_table_rules.h"
 #include "run/setup_stages.h"
-#include "setup_state.h"
+#include "support/setup_state.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"
 

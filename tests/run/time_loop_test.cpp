@@ -5,8 +5,9 @@
 #include <array>
 #include <string>
 
+#include "model/operation_code.h"
 #include "model/seed_rules.h"
-#include "run/small_state.h"
+#include "support/small_state.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"
 
@@ -162,23 +163,27 @@ TEST(YearAndDayLoop, TreeAgeAndFertilizerTargetAtEachYearEnd) {
 TEST(YearAndDayLoop, ScheduleRestartAtTheYearEnd) {
   struct Case {
     const char* name;
-    std::array<std::int32_t, 4> codes;
+    std::array<OperationCode, 4> codes;
     std::int32_t operation_count, next_before;
     std::int32_t next_after, done_after;
   };
+  using enum OperationCode;
+  const std::array<OperationCode, 4> one_year = {plant, end_of_year, harvest_and_kill, end_of_year};
   const Case cases[] = {
       // Pointer on a planting: it moves to the year-end mark, then past it.
-      {"pointer before the mark", {1, 17, 5, 17}, 4, 1, 3, 0},
+      {"pointer before the mark", one_year, 4, 1, 3, 0},
       // Pointer on the last operation: back to 1.
-      {"pointer on the last operation", {1, 17, 5, 17}, 4, 4, 1, 0},
+      {"pointer on the last operation", one_year, 4, 4, 1, 0},
       // Marks at 2 and 3: past the first mark the pointer stands on another,
       // so the schedule is done.
-      {"two marks in a row", {17, 17, 17, 0}, 3, 1, 3, 1},
+      {"two marks in a row", {end_of_year, end_of_year, end_of_year, none}, 3, 1, 3, 1},
   };
   for (const Case& c : cases) {
     auto s = small_state({.operation_slots = 4});
     hru_state& hru = s->hru_state;
-    for (int slot = 1; slot <= 4; ++slot) s->hru_operation.op_code(slot, 1) = c.codes[slot - 1];
+    for (int slot = 1; slot <= 4; ++slot) {
+      s->hru_operation.op_code(slot, 1) = code_value(c.codes[slot - 1]);
+    }
     hru.operation_count(1) = c.operation_count;
     hru.next_operation(1) = c.next_before;
     hru.phubase(1) = 0.4;
@@ -198,8 +203,8 @@ TEST(YearAndDayLoop, SouthernHemisphereScheduleRestartsOnDay180) {
   hru_state& hru = s->hru_state;
   for (int j = 1; j <= 2; ++j) {
     hru.subbasin(j) = j;
-    s->hru_operation.op_code(1, j) = 1;
-    s->hru_operation.op_code(2, j) = 17;
+    s->hru_operation.op_code(1, j) = code_value(OperationCode::plant);
+    s->hru_operation.op_code(2, j) = code_value(OperationCode::end_of_year);
     hru.operation_count(j) = 2;
     hru.phubase(j) = 0.7;
   }
@@ -307,7 +312,7 @@ TEST(YearAndDayLoop, MonthlyDepositionRecordOfTheFirstMonthIsLocatedOnce) {
   // The run starts in February 1999 (day 32).
   for (const Case& c : {Case{1998, 11, 4}, Case{1999, 2, 1}, Case{2005, 1, 1001}}) {
     auto s = small_state();
-    s->basin_parameters.atmospheric_deposition_mode = 1;
+    s->basin_parameters.atmospheric_deposition_mode = deposition_mode::monthly;
     s->run_control.deposition_first_year = c.first_year;
     s->run_control.deposition_first_month = c.first_month;
     // The last day of the run closes February, which moves the index on by one.
@@ -330,9 +335,10 @@ TEST(YearAndDayLoop, DailyDepositionFileEndsTheDayLoops) {
   dir.write("dep.dat", records);
   testing::WorkingDirectory cwd(dir.path());
   auto s = small_state();
-  s->basin_parameters.atmospheric_deposition_mode = 2;
+  s->basin_parameters.atmospheric_deposition_mode = deposition_mode::daily;
   s->run_control.deposition_station_count = 1;
   s->units.open_input(127, "dep.dat");
+  s->daily_deposition_read.bind(s->subbasin_state, 1);  // as positioning the file does
   run_period(*s, 3, 2001, 0, 0);
   // Days 1..10 of year 1 in full; day 11 and day 1 of the two later years run
   // up to the weather.
@@ -349,9 +355,10 @@ TEST(YearAndDayLoop, UnreadableDepositionRecordKeepsTheDayGoing) {
   dir.write("dep.dat", "2001 1 1.0 2.0 3.0 4.0\n2001 2 5.0 x 7.0 8.0\n2001 3 9.0 1.0 1.0 1.0\n");
   testing::WorkingDirectory cwd(dir.path());
   auto s = small_state();
-  s->basin_parameters.atmospheric_deposition_mode = 2;
+  s->basin_parameters.atmospheric_deposition_mode = deposition_mode::daily;
   s->run_control.deposition_station_count = 1;
   s->units.open_input(127, "dep.dat");
+  s->daily_deposition_read.bind(s->subbasin_state, 1);  // as positioning the file does
   run_period(*s, 1, 2001, 1, 2);
   // Both days are simulated; day 2 keeps the value read before the bad one
   // and day 1's values after it.
@@ -364,9 +371,10 @@ TEST(YearAndDayLoop, UnreadableDepositionRecordKeepsTheDayGoing) {
 
   // Day 3 reads the third record whole.
   auto next = small_state();
-  next->basin_parameters.atmospheric_deposition_mode = 2;
+  next->basin_parameters.atmospheric_deposition_mode = deposition_mode::daily;
   next->run_control.deposition_station_count = 1;
   next->units.open_input(127, "dep.dat");
+  next->daily_deposition_read.bind(next->subbasin_state, 1);
   run_period(*next, 1, 2001, 1, 3);
   EXPECT_EQ(printed_days(*next), (MonthDays{3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(next->subbasin_state.rain_nh4_mg_l_today(1), 9.0);

@@ -1,5 +1,6 @@
 #include "support/minimal_inputs.h"
 
+#include "model/routing_command.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"
 
@@ -124,7 +125,7 @@ MinimalInputs::MinimalInputs(int simulation_years, int first_year, int first_day
   for (int n = 74; n <= 77; ++n) value(n, "0", "output switch");
   for (int n = 79; n <= 85; ++n) value(n, "0", "output switch");
 
-  files["fig.fig"] = join_lines({command_line(0, 0)});
+  files["fig.fig"] = join_lines({command_line(command_code::end, 0)});
   files["basins.bsn"] = join_lines(basin_lines());
   files["stream.wwq"] = join_lines(stream_quality_lines());
   for (const char* db : {"plant.dat", "till.dat", "pest.dat", "fert.dat", "urban.dat"}) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "model/routing_command.h"
 #include "support/velk_run.h"
 
 namespace velk::testing {
@@ -105,9 +106,9 @@ std::string management_file(const std::vector<std::string>& operation_lines) {
   return join_lines(lines);
 }
 
-std::string operation_line(int code, int value) {
+std::string operation_line(OperationCode code, std::int32_t value) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "  4 15    0.150 %2d %4d", code, value);
+  std::snprintf(buffer, sizeof buffer, "  4 15    0.150 %2d %4d", code_value(code), value);
   return buffer;
 }
 
@@ -126,11 +127,13 @@ SizingInputs::SizingInputs() {
   files["fert.dat"] = "   1  Elem-N\n";
   files["urban.dat"] = "  1  URHD\n urban line 2\n";
   files["sub1.sub"] = subbasin_file(1, {hru_line("mgt1.mgt", "soil1.sol", "chm1.chm")});
-  files["mgt1.mgt"] = management_file({operation_line(1, 1), operation_line(5), ""});
+  files["mgt1.mgt"] = management_file({operation_line(OperationCode::plant, 1),
+                                       operation_line(OperationCode::harvest_and_kill), ""});
   files["soil1.sol"] = soil_file({"300.00", "600.00"});
   files["chm1.chm"] = chemistry_file({});
-  set_routing({command_line(1, 1, 1), continuation_line("sub1.sub"), command_line(2, 2, 1, 1),
-               continuation_line("rch1.rte"), command_line(0, 0)});
+  set_routing({command_line(command_code::subbasin, 1, 1), continuation_line("sub1.sub"),
+               command_line(command_code::route, 2, 1, 1), continuation_line("rch1.rte"),
+               command_line(command_code::end, 0)});
 }
 
 void SizingInputs::set_routing(const std::vector<std::string>& lines) {

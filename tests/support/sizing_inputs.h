@@ -2,10 +2,13 @@
 // and a scope that makes a directory the working directory.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "model/operation_code.h"
 
 namespace velk::testing {
 
@@ -51,7 +54,7 @@ std::string soil_file(const std::vector<std::string>& depth_fields);
 // A management file of 30 general lines and the given operation lines.
 std::string management_file(const std::vector<std::string>& operation_lines);
 // An operation line with the code in columns 17-18 and integer 1 in 20-23.
-std::string operation_line(int code, int value = 0);
+std::string operation_line(OperationCode code, std::int32_t value = 0);
 // A soil-chemistry file of 11 header lines and the given pesticide lines.
 std::string chemistry_file(const std::vector<std::string>& pesticide_lines);
 

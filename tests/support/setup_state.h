@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "run/small_state.h"
+#include "support/small_state.h"
 
 namespace velk::testing {
 

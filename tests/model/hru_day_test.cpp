@@ -1,0 +1,54 @@
+#include "model/hru_day.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "model/model_state.h"
+
+namespace velk {
+namespace {
+
+TEST(HruDay, EveryValueIsADeclaredRealClearedBeforeEachHruDay) {
+  ModelState s;
+  std::set<std::string> names;
+  for (const FieldBase* f : s.hru_day.fields.fields()) {
+    names.insert(std::string(f->name()));
+    EXPECT_TRUE(f->is_scalar()) << f->full_name();
+    EXPECT_EQ(f->kind(), ElementKind::real) << f->full_name();
+    EXPECT_EQ(f->lifecycle(), Lifecycle::hru_day) << f->full_name();
+    EXPECT_EQ(s.find_field(f->full_name()), f);
+  }
+  EXPECT_EQ(names.size(), 101u);
+  for (const char* name : {"et_mm", "snofall_mm", "usle_t_ha", "layer_percolation_mm", "yld",
+                           "bactlp_percolated", "wetsep_m3", "sol_ram1"}) {
+    EXPECT_EQ(names.count(name), 1u) << name;
+  }
+  // Two values have a second name.
+  EXPECT_EQ(&s.hru_day.impervious_depth_today, &s.hru_day.water_table_height_mm);
+  EXPECT_EQ(&s.hru_day.n_uptake_shortfall, &s.hru_day.plant_n_demand_kg_ha);
+}
+
+TEST(HruDay, ClearingSetsEveryValueToZeroAtOnce) {
+  ModelState s;
+  for (FieldBase* f : s.hru_day.fields.fields()) {
+    visit_numeric(*f, [](auto& value) { value.fill(2.5); });
+  }
+  // Every value lies inside the one block that the clear fills.
+  const auto* first = reinterpret_cast<const char*>(static_cast<hru_day_values*>(&s.hru_day));
+  for (FieldBase* f : s.hru_day.fields.fields()) {
+    visit_numeric(*f, [&](auto& value) {
+      const auto* at = reinterpret_cast<const char*>(value.data());
+      EXPECT_TRUE(at >= first && at < first + sizeof(hru_day_values)) << f->full_name();
+    });
+  }
+  EXPECT_EQ(s.hru_day.et_mm, 2.5);
+  clear_hru_day(s);
+  for (const FieldBase* f : s.hru_day.fields.fields()) {
+    visit_numeric(*f, [&](const auto& value) { EXPECT_EQ(*value.data(), 0) << f->full_name(); });
+  }
+}
+
+}  // namespace
+}  // namespace velk
