@@ -30,13 +30,26 @@ class CountedForm {
   int count_ = -1;
 };
 
-// Joins the edit items of positions 1..n, edit(p) giving the item of p.
+// Joins the edit items of positions 1..n, edit(p) giving the item of p, each
+// preceded by a comma; a run of equal items is written once with its repeat
+// count ("66F10.3", "2(1X,E10.5)").
 template <typename Edit>
 std::string join_value_items(int n, Edit edit) {
   std::string items;
-  for (int p = 1; p <= n; ++p) {
+  int p = 1;
+  while (p <= n) {
+    const std::string_view item = edit(p);
+    int run = 1;
+    while (p + run <= n && edit(p + run) == item) ++run;
     items += ',';
-    items += edit(p);
+    if (run == 1) {
+      items += item;
+    } else if (item.find(',') != std::string_view::npos) {
+      items += std::to_string(run) + "(" + std::string(item) + ")";
+    } else {
+      items += std::to_string(run) + std::string(item);
+    }
+    p += run;
   }
   return items;
 }
