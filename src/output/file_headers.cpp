@@ -11,6 +11,7 @@
 #include "fileio/unit_numbers.h"
 #include "model/model_state.h"
 #include "output/column_names.h"
+#include "output/output_codes.h"
 #include "output/output_steps.h"
 #include "output/row_support.h"
 
@@ -136,13 +137,16 @@ void write_output_file_headers(ModelState& s) {
                      static_cast<int>(output_layout.subbasin_column_names.size()) - 1);
   const ColumnSelection rch =
       select_columns(run.reach_print_vars, run.reach_print_var_count, reach_columns::count);
-  const bool two_runs = run.special_project_mode == 1;
+  const bool two_runs = run.special_project_mode == project_mode::two_runs;
 
   OutputFile& hru_out = units.output(hru_output_unit);
   write_banner_block(hru_out, run);
-  if (run.calendar_dates == 0 || run.calendar_dates == 1) {
-    write_column_block(hru_out, run.calendar_dates == 0 ? hru_heading_day : hru_heading_date,
-                       output_layout.hru_column_names, hru, 10);
+  if (run.calendar_dates == calendar_option::day_of_year ||
+      run.calendar_dates == calendar_option::month_day_year) {
+    write_column_block(
+        hru_out,
+        run.calendar_dates == calendar_option::day_of_year ? hru_heading_day : hru_heading_date,
+        output_layout.hru_column_names, hru, 10);
   }
   if (two_runs) {
     OutputFile& out = units.output(second_hru_output_unit);
@@ -152,18 +156,24 @@ void write_output_file_headers(ModelState& s) {
 
   OutputFile& sub_out = units.output(subbasin_output_unit);
   write_banner_block(sub_out, run);
-  if (run.calendar_dates == 0 || run.calendar_dates == 1) {
-    write_column_block(sub_out, run.calendar_dates == 0 ? sub_heading_day : sub_heading_date,
-                       output_layout.subbasin_column_names, sub, 10);
+  if (run.calendar_dates == calendar_option::day_of_year ||
+      run.calendar_dates == calendar_option::month_day_year) {
+    write_column_block(
+        sub_out,
+        run.calendar_dates == calendar_option::day_of_year ? sub_heading_day : sub_heading_date,
+        output_layout.subbasin_column_names, sub, 10);
   }
 
   OutputFile& rch_out = units.output(reach_output_unit);
   write_banner_block(rch_out, run);
-  if (run.print_frequency == 3) {
+  if (run.print_frequency == print_code::subdaily_reach) {
     write_column_block(rch_out, rch_heading_step, output_layout.reach_column_names, rch, 12);
-  } else if (run.calendar_dates == 0 || run.calendar_dates == 1) {
-    write_column_block(rch_out, run.calendar_dates == 0 ? rch_heading_day : rch_heading_date,
-                       output_layout.reach_column_names, rch, 12);
+  } else if (run.calendar_dates == calendar_option::day_of_year ||
+             run.calendar_dates == calendar_option::month_day_year) {
+    write_column_block(
+        rch_out,
+        run.calendar_dates == calendar_option::day_of_year ? rch_heading_day : rch_heading_date,
+        output_layout.reach_column_names, rch, 12);
   }
   if (two_runs) {
     OutputFile& out = units.output(second_reach_output_unit);
@@ -181,7 +191,7 @@ void write_output_file_headers(ModelState& s) {
                        output_layout.reservoir_column_names, reservoir, 12);
   }
 
-  if (run.impoundment_output == 1) {
+  if (run.impoundment_output == switch_on) {
     OutputFile& out = units.output(impoundment_water_output_unit);
     write_banner_block(out, run);
     write_column_block(out, hru_heading_day, output_layout.impoundment_column_names,
@@ -196,7 +206,7 @@ void write_output_file_headers(ModelState& s) {
 
   write_storm_water_result_headings(units);
 
-  if (run.pesticide_output == 2) {
+  if (run.pesticide_output == pesticide_weather_rows) {
     write_literals(units.open_output(weather_day_output_unit, "weather_day.out"),
                    "(2X,'SUB',5X,'SUBGIS',1X,' DAY',3X,' YEAR',6X,'SUB_KM',11X,' SLR',5X,'WND',"
                    "4X,'RELH')");

@@ -4,6 +4,7 @@
 
 #include "model/model_state.h"
 #include "model/output_vars.h"
+#include "output/output_codes.h"
 
 namespace velk {
 
@@ -248,14 +249,14 @@ void accumulate_hru_daily_output(ModelState& s, std::int32_t j) {
   add_to_hru_month(s, j);
   add_to_impoundment_month(s, j);
   // Both runs of the two-run mode feed the watershed lines they write.
-  const bool feeds_watershed =
-      s.current_objects.run_index == 1 || s.run_control.special_project_mode == 1;
+  const bool feeds_watershed = s.current_objects.run_index == 1 ||
+                               s.run_control.special_project_mode == project_mode::two_runs;
   if (s.simulation_clock.forecast_active == 0) {
     if (feeds_watershed) add_to_watershed_day(s, j);
   } else {
     add_to_forecast_totals(s, j);
   }
-  if (s.hru_state.pesticide_flag(j) == 1) add_pesticides(s, j);
+  if (s.hru_state.pesticide_flag(j) == switch_on) add_pesticides(s, j);
 }
 
 void accumulate_hru_daily_output(ModelState& s) {

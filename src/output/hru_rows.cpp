@@ -12,6 +12,7 @@
 #include "model/model_state.h"
 #include "model/output_vars.h"
 #include "output/column_names.h"
+#include "output/output_codes.h"
 #include "output/output_schedule.h"
 #include "output/row_forms.h"
 #include "output/row_support.h"
@@ -122,8 +123,9 @@ void write_binary_record(ModelState& s, std::int32_t j, const hru_output_row& ro
 // second run included), none otherwise.
 OutputFile* period_file(ModelState& s) {
   const std::int32_t mode = s.run_control.special_project_mode;
-  if (mode == 1) return result_file(s.units, second_hru_output_unit);
-  if (s.current_objects.run_index == 1 && (mode == 0 || mode == 2)) {
+  if (mode == project_mode::two_runs) return result_file(s.units, second_hru_output_unit);
+  if (s.current_objects.run_index == 1 &&
+      (mode == project_mode::normal || mode == project_mode::year_column)) {
     return result_file(s.units, hru_output_unit);
   }
   return nullptr;
@@ -250,7 +252,7 @@ void write_period_rows(ModelState& s, Period period, double day_factor, FormValu
   static CountedForm average_with_year(average_row_year);
   OutputFile* out = period_file(s);
   if (out == nullptr) return;
-  const bool trailing_year = s.run_control.special_project_mode == 2;
+  const bool trailing_year = s.run_control.special_project_mode == project_mode::year_column;
   const ColumnSelection selection = hru_selection(s.run_control);
   CountedForm& counted = period == Period::run
                              ? (trailing_year ? average_with_year : average)
@@ -379,16 +381,17 @@ void write_daily_hru_output(ModelState& s, std::int32_t j) {
 
   const std::int32_t mode = run.special_project_mode;
   const bool first_run = s.current_objects.run_index == 1;
-  const bool day_of_year = run.calendar_dates == 0;
-  const bool calendar = run.calendar_dates == 1;
+  const bool day_of_year = run.calendar_dates == calendar_option::day_of_year;
+  const bool calendar = run.calendar_dates == calendar_option::month_day_year;
   OutputFile* out = nullptr;
   CountedForm* counted = nullptr;
-  if (mode == 1) {
+  if (mode == project_mode::two_runs) {
     out = result_file(s.units, second_hru_output_unit);
     counted = &day_form;
-  } else if (first_run && (mode == 0 || mode == 2) && (day_of_year || calendar)) {
+  } else if (first_run && (mode == project_mode::normal || mode == project_mode::year_column) &&
+             (day_of_year || calendar)) {
     out = result_file(s.units, hru_output_unit);
-    if (mode == 0)
+    if (mode == project_mode::normal)
       counted = day_of_year ? &day_form : &date_form;
     else
       counted = day_of_year ? &day_year_form : &date_year_form;
@@ -406,10 +409,10 @@ void write_daily_hru_output(ModelState& s, std::int32_t j) {
     }
     values.emplace_back(s.hru_state.area_km2(j));
     add_selected(values, row, selection);
-    if (mode == 2) values.emplace_back(clock.calendar_year);
+    if (mode == project_mode::year_column) values.emplace_back(clock.calendar_year);
     out->write(counted->for_count(selection.count), values);
   }
-  if (first_run && mode == 0 && run.binary_output == 1) {
+  if (first_run && mode == project_mode::normal && run.binary_output == switch_on) {
     write_binary_record(s, j, row, selection);
   }
 }

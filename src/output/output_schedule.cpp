@@ -6,6 +6,7 @@
 #include "model/model_state.h"
 #include "model/output_vars.h"
 #include "output/hru_rows.h"
+#include "output/output_codes.h"
 #include "output/output_steps.h"
 #include "output/reach_rows.h"
 #include "output/watershed_lines.h"
@@ -14,14 +15,8 @@ namespace velk {
 
 namespace {
 
-// Print codes of "file.cio".
-constexpr std::int32_t print_monthly = 0;
-constexpr std::int32_t print_daily = 1;
-constexpr std::int32_t print_annual = 2;
-constexpr std::int32_t print_value_2_bit = 2;
-
 bool prints_daily_rows(const run_control& run) {
-  return (run.print_frequency & ~print_value_2_bit) == print_daily;
+  return (run.print_frequency & ~print_code::subdaily_bit) == print_code::daily;
 }
 
 bool is_last_day_of_run(const ModelState& s) {
@@ -138,8 +133,8 @@ void write_monthly_outputs(ModelState& s) {
   for (int e : {watershed_vars::tmp_mx, watershed_vars::tmp_mn}) {
     w.monthly(e) = days >= 1 ? w.monthly(e) / days : 0.0;
   }
-  if (run.print_frequency != print_annual) write_watershed_month_line(s);
-  if (run.print_frequency == print_monthly) {
+  if (run.print_frequency != print_code::annual) write_watershed_month_line(s);
+  if (run.print_frequency == print_code::monthly) {
     write_hru_monthly_output(s);
     if (days > 0) write_reach_monthly_output(s, days);
   }
@@ -178,7 +173,7 @@ void write_annual_outputs(ModelState& s) {
     w.annual(e) = months >= 1 ? w.annual(e) / months : 0.0;
   }
   write_watershed_year_line(s);
-  if (run.print_frequency != print_daily) {
+  if (run.print_frequency != print_code::daily) {
     write_hru_annual_output(s);
     write_reach_annual_output(s);
     clock.period_days = simulated_days_of_year(s);

@@ -12,6 +12,7 @@
 #include "model/model_state.h"
 #include "model/output_vars.h"
 #include "output/column_names.h"
+#include "output/output_codes.h"
 #include "output/output_schedule.h"
 #include "output/row_forms.h"
 #include "output/row_support.h"
@@ -103,8 +104,9 @@ float sodium_adsorption_ratio_single(float ca, float mg, float na, float q_out) 
 OutputFile* row_file(ModelState& s) {
   const std::int32_t mode = s.run_control.special_project_mode;
   const bool first_run = s.current_objects.run_index == 1;
-  if (mode == 1) return result_file(s.units, second_reach_output_unit);
-  if (mode == 3 || (first_run && (mode == 0 || mode == 2))) {
+  if (mode == project_mode::two_runs) return result_file(s.units, second_reach_output_unit);
+  if (mode == project_mode::reach_rows_every_run ||
+      (first_run && (mode == project_mode::normal || mode == project_mode::year_column))) {
     return result_file(s.units, reach_output_unit);
   }
   return nullptr;
@@ -144,7 +146,8 @@ void write_period_rows(ModelState& s, Period period, std::int32_t days, std::int
   static CountedForm plain(day_row);
   static CountedForm with_year(day_row_year);
   OutputFile* out = row_file(s);
-  const bool trailing_year = s.run_control.special_project_mode == 2 && out != nullptr;
+  const bool trailing_year =
+      s.run_control.special_project_mode == project_mode::year_column && out != nullptr;
   const bool log_flows = s.run_control.log_flow_output > 0;
   const ColumnSelection selection = reach_selection(s.run_control);
   Table<double, 2>& V =
@@ -222,9 +225,11 @@ void write_reach_daily_output(ModelState& s) {
   const std::int32_t mode = run.special_project_mode;
   const bool first_run = s.current_objects.run_index == 1;
   const bool step_rows =
-      s.basin_parameters.rainfall_runoff_routing_option == 1 && run.print_frequency == 3;
+      s.basin_parameters.rainfall_runoff_routing_option == subdaily_green_ampt_routing &&
+      run.print_frequency == print_code::subdaily_reach;
   // Mode 3 writes like the first run of mode 0, in every run.
-  const bool as_first_run_mode0 = (first_run && mode == 0) || mode == 3;
+  const bool as_first_run_mode0 =
+      (first_run && mode == project_mode::normal) || mode == project_mode::reach_rows_every_run;
 
   reach_output_row row{};
   for (std::int32_t r = 1; r <= s.model_dimensions.subbasin_count; ++r) {
@@ -254,14 +259,14 @@ void write_reach_daily_output(ModelState& s) {
 
     OutputFile* out = nullptr;
     CountedForm* counted = nullptr;
-    const bool calendar = run.calendar_dates == 1;
-    if (mode == 1) {
+    const bool calendar = run.calendar_dates == calendar_option::month_day_year;
+    if (mode == project_mode::two_runs) {
       out = result_file(s.units, second_reach_output_unit);
       counted = &day_form;
-    } else if ((as_first_run_mode0 || (first_run && mode == 2)) &&
-               (run.calendar_dates == 0 || calendar)) {
+    } else if ((as_first_run_mode0 || (first_run && mode == project_mode::year_column)) &&
+               (run.calendar_dates == calendar_option::day_of_year || calendar)) {
       out = result_file(s.units, reach_output_unit);
-      if (mode == 2)
+      if (mode == project_mode::year_column)
         counted = calendar ? &date_year_form : &day_year_form;
       else
         counted = calendar ? &date_form : &day_form;
@@ -269,7 +274,7 @@ void write_reach_daily_output(ModelState& s) {
     if (out != nullptr) {
       std::vector<FormValue>& values = row_values();
       add_identity(values, s, r);
-      if (calendar && mode != 1) {
+      if (calendar && mode != project_mode::two_runs) {
         values.emplace_back(clock.month);
         values.emplace_back(compute_day_of_month(s, clock.day_of_year));
         values.emplace_back(clock.calendar_year);
@@ -278,10 +283,10 @@ void write_reach_daily_output(ModelState& s) {
       }
       values.emplace_back(area);
       add_selected(values, row, selection);
-      if (mode == 2) values.emplace_back(clock.calendar_year);
+      if (mode == project_mode::year_column) values.emplace_back(clock.calendar_year);
       out->write(counted->for_count(selection.count + 1), values);
     }
-    if (as_first_run_mode0 && run.binary_output == 1) {
+    if (as_first_run_mode0 && run.binary_output == switch_on) {
       record.clear();
       record.add(r).add(s.subbasin_state.gis_number(r)).add(clock.day_of_year).add(area);
       for (int p = 1; p <= selection.count; ++p) record.add(row[selection.codes[p]]);
@@ -309,7 +314,7 @@ void write_reach_average_annual_output(ModelState& s, double years) {
   static CountedForm with_year(average_row_year);
   OutputFile* out = row_file(s);
   if (out == nullptr) return;
-  const bool trailing_year = s.run_control.special_project_mode == 2;
+  const bool trailing_year = s.run_control.special_project_mode == project_mode::year_column;
   const bool log_flows = s.run_control.log_flow_output > 0;
   const ColumnSelection selection = reach_selection(s.run_control);
   const Table<double, 2>& V = s.reach_output_sums.run;

@@ -8,6 +8,7 @@
 #include "fileio/unit_numbers.h"
 #include "model/model_state.h"
 #include "output/file_headers.h"
+#include "output/output_codes.h"
 #include "output/output_steps.h"
 
 namespace velk {
@@ -76,7 +77,7 @@ void write_weather_and_methods(OutputFile& out, const ModelState& s) {
     write_literal(out,
                   "(T11,'Daily rainfall data',/,T11,'Runoff estimated with ',"
                   "'curve number method',/,T11,'Daily stream routing')");
-  } else if (basin.rainfall_runoff_routing_option == 1) {
+  } else if (basin.rainfall_runoff_routing_option == subdaily_green_ampt_routing) {
     write_literal(out,
                   "(T11,'Subdaily rainfall data',/,T11,'Runoff estimated with',"
                   "' Green & Ampt method',/,T11,'Hourly stream routing')");
@@ -122,7 +123,7 @@ void write_run_options_summary(ModelState& s) {
   write_weather_and_methods(input_std, s);
 
   write_run_heading(s.units.output(watershed_output_unit), s);
-  if (run.special_project_mode == 1)
+  if (run.special_project_mode == project_mode::two_runs)
     write_run_heading(s.units.output(second_watershed_output_unit), s);
 
   write_literal(s.units.output(command_output_unit),

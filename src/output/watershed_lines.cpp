@@ -8,6 +8,7 @@
 #include "model/model_state.h"
 #include "model/output_vars.h"
 #include "output/file_headers.h"
+#include "output/output_codes.h"
 #include "output/output_steps.h"
 #include "output/row_support.h"
 
@@ -49,7 +50,7 @@ void write_line(ModelState& s, const Form& form, std::int32_t time, const Table<
 
 OutputFile* watershed_output_file(ModelState& s) {
   if (s.current_objects.run_index <= 1) return result_file(s.units, watershed_output_unit);
-  if (s.run_control.special_project_mode == 1)
+  if (s.run_control.special_project_mode == project_mode::two_runs)
     return result_file(s.units, second_watershed_output_unit);
   return nullptr;
 }
