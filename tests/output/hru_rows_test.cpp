@@ -10,6 +10,7 @@
 #include "fileio/output_file.h"
 #include "model/output_vars.h"
 #include "output/column_names.h"
+#include "output/output_codes.h"
 #include "output/output_state.h"
 
 namespace velk {
@@ -34,7 +35,7 @@ std::unique_ptr<OutputState> hru_day_state(int mode = 0, int calendar = 0, int b
   run.special_project_mode = mode;
   run.calendar_dates = calendar;
   run.binary_output = binary;
-  run.print_frequency = 1;
+  run.print_frequency = print_code::daily;
   select(run.printed_hrus, run.printed_hru_count, {1});
   o->open_files();
   hru_state& h = s.hru_state;

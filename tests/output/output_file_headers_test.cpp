@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "output/column_names.h"
+#include "output/output_codes.h"
 #include "output/output_state.h"
 #include "output/output_steps.h"
 
@@ -111,10 +112,10 @@ TEST(OutputFileHeaders, CalendarOptionChoosesTheHeadings) {
 TEST(OutputFileHeaders, TwoRunModeHeadsTheSecondRunFilesWithTheMonthHeading) {
   OutputState o;
   run_control& run = o.s->run_control;
-  run.special_project_mode = 1;
-  run.calendar_dates = 1;
-  run.print_frequency = 1;
-  run.impoundment_output = 1;
+  run.special_project_mode = project_mode::two_runs;
+  run.calendar_dates = calendar_option::month_day_year;
+  run.print_frequency = print_code::daily;
+  run.impoundment_output = switch_on;
   select(run.hru_print_vars, run.hru_print_var_count, {84});
   select(run.reach_print_vars, run.reach_print_var_count, {1});
   o.open_files();

@@ -16,6 +16,7 @@
 #include "model/output_vars.h"
 #include "output/hru_accumulation.h"
 #include "output/hru_rows.h"
+#include "output/output_codes.h"
 #include "output/output_state.h"
 #include "output/output_steps.h"
 #include "run/daily_reset.h"
@@ -275,7 +276,7 @@ TEST(OutputSchedule, YearsWithoutOutputHaveOnlyTheirHeader) {
 
 TEST(OutputSchedule, SecondRunOfTheTwoRunMode) {
   auto o = std::make_unique<OutputState>();
-  o->s->run_control.special_project_mode = 1;
+  o->s->run_control.special_project_mode = project_mode::two_runs;
   o->open_files();
   set_up_watershed(*o->s);
   o->s->current_objects.run_index = 2;

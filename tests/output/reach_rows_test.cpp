@@ -10,6 +10,7 @@
 #include "core/single.h"
 #include "model/output_vars.h"
 #include "output/column_names.h"
+#include "output/output_codes.h"
 #include "output/output_state.h"
 
 namespace velk {
@@ -38,7 +39,7 @@ std::unique_ptr<OutputState> reach_state(int mode = 0, int calendar = 0, int bin
   run.special_project_mode = mode;
   run.calendar_dates = calendar;
   run.binary_output = binary;
-  run.print_frequency = 1;
+  run.print_frequency = print_code::daily;
   o->open_files();
   s.subbasin_state.gis_number(1) = 101;
   s.reach_state.drainage_area_km2(1) = 12.5;
@@ -144,8 +145,8 @@ TEST(ReachDailyRows, SubdailyStepRows) {
   auto o = reach_state();
   ModelState& s = *o->s;
   run_control& run = s.run_control;
-  run.print_frequency = 3;
-  s.basin_parameters.rainfall_runoff_routing_option = 1;
+  run.print_frequency = print_code::subdaily_reach;
+  s.basin_parameters.rainfall_runoff_routing_option = subdaily_green_ampt_routing;
   select(run.reach_print_vars, run.reach_print_var_count, {2, 13});
   s.reach_output_sums.step_values(2, 1, 1) = 1.5;
   s.reach_output_sums.step_values(2, 1, 2) = 3.5;
