@@ -25,7 +25,10 @@ void free_format_reads(const std::string& contents) {
   float s = 0;
   velk::FixedText<13> name;
   std::string text;
-  for (int k = 0; k < 256 && !file.at_end(); ++k) {
+  // Each read takes at least one line, so the file ends within a number of
+  // reads bounded by its size; the bound only stops a read that takes none.
+  const std::size_t most_reads = contents.size() + 2;
+  for (std::size_t k = 0; k < most_reads && !file.at_end(); ++k) {
     switch (k % 3) {
       case 0:
         file.try_read_list({i, d, s, name, text});
@@ -38,10 +41,11 @@ void free_format_reads(const std::string& contents) {
         break;
     }
   }
+  check(file.at_end());
   check(file.try_read_list({i}) == velk::ReadStatus::end_of_file);
 
   file.rewind();
-  for (int k = 0; k < 256 && !file.at_end(); ++k) {
+  for (std::size_t k = 0; k < most_reads && !file.at_end(); ++k) {
     try {
       if (k % 4 == 0) {
         file.read_real();

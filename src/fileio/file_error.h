@@ -3,10 +3,17 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace velk {
 
-// Names the file, the line (0 when no line applies) and what was expected.
+// text with every byte that is not printable ASCII shown escaped ("\t",
+// "\n", "\r", otherwise "\x1b"), so that input text quoted in a message
+// cannot act on the terminal.
+std::string printable(std::string_view text);
+
+// Names the file, the line (0 when no line applies) and what was expected,
+// both texts made printable.
 // main() prints "velk: error: FILE line N: WHAT", exits with status 2 and
 // writes no "fin.fin".
 class FileLayerError : public std::runtime_error {

@@ -22,15 +22,16 @@ bool is_blank(char c) {
   return c == ' ' || c == '\t';
 }
 
-// Quotes a found value for a message, shortened when long.
+// Quotes a found value for a message, shortened when long, its bytes that are
+// not printable shown escaped.
 std::string quoted(std::string_view text) {
   constexpr std::size_t longest = 40;
   std::string out = "'";
   if (text.size() > longest) {
-    out.append(text.substr(0, longest));
+    out.append(printable(text.substr(0, longest)));
     out.append("...");
   } else {
-    out.append(text);
+    out.append(printable(text));
   }
   out.push_back('\'');
   return out;
@@ -492,10 +493,12 @@ ReadStatus InputFile::list_read(std::span<const ListItem> items, bool strict) {
 // ---------------------------------------------------------------------------
 
 void check_plain_file_name(std::string_view name, const std::string& read_from, long line) {
-  if (name.find_first_of("/\\") == std::string_view::npos) return;
   std::string_view shown = name;
   while (!shown.empty() && shown.back() == ' ') shown.remove_suffix(1);
   while (!shown.empty() && shown.front() == ' ') shown.remove_prefix(1);
+  // A blank inside a name is most often two fields read as one (a line
+  // missing before it).
+  if (shown.find_first_of("/\\ \t") == std::string_view::npos) return;
   throw FileLayerError(
       read_from, line,
       "file name '" + std::string(shown) + "' must be a plain name in the working directory");

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "fileio/file_error.h"
 #include "core/fixed_text.h"
+#include "fileio/file_error.h"
 
 namespace velk {
 
@@ -155,8 +155,9 @@ class InputFile {
 };
 
 // Checks that a file name read from an input file is a plain name in the
-// working directory (no "/" or "\"); otherwise throws FileLayerError naming
-// the file and line it was read from.
+// working directory (no "/" or "\", no blank or tab between its first and
+// last characters); otherwise throws FileLayerError naming the file and line
+// it was read from.
 void check_plain_file_name(std::string_view name, const std::string& read_from, long line);
 
 }  // namespace velk

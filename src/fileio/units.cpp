@@ -86,6 +86,32 @@ bool Units::is_open(int unit) const {
   return inputs_.contains(unit) || outputs_.contains(unit);
 }
 
+void Units::hold_output(int unit, std::string name, std::string header, std::string named_in,
+                        long line) {
+  held_.push_back({unit, std::move(name), std::move(header), std::move(named_in), line});
+}
+
+void Units::create_held_outputs(const std::set<std::string>& reserved) {
+  std::vector<HeldOutput> held = std::move(held_);
+  held_.clear();
+  std::set<std::string> held_names;
+  for (const HeldOutput& h : held) {
+    const char* clash = nullptr;
+    if (opened_for_reading_.contains(h.name) || reserved.contains(h.name)) {
+      clash = "a file this run reads or keeps";
+    } else if (opened_for_writing_.contains(h.name) || held_names.contains(h.name)) {
+      clash = "an output of this run";
+    }
+    if (clash != nullptr) {
+      throw FileLayerError(h.named_in, h.line,
+                           "save file '" + h.name + "' is already a file of this run (" + clash +
+                               "); an output needs a name of its own");
+    }
+    held_names.insert(h.name);
+  }
+  for (HeldOutput& h : held) open_output(h.unit, h.name).write(h.header);
+}
+
 void Units::rewind(int unit) {
   if (auto it = inputs_.find(unit); it != inputs_.end()) it->second->rewind();
   if (auto it = outputs_.find(unit); it != outputs_.end()) it->second->rewind();

@@ -7,6 +7,7 @@
 #include <set>
 #include <source_location>
 #include <string>
+#include <vector>
 
 #include "fileio/input_file.h"
 #include "fileio/output_file.h"
@@ -38,6 +39,15 @@ class Units {
     return opened_for_writing_.contains(name);
   }
 
+  // Holds an output back until every file the run reads is known: it is
+  // created, with header as its first text, by create_held_outputs. named_in
+  // and line locate the input line that named it.
+  void hold_output(int unit, std::string name, std::string header, std::string named_in, long line);
+  // Creates the held outputs in the order held. Throws FileLayerError at the
+  // naming line, before creating any, when a held name is a file this run has
+  // opened (in either direction), one of `reserved`, or an earlier held name.
+  void create_held_outputs(const std::set<std::string>& reserved);
+
   // Rewind and close act on the file connected to unit; on a unit that is not
   // open they do nothing.
   void rewind(int unit);
@@ -59,6 +69,12 @@ class Units {
     long line = 0;
   };
   std::map<int, ClosedFile> closed_;
+  struct HeldOutput {
+    int unit;
+    std::string name, header, named_in;
+    long line;
+  };
+  std::vector<HeldOutput> held_;
 };
 
 }  // namespace velk

@@ -1,3 +1,5 @@
+// The atmospheric deposition file: constant, monthly or daily nitrogen deposition of the subbasins.
+
 #include <cstdint>
 #include <iostream>
 #include <stdexcept>

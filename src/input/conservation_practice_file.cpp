@@ -75,6 +75,7 @@ void read_conservation_practices_file(ModelState& s) {
         compute_day_of_year(month_starts_of(s.simulation_clock.month_start_days), r.day, r.month);
     p.year(k, h) = r.year;
     p.practice_code(k, h) = r.code;
+    s.input_sources.record(practice_line_source, k, h, file.name(), file.line_number());
     const auto& v = r.reals;
     switch (r.code) {
       case 1:

@@ -113,6 +113,7 @@ void read_urban_land_type_database(ModelState& s) {
     u.total_p_mg_kg(n) = second.f(8, 3);
     u.no3_mg_kg(n) = second.f(8, 3);
     u.impervious_cn(n) = urban_impervious_cn(static_cast<float>(second.f(6, 1)));
+    s.input_sources.record(urban_impervious_cn_source, n, db.name(), second.line_number());
   }
   s.units.close(urban_unit);
 }

@@ -47,6 +47,7 @@ void read_hru_general_file(ModelState& s) {
   file.read_list({hru.SlpLgth(h)});
   file.read_list({hru.Slope(h)});
   file.read_list({hru.Ovrlnd_N(h)});
+  s.input_sources.record(overland_manning_n_source, h, file.name(), file.line_number());
   file.read_list({hru.lateral_flow_lag_factor(h)});
   file.read_list({hru.flow_sediment_conc(h)});
   file.read_list({hru.lateral_flow_slope_length_m(h)});

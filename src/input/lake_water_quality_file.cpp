@@ -1,3 +1,6 @@
+// The lake water-quality file of each reservoir and the defaults of its nutrient and
+// pesticide values.
+
 #include <cmath>
 #include <cstdint>
 

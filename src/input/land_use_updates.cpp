@@ -1,3 +1,5 @@
+// The land-use update schedule and the update of HRU fractions and parameters on its dates.
+
 #include <cstdint>
 #include <string>
 

@@ -1,3 +1,5 @@
+// The landscape-unit file: the HRU shares of each landscape unit of a subbasin.
+
 #include <array>
 #include <cstdint>
 

@@ -96,6 +96,7 @@ void ManagementReader::read_general_section() {
   f.read_line();
   f.read_list({hru.Biomix(h_)});
   f.read_list({hru.CN2(h_)});
+  s_.input_sources.record(curve_number_source, h_, f.name(), f.line_number());
   f.read_list({hru.USLE_P(h_)});
   f.read_list({hru.graze_min_biomass_kg_ha(h_)});
   f.read_list({hru.filter_strip_width_m(h_)});
@@ -150,6 +151,12 @@ void ManagementReader::read_general_section() {
       hru.CN2(h_) = cn + (cn_impervious - cn) * f * (1 + (fc - f) / (2 * f));
     } else if (f >= single(0.3f)) {
       hru.CN2(h_) = cn + (cn_impervious - cn) * f;
+    }
+    // The mean of the read curve number (at most 98) and the impervious one
+    // reaches 100 only through the latter: the urban database is named then.
+    if (hru.CN2(h_) >= 100) {
+      const SourceLine where = s_.input_sources.source_of(urban_impervious_cn_source, type);
+      s_.input_sources.record(curve_number_source, h_, where.file, where.line);
     }
   }
   hru.filter_strip_bacteria_factor(h_) = filter_strip_bacteria_factor(hru.filter_strip_width_m(h_));
@@ -247,6 +254,7 @@ void ManagementReader::read_schedule() {
       require_within_extent(file_.name(), file_.line_number(), "management operations of an HRU", k,
                             s_.hru_operation.op_code.extent(0));
       store(k, r);
+      s_.input_sources.record(operation_line_source, k, h_, file_.name(), file_.line_number());
       if (code == OperationCode::plant) {
         hru.land_cover(h_) = r.int_1;
         add_to_rotation(r.int_1);

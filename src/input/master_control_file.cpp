@@ -57,6 +57,15 @@ void require_named(const FileName& name, const InputFile& cio, long line, const 
   }
 }
 
+// A julian day read as a bound of the simulated days: 0 or less takes the
+// default; above 366 no year holds it.
+void require_day_of_year(const InputFile& cio, std::int32_t day, const char* what) {
+  if (day <= 366) return;
+  throw FileLayerError(
+      cio.name(), cio.line_number(),
+      std::string(what) + " " + std::to_string(day) + " is above 366, the last day of a year");
+}
+
 std::string opened_name(const FileName& name) {
   return std::string(name.trimmed());
 }
@@ -195,7 +204,9 @@ void read_master_control_file(ModelState& s) {
   cio.read_list({run.simulation_years});
   cio.read_list({s.simulation_clock.calendar_year});
   cio.read_list({run.first_day});
+  require_day_of_year(cio, run.first_day, "first day of the run");
   cio.read_list({run.last_day});
+  require_day_of_year(cio, run.last_day, "last day of the run");
   lowercase_and_left_adjust(routing_name);
   require_named(routing_name, cio, routing_line, "routing configuration file");
   s.units.open_input(routing_config_unit, opened_name(routing_name));

@@ -1,3 +1,5 @@
+// Opening the measured weather files and the debug CSV files named by the master file.
+
 #include <algorithm>
 #include <cstdint>
 #include <string>

@@ -1,3 +1,5 @@
+// The point-source record files of constant, yearly and monthly loads.
+
 #include <array>
 #include <cstdint>
 #include <vector>

@@ -1,3 +1,5 @@
+// The reach file of each main channel: geometry, erodibility and their defaults.
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -152,11 +154,19 @@ void read_reach_file(ModelState& s) {
 
   // Lines 1 to 8 are required.
   file.read_line();
+  // Set-up refuses a channel it cannot rate, naming the line of the value.
+  const auto record = [&](const char* field) {
+    s.input_sources.record(field, i, file.name(), file.line_number());
+  };
   file.read_list({g.width_m(main_channel, i)});
+  record(main_channel_width_source);
   file.read_list({r.main_channel_depth_m(i)});
+  record(main_channel_depth_source);
   file.read_list({g.slope(main_channel, i)});
+  record(main_channel_slope_source);
   file.read_list({r.main_channel_length_km(i)});
   file.read_list({g.manning_n(main_channel, i)});
+  record(main_channel_manning_n_source);
   file.read_list({g.conductivity_mm_hr(main_channel, i)});
   file.read_list({r.channel_erodibility_factor(i)});
   read_optional_items(s, file, i);

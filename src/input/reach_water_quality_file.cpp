@@ -1,3 +1,5 @@
+// The water-quality file of each reach: kinetic rate constants, start concentrations and defaults.
+
 #include <cstdint>
 
 #include "fileio/unit_numbers.h"

@@ -31,6 +31,10 @@ void read_land_use_update_schedule(ModelState& s);
 void apply_land_use_update(ModelState& s);
 // Reads the routing configuration and every file it names.
 void read_routing_config(ModelState& s);
+// Creates the save files the routing file named, once every input of the run
+// is open: refuses a name that is an input, an output, "fin.fin" or another
+// save file, at the routing line that named it.
+void create_save_files(ModelState& s);
 // Reads the atmospheric deposition file.
 void read_atmospheric_deposition(ModelState& s);
 // Reads the day's record of the daily deposition file into the subbasins'

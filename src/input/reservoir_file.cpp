@@ -1,3 +1,5 @@
+// The reservoir file of each reservoir, with its monthly and daily outflow files.
+
 #include <array>
 #include <cstdint>
 #include <string>

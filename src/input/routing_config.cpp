@@ -2,6 +2,7 @@
 // names, the record and save files left open for the routing network, and the
 // drainage area of every storage location.
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "fileio/file_error.h"
@@ -75,15 +76,15 @@ class ConfigReader {
   }
   // The continuation line that names the command's file(s).
   std::string continuation() { return fig_.read_line(); }
-  InputFile& open_object(int unit, const FileName& name) {
-    return open_required_input(s_, unit, name, fig_, "object file");
+  InputFile& open_object(int unit, const FileName& name, std::string_view what) {
+    return open_required_input(s_, unit, name, fig_, what);
   }
-  void open_output_file(int unit, const FileName& name);
+  void hold_save_file(int unit, const FileName& name, std::string header);
   void act(const Command& c);
   void set_drainage_area(const Command& c);
-  void write_save_header(const Command& c, OutputFile& out);
-  void write_concentration_header(OutputFile& out);
-  void write_title(OutputFile& out);
+  std::string save_header(const Command& c);
+  std::string concentration_header();
+  void append_title(std::string& out) const;
 
   ModelState& s_;
   InputFile& fig_;
@@ -139,7 +140,7 @@ void ConfigReader::act(const Command& c) {
       s_.subbasin_state.gis_number(n) = c.code_field;
       s_.hydrograph_store.subed(c.ic) = c.code_field;
       s_.simulation_clock.day = n;
-      open_object(subbasin_unit, name);
+      open_object(subbasin_unit, name, "subbasin file");
       read_subbasin_file(s_);
       dims.hru_count += s_.subbasin_state.hru_count(n);
       return;
@@ -152,8 +153,8 @@ void ConfigReader::act(const Command& c) {
       const std::string line = continuation();
       ++dims.route_command_count;
       s_.current_objects.reach = n;
-      open_object(reach_file_unit, name_in_columns(line, 11));
-      open_object(reach_water_quality_unit, name_in_columns(line, 24));
+      open_object(reach_file_unit, name_in_columns(line, 11), "reach file");
+      open_object(reach_water_quality_unit, name_in_columns(line, 24), "reach water quality file");
       read_reach_file(s_);
       read_reach_water_quality_file(s_);
       return;
@@ -165,7 +166,7 @@ void ConfigReader::act(const Command& c) {
       const std::string line = continuation();
       ++dims.reservoir_command_count;
       s_.simulation_clock.day = n;
-      open_object(reservoir_file_unit, name_in_columns(line, 11));
+      open_object(reservoir_file_unit, name_in_columns(line, 11), "reservoir file");
       read_reservoir_file(s_);
       const FileName lake = name_in_columns(line, 24);
       if (!lake.is_blank()) {
@@ -199,7 +200,7 @@ void ConfigReader::act(const Command& c) {
       require_number(n, "sub-daily record file number", dims.subdaily_record_dim);
       require_location(c.ic, "storage location");
       InputFile& file = open_object(record_file_unit(RecordFile::subdaily, n),
-                                    name_in_columns(continuation(), 11));
+                                    name_in_columns(continuation(), 11), "sub-daily record file");
       file.skip_lines(6);
       return;
     }
@@ -209,7 +210,7 @@ void ConfigReader::act(const Command& c) {
       const FileName name = name_in_columns(continuation(), 11);
       s_.hydrograph_store.recmonps(c.ic) = name_stem(name);
       s_.simulation_clock.day = n;
-      open_object(monthly_records_unit, name);
+      open_object(monthly_records_unit, name, "monthly record file");
       read_point_source_monthly_file(s_);
       return;
     }
@@ -218,7 +219,7 @@ void ConfigReader::act(const Command& c) {
       require_location(c.ic, "storage location");
       const FileName name = name_in_columns(continuation(), 11);
       s_.simulation_clock.day = n;
-      open_object(yearly_records_unit, name);
+      open_object(yearly_records_unit, name, "yearly record file");
       read_point_source_yearly_file(s_);
       s_.units.close(yearly_records_unit);
       return;
@@ -226,15 +227,14 @@ void ConfigReader::act(const Command& c) {
     case save: {
       require_location(c.ic, "storage location");
       const FileName name = name_in_columns(continuation(), 11);
-      open_output_file(save_file_unit(n), name);
-      write_save_header(c, s_.units.output(save_file_unit(n)));
+      hold_save_file(save_file_unit(n), name, save_header(c));
       return;
     }
     case daily_record: {
       require_number(n, "daily record file number", dims.daily_record_dim);
       require_location(c.ic, "storage location");
-      InputFile& file =
-          open_object(record_file_unit(RecordFile::daily, n), name_in_columns(continuation(), 11));
+      InputFile& file = open_object(record_file_unit(RecordFile::daily, n),
+                                    name_in_columns(continuation(), 11), "daily record file");
       file.skip_lines(4);
       FixedLine header = file.read_fixed();
       s_.point_source_record.daily_layout_flag = header.i(4);
@@ -247,7 +247,7 @@ void ConfigReader::act(const Command& c) {
       const FileName name = name_in_columns(continuation(), 11);
       s_.hydrograph_store.reccnstps(c.ic) = name_stem(name);
       s_.simulation_clock.day = n;
-      open_object(constant_records_unit, name);
+      open_object(constant_records_unit, name, "constant record file");
       read_point_source_constant_file(s_);
       return;
     }
@@ -257,8 +257,8 @@ void ConfigReader::act(const Command& c) {
     case dated_record: {
       require_number(n, "dated record file number", dims.dated_record_dim);
       require_location(c.ic, "storage location");
-      InputFile& file =
-          open_object(record_file_unit(RecordFile::dated, n), name_in_columns(continuation(), 11));
+      InputFile& file = open_object(record_file_unit(RecordFile::dated, n),
+                                    name_in_columns(continuation(), 11), "dated record file");
       file.skip_lines(9);
       return;
     }
@@ -266,8 +266,7 @@ void ConfigReader::act(const Command& c) {
       require_location(c.ic, "storage location");
       const FileName name = name_in_columns(continuation(), 11);
       if (n < 1 || n > 50) return;
-      open_output_file(concentration_file_unit(n), name);
-      write_concentration_header(s_.units.output(concentration_file_unit(n)));
+      hold_save_file(concentration_file_unit(n), name, concentration_header());
       return;
     }
     case command_code::landscape_unit: {
@@ -278,7 +277,7 @@ void ConfigReader::act(const Command& c) {
       s_.current_objects.scratch_index_b = n;
       s_.current_objects.scratch_index_a = c.inum2;
       s_.landscape_unit.area_km2(c.inum2, n) = c.real_value;
-      open_object(landscape_unit_file_unit, name);
+      open_object(landscape_unit_file_unit, name, "landscape unit file");
       read_landscape_unit_file(s_);
       s_.units.close(landscape_unit_file_unit);
       return;
@@ -335,39 +334,39 @@ void ConfigReader::set_drainage_area(const Command& c) {
   }
 }
 
-void ConfigReader::open_output_file(int unit, const FileName& written) {
+// A save file is created only once every file the run reads is known
+// (create_save_files), so that it can never empty one of them.
+void ConfigReader::hold_save_file(int unit, const FileName& written, std::string header) {
   FileName name = written;
   lowercase_and_left_adjust(name);
   const std::string plain(name.trimmed());
   check_plain_file_name(plain, fig_.name(), fig_.line_number());
   if (plain.empty()) throw FileLayerError(fig_.name(), fig_.line_number(), "no save file is named");
-  if (plain == "file.cio" || s_.units.was_opened(plain)) {
-    throw FileLayerError(fig_.name(), fig_.line_number(),
-                         "save file '" + plain +
-                             "' is already a file of this run; an output needs a name of its own");
-  }
-  s_.units.open_output(unit, plain);
+  s_.units.hold_output(unit, plain, std::move(header), fig_.name(), fig_.line_number());
 }
 
-void ConfigReader::write_title(OutputFile& out) {
+void ConfigReader::append_title(std::string& out) const {
   const std::string_view title = s_.run_control.title.view();
-  for (int k = 0; k < 3; ++k) out.write_line(title.substr(static_cast<std::size_t>(80 * k), 80));
-  out.write_line("");
-  out.write_line("");
+  for (int k = 0; k < 3; ++k) {
+    out.append(title.substr(std::min(title.size(), static_cast<std::size_t>(80 * k)), 80));
+    out.push_back('\n');
+  }
+  out.append("\n\n");
 }
 
-void ConfigReader::write_save_header(const Command& c, OutputFile& out) {
+std::string ConfigReader::save_header(const Command& c) {
+  std::string out;
   if (c.inum3 == 0) {
     static constexpr std::string_view heads[] = {
         "  WATER m^3 ", "   SED tons ", "    ORGN kg ", "    ORGP kg ", "   NO3-N kg ",
         "   NH3-N kg ", "   NO2-N kg ", "    MINP kg ", "    CBOD kg ", "   DISOX kg ",
         "    CHLA kg ", "  SOLPST mg ", "  SORPST mg ", "    BACTP # ", "   BACTLP # ",
         "CMETAL#1 kg ", "CMETAL#2 kg ", "CMETAL#3 kg ", "  TEMP degC "};
-    write_title(out);
-    std::string line = " DAY YEAR HR ";
-    for (std::string_view head : heads) line += head;
-    out.write_line(line);
-    return;
+    append_title(out);
+    out += " DAY YEAR HR ";
+    for (std::string_view head : heads) out += head;
+    out.push_back('\n');
+    return out;
   }
   // The date of the run's first day; the clock keeps it until the year loop starts.
   simulation_clock& clock = s_.simulation_clock;
@@ -376,26 +375,40 @@ void ConfigReader::write_save_header(const Command& c, OutputFile& out) {
                              clock.month);
   const std::int32_t day_of_month = clock.day_of_year - clock.month_start_days(clock.month);
   static const Form date_line("(i4,i2,i2,a)");
-  out.write(date_line, {clock.calendar_year, clock.month, day_of_month,
+  date_line.write(out, {clock.calendar_year, clock.month, day_of_month,
                         ", Point Discharge File created with Save Comand"});
+  return out;
 }
 
-void ConfigReader::write_concentration_header(OutputFile& out) {
+std::string ConfigReader::concentration_header() {
   static constexpr std::string_view heads[] = {" Year  Day Step  FLOWm^3/s    SEDmg/L   ORGNmg/L",
                                                "   ORGPmg/L    NO3mg/L    NH3mg/L    NO2mg/L",
                                                "   MINPmg/L   CBODmg/L  DISOXmg/L   CHLAug/L",
                                                " SOLPSTmg/L SORPSTmg/L  BACTPct/L BACTLPct/L",
                                                "CMETAL1mg/LCMETAL2mg/LCMETAL3mg/L   TEMPdegC"};
-  write_title(out);
-  std::string line;
-  for (std::string_view head : heads) line += head;
-  out.write_line(line);
+  std::string out;
+  append_title(out);
+  for (std::string_view head : heads) out += head;
+  out.push_back('\n');
+  return out;
 }
 
 }  // namespace
 
 void read_routing_config(ModelState& s) {
   ConfigReader(s).read();
+}
+
+void create_save_files(ModelState& s) {
+  // Besides the files opened so far: the completion marker, the master file
+  // and the land-use update files read later in the day loop.
+  std::set<std::string> reserved = {"fin.fin", "file.cio"};
+  const auto& updates = s.run_control.land_use_update_file_names;
+  for (std::int64_t k = 1; k <= updates.extent(); ++k) {
+    const std::string_view name = updates(static_cast<std::int32_t>(k)).trimmed();
+    if (!name.empty()) reserved.emplace(name);  // opened as written
+  }
+  s.units.create_held_outputs(reserved);
 }
 
 }  // namespace velk

@@ -137,6 +137,7 @@ void read_soil_file(ModelState& s) {
   // Depth line: the layers are the depths before the first one that does not
   // lie below the one before it; none gives 10 layers.
   FixedLine depth_line = file.read_fixed();
+  s.input_sources.record(layer_depth_source, h, file.name(), file.line_number());
   const std::int32_t readable = std::min(layer_dim, max_layers_on_a_line);
   read_layer_row(depth_line, l.depth_mm, h, readable);
   std::int32_t count = 0;

@@ -256,6 +256,12 @@ void read_subbasin_file(ModelState& s) {
   open_required_input(s, weather_generator_unit, name_in_columns(sub.read_line(), 1), sub,
                       "weather-generator statistics file");
   sub.read_list({state.forecast_region(i)});
+  // With forecast weather the region indexes the forecast statistics.
+  if (s.run_control.forecast_year >= 1 && s.run_control.forecast_day >= 1) {
+    require_table_index(sub.name(), sub.line_number(), "forecast region",
+                        forecast_region_or_default(state.forecast_region(i)), 1,
+                        s.forecast_region_month.tmax_mean_c.extent(1));
+  }
   sub.skip_lines(2);
   const BandRow elevations = read_band_row(sub);
   sub.skip_lines(1);
@@ -302,10 +308,10 @@ void read_subbasin_file(ModelState& s) {
   model_dimensions& dims = s.model_dimensions;
   const std::int32_t count = state.hru_count(i);
   const std::int32_t first = dims.hru_count + 1;
-  require_within_extent(sub.name(), sub.line_number() - 8, "HRUs of the watershed",
-                        std::int64_t{dims.hru_count} + count, dims.hru_dim);
   require_within_extent(sub.name(), sub.line_number() - 8, "HRUs of the subbasin", count,
                         dims.hru_dim);
+  require_within_extent(sub.name(), sub.line_number() - 8, "HRUs of the watershed",
+                        std::int64_t{dims.hru_count} + count, dims.hru_dim);
   const double area_as_read_km2 = state.area_km2(i);
   for (std::int32_t k = 1; k <= count; ++k) {
     const std::int32_t h = dims.hru_count + k;

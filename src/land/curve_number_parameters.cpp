@@ -1,6 +1,5 @@
 #include "land/curve_number_parameters.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "model/hru_rules.h"
@@ -11,8 +10,9 @@ namespace velk {
 
 void set_curve_number_parameters(ModelState& s, double cn2, std::int32_t hru) {
   if (cn2 >= 100) {
-    throw std::runtime_error("HRU " + std::to_string(hru) + ": curve number " +
-                             std::to_string(cn2) + " must be below 100");
+    s.input_sources.refuse(curve_number_source, hru,
+                           "HRU " + std::to_string(hru) + ": curve number " + std::to_string(cn2) +
+                               " must be below 100");
   }
   auto& h = s.hru_state;
   const double old_cn1 = h.CN1(hru);

@@ -1,5 +1,9 @@
 #include "model/allocation.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -68,14 +72,63 @@ void zero_tillage_tables(ModelState& state) {
 
 }  // namespace
 
-std::uint64_t planned_state_bytes(const ModelState& state) {
-  const model_dimensions& dims = state.model_dimensions;
+namespace {
+
+// Bytes of the state's tables if created from dims.
+std::uint64_t planned_bytes(const ModelState& state, const model_dimensions& dims) {
   std::uint64_t bytes = phenology_bytes(dims);
   for (const FieldBase* field : state.all_fields()) {
     bytes = saturating_add(bytes, field->planned_byte_size(dims));
   }
   return bytes;
 }
+
+}  // namespace
+
+std::uint64_t planned_state_bytes(const ModelState& state) {
+  return planned_bytes(state, state.model_dimensions);
+}
+
+std::uint64_t physical_memory_bytes() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long page_size = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || page_size <= 0) return max_bytes;
+  return saturating_mul(static_cast<std::uint64_t>(pages), static_cast<std::uint64_t>(page_size));
+}
+
+std::uint64_t address_space_limit_bytes() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return max_bytes;
+  return static_cast<std::uint64_t>(limit.rlim_cur);
+}
+
+std::uint64_t state_size_limit() {
+  return std::min({max_state_bytes, physical_memory_bytes(), address_space_limit_bytes()});
+}
+
+namespace {
+
+// Bytes of the state with one dimension taken down to 1.
+std::uint64_t bytes_without(const ModelState& state, InputSources::Dimension dimension) {
+  model_dimensions dims = state.model_dimensions;
+  dims.*dimension = std::min(dims.*dimension, 1);
+  return planned_bytes(state, dims);
+}
+
+// The recorded dimension whose value accounts for most of the state: the one
+// that, taken down to 1, shrinks the state most.
+const InputSources::DimensionSource* driving_dimension(const ModelState& state,
+                                                       std::uint64_t bytes) {
+  const InputSources::DimensionSource* driving = nullptr;
+  std::uint64_t saved = 0;
+  for (const InputSources::DimensionSource& source : state.input_sources.dimension_sources()) {
+    const std::uint64_t smaller = bytes_without(state, source.dimension);
+    if (smaller < bytes && bytes - smaller > saved) driving = &source, saved = bytes - smaller;
+  }
+  return driving;
+}
+
+}  // namespace
 
 void check_state_size(const ModelState& state, std::uint64_t limit) {
   const std::uint64_t bytes = planned_state_bytes(state);
@@ -87,8 +140,19 @@ void check_state_size(const ModelState& state, std::uint64_t limit) {
     const std::uint64_t b = field->planned_byte_size(dims);
     if (largest == nullptr || b > largest_bytes) largest = field, largest_bytes = b;
   }
-  std::string what = "the watershed would need " + size_text(bytes) +
-                     " of model state, more than the limit of " + size_text(limit);
+  const InputSources::DimensionSource* driving = driving_dimension(state, bytes);
+  std::string what;
+  if (driving != nullptr) {
+    what = std::to_string(driving->value) + " " + driving->name +
+           " set here make the model state too large: ";
+  }
+  what += "the watershed would need " + size_text(bytes) +
+          " of model state, more than the limit of " + size_text(limit);
+  if (limit == address_space_limit_bytes()) {
+    what += " (the memory this process may use)";
+  } else if (limit == physical_memory_bytes()) {
+    what += " (the machine's physical memory)";
+  }
   if (largest != nullptr) {
     what += "; largest table " + largest->full_name() + " " + size_text(largest_bytes);
   }
@@ -97,7 +161,8 @@ void check_state_size(const ModelState& state, std::uint64_t limit) {
           std::to_string(dims.hydrograph_slot_dim) + ", operation slots " +
           std::to_string(dims.mgt_record_dim) + ", sub-daily steps " +
           std::to_string(dims.steps_per_day) + ", years " + std::to_string(dims.year_dim) + ")";
-  throw FileLayerError("file.cio", 0, what);
+  if (driving != nullptr) throw FileLayerError(driving->where.file, driving->where.line, what);
+  throw FileLayerError(unknown_source_file, 0, what);
 }
 
 void set_fixed_counts(model_dimensions& dims) {
@@ -113,12 +178,27 @@ void allocate_model_arrays(ModelState& state, std::uint64_t limit) {
   set_fixed_counts(state.model_dimensions);
 
   check_state_size(state, limit);
+  const std::uint64_t planned = planned_state_bytes(state);
+  const auto out_of_memory = [&](const std::string& table) {
+    std::string what = "not enough memory to create table " + table + " of the model state (" +
+                       size_text(planned) + " in all)";
+    if (const InputSources::DimensionSource* driving = driving_dimension(state, planned)) {
+      what += "; " + std::to_string(driving->value) + " " + driving->name + " set here";
+      return FileLayerError(driving->where.file, driving->where.line, what);
+    }
+    return FileLayerError(unknown_source_file, 0, what);
+  };
   try {
     build_phenology_reset_records(state);
-    state.allocate_tables();
   } catch (const std::bad_alloc&) {
-    throw std::runtime_error("not enough memory for the model state (" +
-                             size_text(planned_state_bytes(state)) + ")");
+    throw out_of_memory("hru_state.phenology_reset");
+  }
+  for (FieldBase* field : state.all_fields()) {
+    try {
+      field->allocate(state.model_dimensions);
+    } catch (const std::bad_alloc&) {
+      throw out_of_memory(field->full_name());
+    }
   }
   zero_tillage_tables(state);
 

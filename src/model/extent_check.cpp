@@ -6,6 +6,11 @@ namespace velk {
 
 void require_within_extent(const std::string& file, long line, std::string_view what,
                            std::int64_t value, std::int64_t limit) {
+  if (value < 0) {
+    throw FileLayerError(
+        file, line,
+        std::string(what) + ": " + std::to_string(value) + " is below 0; a count is 0 or more");
+  }
   if (value <= limit) return;
   throw FileLayerError(file, line,
                        std::string(what) + ": " + std::to_string(value) +

@@ -9,9 +9,9 @@
 
 namespace velk {
 
-// Throws FileLayerError(file, line, ...) when value is above limit, the number
-// of entries the tables of that kind were created with. `what` names the
-// entity, e.g. "management operations".
+// Throws FileLayerError(file, line, ...) when value is below 0 or above limit,
+// the number of entries the tables of that kind were created with. `what`
+// names the entity, e.g. "management operations".
 void require_within_extent(const std::string& file, long line, std::string_view what,
                            std::int64_t value, std::int64_t limit);
 

@@ -11,6 +11,19 @@ struct hru_work {
   Real<1> saturated_thickness_by_layer_mm{
       fields, "saturated_thickness_by_layer_mm", {ext::soil_layer_dim}};
   Real<1> gage_precip_by_step_mm{fields, "gage_precip_by_step_mm", {ext::steps_per_day}};
+  // The measured readers' values of the day by gage number (precipitation mm,
+  // temperatures deg C; the solar, humidity and wind value of the reader).
+  Real<1> gage_day_precip_mm{fields, "gage_day_precip_mm", {ext::weather_station_dim}};
+  // Gage, step.
+  Real<2> gage_step_precip_mm{
+      fields, "gage_step_precip_mm", {ext::weather_station_dim, ext::steps_per_day}};
+  Real<1> gage_day_tmax_c{fields, "gage_day_tmax_c", {ext::weather_station_dim}};
+  Real<1> gage_day_tmin_c{fields, "gage_day_tmin_c", {ext::weather_station_dim}};
+  Real<1> gage_day_value{fields, "gage_day_value", {ext::weather_station_dim}};
+  // Radiation shares of the HRU that generated its subbasin's weather.
+  Real<1> radiation_fraction_by_step{fields, "radiation_fraction_by_step", {ext::steps_per_day}};
+  // Steps of a generated storm, mm.
+  Real<1> storm_precip_by_step_mm{fields, "storm_precip_by_step_mm", {ext::steps_per_day}};
   // Entry 1 is 0, entry k + 1 holds step k.
   Real<1> precip_by_step_mm{fields, "precip_by_step_mm", {ext::steps_plus1}};
   Real<1> surface_runoff_by_step_mm{fields, "surface_runoff_by_step_mm", {ext::steps_per_day}};

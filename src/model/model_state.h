@@ -32,6 +32,7 @@
 #include "model/hru_urban_bmp.h"
 #include "model/hru_work.h"
 #include "model/hydrograph_store.h"
+#include "model/input_sources.h"
 #include "model/landscape_unit.h"
 #include "model/model_dimensions.h"
 #include "model/pesticide_db_record.h"
@@ -149,6 +150,8 @@ struct ModelState {
   Units units;
   // The list read of the daily deposition record, bound at set-up.
   DailyDepositionRead daily_deposition_read;
+  // Where values and dimensions were read, for errors that name the input.
+  InputSources input_sources;
 
   // Every declared field, tables and scalars, in allocation order.
   const std::vector<FieldBase*>& all_fields() const {

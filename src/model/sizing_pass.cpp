@@ -83,6 +83,18 @@ FileName file_name_at(const std::string& line, std::size_t first_column, const I
   return name;
 }
 
+// As file_name_at, for a file the run cannot do without: a blank name is
+// refused as the readers refuse it.
+FileName required_name_at(const std::string& line, std::size_t first_column, const InputFile& from,
+                          const char* what) {
+  const FileName name = file_name_at(line, first_column, from);
+  if (name.is_blank()) {
+    throw FileLayerError(from.name(), from.line_number(),
+                         std::string("no ") + what + " is named (the name field is blank)");
+  }
+  return name;
+}
+
 InputFile open_named(const FileName& name) {
   return InputFile::open(std::string(name.trimmed()));
 }
@@ -104,6 +116,12 @@ std::int32_t record_number_or_zero(const std::string& line, const InputFile& fro
   throw FileLayerError(file.name(), line,
                        what + " " + std::to_string(value) + " is above the limit of " +
                            std::to_string(limit) + " that this model accepts");
+}
+
+[[noreturn]] void refuse_negative(const InputFile& file, long line, const std::string& what,
+                                  std::int64_t value) {
+  throw FileLayerError(file.name(), line,
+                       what + " " + std::to_string(value) + " is below 0; it must be 0 or more");
 }
 
 // The counts the pass keeps besides model_dimensions.
@@ -128,7 +146,7 @@ std::int32_t count_fixed_database(InputFile& db, int record_lines, int first_col
 }
 
 // Plant database: records of 5 lines, the record number the free value of the first.
-std::int32_t count_plant_database(InputFile& db) {
+std::int32_t count_plant_database(InputFile& db, InputSources& sources) {
   std::int32_t dim = 0;
   for (;;) {
     std::int32_t number = 0;
@@ -140,6 +158,8 @@ std::int32_t count_plant_database(InputFile& db) {
     if (number > max_input_count)
       refuse_count(db, number_line, "plant record number", number, max_input_count);
     dim = std::max(dim, number);
+    sources.record_dimension(&model_dimensions::plant_db_dim, "plant database records", number,
+                             db.name(), number_line);
   }
   return std::max(dim, 1);
 }
@@ -150,7 +170,7 @@ void count_databases(ModelState& state, const FileName& plant, const FileName& u
   model_dimensions& dims = state.model_dimensions;
   {
     InputFile db = open_named(plant);
-    dims.plant_db_dim = count_plant_database(db);
+    dims.plant_db_dim = count_plant_database(db, state.input_sources);
   }
   {
     InputFile db = open_named(urban);
@@ -201,18 +221,23 @@ std::int32_t soil_layer_count(const std::array<double, 25>& depths) {
   return std::max(sized, read);
 }
 
-void count_soil_layers(model_dimensions& dims, const FileName& name) {
+void count_soil_layers(ModelState& state, const FileName& name) {
+  model_dimensions& dims = state.model_dimensions;
   InputFile soil = open_named(name);
   skip_lines_strict(soil, 7);
   FixedLine line = soil.read_fixed();
   line.t(28);
   std::array<double, 25> depths{};
   for (double& depth : depths) depth = line.f(12, 2);
-  dims.soil_layer_dim = std::max(dims.soil_layer_dim, soil_layer_count(depths));
+  const std::int32_t layers = soil_layer_count(depths);
+  dims.soil_layer_dim = std::max(dims.soil_layer_dim, layers);
+  state.input_sources.record_dimension(&model_dimensions::soil_layer_dim, "soil layers", layers,
+                                       soil.name(), soil.line_number());
 }
 
 // Operation lines, at most 2000 per file: plantings and applied pesticides.
-void count_management_operations(model_dimensions& dims, const FileName& name) {
+void count_management_operations(ModelState& state, const FileName& name) {
+  model_dimensions& dims = state.model_dimensions;
   constexpr std::int32_t max_operation_lines = 2000;
   InputFile mgt = open_named(name);
   skip_lines_strict(mgt, 30);
@@ -233,6 +258,10 @@ void count_management_operations(model_dimensions& dims, const FileName& name) {
   }
   dims.mgt_record_dim = std::max(dims.mgt_record_dim, operation_lines + 1);
   dims.planting_dim = std::max(dims.planting_dim, plantings);
+  state.input_sources.record_dimension(&model_dimensions::mgt_record_dim, "management operations",
+                                       operation_lines, mgt.name(), mgt.line_number());
+  state.input_sources.record_dimension(&model_dimensions::planting_dim, "plantings", plantings,
+                                       mgt.name(), mgt.line_number());
 }
 
 // Pesticides listed in a soil-chemistry file: the first value of every line
@@ -254,6 +283,9 @@ void count_subbasin_file(ModelState& state, PassCounts& counts, const FileName& 
   skip_lines_strict(sub, 52);
   std::int32_t hru_count = 0;
   sub.read_list({hru_count});
+  if (hru_count < 0) refuse_negative(sub, sub.line_number(), "number of HRUs", hru_count);
+  state.input_sources.record_dimension(&model_dimensions::hru_dim, "HRUs", hru_count, sub.name(),
+                                       sub.line_number());
   const std::int64_t total = std::int64_t{dims.hru_dim} + hru_count;
   if (hru_count > max_input_count || total > max_input_count) {
     refuse_count(sub, sub.line_number(), "number of HRUs", std::max<std::int64_t>(hru_count, total),
@@ -285,19 +317,33 @@ void count_routing_configuration(ModelState& state, PassCounts& counts, const Fi
     const std::int32_t icode = command.i(6);
     const std::int32_t ic = command.i(6);
     const std::int32_t inum1 = command.i(6);
+    const long command_line = fig.line_number();
+    InputSources& sources = state.input_sources;
+    const auto record = [&](std::int32_t model_dimensions::*dim, const char* name,
+                            std::int32_t value) {
+      sources.record_dimension(dim, name, value, fig.name(), command_line);
+    };
+    const auto raise_record = [&](std::int32_t model_dimensions::*dim, const char* name) {
+      raise_record_dim(dims.*dim, inum1);
+      record(dim, name, inum1);
+    };
     switch (icode) {
       case command_code::subbasin: {
         ++dims.subbasin_dim;
+        record(&model_dimensions::subbasin_dim, "subbasins", dims.subbasin_dim);
         const std::string continuation = fig.read_line();
-        count_subbasin_file(state, counts, file_name_at(continuation, 11, fig));
+        count_subbasin_file(state, counts,
+                            required_name_at(continuation, 11, fig, "subbasin file"));
         break;
       }
       case command_code::route:
         ++dims.reach_dim;
+        record(&model_dimensions::reach_dim, "reaches", dims.reach_dim);
         fig.read_line();
         break;
       case command_code::reservoir:
         ++dims.reservoir_dim;
+        record(&model_dimensions::reservoir_dim, "reservoirs", dims.reservoir_dim);
         fig.read_line();
         break;
       case command_code::transfer:
@@ -306,27 +352,27 @@ void count_routing_configuration(ModelState& state, PassCounts& counts, const Fi
         break;
       case command_code::subdaily_record:
         fig.read_line();
-        raise_record_dim(dims.subdaily_record_dim, inum1);
+        raise_record(&model_dimensions::subdaily_record_dim, "sub-daily record files");
         break;
       case command_code::monthly_record:
         fig.read_line();
-        raise_record_dim(dims.monthly_record_dim, inum1);
+        raise_record(&model_dimensions::monthly_record_dim, "monthly record files");
         break;
       case command_code::annual_record:
         fig.read_line();
-        raise_record_dim(dims.annual_record_dim, inum1);
+        raise_record(&model_dimensions::annual_record_dim, "yearly record files");
         break;
       case command_code::daily_record:
         fig.read_line();
-        raise_record_dim(dims.daily_record_dim, inum1);
+        raise_record(&model_dimensions::daily_record_dim, "daily record files");
         break;
       case command_code::constant_record:
         fig.read_line();
-        raise_record_dim(dims.constant_record_dim, inum1);
+        raise_record(&model_dimensions::constant_record_dim, "constant record files");
         break;
       case command_code::dated_record:
         fig.read_line();
-        raise_record_dim(dims.dated_record_dim, inum1);
+        raise_record(&model_dimensions::dated_record_dim, "dated record files");
         break;
       case command_code::save:
       case command_code::save_concentrations:
@@ -336,11 +382,13 @@ void count_routing_configuration(ModelState& state, PassCounts& counts, const Fi
       case command_code::landscape_unit:
         fig.read_line();
         ++dims.landscape_unit_dim;
+        record(&model_dimensions::landscape_unit_dim, "landscape units", dims.landscape_unit_dim);
         break;
       default:
         break;  // no continuation line
     }
     dims.hydrograph_slot_dim = std::max(dims.hydrograph_slot_dim, ic);
+    record(&model_dimensions::hydrograph_slot_dim, "storage locations", ic);
     ended = icode <= command_code::end;
   }
 }
@@ -348,7 +396,8 @@ void count_routing_configuration(ModelState& state, PassCounts& counts, const Fi
 // The gage count that sizes the weather-gage tables. A total below 1 counts
 // as the total the master-file reader derives for it. The file counts are
 // included because the first-read flags of the tables are indexed by file.
-void count_weather_gages(model_dimensions& dims, const run_control& run, const InputFile& cio) {
+void count_weather_gages(model_dimensions& dims, const run_control& run, const InputFile& cio,
+                         InputSources& sources) {
   const auto derived_total = [](std::int64_t total, std::int64_t per_file, std::int64_t files) {
     if (total >= 1) return total;
     return (per_file < 1 ? 10 : per_file) * files;
@@ -368,6 +417,8 @@ void count_weather_gages(model_dimensions& dims, const run_control& run, const I
     refuse_count(cio, largest.second, "number of weather gages", largest.first, max_input_count);
   }
   dims.weather_station_dim = largest.first < 2 ? 1 : static_cast<std::int32_t>(largest.first);
+  sources.record_dimension(&model_dimensions::weather_station_dim, "weather gages",
+                           dims.weather_station_dim, cio.name(), largest.second);
 }
 
 }  // namespace
@@ -377,15 +428,15 @@ void count_hru_file_dimensions(ModelState& state, InputFile& subbasin_file, std:
   for (std::int32_t hru = next_hru; hru <= dims.hru_dim; ++hru) {
     std::string line;
     if (!subbasin_file.read_line(line)) return;
-    const FileName management = file_name_at(line, 14, subbasin_file);
-    const FileName soil = file_name_at(line, 27, subbasin_file);
-    const FileName chemistry = file_name_at(line, 40, subbasin_file);
+    const FileName management = required_name_at(line, 14, subbasin_file, "management file");
+    const FileName soil = required_name_at(line, 27, subbasin_file, "soil file");
+    const FileName chemistry = required_name_at(line, 40, subbasin_file, "soil chemistry file");
     FixedLine fixed(line, subbasin_file.name(), subbasin_file.line_number());
     // Any non-zero value, as the subbasin reader takes it, turns landscape
     // routing on; its extra storage locations must then exist.
     if (fixed.t(105).i(6) != 0) dims.landscape_routing_flag = 1;
-    count_soil_layers(dims, soil);
-    count_management_operations(dims, management);
+    count_soil_layers(state, soil);
+    count_management_operations(state, management);
     mark_soil_chemistry_pesticides(dims, chemistry);
   }
 }
@@ -400,6 +451,7 @@ void count_model_dimensions(ModelState& state) {
   run.solar_gage_count = run.humidity_gage_count = run.wind_gage_count = 0;
   dims.steps_per_day = 0;
   dims.year_dim = 0;
+  state.input_sources.clear();
 
   // "file.cio", by line number.
   InputFile cio = InputFile::open("file.cio");
@@ -412,15 +464,19 @@ void count_model_dimensions(ModelState& state) {
   }
   run.title.assign(title);
   skip_lines_strict(cio, 1);
-  const FileName routing = file_name_at(cio.read_line(), 1, cio);
+  const FileName routing = required_name_at(cio.read_line(), 1, cio, "routing configuration file");
   std::int32_t years = 0;
   cio.read_list({years});
   if (years > max_simulated_years) {
     refuse_count(cio, cio.line_number(), "number of simulated years", years, max_simulated_years);
   }
+  if (years < 0) refuse_negative(cio, cio.line_number(), "number of simulated years", years);
+  state.input_sources.record_dimension(&model_dimensions::year_dim, "simulated years", years,
+                                       cio.name(), cio.line_number());
   skip_lines_strict(cio, 6);
   double step_minutes = 0;
   cio.read_list({step_minutes});
+  const long step_line = cio.line_number();
   // The master-file reader reads the step as an integer; a fractional step
   // would give it more sub-daily steps than the tables hold.
   if (step_minutes != std::floor(step_minutes)) {
@@ -466,6 +522,8 @@ void count_model_dimensions(ModelState& state) {
   dims.year_dim = years + 2;
   run.time_step_hours = step_minutes / 60;
   dims.steps_per_day = step_minutes > 0 ? static_cast<std::int32_t>(1440 / step_minutes) + 1 : 2;
+  state.input_sources.record_dimension(&model_dimensions::steps_per_day, "sub-daily steps a day",
+                                       dims.steps_per_day, cio.name(), step_line);
 
   // Basin file: line 18 says whether rainfall, runoff and routing run sub-daily.
   {
@@ -514,7 +572,7 @@ void count_model_dimensions(ModelState& state) {
       static_cast<std::int32_t>(
           std::count(dims.pesticide_used_marks.begin(), dims.pesticide_used_marks.end(), 1)) +
       1;
-  count_weather_gages(dims, run, cio);
+  count_weather_gages(dims, run, cio, state.input_sources);
 }
 
 }  // namespace velk

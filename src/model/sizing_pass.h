@@ -24,8 +24,11 @@ inline constexpr std::int64_t max_input_count = 1'000'000;
 // and the run_control and basin_parameters values read on the way
 // (time_step_hours, title, gage counts, septic database name, binary_output,
 // rainfall_runoff_routing_option). Throws FileLayerError on a missing or
-// unreadable file, on a file name holding a path separator, and on a count
-// above the limits above.
+// unreadable file, on a file name holding a path separator, on a blank name
+// of a file the run needs (routing configuration, subbasin, management, soil
+// and soil-chemistry files), and on a count below 0 or above the limits
+// above. Records in state.input_sources the file and line of each
+// dimension's largest value.
 void count_model_dimensions(ModelState& state);
 
 // Reads the HRU lines of an open subbasin file for HRU numbers next_hru to

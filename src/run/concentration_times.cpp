@@ -32,11 +32,14 @@ ChannelShape main_channel_shape(const ModelState& s, std::int32_t reach) {
   return c;
 }
 
-void require_positive(double value, const char* what, std::int32_t reach) {
-  if (!(value > 0)) {
-    throw std::runtime_error("reach " + std::to_string(reach) + ": main channel " + what + " is " +
+// Refuses a main-channel value of 0 or less, naming the reach-file line it
+// came from.
+void require_positive(const ModelState& s, double value, const char* source_field, const char* what,
+                      std::int32_t reach) {
+  if (value > 0) return;
+  s.input_sources.refuse(source_field, reach,
+                         "reach " + std::to_string(reach) + ": main channel " + what + " is " +
                              std::to_string(value) + "; it must be greater than 0");
-  }
 }
 
 // The rating array as stored in reach_state.hydraulic_table (column 1 first).
@@ -89,10 +92,10 @@ int build_unit_hydrograph(ModelState& s, std::int32_t sub, const UnitHydrographT
 
 void compute_channel_rating(ModelState& s, std::int32_t reach) {
   const ChannelShape channel = main_channel_shape(s, reach);
-  require_positive(channel.depth_m, "depth", reach);
-  require_positive(channel.width_m, "width", reach);
-  require_positive(channel.slope, "slope", reach);
-  require_positive(channel.manning_n, "Manning n", reach);
+  require_positive(s, channel.depth_m, main_channel_depth_source, "depth", reach);
+  require_positive(s, channel.width_m, main_channel_width_source, "width", reach);
+  require_positive(s, channel.slope, main_channel_slope_source, "slope", reach);
+  require_positive(s, channel.manning_n, main_channel_manning_n_source, "Manning n", reach);
   const std::array<double, rating_columns> rating = channel_rating(channel);
   for (int k = 1; k <= rating_columns; ++k) {
     s.reach_state.hydraulic_table.at(k, reach) = rating[k - 1];
@@ -128,10 +131,11 @@ void compute_concentration_times(ModelState& s) {
         hru_length_km > 0 ? channel_flow_time_h(hru_length_km, n, f_i * watershed_km2, slope) : 0;
     h.TimeConc(i) = channel_h + overland_h;
     if (!(h.TimeConc(i) > 0)) {
-      throw std::runtime_error("HRU " + std::to_string(i) +
-                               ": time of concentration is 0 (overland Manning n " +
-                               std::to_string(h.Ovrlnd_N(i)) + ", tributary channel length " +
-                               std::to_string(hru_length_km) + " km)");
+      s.input_sources.refuse(overland_manning_n_source, i,
+                             "HRU " + std::to_string(i) +
+                                 ": time of concentration is 0 (overland Manning n " +
+                                 std::to_string(h.Ovrlnd_N(i)) + ", tributary channel length " +
+                                 std::to_string(hru_length_km) + " km)");
     }
     h.musle_tconc_factor(i) = musle_tconc_factor(h.TimeConc(i), sub.time_of_concentration_hr(sb));
     h.surface_runoff_lag_factor(i) = surface_runoff_lag_factor(

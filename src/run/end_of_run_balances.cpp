@@ -1,3 +1,5 @@
+// The watershed, pond and reservoir budgets computed at the end of a run.
+
 #include <vector>
 
 #include "model/model_state.h"

@@ -175,7 +175,8 @@ void init_hru_parameters(ModelState& s) {
   auto& h = s.hru_state;
   const std::int32_t n = h.layer_count(j);
   if (n < 1) {
-    throw std::runtime_error("HRU " + std::to_string(j) + " has no soil layers");
+    s.input_sources.refuse(layer_depth_source, j,
+                           "HRU " + std::to_string(j) + " has no soil layers");
   }
 
   for (std::int32_t k = 1; k <= n; ++k) {

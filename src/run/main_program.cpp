@@ -175,6 +175,7 @@ void main_program(ModelState& s) {
 
   read_inputs(s);
   set_up_before_runs(s);
+  create_save_files(s);  // every input is open by now
   run_simulations(s);
 
   close_input_units(s);
@@ -183,20 +184,27 @@ void main_program(ModelState& s) {
   write_completion_marker();
 }
 
+std::string error_message_line(const std::exception& e) {
+  if (const auto* file_error = dynamic_cast<const FileLayerError*>(&e)) {
+    return "velk: error: " + file_error->file() + " line " + std::to_string(file_error->line()) +
+           ": " + file_error->what_expected();
+  }
+  return std::string("velk: error: file.cio line 0: ") + e.what();
+}
+
 int run_velk() {
   set_floating_point_mode();
   try {
     auto state = std::make_unique<ModelState>();
     main_program(*state);
     return 0;
-  } catch (const FileLayerError& e) {
-    std::cout.flush();
-    std::cerr << "velk: error: " << e.file() << " line " << e.line() << ": " << e.what_expected()
-              << "\n";
-    return 2;
   } catch (const std::exception& e) {
     std::cout.flush();
-    std::cerr << "velk: error: " << e.what() << "\n";
+    std::cerr << error_message_line(e) << "\n";
+    return 2;
+  } catch (...) {
+    std::cout.flush();
+    std::cerr << "velk: error: file.cio line 0: unexpected failure\n";
     return 2;
   }
 }

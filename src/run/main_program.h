@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
+#include <string>
 
 namespace velk {
 
@@ -37,9 +39,14 @@ void run_simulations(ModelState& s);
 // before anything is read, so that only a complete run leaves one.
 void main_program(ModelState& s);
 
-// Entry point: runs main_program and maps failures to the exit status. A
-// FileLayerError prints "velk: error: FILE line N: WHAT" to standard error and
-// returns 2 without writing "fin.fin".
+// The message line of a failure that ends the run: "velk: error: FILE line
+// N: WHAT" of a FileLayerError; any other error is named under "file.cio"
+// line 0, the master file the run started from.
+std::string error_message_line(const std::exception& e);
+
+// Entry point: runs main_program and maps failures to the exit status. Every
+// failure prints its error_message_line to standard error and returns 2
+// without writing "fin.fin".
 int run_velk();
 
 }  // namespace velk

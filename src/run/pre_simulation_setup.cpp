@@ -1,3 +1,6 @@
+// Set-up of the HRUs before the simulation: freeze-thaw parameters, area fractions
+// and water-use scaling.
+
 #include <cmath>
 
 #include "fileio/unit_numbers.h"

@@ -1,3 +1,5 @@
+// Saving the state at the start of the first run and restoring it before each later run.
+
 #include "fileio/unit_numbers.h"
 #include "land/curve_number_parameters.h"
 #include "model/model_state.h"

@@ -26,8 +26,9 @@ void compute_concentration_times(ModelState& s);
 // Settling factor, pond and wetland of every HRU.
 void init_hru_ponds_and_wetlands(ModelState& s);
 
-// Throws std::runtime_error naming the HRU and layer when a layer of the HRU's
-// profile is 0 mm thick or thinner (its bottom not below the bottom above).
+// Throws FileLayerError naming the HRU and layer, at the soil file's depth
+// line, when a layer of the HRU's profile is 0 mm thick or thinner (its bottom
+// not below the bottom above).
 void require_positive_layer_thickness(const ModelState& s, std::int32_t hru);
 
 // The watershed water balance of the run, in place of the start soil water.

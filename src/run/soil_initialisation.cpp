@@ -1,3 +1,5 @@
+// Start values of the soil carbon and nutrient pools of every layer.
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -47,9 +49,11 @@ void require_positive_layer_thickness(const ModelState& s, std::int32_t hru) {
   double above = 0;
   for (std::int32_t k = 1; k <= s.hru_state.layer_count(hru); ++k) {
     if (!(depth(k, hru) > above)) {
-      throw std::runtime_error("HRU " + std::to_string(hru) + ": soil layer " + std::to_string(k) +
-                               " has its bottom at " + std::to_string(depth(k, hru)) +
-                               " mm, not below the layer above (" + std::to_string(above) + " mm)");
+      s.input_sources.refuse(layer_depth_source, hru,
+                             "HRU " + std::to_string(hru) + ": soil layer " + std::to_string(k) +
+                                 " has its bottom at " + std::to_string(depth(k, hru)) +
+                                 " mm, not below the layer above (" + std::to_string(above) +
+                                 " mm)");
     }
     above = depth(k, hru);
   }

@@ -1,11 +1,253 @@
 #include "weather/daily_climate.h"
 
+#include <algorithm>
+
+#include "core/single.h"
+#include "fileio/unit_numbers.h"
 #include "model/model_state.h"
+#include "weather/generated_precipitation.h"
+#include "weather/generated_weather.h"
+#include "weather/measured_precipitation.h"
+#include "weather/measured_records.h"
+#include "weather/measured_weather.h"
+#include "weather/solar_geometry.h"
 
 namespace velk {
 
-void run_daily_climate(ModelState&) {
-  // Does nothing yet.
+namespace {
+
+// Precipitation, mm, above which the band amounts follow the lapse rate.
+constexpr double band_precip_threshold_mm = single(0.01f);
+constexpr int band_count = 10;
+
+bool is_generated(std::int32_t source) {
+  return source == weather_source::generated;
+}
+
+// The weather that the generating HRU of a subbasin hands to the later HRUs
+// of the same subbasin.
+struct SharedWeather {
+  double tmax_c = 0;
+  double tmin_c = 0;
+  double precip_mm = 0;
+  double humidity = 0;
+  double solar_mj_m2 = 0;
+  double max_solar_mj_m2 = 0;
+  double day_length_h = 0;
+  std::int32_t wet_dry_state = 0;
+  double wind_m_s = 0;
+};
+
+void generate_hru_weather(ModelState& s, std::int32_t j) {
+  const run_control& run = s.run_control;
+  const bool penman_monteith = s.basin_parameters.pet_method == pet_method::penman_monteith;
+  if (is_generated(run.precip_source)) generate_daily_precipitation(s, j);
+  if (is_generated(run.temp_source)) {
+    generate_correlated_weather_residuals(s, j);
+    generate_daily_temperature(s, j);
+  }
+  if (is_generated(run.solar_source)) {
+    compute_solar_geometry(s, j);
+    generate_daily_solar_radiation(s, j);
+  }
+  if (is_generated(run.humidity_source)) generate_relative_humidity(s, j);
+  if (is_generated(run.wind_source) && penman_monteith) generate_wind_speed(s, j);
+}
+
+SharedWeather keep_hru_weather(ModelState& s, std::int32_t j) {
+  const hru_state& hru = s.hru_state;
+  hru_work& work = s.hru_work;
+  const std::int32_t steps = s.model_dimensions.steps_per_day;
+  SharedWeather w{.tmax_c = hru.TMP_MX(j),
+                  .tmin_c = hru.TMP_MN(j),
+                  .precip_mm = hru.PRECIP(j),
+                  .humidity = hru.relative_humidity(j),
+                  .solar_mj_m2 = hru.SOLAR(j),
+                  .max_solar_mj_m2 = hru.max_solar_radiation_mj_m2(j),
+                  .day_length_h = hru.day_length_h(j),
+                  .wet_dry_state = hru.wet_dry_state(j),
+                  .wind_m_s = hru.wind_speed_m_s(j)};
+  work.radiation_fraction_by_step.fill(0);
+  for (std::int32_t k = 1; k <= steps; ++k) {
+    work.radiation_fraction_by_step(k) = s.hru_substep.radiation_fraction(j, k);
+  }
+  if (s.basin_parameters.rainfall_runoff_routing_option > 0) {
+    work.gage_precip_by_step_mm.fill(0);
+    for (std::int32_t k = 1; k <= steps; ++k) {
+      work.gage_precip_by_step_mm(k) = s.hru_substep.precip_mm(j, k);
+    }
+  }
+  return w;
+}
+
+// HRU j takes the generated variables of its subbasin's generating HRU.
+void share_hru_weather(ModelState& s, std::int32_t j, const SharedWeather& w) {
+  const run_control& run = s.run_control;
+  hru_state& hru = s.hru_state;
+  const hru_work& work = s.hru_work;
+  const std::int32_t steps = s.model_dimensions.steps_per_day;
+  if (is_generated(run.temp_source)) {
+    hru.TMP_MX(j) = w.tmax_c;
+    hru.TMP_MN(j) = w.tmin_c;
+  }
+  if (is_generated(run.precip_source)) {
+    hru.PRECIP(j) = w.precip_mm;
+    if (s.basin_parameters.rainfall_runoff_routing_option > 0) {
+      for (std::int32_t k = 1; k <= steps; ++k) {
+        s.hru_substep.precip_mm(j, k) = work.gage_precip_by_step_mm(k);
+      }
+    }
+  }
+  if (is_generated(run.humidity_source)) hru.relative_humidity(j) = w.humidity;
+  if (is_generated(run.solar_source)) {
+    hru.SOLAR(j) = w.solar_mj_m2;
+    hru.max_solar_radiation_mj_m2(j) = w.max_solar_mj_m2;
+    hru.day_length_h(j) = w.day_length_h;
+    hru.wet_dry_state(j) = w.wet_dry_state;
+    for (std::int32_t k = 1; k <= steps; ++k) {
+      s.hru_substep.radiation_fraction(j, k) = work.radiation_fraction_by_step(k);
+    }
+  }
+  if (is_generated(run.wind_source)) hru.wind_speed_m_s(j) = w.wind_m_s;
+}
+
+}  // namespace
+
+void read_daily_pet(ModelState& s) {
+  const simulation_clock& clock = s.simulation_clock;
+  InputFile& file = measured_file(s, pet_file_unit, "potential evapotranspiration");
+  std::int32_t& first_read = s.weather_file_state.pet_first_read;
+  if (first_read != 0) {
+    first_read = 0;
+    FixedLine& line = find_first_day_record(file, clock.calendar_year, clock.year_first_day, false);
+    s.watershed_daily.pet_from_file = line.f(5, 1);
+    return;
+  }
+  s.watershed_daily.pet_from_file =
+      read_next_record(file, clock.calendar_year, clock.day).x(7).f(5, 1);
+}
+
+void apply_climate_change(ModelState& s, std::int32_t j) {
+  hru_state& hru = s.hru_state;
+  const subbasin_month& change = s.subbasin_month;
+  const std::int32_t i = hru.subbasin(j);
+  const std::int32_t m = s.simulation_clock.month;
+
+  const double factor = 1 + change.rainfall_change_pct(i, m) * 0.01;
+  hru.PRECIP(j) = std::max(0.0, hru.PRECIP(j) * factor);
+  for (std::int32_t k = 1; k <= s.model_dimensions.steps_per_day; ++k) {
+    s.hru_substep.precip_mm(j, k) = std::max(0.0, s.hru_substep.precip_mm(j, k) * factor);
+  }
+
+  const double warming = change.temperature_change_c(i, m);
+  hru.TMP_MX(j) += warming;
+  hru.TMP_MN(j) += warming;
+  hru.TMP_AV(j) += warming;
+
+  hru.SOLAR(j) = std::max(0.0, hru.SOLAR(j) + change.radiation_change(i, m));
+  // Double-precision limits, unlike the single-precision ones of the generator.
+  hru.relative_humidity(j) =
+      std::min(0.99, std::max(0.01, hru.relative_humidity(j) + change.humidity_change(i, m)));
+}
+
+void apply_elevation_bands(ModelState& s, std::int32_t j) {
+  hru_state& hru = s.hru_state;
+  hru_elevation_band& hband = s.hru_elevation_band;
+  const elevation_band& band = s.elevation_band;
+  const subbasin_state& sub = s.subbasin_state;
+  const run_control& run = s.run_control;
+  const std::int32_t i = hru.subbasin(j);
+  if (!(band.elevation_m(1, i) > 0 && band.area_fraction(1, i) > 0)) return;
+
+  const double temperature_reference =
+      run.temp_source == weather_source::measured
+          ? static_cast<double>(s.weather_gage.temp_gage_elevation(sub.temperature_gage(i)))
+          : sub.weather_station_elev_m(i);
+  const double precip_reference =
+      run.precip_source == weather_source::measured
+          ? static_cast<double>(s.weather_gage.precip_gage_elevation(sub.precip_gage(i)))
+          : sub.weather_station_elev_m(i);
+
+  const double precip = hru.PRECIP(j);
+  double fraction_sum = 0;
+  double weighted_dp = 0;
+  double tmean = 0;
+  double tmax = 0;
+  double tmin = 0;
+  double band_precip = 0;
+  for (std::int32_t b = 1; b <= band_count; ++b) {
+    const double fraction = band.area_fraction(b, i);
+    if (fraction < 0) break;
+    const double dt =
+        (band.elevation_m(b, i) - temperature_reference) * sub.temperature_lapse_rate(i) * 0.001;
+    const double dp =
+        (band.elevation_m(b, i) - precip_reference) * sub.precip_lapse_rate(i) * 0.001;
+    hband.tmean_c(b, j) = hru.TMP_AV(j) + dt;
+    hband.tmax_c(b, j) = hru.TMP_MX(j) + dt;
+    hband.tmin_c(b, j) = hru.TMP_MN(j) + dt;
+    // Small amounts are not shifted by the lapse rate, but they stay the band's rain.
+    hband.precip_mm(b, j) = precip > band_precip_threshold_mm ? std::max(0.0, precip + dp) : precip;
+    weighted_dp += dp * fraction;
+    fraction_sum += fraction;
+    tmean += fraction * hband.tmean_c(b, j);
+    tmax += fraction * hband.tmax_c(b, j);
+    tmin += fraction * hband.tmin_c(b, j);
+    band_precip += fraction * hband.precip_mm(b, j);
+  }
+
+  // Area-weighted means over the bands: fractions that do not add up to 1
+  // are normalised by their sum (band 1's fraction is above 0).
+  hru.TMP_AV(j) = tmean / fraction_sum;
+  hru.TMP_MX(j) = tmax / fraction_sum;
+  hru.TMP_MN(j) = tmin / fraction_sum;
+  hru.PRECIP(j) = band_precip / fraction_sum;
+
+  const double ratio =
+      precip >= band_precip_threshold_mm ? weighted_dp / fraction_sum / precip : 0.0;
+  for (std::int32_t k = 1; k <= s.model_dimensions.steps_per_day; ++k) {
+    double& step = s.hru_substep.precip_mm(j, k);
+    if (step > band_precip_threshold_mm) step = std::max(0.0, step * (1 + ratio));
+  }
+}
+
+void run_daily_climate(ModelState& s) {
+  const run_control& run = s.run_control;
+  const bool penman_monteith = s.basin_parameters.pet_method == pet_method::penman_monteith;
+
+  if (run.precip_source == weather_source::measured) read_measured_precipitation(s);
+  if (run.temp_source == weather_source::measured) read_measured_temperature(s);
+  if (run.solar_source == weather_source::measured) read_measured_solar_radiation(s);
+  if (run.humidity_source == weather_source::measured) read_measured_relative_humidity(s);
+  if (run.wind_source == weather_source::measured && penman_monteith) read_measured_wind_speed(s);
+
+  if (s.basin_parameters.pet_method == pet_method::read_from_file) read_daily_pet(s);
+
+  // The first HRU of a subbasin generates; the later ones take its values.
+  hru_state& hru = s.hru_state;
+  const std::int32_t hru_count = s.model_dimensions.hru_count;
+  std::int32_t generating_subbasin = 0;
+  SharedWeather shared;
+  for (std::int32_t j = 1; j <= hru_count; ++j) {
+    const std::int32_t i = hru.subbasin(j);
+    // An HRU outside every subbasin has no weather statistics: it keeps the
+    // daily-reset zeros.
+    if (i < 1) continue;
+    if (i == generating_subbasin) {
+      share_hru_weather(s, j, shared);
+    } else {
+      generate_hru_weather(s, j);
+      shared = keep_hru_weather(s, j);
+      generating_subbasin = i;
+    }
+    hru.TMP_AV(j) = (hru.TMP_MX(j) + hru.TMP_MN(j)) * 0.5;
+  }
+
+  for (std::int32_t j = 1; j <= hru_count; ++j) {
+    if (hru.subbasin(j) >= 1) apply_climate_change(s, j);
+  }
+  for (std::int32_t j = 1; j <= hru_count; ++j) {
+    if (hru.subbasin(j) >= 1) apply_elevation_bands(s, j);
+  }
 }
 
 }  // namespace velk

@@ -379,6 +379,9 @@ TEST(CheckPlainFileName, RejectsPathSeparators) {
       {"sub/a.dat    ", "file name 'sub/a.dat' must be a plain name in the working directory"},
       {"..\\a.dat", "file name '..\\a.dat' must be a plain name in the working directory"},
       {"/etc/passwd", "file name '/etc/passwd' must be a plain name in the working directory"},
+      // Two fields of a command line read as a name, the line before missing.
+      {"  1     3    ", "file name '1     3' must be a plain name in the working directory"},
+      {"a\tb.dat", "file name 'a\\tb.dat' must be a plain name in the working directory"},
   };
   for (const auto& [name, what] : cases) {
     try {

@@ -31,6 +31,7 @@ class RoutingConfig : public testing::InputFixture {
   void read(const std::vector<std::string>& lines) {
     open(102, "fig.fig", lines);
     read_routing_config(*s);
+    create_save_files(*s);
   }
   const routing_command& rc() const { return s->routing_command; }
 };
@@ -162,11 +163,12 @@ TEST_F(RoutingConfig, ConfigurationsThatDoNotFitAreRefused) {
         names("A.OUT")},
        4,
        "already a file of this run"},
-      {{command(command_code::save, 1, 1), names("r.rte"), command(command_code::route, 2, 1, 1),
-        names("r.rte", "r.wq")},
-       4,
-       "output file of this run"},
+      // A save file named before the reach file it would have emptied.
+      {{command(command_code::save, 1, 1), names("r.rte"), command(command_code::route, 2, 1, 1), names("r.rte", "r.wq")},
+       2,
+       "already a file of this run"},
   };
+  write("r.rte", {"reach 1", "10", "1.5", "0.001", "4", "0.04", "5", "0.1"});
   for (const Case& c : cases) {
     s->units.close_all();
     const FileLayerError e = error_of([&] { read(c.lines); });

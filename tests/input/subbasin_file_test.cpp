@@ -301,6 +301,42 @@ TEST_F(SubbasinFile, ShortOrFaultyFilesAreErrorsNamingFileAndLine) {
   EXPECT_EQ(g.file(), "h1.gw");
 }
 
+TEST_F(SubbasinFile, CountsAndRegionsOutOfRangeAreRefused) {
+  const std::int64_t regions = s->forecast_region_month.tmax_mean_c.extent(1);
+  const std::string beyond = std::to_string(regions + 1);
+  struct Case {
+    const char* name;
+    int line;
+    std::string text;
+    bool forecast;
+    std::string what;
+  };
+  for (const Case& c :
+       {Case{"NegativeHruCount", 53, "  -2    | HRUTOT", false,
+             "HRUs of the subbasin: -2 is below 0; a count is 0 or more"},
+        Case{"ForecastRegionBeyondTheTables", 13, "  " + beyond + "    | FCST_REG", true,
+             "forecast region " + beyond +
+                 " is outside the range the model state was sized for (1 to " +
+                 std::to_string(regions) + ")"}}) {
+    SCOPED_TRACE(c.name);
+    s->run_control.forecast_year = c.forecast ? 1 : 0;
+    s->run_control.forecast_day = c.forecast ? 1 : 0;
+    std::vector<std::string> lines = subbasin_lines({});
+    lines[static_cast<std::size_t>(c.line - 1)] = c.text;
+    const FileLayerError e = error_of([&] { read(lines); });
+    EXPECT_EQ(e.file(), "sub1.sub");
+    EXPECT_EQ(e.line(), c.line);
+    EXPECT_EQ(e.what_expected(), c.what);
+  }
+}
+
+TEST_F(SubbasinFile, ForecastRegionIsFreeWithoutForecasts) {
+  std::vector<std::string> lines = subbasin_lines({});
+  lines[13 - 1] = "  99    | FCST_REG";
+  EXPECT_NO_THROW(read(lines));
+  EXPECT_EQ(s->subbasin_state.forecast_region(1), 99);
+}
+
 TEST_F(SubbasinFile, MoreHrusThanSizedAreRefused) {
   s->model_dimensions.hru_count = 2;
   const FileLayerError e = error_of([&] {

@@ -283,6 +283,38 @@ TEST(Allocation, StateAboveTheLimitIsRefusedBeforeAnythingIsAllocated) {
   EXPECT_GT(state->table_bytes(), 0u);
 }
 
+// The refusal names the line that set the dimension whose value makes the
+// state large: storage locations here, not the HRU count read elsewhere.
+TEST(Allocation, RefusalNamesTheLineThatSetTheDrivingDimension) {
+  ModelState state;
+  state.model_dimensions = with_fixed_counts(sized_dimensions());
+  state.model_dimensions.hydrograph_slot_dim = 200'000;
+  state.input_sources.record_dimension(&model_dimensions::hru_dim, "HRUs", 7, "sub1.sub", 53);
+  state.input_sources.record_dimension(&model_dimensions::hydrograph_slot_dim, "storage locations",
+                                       200'000, "fig.fig", 5);
+  const std::uint64_t planned = planned_state_bytes(state);
+  try {
+    check_state_size(state, planned / 2);
+    FAIL() << "a state above the limit passed";
+  } catch (const FileLayerError& e) {
+    EXPECT_EQ(e.file(), "fig.fig");
+    EXPECT_EQ(e.line(), 5);
+    const std::string start =
+        "200000 storage locations set here make the model state too large: the watershed "
+        "would need ";
+    EXPECT_EQ(e.what_expected().rfind(start, 0), 0u) << e.what_expected();
+    EXPECT_NE(e.what_expected().find("storage locations 200000"), std::string::npos);
+  }
+  EXPECT_NO_THROW(check_state_size(state, planned));
+}
+
+TEST(Allocation, LimitIsAtMostTheMachinesMemory) {
+  EXPECT_GT(physical_memory_bytes(), std::uint64_t{1} << 20);
+  EXPECT_LE(state_size_limit(), max_state_bytes);
+  EXPECT_LE(state_size_limit(), physical_memory_bytes());
+  EXPECT_LE(state_size_limit(), address_space_limit_bytes());
+}
+
 TEST(Allocation, SizeThatOverflowsA64BitCountIsRefused) {
   ModelState state;
   state.model_dimensions = sized_dimensions();

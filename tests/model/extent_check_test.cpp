@@ -24,6 +24,20 @@ TEST(ExtentCheck, CountAboveTheTablesNamesFileLineValueAndLimit) {
   }
 }
 
+TEST(ExtentCheck, CountBelowZeroNamesFileLineAndValue) {
+  for (const std::int64_t n : {-1, -2}) {
+    try {
+      require_within_extent("sub1.sub", 53, "HRUs of the subbasin", n, 10);
+      FAIL() << n;
+    } catch (const FileLayerError& e) {
+      EXPECT_EQ(e.file(), "sub1.sub");
+      EXPECT_EQ(e.line(), 53);
+      EXPECT_EQ(e.what_expected(),
+                "HRUs of the subbasin: " + std::to_string(n) + " is below 0; a count is 0 or more");
+    }
+  }
+}
+
 TEST(ExtentCheck, TableIndexOutsideItsRange) {
   EXPECT_NO_THROW(require_table_index("fig.fig", 3, "reach number", 1, 1, 5));
   EXPECT_NO_THROW(require_table_index("fig.fig", 3, "reach number", 5, 1, 5));

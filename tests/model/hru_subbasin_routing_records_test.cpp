@@ -39,6 +39,7 @@ constexpr int CON = 17;   // constant_record_dim
 constexpr int DAT = 18;   // dated_record_dim
 constexpr int SUBD = 19;  // subdaily_record_dim
 constexpr int DAY = 21;   // daily_record_dim
+constexpr int WS = 23;    // weather_station_dim
 
 class Records : public ::testing::Test {
  protected:
@@ -59,6 +60,7 @@ class Records : public ::testing::Test {
     d.dated_record_dim = DAT;
     d.subdaily_record_dim = SUBD;
     d.daily_record_dim = DAY;
+    d.weather_station_dim = WS;
     d.routed_variable_count = 45;
     d.deposition_month_dim = 1200;
     s.allocate_tables();
@@ -133,6 +135,8 @@ Ext expected_extents(const std::string& record, const std::string& name) {
   if (record == "hru_work") {
     if (name == "saturated_thickness_by_layer_mm" || name == "root_fraction_by_layer") return {L};
     if (name == "precip_by_step_mm") return {S + 1};
+    if (name == "gage_step_precip_mm") return {WS, S};
+    if (name.starts_with("gage_day_")) return {WS};
     return {S};
   }
   if (record == "subbasin_state") {
@@ -189,7 +193,7 @@ TEST_F(Records, EveryPartDeclaresItsFields) {
       {"hru_soil_temperature_node", 4},
       {"hru_elevation_band", 7},
       {"hru_substep", 4},
-      {"hru_work", 7},
+      {"hru_work", 14},
       {"subbasin_state", 105},
       {"reach_storage_structure", 10},
       {"subbasin_month", 22},

@@ -527,6 +527,36 @@ TEST(Sizing, BasinFileIsOpenedUnderItsNameAsWritten) {
   }
 }
 
+// The pass remembers where each dimension took its largest value, for the
+// error of a state too large to create.
+TEST(Sizing, RemembersTheLineOfEachDimensionsLargestValue) {
+  SizingInputs inputs;
+  inputs.set_routing({command_line(1, 1, 1), continuation_line("sub1.sub"),
+                      command_line(2, 7, 1, 1), continuation_line("rch1.rte"),
+                      command_line(5, 4, 1, 7), command_line(0, 0)});
+  const auto state = size_inputs(inputs);
+  struct Expected {
+    std::int32_t model_dimensions::*dimension;
+    std::int32_t value;
+    std::string file;
+    long line;
+  };
+  for (const Expected& e : {Expected{&model_dimensions::hydrograph_slot_dim, 7, "fig.fig", 3},
+                            Expected{&model_dimensions::hru_dim, 1, "sub1.sub", 53},
+                            Expected{&model_dimensions::soil_layer_dim, 2, "soil1.sol", 8},
+                            Expected{&model_dimensions::year_dim, 1, "file.cio", 8},
+                            Expected{&model_dimensions::reach_dim, 2, "fig.fig", 3}}) {
+    const InputSources::DimensionSource* found = nullptr;
+    for (const auto& source : state->input_sources.dimension_sources()) {
+      if (source.dimension == e.dimension) found = &source;
+    }
+    ASSERT_NE(found, nullptr) << e.file << " " << e.line;
+    EXPECT_EQ(found->value, e.value) << found->name;
+    EXPECT_EQ(found->where.file, e.file) << found->name;
+    EXPECT_EQ(found->where.line, e.line) << found->name;
+  }
+}
+
 // Failures: the file and the line of the read that failed (the last line
 // read; 0 for a missing file).
 struct FailureCase {
@@ -631,6 +661,40 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"AbsurdPlantRecordNumber",
                     [](SizingInputs& in) { in.files["plant.dat"] = "123456789\na\nb\nc\nd\n"; },
                     "plant.dat", 1, "123456789"},
+        FailureCase{"NegativeHruCount",
+                    [](SizingInputs& in) {
+                      in.files["sub1.sub"] = testing::subbasin_file(
+                          -2, {hru_line("mgt1.mgt", "soil1.sol", "chm1.chm")});
+                    },
+                    "sub1.sub", 53, "number of HRUs -2 is below 0"},
+        FailureCase{"NegativeNumberOfYears", [](SizingInputs& in) { in.cio[8 - 1] = "  -1"; },
+                    "file.cio", 8, "number of simulated years -1 is below 0"},
+        FailureCase{"BlankRoutingName", [](SizingInputs& in) { in.cio[7 - 1] = "   "; }, "file.cio",
+                    7, "no routing configuration file is named"},
+        FailureCase{
+            "BlankSubbasinName",
+            [](SizingInputs& in) {
+              in.set_routing({command_line(1, 1, 1), continuation_line(""), command_line(0, 0)});
+            },
+            "fig.fig", 2, "no subbasin file is named"},
+        FailureCase{"BlankManagementName",
+                    [](SizingInputs& in) {
+                      in.files["sub1.sub"] =
+                          testing::subbasin_file(1, {hru_line("", "soil1.sol", "chm1.chm")});
+                    },
+                    "sub1.sub", 62, "no management file is named"},
+        FailureCase{"BlankSoilName",
+                    [](SizingInputs& in) {
+                      in.files["sub1.sub"] =
+                          testing::subbasin_file(1, {hru_line("mgt1.mgt", "", "chm1.chm")});
+                    },
+                    "sub1.sub", 62, "no soil file is named"},
+        FailureCase{"BlankSoilChemistryName",
+                    [](SizingInputs& in) {
+                      in.files["sub1.sub"] =
+                          testing::subbasin_file(1, {hru_line("mgt1.mgt", "soil1.sol", "")});
+                    },
+                    "sub1.sub", 62, "no soil chemistry file is named"},
         FailureCase{"AbsurdGageCount",
                     [](SizingInputs& in) {
                       in.cio[22 - 1] = "  100000";

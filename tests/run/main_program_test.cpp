@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 #include <string>
 
+#include "fileio/file_error.h"
 #include "support/small_state.h"
 #include "support/minimal_inputs.h"
 #include "support/sizing_inputs.h"
@@ -14,6 +16,14 @@ namespace velk {
 namespace {
 
 using testing::small_state;
+
+TEST(MainProgram, EveryErrorIsNamedInTheOneForm) {
+  EXPECT_EQ(error_message_line(FileLayerError("rch1.rte", 3, "depth is 0")),
+            "velk: error: rch1.rte line 3: depth is 0");
+  EXPECT_EQ(error_message_line(std::logic_error("unit 101 is not open for reading")),
+            "velk: error: file.cio line 0: unit 101 is not open for reading");
+  EXPECT_EQ(error_message_line(std::bad_alloc()), "velk: error: file.cio line 0: std::bad_alloc");
+}
 
 TEST(MainProgram, RunCount) {
   struct Case {

@@ -25,6 +25,8 @@ std::string run_period(ModelState& s, int years, int first_year, int first_day, 
   s.run_control.first_day = first_day;
   s.run_control.last_day = last_day;
   s.run_control.precip_source = 2;
+  // The master-file reader sets the weather seeds of every run.
+  init_weather_seeds(s);
   s.simulation_clock.calendar_year = first_year;
   s.current_objects.run_index = 1;
   ::testing::internal::CaptureStdout();

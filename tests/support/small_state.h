@@ -21,6 +21,7 @@ struct SmallDimensions {
   int years = 3;
   int plants = 2;
   int pesticides = 1;
+  int weather_stations = 1;
 };
 
 // Every dimension 1 or more, then the allocation with its initial-value
@@ -38,7 +39,7 @@ inline std::unique_ptr<ModelState> small_state(const SmallDimensions& d = {}) {
   dims.mgt_record_dim = d.operation_slots;
   dims.planting_dim = 2;
   dims.pesticide_slot_dim = 1;
-  dims.weather_station_dim = 1;
+  dims.weather_station_dim = d.weather_stations;
   dims.year_dim = d.years;
   dims.steps_per_day = d.steps_per_day;
   dims.plant_db_dim = d.plants;

@@ -28,8 +28,8 @@ ScratchDir::ScratchDir() {
   static std::atomic<int> counter{0};
   const fs::path base = fs::temp_directory_path();
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    fs::path p = base / ("velk-test-" + std::to_string(::getpid()) + "-" +
-                         std::to_string(counter++));
+    fs::path p =
+        base / ("velk-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     if (fs::create_directory(p)) {
       path_ = p;
       return;
@@ -48,15 +48,22 @@ void ScratchDir::write(const std::string& name, const std::string& contents) con
   out << contents;
 }
 
-std::string ScratchDir::read(const std::string& name) const { return slurp(path_ / name); }
+std::string ScratchDir::read(const std::string& name) const {
+  return slurp(path_ / name);
+}
 
-bool ScratchDir::exists(const std::string& name) const { return fs::exists(path_ / name); }
+bool ScratchDir::exists(const std::string& name) const {
+  return fs::exists(path_ / name);
+}
 
-RunResult run_velk_in(const fs::path& dir) {
+namespace {
+
+RunResult run_velk_with(const fs::path& dir, const std::string& limit) {
   const fs::path out = dir / ".velk-test-stdout";
   const fs::path err = dir / ".velk-test-stderr";
-  const std::string command = "cd '" + dir.string() + "' && '" VELK_BINARY "' </dev/null >'" +
-                              out.string() + "' 2>'" + err.string() + "'";
+  const std::string command = "cd '" + dir.string() + "' && " + limit +
+                              "'" VELK_BINARY "' </dev/null >'" + out.string() + "' 2>'" +
+                              err.string() + "'";
   const int status = std::system(command.c_str());
   RunResult r;
   r.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -65,6 +72,16 @@ RunResult run_velk_in(const fs::path& dir) {
   fs::remove(out);
   fs::remove(err);
   return r;
+}
+
+}  // namespace
+
+RunResult run_velk_in(const fs::path& dir) {
+  return run_velk_with(dir, "");
+}
+
+RunResult run_velk_in(const fs::path& dir, long address_space_kib) {
+  return run_velk_with(dir, "ulimit -v " + std::to_string(address_space_kib) + " && ");
 }
 
 void copy_fixture(const std::string& fixture, const fs::path& dir) {

@@ -34,6 +34,9 @@ struct RunResult {
 
 // Runs the velk binary with dir as its working directory.
 RunResult run_velk_in(const std::filesystem::path& dir);
+// The same with the process's address space limited to address_space_kib
+// (the shell's "ulimit -v").
+RunResult run_velk_in(const std::filesystem::path& dir, long address_space_kib);
 
 // Copies a fixture directory of tests/fixtures into dir.
 void copy_fixture(const std::string& fixture, const std::filesystem::path& dir);

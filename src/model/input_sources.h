@@ -1,0 +1,93 @@
+// Where values of the state came from: the file and line each was read at,
+// per entity, and the file and line that set each dimension's largest value.
+// Set-up and the allocation use them so that a refusal names the input that
+// caused it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace velk {
+
+struct model_dimensions;
+
+struct SourceLine {
+  std::string file;
+  long line = 0;  // 0 when no line applies
+};
+
+// Fields whose sources the readers record, by entity, for the refusals of
+// set-up.
+inline constexpr const char* main_channel_width_source = "channel_geometry.width_m";
+inline constexpr const char* main_channel_depth_source = "reach_state.main_channel_depth_m";
+inline constexpr const char* main_channel_slope_source = "channel_geometry.slope";
+inline constexpr const char* main_channel_manning_n_source = "channel_geometry.manning_n";
+inline constexpr const char* overland_manning_n_source = "hru_state.Ovrlnd_N";
+inline constexpr const char* layer_depth_source = "hru_layer_state.depth_mm";
+inline constexpr const char* curve_number_source = "hru_state.CN2";
+inline constexpr const char* urban_impervious_cn_source = "urban_db_record.impervious_cn";
+// The line of management operation slot k of HRU h, and of conservation
+// practice record k of HRU h, indexed (k, h): an operation that sets a new
+// curve number records its line as the curve number's source.
+inline constexpr const char* operation_line_source = "hru_operation";
+inline constexpr const char* practice_line_source = "hru_scheduled_practice";
+
+// The file named when no source of a value is known.
+inline constexpr const char* unknown_source_file = "file.cio";
+
+class InputSources {
+ public:
+  // Records that field ("record.field") of entity index was read at file, line.
+  void record(std::string_view field, std::int64_t index, const std::string& file, long line);
+  // The same for an entity of two indices (slot k of HRU h).
+  void record(std::string_view field, std::int64_t k, std::int64_t h, const std::string& file,
+              long line);
+  // The recorded source, if any.
+  std::optional<SourceLine> find(std::string_view field, std::int64_t index) const;
+  std::optional<SourceLine> find(std::string_view field, std::int64_t k, std::int64_t h) const;
+  // The recorded source, or unknown_source_file line 0.
+  SourceLine source_of(std::string_view field, std::int64_t index) const;
+  SourceLine source_of(std::string_view field, std::int64_t k, std::int64_t h) const;
+  // Throws FileLayerError at the source of field(index) with the message what.
+  [[noreturn]] void refuse(std::string_view field, std::int64_t index,
+                           const std::string& what) const;
+
+  using Dimension = std::int32_t model_dimensions::*;
+  struct DimensionSource {
+    Dimension dimension;
+    const char* name;    // what the value counts, e.g. "storage locations"
+    std::int32_t value;  // the value as read at `where`
+    SourceLine where;
+  };
+  // Records that value of the dimension was read at file, line when it is
+  // the largest seen so far (the first of equal values is kept).
+  void record_dimension(Dimension dimension, const char* name, std::int32_t value,
+                        const std::string& file, long line);
+  const std::vector<DimensionSource>& dimension_sources() const { return dimensions_; }
+
+  void clear();
+
+ private:
+  // One recorded source: a file of files_ (0: none recorded) and a line.
+  struct Entry {
+    std::uint32_t file = 0;
+    std::int32_t line = 0;
+  };
+  // Entries of one field: rows[h][k] for two indices, rows[0][index] for one.
+  struct FieldEntries {
+    std::vector<std::vector<Entry>> rows;
+  };
+  const Entry* entry(std::string_view field, std::int64_t k, std::int64_t h) const;
+
+  std::map<std::string, FieldEntries, std::less<>> values_;
+  std::vector<std::string> files_{""};  // file names, each once; 0 is no file
+  std::unordered_map<std::string, std::uint32_t> file_ids_;
+  std::vector<DimensionSource> dimensions_;
+};
+
+}  // namespace velk

@@ -1,0 +1,173 @@
+#include "weather/generated_weather.h"
+
+#include <cmath>
+
+#include "core/random.h"
+#include "core/single.h"
+#include "model/model_state.h"
+
+namespace velk {
+
+namespace {
+
+// Weight of the previous day's residuals (rows: the residual computed;
+// columns: maximum temperature, minimum temperature, radiation).
+constexpr std::array<std::array<double, 3>, 3> previous_weights{{
+    {single(0.567f), single(0.086f), single(-0.002f)},
+    {single(0.253f), single(0.504f), single(-0.050f)},
+    {single(-0.006f), single(-0.039f), single(0.244f)},
+}};
+// Weight of today's independent deviates.
+constexpr std::array<std::array<double, 3>, 3> deviate_weights{{
+    {single(0.781f), 0, 0},
+    {single(0.328f), single(0.637f), 0},
+    {single(0.238f), single(-0.341f), single(0.873f)},
+}};
+
+// Fraction of wet days in month m of subbasin i.
+double wet_day_fraction(const ModelState& s, std::int32_t m, std::int32_t i) {
+  return s.subbasin_month.wet_day_probabilities(3, m, i);
+}
+
+}  // namespace
+
+WeatherResiduals correlate_residuals(const WeatherResiduals& previous,
+                                     const WeatherResiduals& deviates) {
+  WeatherResiduals x{};
+  for (std::size_t r = 0; r < 3; ++r) {
+    double carried = 0;
+    double fresh = 0;
+    for (std::size_t c = 0; c < 3; ++c) {
+      carried += previous_weights[r][c] * previous[c];
+      fresh += deviate_weights[r][c] * deviates[c];
+    }
+    x[r] = carried + fresh;
+  }
+  return x;
+}
+
+DailyTemperatures generated_temperatures(const TemperatureInputs& in) {
+  const double half_range = (in.tmax_mean_c - in.tmin_mean_c) * 0.5;
+  DailyTemperatures t;
+  t.tmax_c = in.tmax_mean_c + in.wet_day_fraction * half_range - (in.wet_day ? half_range : 0.0) +
+             in.tmax_residual * in.tmax_sd_c;
+  const double tmin = in.tmin_mean_c + in.tmin_residual * in.tmin_sd_c;
+  t.tmin_c = t.tmax_c < tmin ? t.tmax_c - single(0.2f) * std::abs(t.tmax_c) : tmin;
+  return t;
+}
+
+double generated_solar_radiation(const SolarInputs& in) {
+  const double dry_mean = in.mean_mj_m2 / (1 - 0.5 * in.wet_day_fraction);
+  const double mean = in.wet_day ? 0.5 * dry_mean : dry_mean;
+  const double r = mean + in.residual * 0.25 * (in.max_radiation_mj_m2 - mean);
+  return r > 0 ? r : single(0.05f) * in.max_radiation_mj_m2;
+}
+
+HumidityTriangle humidity_triangle(double monthly_humidity, double wet_day_fraction, bool wet_day) {
+  const double wf = single(0.9f) * wet_day_fraction;
+  double dry = (monthly_humidity - wf) / (1 - wf);
+  if (dry < single(0.05f)) dry = 0.5 * monthly_humidity;
+  HumidityTriangle t;
+  t.mode = wet_day ? single(0.1f) * dry + single(0.9f) : dry;
+  t.upper = t.mode - std::exp(t.mode - 1) * (t.mode - 1);
+  t.lower = (1 - std::exp(-t.mode)) * t.mode;
+  return t;
+}
+
+double generated_wind_speed(double monthly_mean_m_s, double u) {
+  return monthly_mean_m_s * std::pow(-std::log(u), single(0.3f));
+}
+
+double compute_saturation_vapour_pressure(double temperature_c) {
+  const double denominator = temperature_c + single(237.3f);
+  if (denominator == 0) return 0;
+  return std::exp((single(16.78f) * temperature_c - single(116.9f)) / denominator);
+}
+
+double humidity_from_dew_point(double dew_point_c, double mean_temperature_c) {
+  const double saturation = compute_saturation_vapour_pressure(mean_temperature_c);
+  return saturation > 0 ? compute_saturation_vapour_pressure(dew_point_c) / saturation : 0.0;
+}
+
+void generate_correlated_weather_residuals(ModelState& s, std::int32_t j) {
+  hru_state& hru = s.hru_state;
+  const Table<std::int32_t, 1>& order = s.run_control.seed_stream_order;
+  // Each deviate pairs the previous draw of its stream with today's.
+  auto deviate = [&](int role, double& spare) {
+    const double u = draw_uniform_random(hru.random_seeds(order(role), j));
+    const double e = draw_normal_deviate(spare, u);
+    spare = u;
+    return e;
+  };
+  WeatherResiduals e{};
+  e[0] = deviate(seed_role::max_temperature, hru.tmax_spare_uniform(j));
+  e[1] = deviate(seed_role::min_temperature, hru.tmin_spare_uniform(j));
+  e[2] = deviate(seed_role::solar_radiation, hru.radiation_spare_uniform(j));
+
+  const WeatherResiduals previous{hru.wgen_prev_residuals(wgen_residual::tmax, j),
+                                  hru.wgen_prev_residuals(wgen_residual::tmin, j),
+                                  hru.wgen_prev_residuals(wgen_residual::solar, j)};
+  const WeatherResiduals x = correlate_residuals(previous, e);
+  for (int k = 1; k <= 3; ++k) {
+    hru.wgen_residuals(k, j) = x[static_cast<std::size_t>(k - 1)];
+    hru.wgen_prev_residuals(k, j) = x[static_cast<std::size_t>(k - 1)];
+  }
+}
+
+void generate_daily_temperature(ModelState& s, std::int32_t j) {
+  hru_state& hru = s.hru_state;
+  const subbasin_month& stats = s.subbasin_month;
+  const std::int32_t i = hru.subbasin(j);
+  const std::int32_t m = s.simulation_clock.month;
+  const DailyTemperatures t =
+      generated_temperatures({.tmax_mean_c = stats.tmax_mean_c(m, i),
+                              .tmin_mean_c = stats.tmin_mean_c(m, i),
+                              .tmax_sd_c = stats.tmax_sd_c(m, i),
+                              .tmin_sd_c = stats.tmin_sd_c(m, i),
+                              .wet_day_fraction = wet_day_fraction(s, m, i),
+                              .wet_day = hru.PRECIP(j) > 0,
+                              .tmax_residual = hru.wgen_residuals(wgen_residual::tmax, j),
+                              .tmin_residual = hru.wgen_residuals(wgen_residual::tmin, j)});
+  hru.TMP_MX(j) = t.tmax_c;
+  hru.TMP_MN(j) = t.tmin_c;
+}
+
+void generate_daily_solar_radiation(ModelState& s, std::int32_t j) {
+  hru_state& hru = s.hru_state;
+  const std::int32_t i = hru.subbasin(j);
+  const std::int32_t m = s.simulation_clock.month;
+  hru.SOLAR(j) =
+      generated_solar_radiation({.mean_mj_m2 = s.subbasin_month.solar_mean(m, i),
+                                 .wet_day_fraction = wet_day_fraction(s, m, i),
+                                 .wet_day = hru.PRECIP(j) > 0,
+                                 .max_radiation_mj_m2 = hru.max_solar_radiation_mj_m2(j),
+                                 .residual = hru.wgen_residuals(wgen_residual::solar, j)});
+}
+
+void generate_relative_humidity(ModelState& s, std::int32_t j) {
+  hru_state& hru = s.hru_state;
+  const subbasin_month& stats = s.subbasin_month;
+  const std::int32_t i = hru.subbasin(j);
+  const std::int32_t m = s.simulation_clock.month;
+  double monthly = stats.humidity_mean(m, i);
+  if (s.subbasin_state.humidity_is_fraction(i) != 1) {
+    // The monthly value is a dew point.
+    monthly =
+        humidity_from_dew_point(monthly, (stats.tmin_mean_c(m, i) + stats.tmax_mean_c(m, i)) * 0.5);
+  }
+  const HumidityTriangle t =
+      humidity_triangle(monthly, wet_day_fraction(s, m, i), hru.PRECIP(j) > 0);
+  hru.relative_humidity(j) = sample_triangular_distribution(
+      t.lower, t.mode, t.upper,
+      hru.random_seeds(s.run_control.seed_stream_order(seed_role::relative_humidity), j));
+}
+
+void generate_wind_speed(ModelState& s, std::int32_t j) {
+  hru_state& hru = s.hru_state;
+  const double u = draw_uniform_random(
+      hru.random_seeds(s.run_control.seed_stream_order(seed_role::wind_speed), j));
+  hru.wind_speed_m_s(j) = generated_wind_speed(
+      s.subbasin_month.wind_mean_m_s(s.simulation_clock.month, hru.subbasin(j)), u);
+}
+
+}  // namespace velk

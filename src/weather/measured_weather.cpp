@@ -1,0 +1,175 @@
+#include "weather/measured_weather.h"
+
+#include <string>
+
+#include "fileio/unit_numbers.h"
+#include "model/model_state.h"
+#include "weather/generated_weather.h"
+#include "weather/measured_records.h"
+#include "weather/solar_geometry.h"
+
+namespace velk {
+
+namespace {
+
+// Gages a solar, humidity or wind file holds at most (the values of one record).
+constexpr std::int32_t max_single_file_gages = 1900;
+
+// The file holding the last gage of a kind, named in the error of a gage
+// beyond the files.
+std::string file_name_on(ModelState& s, int unit) {
+  return s.units.is_open(unit) ? s.units.input(unit).name() : std::string("file.cio");
+}
+
+// Reads the day's record of a one-file kind (solar, humidity, wind): one
+// 8-column value per gage into hru_work.gage_day_value.
+void read_single_file_day(ModelState& s, int unit, std::string_view kind, std::int32_t gages,
+                          std::int32_t& first_read) {
+  Table<double, 1>& day = s.hru_work.gage_day_value;
+  day.fill(0);
+  InputFile& file = measured_file(s, unit, kind);
+  if (gages > max_single_file_gages) {
+    file.fail("the file holds at most 1900 gages, not " + std::to_string(gages));
+  }
+  FixedLine& line = read_day_record(file, first_read, s);
+  for (std::int32_t gage = 1; gage <= gages; ++gage) day(gage) = line.f(8, 3);
+}
+
+// The gage of subbasin i for a one-file kind, checked against the file's gages.
+std::int32_t checked_gage(ModelState& s, std::int32_t gage, std::int32_t gages, int unit,
+                          std::string_view kind, std::int32_t i) {
+  if (!is_gage_read(gage, gages)) refuse_gage(file_name_on(s, unit), kind, i, gage, gages);
+  return gage;
+}
+
+}  // namespace
+
+void read_measured_temperature(ModelState& s) {
+  const run_control& run = s.run_control;
+  hru_state& hru = s.hru_state;
+  hru_work& work = s.hru_work;
+  work.gage_day_tmax_c.fill(0);
+  work.gage_day_tmin_c.fill(0);
+  for (std::int32_t w = 1; w <= run.temp_file_count; ++w) {
+    InputFile& file = measured_file(s, temp_file_unit(w), "temperature");
+    const GageRange g =
+        gages_of_file(w, run.temp_file_count, run.temp_gages_per_file, run.temp_gage_total);
+    FixedLine& line = read_day_record(file, s.weather_gage.temp_file_unread(w), s);
+    for (std::int32_t gage = g.first; gage <= g.last; ++gage) {
+      work.gage_day_tmax_c(gage) = line.f(5, 1);
+      work.gage_day_tmin_c(gage) = line.f(5, 1);
+    }
+  }
+
+  std::int32_t generating_subbasin = 0;
+  double generated_tmax = 0;
+  double generated_tmin = 0;
+  for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
+    const std::int32_t i = hru.subbasin(j);
+    if (i < 1) continue;
+    // The residual series of every HRU advances every day.
+    generate_correlated_weather_residuals(s, j);
+    const std::int32_t g = s.subbasin_state.temperature_gage(i);
+    if (!is_gage_read(g, run.temp_gage_total)) {
+      refuse_gage(file_name_on(s, temp_file_unit(run.temp_file_count)), "temperature", i, g,
+                  run.temp_gage_total);
+    }
+    hru.TMP_MX(j) = work.gage_day_tmax_c(g);
+    hru.TMP_MN(j) = work.gage_day_tmin_c(g);
+    // Only values below the limit are missing: 10 and -10 are a day's values.
+    if (hru.TMP_MX(j) >= missing_value_limit && hru.TMP_MN(j) >= missing_value_limit) continue;
+    if (i == generating_subbasin && i != 0) {
+      hru.TMP_MX(j) = generated_tmax;
+      hru.TMP_MN(j) = generated_tmin;
+      continue;
+    }
+    generate_daily_temperature(s, j);
+    generating_subbasin = i;
+    generated_tmax = hru.TMP_MX(j);
+    generated_tmin = hru.TMP_MN(j);
+  }
+}
+
+void read_measured_solar_radiation(ModelState& s) {
+  const std::int32_t gages = s.run_control.solar_gage_count;
+  read_single_file_day(s, solar_file_unit, "solar radiation", gages,
+                       s.weather_file_state.solar_first_read);
+  hru_state& hru = s.hru_state;
+  std::int32_t generating_subbasin = 0;
+  double generated = 0;
+  for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
+    const std::int32_t i = hru.subbasin(j);
+    if (i < 1) continue;
+    compute_solar_geometry(s, j);
+    const std::int32_t g = checked_gage(s, s.subbasin_state.solar_gage(i), gages, solar_file_unit,
+                                        "solar radiation", i);
+    hru.SOLAR(j) = s.hru_work.gage_day_value(g);
+    if (hru.SOLAR(j) >= missing_value_limit) continue;
+    if (i == generating_subbasin && i != 0) {
+      hru.SOLAR(j) = generated;
+      continue;
+    }
+    generate_daily_solar_radiation(s, j);
+    generating_subbasin = i;
+    generated = hru.SOLAR(j);
+  }
+}
+
+void read_measured_relative_humidity(ModelState& s) {
+  const std::int32_t gages = s.run_control.humidity_gage_count;
+  read_single_file_day(s, humidity_file_unit, "relative humidity", gages,
+                       s.weather_file_state.humidity_first_read);
+  hru_state& hru = s.hru_state;
+  const subbasin_month& stats = s.subbasin_month;
+  const std::int32_t m = s.simulation_clock.month;
+  std::int32_t generating_subbasin = 0;
+  double generated = 0;
+  for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
+    const std::int32_t i = hru.subbasin(j);
+    if (i < 1) continue;
+    const std::int32_t g = checked_gage(s, s.subbasin_state.humidity_gage(i), gages,
+                                        humidity_file_unit, "relative humidity", i);
+    const double v = s.hru_work.gage_day_value(g);
+    if (v < missing_value_limit) {
+      if (i == generating_subbasin && i != 0) {
+        hru.relative_humidity(j) = generated;
+        continue;
+      }
+      generate_relative_humidity(s, j);
+      generating_subbasin = i;
+      generated = hru.relative_humidity(j);
+    } else if (v > 1 || v < 0) {
+      // A value outside [0, 1] is a dew point, set against the month's mean temperature.
+      hru.relative_humidity(j) =
+          humidity_from_dew_point(v, (stats.tmin_mean_c(m, i) + stats.tmax_mean_c(m, i)) * 0.5);
+    } else {
+      hru.relative_humidity(j) = v;
+    }
+  }
+}
+
+void read_measured_wind_speed(ModelState& s) {
+  const std::int32_t gages = s.run_control.wind_gage_count;
+  read_single_file_day(s, wind_file_unit, "wind speed", gages,
+                       s.weather_file_state.wind_first_read);
+  hru_state& hru = s.hru_state;
+  std::int32_t generating_subbasin = 0;
+  double generated = 0;
+  for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
+    const std::int32_t i = hru.subbasin(j);
+    if (i < 1) continue;
+    const std::int32_t g =
+        checked_gage(s, s.subbasin_state.wind_gage(i), gages, wind_file_unit, "wind speed", i);
+    hru.wind_speed_m_s(j) = s.hru_work.gage_day_value(g);
+    if (hru.wind_speed_m_s(j) >= missing_value_limit) continue;
+    if (i == generating_subbasin && i != 0) {
+      hru.wind_speed_m_s(j) = generated;
+      continue;
+    }
+    generate_wind_speed(s, j);
+    generating_subbasin = i;
+    generated = hru.wind_speed_m_s(j);
+  }
+}
+
+}  // namespace velk
