@@ -112,12 +112,11 @@ void write_storm_water_result_headings(Units& units) {
 void write_title_block(OutputFile& out, const run_control& run) {
   static const Form form("(/,(T5,20A4))");
   const std::string_view title = run.title.view();
-  std::array<FormValue, 60> title_items{[&]<std::size_t... k>(std::index_sequence<k...>){
-      return std::array<FormValue, 60>{FormValue(title.substr(4 * k, 4))...};
-}
-(std::make_index_sequence<60>())
-};  // namespace velk
-out.write(form, title_items);
+  // The 240 characters as 60 items of 4.
+  const auto items = [&]<std::size_t... k>(std::index_sequence<k...>) {
+    return std::array<FormValue, 60>{FormValue(title.substr(4 * k, 4))...};
+  };
+  out.write(form, items(std::make_index_sequence<60>()));
 }
 
 void write_banner_block(OutputFile& out, const run_control& run) {
