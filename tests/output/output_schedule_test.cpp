@@ -274,6 +274,20 @@ TEST(OutputSchedule, YearsWithoutOutputHaveOnlyTheirHeader) {
   EXPECT_EQ(o->s->hru_output_sums.run(hru_output_vars::precip_mm, 1), 365);
 }
 
+TEST(OutputSchedule, AWatershedWithoutLandWritesOnlyReachRowsEachDay) {
+  auto o = std::make_unique<OutputState>();
+  o->open_files();
+  set_up_watershed(*o->s);
+  o->s->watershed_constants.area_ha = 0;
+  run_output_steps(*o->s, {.last_day = 59});
+  // No day lines and nothing summed: the month and year lines hold zeros.
+  const std::vector<std::string> lines = watershed_lines(*o, "output.std");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].substr(0, 13), "    1    0.00");
+  EXPECT_EQ(lines[2].substr(0, 13), " 2001    0.00");
+  EXPECT_EQ(count_prefix(o->lines("output.rch"), "REACH"), 2 * 59);
+}
+
 TEST(OutputSchedule, SecondRunOfTheTwoRunMode) {
   auto o = std::make_unique<OutputState>();
   o->s->run_control.special_project_mode = project_mode::two_runs;
