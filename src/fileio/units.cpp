@@ -12,10 +12,10 @@ namespace velk {
 
 namespace {
 
-// The bare name of the function that asked for a unit: "read_soil_file",
-// "ConfigReader::read".
-std::string asker_name(const std::source_location& asker) {
-  std::string text = asker.function_name();
+// The bare name of the function that asked for a unit ("read_soil_file"), as
+// the compiler gives it.
+std::string asker_name(const char* asker) {
+  std::string text = asker != nullptr ? asker : "";
   for (std::string_view noise : {"(anonymous namespace)::", "{anonymous}::", "velk::"}) {
     for (std::size_t at = text.find(noise); at != std::string::npos; at = text.find(noise)) {
       text.erase(at, noise.size());
@@ -30,8 +30,7 @@ std::string asker_name(const std::source_location& asker) {
 
 }  // namespace
 
-[[noreturn]] void Units::fail_not_open(int unit, const char* direction,
-                                       const std::source_location& asker) const {
+[[noreturn]] void Units::fail_not_open(int unit, const char* direction, const char* asker) const {
   const std::string who = asker_name(asker);
   const std::string on_unit = " on unit " + std::to_string(unit);
   if (auto it = inputs_.find(unit); it != inputs_.end()) {
@@ -70,13 +69,13 @@ OutputFile& Units::open_output(int unit, const std::string& name) {
   return opened;
 }
 
-InputFile& Units::input(int unit, std::source_location asker) {
+InputFile& Units::input(int unit, const char* asker) {
   auto it = inputs_.find(unit);
   if (it == inputs_.end()) fail_not_open(unit, "reading", asker);
   return *it->second;
 }
 
-OutputFile& Units::output(int unit, std::source_location asker) {
+OutputFile& Units::output(int unit, const char* asker) {
   auto it = outputs_.find(unit);
   if (it == outputs_.end()) fail_not_open(unit, "writing", asker);
   return *it->second;

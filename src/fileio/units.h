@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -25,8 +24,8 @@ class Units {
   // throws FileLayerError naming the file on the unit (or the one it held
   // last, at its last line read), or else the unit and the function that
   // asked for it.
-  InputFile& input(int unit, std::source_location asker = std::source_location::current());
-  OutputFile& output(int unit, std::source_location asker = std::source_location::current());
+  InputFile& input(int unit, const char* asker = __builtin_FUNCTION());
+  OutputFile& output(int unit, const char* asker = __builtin_FUNCTION());
   bool is_open(int unit) const;
   bool is_open_for_reading(int unit) const { return inputs_.contains(unit); }
   bool is_open_for_writing(int unit) const { return outputs_.contains(unit); }
@@ -56,8 +55,7 @@ class Units {
   void flush_all();
 
  private:
-  [[noreturn]] void fail_not_open(int unit, const char* direction,
-                                  const std::source_location& asker) const;
+  [[noreturn]] void fail_not_open(int unit, const char* direction, const char* asker) const;
 
   std::map<int, std::unique_ptr<InputFile>> inputs_;
   std::map<int, std::unique_ptr<OutputFile>> outputs_;

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/numeric.h"
 #include "model/hru_rules.h"
 #include "model/model_state.h"
-#include "core/numeric.h"
 
 namespace velk {
 

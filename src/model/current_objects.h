@@ -24,6 +24,9 @@ struct current_objects {
   VELK_SCALAR(std::int32_t, force_remaining_operations);
   VELK_SCALAR(std::int32_t, command_index);  // command line being read
   VELK_SCALAR(std::int32_t, scratch_index_c);
+  // Position (1 .. subbasin_state.hru_count) of the HRU being simulated within
+  // its subbasin.
+  VELK_SCALAR(std::int32_t, subbasin_hru_counter);
   // Storm-water device files named by the last pond file read, as read.
   VELK_SCALAR(FixedText<13>, bmp_file_name_1);
   VELK_SCALAR(FixedText<13>, bmp_file_name_2);

@@ -65,6 +65,9 @@ struct hru_state_septic_urban {
   Integer<1> next_practice{fields, "next_practice", {ext::hru_dim}, {.start = 1}};
   // 0 none, 1 regression loads, 2 solids build-up and wash-off.
   Integer<1> urban_method{fields, "urban_method", {ext::hru_dim}};
+  // Initial abstraction of the HRU's impervious surface still to be filled,
+  // mm: each HRU keeps its own, from step to step and day to day.
+  Real<1> impervious_abstraction_mm{fields, "impervious_abstraction_mm", {ext::hru_dim}};
   // Run-start copies of live fields.
   Real<1> LAI_run_start{fields, "LAI_run_start", {ext::hru_dim}, {.copy_of = "hru_state.LAI"}};
   Real<1> bio_ms_run_start{

@@ -20,6 +20,8 @@ struct hru_urban_bmp {
   // m3 while the steps run, then mm over the HRU.
   Real<2> retained_water{
       fields, "retained_water", {ext::hru_dim, ext::fixed<4>}, {.lifecycle = Lifecycle::daily}};
+  // The water each device kind took out of the HRU's runoff today.
+  Table<double, 2>& captured_volume = retained_water;
 };
 
 }  // namespace velk

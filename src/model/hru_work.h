@@ -32,6 +32,8 @@ struct hru_work {
                                        "impervious_runoff_by_step_mm",
                                        {ext::steps_per_day},
                                        {.lifecycle = Lifecycle::daily}};
+  // Water of the retention-irrigation basins applied to the HRU in each step.
+  Real<1> ri_irrigation_by_step{fields, "ri_irrigation_by_step", {ext::steps_per_day}};
   // T.
   Real<1> washoff_solids_by_step{
       fields, "washoff_solids_by_step", {ext::steps_per_day}, {.lifecycle = Lifecycle::daily}};

@@ -132,6 +132,7 @@ inline constexpr int gwno3_kg_ha = 17;
 inline constexpr int qtile_mm = 18;
 inline constexpr int tno3_kg_ha = 19;
 inline constexpr int tvap_kg_ha = 20;
+inline constexpr int si_mm = 21;
 inline constexpr int ir_mm = 22;
 inline constexpr int snowe_mm = 23;
 }  // namespace subbasin_output_vars

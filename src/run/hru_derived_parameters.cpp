@@ -1,3 +1,6 @@
+// HRU parameters derived from the inputs before the simulation, ponds and wetlands
+// included.
+
 #include <algorithm>
 #include <cmath>
 #include <span>
@@ -252,6 +255,8 @@ void init_hru_parameters(ModelState& s) {
     h.wetting_front_suction_mm(j) =
         wetting_front_suction_mm(sand, layer.clay_pct(1, j), layer.porosity(1, j));
   }
+  // Each HRU's impervious surface starts with the full initial abstraction.
+  h.impervious_abstraction_mm(j) = s.basin_parameters.impervious_abstraction;
 
   const double share = h.area_km2(j) / s.watershed_constants.area_km2;
   s.watershed_sums.initial_soil_water += h.sol_sw(j) * share;

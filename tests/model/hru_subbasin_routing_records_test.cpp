@@ -193,7 +193,7 @@ TEST_F(Records, EveryPartDeclaresItsFields) {
       {"hru_soil_temperature_node", 4},
       {"hru_elevation_band", 7},
       {"hru_substep", 4},
-      {"hru_work", 14},
+      {"hru_work", 15},
       {"subbasin_state", 105},
       {"reach_storage_structure", 10},
       {"subbasin_month", 22},

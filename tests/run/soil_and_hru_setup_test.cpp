@@ -130,6 +130,13 @@ TEST(HruParameters, ErosionFactorsAndSedimentClasses) {
   EXPECT_GT(subdaily->hru_state.wetting_front_suction_mm(1), 0);
 }
 
+TEST(HruParameters, EachHruStartsWithTheFullImperviousAbstraction) {
+  auto s = two_layer_hru();
+  s->basin_parameters.impervious_abstraction = 4.5;
+  init_hru_parameters(*s);
+  EXPECT_EQ(s->hru_state.impervious_abstraction_mm(1), 4.5);
+}
+
 TEST(HruParameters, SoilTemperatureNodeWeights) {
   auto s = two_layer_hru();
   init_hru_parameters(*s);

@@ -1,0 +1,28 @@
+// An observer of the land phase for tests: when one is set, it is told the
+// name of every process as the land-phase driver and the subbasin summation
+// call it. No observer is set in a normal run, and then a call costs one test.
+#pragma once
+
+#include <string_view>
+
+namespace velk {
+
+struct LandPhaseTrace {
+  void (*record)(void* context, std::string_view process) = nullptr;
+  void* context = nullptr;
+};
+
+// The observer in use; record is null when there is none.
+inline LandPhaseTrace land_phase_trace;
+
+// Tells the observer, if there is one, that the named process is called.
+inline void trace_land_phase_call(std::string_view process) {
+  if (land_phase_trace.record != nullptr)
+    land_phase_trace.record(land_phase_trace.context, process);
+}
+
+}  // namespace velk
+
+// Calls a land-phase process and names it to the observer first.
+#define VELK_LAND_PROCESS(process, ...) \
+  (::velk::trace_land_phase_call(#process), process(__VA_ARGS__))

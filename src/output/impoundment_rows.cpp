@@ -1,0 +1,11 @@
+#include "output/impoundment_rows.h"
+
+#include "model/model_state.h"
+
+namespace velk {
+
+void write_daily_pothole_output(ModelState&, std::int32_t) {
+  // Does nothing yet.
+}
+
+}  // namespace velk

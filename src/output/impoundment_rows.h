@@ -1,0 +1,13 @@
+// The pond, wetland and pothole rows of the HRUs.
+#pragma once
+
+#include <cstdint>
+
+namespace velk {
+
+struct ModelState;
+
+// Writes the HRU's daily pond, wetland and pothole row when it has any of them.
+void write_daily_pothole_output(ModelState& s, std::int32_t j);
+
+}  // namespace velk

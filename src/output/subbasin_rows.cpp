@@ -1,0 +1,11 @@
+#include "output/subbasin_rows.h"
+
+#include "model/model_state.h"
+
+namespace velk {
+
+void write_daily_subbasin_output(ModelState&, std::int32_t) {
+  // Does nothing yet.
+}
+
+}  // namespace velk

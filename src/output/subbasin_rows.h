@@ -1,0 +1,13 @@
+// The subbasin rows and daily weather rows.
+#pragma once
+
+#include <cstdint>
+
+namespace velk {
+
+struct ModelState;
+
+// Writes the subbasin's daily row from its averaged sums.
+void write_daily_subbasin_output(ModelState& s, std::int32_t subbasin);
+
+}  // namespace velk

@@ -1,0 +1,94 @@
+// A small watershed for the land-phase tests and a recorder of the processes
+// the land phase calls. Subbasin 1 holds HRUs 1 and 2, subbasin 2 HRU 3;
+// routing storage location n receives subbasin n. A recorded process can be
+// given a stand-in action that sets what the process would leave.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "land/land_phase_trace.h"
+#include "model/model_state.h"
+#include "support/small_state.h"
+
+namespace velk::testing {
+
+class LandPhaseTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<ModelState> state_;
+  ModelState& s;
+  std::vector<std::string> calls;
+  // Actions run when the named process is called, standing in for it.
+  std::map<std::string, std::function<void()>, std::less<>> stand_ins;
+
+  explicit LandPhaseTest(int steps_per_day = 0)
+      : state_(small_state(
+            {.hrus = 3, .subbasins = 2, .steps_per_day = steps_per_day, .command_lines = 6})),
+        s(*state_) {
+    subbasin_state& sub = s.subbasin_state;
+    sub.first_hru(1) = 1;
+    sub.hru_count(1) = 2;
+    sub.first_hru(2) = 3;
+    sub.hru_count(2) = 1;
+    hru_state& h = s.hru_state;
+    for (std::int32_t j : {1, 2}) h.subbasin(j) = 1;
+    h.subbasin(3) = 2;
+    h.subbasin_fraction(1) = 0.4;
+    h.subbasin_fraction(2) = 0.6;
+    h.subbasin_fraction(3) = 1.0;
+    // Watershed of 200 ha: subbasin 1 is 100 ha (HRUs of 40 and 60 ha),
+    // subbasin 2 is 100 ha.
+    s.watershed_constants.area_ha = 200;
+    sub.watershed_fraction(1) = 0.5;
+    sub.watershed_fraction(2) = 0.5;
+    h.area_ha(1) = 40;
+    h.area_ha(2) = 60;
+    h.area_ha(3) = 100;
+    // Days are warm enough for rain.
+    s.basin_parameters.snowfall_temp = -100;
+  }
+
+  void SetUp() override { land_phase_trace = {&record, this}; }
+  void TearDown() override { land_phase_trace = {}; }
+
+  static void record(void* context, std::string_view process) {
+    auto* self = static_cast<LandPhaseTest*>(context);
+    self->calls.emplace_back(process);
+    const auto action = self->stand_ins.find(process);
+    if (action != self->stand_ins.end()) action->second();
+  }
+
+  // The calls recorded from the first call of `first` up to and including
+  // the next call of `last`.
+  std::vector<std::string> calls_between(std::string_view first, std::string_view last) const {
+    std::vector<std::string> part;
+    bool inside = false;
+    for (const std::string& c : calls) {
+      if (c == first) inside = true;
+      if (inside) part.push_back(c);
+      if (inside && c == last) break;
+    }
+    return part;
+  }
+
+  bool called(std::string_view process) const {
+    for (const std::string& c : calls) {
+      if (c == process) return true;
+    }
+    return false;
+  }
+
+  int count(std::string_view process) const {
+    int n = 0;
+    for (const std::string& c : calls) n += c == process ? 1 : 0;
+    return n;
+  }
+};
+
+}  // namespace velk::testing
