@@ -2,6 +2,7 @@
 // the rows each print code asks for.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -68,6 +69,22 @@ TEST(OutputFiles, ExampleWatershedWritesEveryMonthAndYear) {
   const std::vector<std::string> std_lines = lines_of(dir.read("output.std"));
   EXPECT_EQ(count_prefix(std_lines, "Annual Summary for Watershed in year "), 10);
   EXPECT_EQ(watershed_line_count(std_lines), 9 * 13);
+  // Each year line's precipitation is the sum of its month lines (to the
+  // rounding of the printed values).
+  double months = 0;
+  int years = 0;
+  for (const std::string& l : std_lines) {
+    if (l.size() != 158 || l[4] < '0' || l[4] > '9') continue;
+    const double precip = std::atof(l.substr(5, 8).c_str());
+    if (std::atoi(l.substr(0, 5).c_str()) > 12) {
+      EXPECT_NEAR(precip, months, 12 * 0.005) << l;
+      months = 0;
+      ++years;
+    } else {
+      months += precip;
+    }
+  }
+  EXPECT_EQ(years, 9);
   EXPECT_EQ(std_lines[0], "1");
   EXPECT_EQ(std_lines[6], "         Number of years in run:   10");
   EXPECT_EQ(std_lines[7], "         Area of watershed:      110.000 km2");
