@@ -126,6 +126,11 @@ TEST(OutputFiles, DailyRowsInCalendarForm) {
   EXPECT_EQ(rch[9 + 59].substr(19, 13), "   3  1 2001 ");
   const std::vector<std::string> hru = lines_of(dir.read("output.hru"));
   EXPECT_EQ(hru[8].substr(0, 50), "LULC  HRU       GIS  SUB  MGT MO DA   YR   AREAkm2");
+  // The land phase writes one calendar-date row of 893 characters a day.
+  int rows = 0;
+  for (const std::string& l : hru) rows += l.size() == 893;
+  EXPECT_EQ(rows, 365);
+  EXPECT_EQ(hru[9].substr(30, 11), " 1  1 2001 ");
 }
 
 TEST(OutputFiles, TwoRunModeWritesTheSecondRunFiles) {
