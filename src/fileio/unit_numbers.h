@@ -128,6 +128,8 @@ inline constexpr int second_reach_output_unit = 20;             // "output2.rch"
 inline constexpr int second_hru_output_unit = 21;               // "output2.hru"
 inline constexpr int second_reservoir_output_unit = 22;         // "output2.rsv"
 inline constexpr int septic_output_unit = 173;                  // "septic.out"
+// Opened by the output file headers when the daily weather rows are asked for.
+inline constexpr int weather_day_output_unit = 1033;  // "weather_day.out"
 // "deruz_profile.txt" of carbon model 1 or 2, and "deruz_daily.txt".
 inline constexpr int carbon_model1_profile_unit = 100;
 inline constexpr int carbon_model2_profile_unit = 98;
@@ -218,6 +220,7 @@ inline constexpr HeldUnit held_fixed_units[] = {
     {depth_output_unit, "output.dep"},
     {monsoon_output_unit, "monsoon_plt.out"},
     {soil_nutrient_output_unit, "output.snu"},
+    {weather_day_output_unit, "weather_day.out"},
     {snow_band_output_unit, "output.snw"},
     {band_temperature_output_unit, "ebandtemp.out"},
     {management_output_unit, "output.mgt"},

@@ -8,7 +8,7 @@
 #include "land/subdaily_summation.h"
 #include "model/model_state.h"
 #include "model/output_vars.h"
-#include "output/hru_daily_rows.h"
+#include "output/hru_rows.h"
 #include "output/impoundment_rows.h"
 #include "output/subbasin_rows.h"
 #include "routing/water_temperature.h"

@@ -150,6 +150,24 @@ struct hru_state_plants {
       fields, "harvest_count", {ext::hru_dim}, {.start = 1, .run_start = RunStart::one}};
   Integer<1> tillage_count{
       fields, "tillage_count", {ext::hru_dim}, {.start = 1, .run_start = RunStart::one}};
+  // Operation counters of the year (1 at each year start) and the year's
+  // nutrient totals of the operations, kg/ha.
+  Integer<1> fert_count_year{fields, "fert_count_year", {ext::hru_dim}};
+  Integer<1> cont_fert_count_year{fields, "cont_fert_count_year", {ext::hru_dim}};
+  Integer<1> cont_pest_count_year{fields, "cont_pest_count_year", {ext::hru_dim}};
+  Integer<1> graze_count_year{fields, "graze_count_year", {ext::hru_dim}};
+  Integer<1> sweep_count_year{fields, "sweep_count_year", {ext::hru_dim}};
+  Integer<1> auto_irrigation_count_year{fields, "auto_irrigation_count_year", {ext::hru_dim}};
+  Real<1> fertilizer_n_year_kg_ha{fields, "fertilizer_n_year_kg_ha", {ext::hru_dim}};
+  Real<1> fertilizer_p_year_kg_ha{fields, "fertilizer_p_year_kg_ha", {ext::hru_dim}};
+  Real<1> auto_fertilizer_n_year_kg_ha{fields, "auto_fertilizer_n_year_kg_ha", {ext::hru_dim}};
+  Real<1> auto_fertilizer_p_year_kg_ha{fields, "auto_fertilizer_p_year_kg_ha", {ext::hru_dim}};
+  Real<1> continuous_fertilizer_n_year_kg_ha{
+      fields, "continuous_fertilizer_n_year_kg_ha", {ext::hru_dim}};
+  Real<1> continuous_fertilizer_p_year_kg_ha{
+      fields, "continuous_fertilizer_p_year_kg_ha", {ext::hru_dim}};
+  Real<1> grazing_manure_n_year_kg_ha{fields, "grazing_manure_n_year_kg_ha", {ext::hru_dim}};
+  Real<1> grazing_manure_p_year_kg_ha{fields, "grazing_manure_p_year_kg_ha", {ext::hru_dim}};
 };
 
 }  // namespace velk

@@ -146,6 +146,10 @@ inline constexpr int latq_mm = 4;
 inline constexpr int perc_mm = 5;
 inline constexpr int wyld_mm = 6;
 inline constexpr int et_mm = 7;
+// Area-weighted maximum and minimum air temperature: sums of the day, means
+// of the month, means of the months of the year.
+inline constexpr int tmp_mx = 8;
+inline constexpr int tmp_mn = 9;
 inline constexpr int sed_t = 12;
 // Pond sums of the watershed that the end-of-run pond budget reads.
 inline constexpr int pond_sed_in = 13;
@@ -156,6 +160,15 @@ inline constexpr int pond_seep = 20;
 inline constexpr int pond_precip = 21;
 inline constexpr int pond_inflow = 22;
 inline constexpr int pond_outflow = 23;
+inline constexpr int wet_sed_in = 16;
+inline constexpr int wet_sed_out = 17;
+inline constexpr int wet_sed_removed = 18;
+inline constexpr int wet_evap = 24;
+inline constexpr int wet_seep = 25;
+inline constexpr int wet_precip = 26;
+inline constexpr int wet_in = 27;
+inline constexpr int wet_out = 28;
+inline constexpr int pnd_net_in = 33;
 inline constexpr int sw_mm = 35;
 inline constexpr int snowmelt_mm = 36;
 inline constexpr int sublimation_mm = 37;

@@ -46,6 +46,8 @@ struct simulation_clock {
   VELK_SCALAR(std::int32_t, output_period_started, .run_start = RunStart::clear);
   VELK_SCALAR(std::int32_t, forecast_active, .run_start = RunStart::clear);
   VELK_SCALAR(std::int32_t, forecast_days, .run_start = RunStart::clear);
+  // Simulated days of the month or year being closed by the output steps.
+  VELK_SCALAR(std::int32_t, period_days);
   // 1 until the monthly deposition record of the first simulated month is found.
   VELK_SCALAR(std::int32_t, deposition_search_pending, .start = 1);
   std::int32_t& deposition_start_pending = deposition_search_pending;

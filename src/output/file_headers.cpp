@@ -1,11 +1,19 @@
 #include "output/file_headers.h"
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fileio/form.h"
 #include "fileio/output_file.h"
+#include "fileio/unit_numbers.h"
+#include "model/model_state.h"
+#include "output/column_names.h"
+#include "output/output_codes.h"
+#include "output/output_steps.h"
+#include "output/row_support.h"
 
 namespace velk {
 
@@ -26,7 +34,183 @@ constexpr std::string_view band_columns =
     "1X,'DAY','   YR',T14,'GISnum',T28,'1',T36,'2',T44,'3',T52,'4',T60,'5',T68,'6',T76,'7',"
     "T84,'8',T92,'9',T99,'10'";
 
+// The column line of a file: its identification heading, then the names of
+// the selected codes, each printed from its slot of the column-name table.
+template <std::size_t N>
+void write_column_block(OutputFile& out, std::string_view heading,
+                        const std::array<std::string_view, N>& names,
+                        const ColumnSelection& selection, int name_width) {
+  const Form form("(/,/,A," + std::to_string(N) + "A" + std::to_string(name_width) + ")");
+  std::vector<FormValue> values{heading};
+  for (int p = 1; p <= selection.count; ++p) values.emplace_back(names[selection.codes[p]]);
+  out.write(form, values);
+}
+
+// A selection of every column of a table, for the files printed whole.
+ColumnSelection every_column(int count) {
+  ColumnSelection all;
+  for (int c = 1; c <= count; ++c) all.codes[static_cast<std::size_t>(c)] = c;
+  all.count = count;
+  return all;
+}
+
+constexpr std::string_view hru_heading_day = "LULC  HRU       GIS  SUB  MGT  MON   AREAkm2";
+constexpr std::string_view hru_heading_date = "LULC  HRU       GIS  SUB  MGT MO DA   YR   AREAkm2";
+constexpr std::string_view sub_heading_day = "       SUB      GIS  MON   AREAkm2";
+constexpr std::string_view sub_heading_date = "       SUB      GIS  MO DA  YR   AREAkm2";
+constexpr std::string_view rch_heading_step = "       RCH      GIS   DAY   DET     AREAkm2";
+constexpr std::string_view rch_heading_day = "       RCH      GIS   MON     AREAkm2";
+constexpr std::string_view rch_heading_date = "       RCH      GIS  MO DA   YR     AREAkm2";
+constexpr std::string_view rsv_heading = "           RES  MON";
+
+void write_pesticide_headings(ModelState& s, OutputFile& out) {
+  static const Form title("('Pesticide loadings to main channel by HRU',/)");
+  static const Form numbers("('Pesticide #',250(18X,I3,1X))");
+  static const Form names("('Pesticide name:      ',250(A16,1X))");
+  static const Form kinds("(4X,'GISnum YEAR MON',7X,125(A26,8X))");
+  out.write(title, {});
+  std::vector<FormValue> values;
+  const std::int32_t count = s.model_dimensions.pesticides_in_use;
+  for (std::int32_t p = 1; p <= count; ++p) {
+    values.emplace_back(s.pesticide_in_use.db_id(p));
+    values.emplace_back(s.pesticide_in_use.db_id(p));
+  }
+  out.write(numbers, values);
+  values.clear();
+  for (std::int32_t p = 1; p <= count; ++p) {
+    const std::string_view name =
+        s.pesticide_db_record.name.at(s.pesticide_in_use.db_id(p)).view().substr(0, 16);
+    values.emplace_back(name);
+    values.emplace_back(name);
+  }
+  out.write(names, values);
+  values.clear();
+  for (std::int32_t p = 1; p <= count; ++p) values.emplace_back("SOLUBLE mg       SORBED mg");
+  out.write(kinds, values);
+}
+
+void write_storm_water_result_headings(Units& units) {
+  OutputFile& sedfil = units.output(sedimentation_filter_output_unit);
+  write_texts(sedfil, "(A21)", {"SED-FIL Basins output"});
+  write_texts(sedfil, "(A200)",
+              {"------------------------------   -------------------------- Sedimentation Pond "
+               "-----------------------------------   ----------------------------------- Sand "
+               "Filter ---------------------------------"});
+  write_texts(sedfil, "(5A6,30A12)",
+              {"year", "day", "sub", "SFnum", "inflw(m3)", "outflw(m3)", "bypass(m3)",
+               "recharg(m3)", "sedin(kg)", "sedout(kg)", "sbypass(kg)", "inflw(m3)", "outflw(m3)",
+               "bypass(m3)", "recharg(m3)", "sedin(kg)", "sedout(kg)", "sbypass(kg)"});
+  OutputFile& ri = units.output(retention_irrigation_output_unit);
+  ri.write_line("Retention-Irrigation output");
+  write_texts(ri, "(5A6,30A12)",
+              {"year", "day", "sub", "RInum", "inflw(m3)", "qbypass(m3)", "pmpflw(m3)",
+               "pmpflw(m3)", "sedin(kg)", "sbypass(kg)", "pmpsed(kg)"});
+}
+
 }  // namespace
+
+void write_title_block(OutputFile& out, const run_control& run) {
+  static const Form form("(/,(T5,20A4))");
+  const std::string_view title = run.title.view();
+  // The 240 characters as 60 items of 4.
+  const auto items = [&]<std::size_t... k>(std::index_sequence<k...>) {
+    return std::array<FormValue, 60>{FormValue(title.substr(4 * k, 4))...};
+  };
+  out.write(form, items(std::make_index_sequence<60>()));
+}
+
+void write_banner_block(OutputFile& out, const run_control& run) {
+  static const Form banner("('1',/,T5,A80,T105,2(I2,'/'),I4,5X,2(I2,':'),I2)");
+  const Table<std::int32_t, 1>& when = run.run_date_time;
+  out.write(banner, {run.program_banner, when(2), when(3), when(1), when(5), when(6), when(7)});
+  write_title_block(out, run);
+}
+
+void write_output_file_headers(ModelState& s) {
+  const run_control& run = s.run_control;
+  Units& units = s.units;
+  const ColumnSelection hru =
+      select_columns(run.hru_print_vars, run.hru_print_var_count, hru_columns::count);
+  const ColumnSelection sub =
+      select_columns(run.subbasin_print_vars, run.subbasin_print_var_count,
+                     static_cast<int>(output_layout.subbasin_column_names.size()) - 1);
+  const ColumnSelection rch =
+      select_columns(run.reach_print_vars, run.reach_print_var_count, reach_columns::count);
+  const bool two_runs = run.special_project_mode == project_mode::two_runs;
+
+  OutputFile& hru_out = units.output(hru_output_unit);
+  write_banner_block(hru_out, run);
+  if (run.calendar_dates == calendar_option::day_of_year ||
+      run.calendar_dates == calendar_option::month_day_year) {
+    write_column_block(
+        hru_out,
+        run.calendar_dates == calendar_option::day_of_year ? hru_heading_day : hru_heading_date,
+        output_layout.hru_column_names, hru, 10);
+  }
+  if (two_runs) {
+    OutputFile& out = units.output(second_hru_output_unit);
+    write_banner_block(out, run);
+    write_column_block(out, hru_heading_day, output_layout.hru_column_names, hru, 10);
+  }
+
+  OutputFile& sub_out = units.output(subbasin_output_unit);
+  write_banner_block(sub_out, run);
+  if (run.calendar_dates == calendar_option::day_of_year ||
+      run.calendar_dates == calendar_option::month_day_year) {
+    write_column_block(
+        sub_out,
+        run.calendar_dates == calendar_option::day_of_year ? sub_heading_day : sub_heading_date,
+        output_layout.subbasin_column_names, sub, 10);
+  }
+
+  OutputFile& rch_out = units.output(reach_output_unit);
+  write_banner_block(rch_out, run);
+  if (run.print_frequency == print_code::subdaily_reach) {
+    write_column_block(rch_out, rch_heading_step, output_layout.reach_column_names, rch, 12);
+  } else if (run.calendar_dates == calendar_option::day_of_year ||
+             run.calendar_dates == calendar_option::month_day_year) {
+    write_column_block(
+        rch_out,
+        run.calendar_dates == calendar_option::day_of_year ? rch_heading_day : rch_heading_date,
+        output_layout.reach_column_names, rch, 12);
+  }
+  if (two_runs) {
+    OutputFile& out = units.output(second_reach_output_unit);
+    write_banner_block(out, run);
+    write_column_block(out, rch_heading_day, output_layout.reach_column_names, rch, 12);
+  }
+
+  const ColumnSelection reservoir = every_column(41);
+  write_banner_block(units.output(reservoir_output_unit), run);
+  write_column_block(units.output(reservoir_output_unit), rsv_heading,
+                     output_layout.reservoir_column_names, reservoir, 12);
+  if (two_runs) {
+    write_banner_block(units.output(second_reservoir_output_unit), run);
+    write_column_block(units.output(second_reservoir_output_unit), rsv_heading,
+                       output_layout.reservoir_column_names, reservoir, 12);
+  }
+
+  if (run.impoundment_output == switch_on) {
+    OutputFile& out = units.output(impoundment_water_output_unit);
+    write_banner_block(out, run);
+    write_column_block(out, hru_heading_day, output_layout.impoundment_column_names,
+                       every_column(40), 10);
+  }
+
+  if (run.pesticide_output != 0) {
+    OutputFile& out = units.output(pesticide_output_unit);
+    write_banner_block(out, run);
+    write_pesticide_headings(s, out);
+  }
+
+  write_storm_water_result_headings(units);
+
+  if (run.pesticide_output == pesticide_weather_rows) {
+    write_literals(units.open_output(weather_day_output_unit, "weather_day.out"),
+                   "(2X,'SUB',5X,'SUBGIS',1X,' DAY',3X,' YEAR',6X,'SUB_KM',11X,' SLR',5X,'WND',"
+                   "4X,'RELH')");
+  }
+}
 
 void write_soil_nutrient_output_header(OutputFile& out) {
   write_literals(out,

@@ -5,6 +5,14 @@
 namespace velk {
 
 class OutputFile;
+struct run_control;
+
+// The opening of every tabular result file: a line holding "1", the program
+// banner with the run date and time, an empty line and the title as three
+// lines of 80 characters.
+void write_banner_block(OutputFile& out, const run_control& run);
+// The title block alone: an empty line and the title's three lines.
+void write_title_block(OutputFile& out, const run_control& run);
 
 // "output.snu": the daily soil nutrients of every HRU.
 void write_soil_nutrient_output_header(OutputFile& out);

@@ -4,15 +4,7 @@
 
 namespace velk {
 
-void write_run_options_summary(ModelState&) {
-  // Does nothing yet.
-}
-
 void write_input_summary_tables(ModelState&) {
-  // Does nothing yet.
-}
-
-void write_output_file_headers(ModelState&) {
   // Does nothing yet.
 }
 
@@ -24,23 +16,7 @@ void write_pesticide_final_summary(ModelState&) {
   // Does nothing yet.
 }
 
-void reset_yearly_counters(ModelState&) {
-  // Does nothing yet.
-}
-
-void write_watershed_year_header(ModelState&) {
-  // Does nothing yet.
-}
-
-void write_daily_outputs(ModelState&) {
-  // Does nothing yet.
-}
-
 void write_soil_nutrient_daily_output(ModelState&) {
-  // Does nothing yet.
-}
-
-void write_monthly_outputs(ModelState&) {
   // Does nothing yet.
 }
 

@@ -327,13 +327,14 @@ TEST(YearAndDayLoop, MonthlyDepositionRecordOfTheFirstMonthIsLocatedOnce) {
     s->basin_parameters.atmospheric_deposition_mode = deposition_mode::monthly;
     s->run_control.deposition_first_year = c.first_year;
     s->run_control.deposition_first_month = c.first_month;
+    // The last day of the run closes February, which moves the index on by one.
     run_period(*s, 1, 1999, 32, 40);
-    EXPECT_EQ(s->simulation_clock.deposition_month_index, c.expected) << c.first_year;
+    EXPECT_EQ(s->simulation_clock.deposition_month_index, c.expected + 1) << c.first_year;
     EXPECT_EQ(s->simulation_clock.deposition_search_pending, 0);
     // A later run does not search again.
     s->simulation_clock.deposition_month_index = 77;
     run_period(*s, 1, 1999, 32, 40);
-    EXPECT_EQ(s->simulation_clock.deposition_month_index, 77);
+    EXPECT_EQ(s->simulation_clock.deposition_month_index, 78);
   }
 }
 

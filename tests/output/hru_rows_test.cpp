@@ -1,0 +1,231 @@
+// The rows of "output.hru", "output2.hru" and the records of "outputb.hru".
+#include "output/hru_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fileio/output_file.h"
+#include "model/output_vars.h"
+#include "output/column_names.h"
+#include "output/output_codes.h"
+#include "output/output_state.h"
+
+namespace velk {
+namespace {
+
+using testing::OutputState;
+
+void select(Table<std::int32_t, 1>& list, std::int32_t& count, std::vector<int> codes) {
+  list.fill(0);
+  count = 0;
+  for (std::size_t k = 0; k < codes.size(); ++k) {
+    list(static_cast<std::int64_t>(k + 1)) = codes[k];
+    if (codes[k] > 0) ++count;
+  }
+}
+
+// HRU 1 of subbasin 1 on day 45 of 2001 (14 February).
+std::unique_ptr<OutputState> hru_day_state(int mode = 0, int calendar = 0, int binary = 0) {
+  auto o = std::make_unique<OutputState>();
+  ModelState& s = *o->s;
+  run_control& run = s.run_control;
+  run.special_project_mode = mode;
+  run.calendar_dates = calendar;
+  run.binary_output = binary;
+  run.print_frequency = print_code::daily;
+  select(run.printed_hrus, run.printed_hru_count, {1});
+  o->open_files();
+  hru_state& h = s.hru_state;
+  h.gis_label_subbasin(1).assign("00001");
+  h.gis_label_hru(1).assign("0001");
+  h.subbasin(1) = 1;
+  h.subbasin_gis_number(1) = 7;
+  h.management_number(1) = 11;
+  h.area_km2(1) = 1.5;
+  h.area_ha(1) = 150;
+  h.PRECIP(1) = 12.5;
+  h.VOL(1) = 0.25;
+  s.hru_day.bactp_runoff = 2;
+  s.hru_day.bactp_sediment = 1;
+  simulation_clock& clock = s.simulation_clock;
+  clock.month_start_days.copy_from(clock.month_start_days_common);
+  clock.calendar_year = 2001;
+  clock.day = 45;
+  clock.day_of_year = 45;
+  clock.month = 2;
+  return o;
+}
+
+const std::string labels = "NOCR    1 000010001    1   11 ";
+
+TEST(HruDailyRows, SelectedColumnsInTheFormsOfTheirPositions) {
+  auto o = hru_day_state();
+  run_control& run = o->s->run_control;
+  // BACTPct and VOLkg/ha stand in positions 2 and 3: both F10.3.
+  select(run.hru_print_vars, run.hru_print_var_count, {1, 67, 84});
+  write_daily_hru_output(*o->s, 1);
+  EXPECT_EQ(o->read("output.hru"), labels + "  45.15000E+01    12.500     3.000     0.250\n");
+}
+
+TEST(HruDailyRows, TimeFieldsAndTrailingYearByModeAndCalendar) {
+  struct Case {
+    int mode, calendar, run_index;
+    std::string hru, hru2;
+  };
+  const std::string values = "    12.500";
+  const std::vector<Case> cases{
+      {0, 0, 1, labels + "  45.15000E+01" + values + "\n", ""},
+      {0, 1, 1, labels + " 2 14 2001 .15000E+01" + values + "\n", ""},
+      {0, 2, 1, "", ""},
+      {2, 0, 1, labels + "  45.15000E+01" + values + " 2001\n", ""},
+      {2, 1, 1, labels + " 2 14 2001 .15000E+01" + values + " 2001\n", ""},
+      {1, 1, 1, "", labels + "  45.15000E+01" + values + "\n"},
+      {1, 0, 2, "", labels + "  45.15000E+01" + values + "\n"},
+      {0, 0, 2, "", ""},
+      {2, 0, 2, "", ""},
+      {3, 0, 1, "", ""},
+  };
+  for (const Case& c : cases) {
+    auto o = hru_day_state(c.mode, c.calendar);
+    run_control& run = o->s->run_control;
+    select(run.hru_print_vars, run.hru_print_var_count, {1});
+    o->s->current_objects.run_index = c.run_index;
+    write_daily_hru_output(*o->s, 1);
+    const std::string where = "mode " + std::to_string(c.mode) + " calendar " +
+                              std::to_string(c.calendar) + " run " + std::to_string(c.run_index);
+    EXPECT_EQ(o->read("output.hru"), c.hru) << where;
+    EXPECT_EQ(o->read("output2.hru"), c.hru2) << where;
+  }
+}
+
+TEST(HruDailyRows, EveryColumnFillsTheWholeLayout) {
+  for (int calendar : {0, 1}) {
+    auto o = hru_day_state(0, calendar);
+    o->s->hru_state.WTAB_CLI(1) = 0.8;
+    o->s->hru_state.GW_Q_D(1) = 2;
+    write_daily_hru_output(*o->s, 1);
+    const std::vector<std::string> rows = o->lines("output.hru");
+    ASSERT_EQ(rows.size(), 1u);
+    const std::string& row = rows[0];
+    const std::size_t before_area = calendar == 0 ? 34 : 41;
+    ASSERT_EQ(row.size(), before_area + 10 + 842) << calendar;
+    const std::string values = row.substr(before_area + 10);
+    // Positions 67 and 68 take a blank and E10.5, 69-76 E10.3, 77-84 F10.3.
+    EXPECT_EQ(values.substr(66 * 10, 11), " .30000E+01");
+    EXPECT_EQ(values.substr(66 * 10 + 22, 10), " 0.800E+00");
+    EXPECT_EQ(values.substr(66 * 10 + 22 + 8 * 10, 10), "     2.000");
+    EXPECT_EQ(values.substr(values.size() - 10), "     0.250");
+  }
+}
+
+TEST(HruDailyRows, PrintListsSkipTheirZerosAndHrusNotListed) {
+  auto o = hru_day_state();
+  run_control& run = o->s->run_control;
+  select(run.hru_print_vars, run.hru_print_var_count, {84, 0, 1});
+  select(run.printed_hrus, run.printed_hru_count, {2, 0, 1});
+  write_daily_hru_output(*o->s, 1);
+  EXPECT_EQ(o->read("output.hru"), labels + "  45.15000E+01     0.250    12.500\n");
+  select(run.printed_hrus, run.printed_hru_count, {2});
+  o->s->hru_day.yld = 4;
+  write_daily_hru_output(*o->s, 1);
+  EXPECT_EQ(o->lines("output.hru").size(), 1u);
+  // An HRU that is not printed keeps its yield for no row.
+  EXPECT_EQ(o->s->hru_day.yld, 4);
+}
+
+TEST(HruDailyRows, YieldIsPrintedOnceAndLandCoverNamesTheRow) {
+  auto o = hru_day_state();
+  run_control& run = o->s->run_control;
+  select(run.hru_print_vars, run.hru_print_var_count, {hru_columns::yld_t_ha});
+  o->s->hru_state.land_cover(1) = 2;
+  o->s->plant_db_record.CPNM(2).assign("CORN");
+  o->s->hru_day.yld = 4.5;
+  write_daily_hru_output(*o->s, 1);
+  write_daily_hru_output(*o->s, 1);
+  const std::string row = "CORN    1 000010001    1   11   45.15000E+01";
+  EXPECT_EQ(o->read("output.hru"), row + "     4.500\n" + row + "     0.000\n");
+}
+
+void put32(std::vector<unsigned char>& b, std::int32_t v) {
+  unsigned char raw[4];
+  std::memcpy(raw, &v, 4);
+  b.insert(b.end(), raw, raw + 4);
+}
+void put64(std::vector<unsigned char>& b, double v) {
+  unsigned char raw[8];
+  std::memcpy(raw, &v, 8);
+  b.insert(b.end(), raw, raw + 8);
+}
+
+TEST(HruDailyRows, BinaryRecordCarriesTheDayOfYear) {
+  auto o = hru_day_state(0, 1, 1);
+  run_control& run = o->s->run_control;
+  select(run.hru_print_vars, run.hru_print_var_count, {84, 1});
+  write_daily_hru_output(*o->s, 1);
+  o->s->units.flush_all();
+  // HRU, GIS number, subbasin, management, day (4 bytes each), area and two
+  // values (8 bytes each): 44 bytes.
+  std::vector<unsigned char> payload;
+  put32(payload, 1);
+  put32(payload, 7);
+  put32(payload, 1);
+  put32(payload, 11);
+  put32(payload, 45);
+  put64(payload, 1.5);
+  put64(payload, 0.25);
+  put64(payload, 12.5);
+  std::vector<unsigned char> expected;
+  put32(expected, 44);
+  expected.insert(expected.end(), payload.begin(), payload.end());
+  put32(expected, 44);
+  const std::string bytes = o->read("outputb.hru");
+  EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.end()), expected);
+  // The text row of the same call shows the calendar date.
+  EXPECT_EQ(o->read("output.hru"), labels + " 2 14 2001 .15000E+01     0.250    12.500\n");
+}
+
+TEST(HruPeriodRows, MeansOfDailyStatesAndCurrentValues) {
+  namespace v = hru_output_vars;
+  auto o = hru_day_state(2);
+  ModelState& s = *o->s;
+  run_control& run = s.run_control;
+  select(run.hru_print_vars, run.hru_print_var_count,
+         {hru_columns::precip_mm, hru_columns::sw_init_mm, hru_columns::sw_end_mm, hru_columns::lai,
+          hru_columns::snowe_mm});
+  s.hru_output_sums.monthly(v::precip_mm, 1) = 100;
+  s.hru_output_sums.monthly(v::sw_init_sum_mm, 1) = 110;
+  s.hru_output_sums.monthly(v::snow_water_sum_mm, 1) = 9;
+  s.hru_state.sol_sw(1) = 7;
+  s.hru_state.LAI(1) = 1.25;
+  s.hru_output_sums.lai_max_year(1) = 3;
+  s.hru_output_sums.annual(v::sw_init_sum_mm, 1) = 365;
+  s.hru_output_sums.annual(v::snow_water_sum_mm, 1) = 9;
+  simulation_clock& clock = s.simulation_clock;
+  // A month of which 11 days were simulated.
+  clock.period_days = 11;
+  clock.previous_month = 2;
+  write_hru_monthly_output(s);
+  // The year: days 1 to 365.
+  clock.year_first_day = 1;
+  clock.day = 365;
+  write_hru_annual_output(s);
+  const std::string head = "NOCR    1 000010001    1   11 ";
+  EXPECT_EQ(o->read("output.hru"),
+            head + "   2.15000E+01   100.000    10.000     7.000     1.250     0.000 2001\n" +
+                head + "2001.15000E+01     0.000     1.000     7.000     3.000     9.000 2001\n");
+}
+
+TEST(HruPeriodRows, AverageAnnualRowsPrintTheYears) {
+  auto o = hru_day_state();
+  run_control& run = o->s->run_control;
+  select(run.hru_print_vars, run.hru_print_var_count, {hru_columns::sw_init_mm});
+  o->s->hru_output_sums.run(hru_output_vars::sw_init_sum_mm, 1) = 365.4f;
+  write_hru_average_annual_output(*o->s, 12.5);
+  EXPECT_EQ(o->read("output.hru"), labels + "12.5.15000E+01     1.000\n");
+}
+
+}  // namespace
+}  // namespace velk
