@@ -365,6 +365,13 @@ void store_reach_outflow_hydrograph(ModelState& s) {
   e(o::wtmp_degc, r) = loads(v::water_temp_degc, out);
   for (int i = 0; i < 10; ++i) e(o::salt1 + i, r) = loads(v::salt1 + i, out);
 
+  // The day joins the reach's month sums, in the period layout.
+  Table<double, 2>& month = s.reach_output_sums.monthly;
+  for (int el = 1; el <= reach_output_vars::count; ++el) {
+    const int slot = reach_period_position[static_cast<std::size_t>(el)];
+    if (slot != 0) month(slot, r) += e(el, r);
+  }
+
   if (s.basin_parameters.rainfall_runoff_routing_option == 1 &&
       s.run_control.print_frequency == 3 && n > 0) {
     const reach_substep& st = s.reach_substep;

@@ -91,6 +91,33 @@ TEST_F(RouteCommand, WaterClosesThroughTheReachEveryDay) {
   EXPECT_EQ(s.hru_state.DA_ST(1), s.hru_state.DA_ST(2));
 }
 
+// Each routed day joins the reach's month sums in the period layout: flow in
+// and out in slots 1-2, evaporation and transmission loss in 10-11; the
+// slots past the used ones stay empty.
+TEST_F(RouteCommand, EachDayJoinsTheMonthSumsInThePeriodLayout) {
+  namespace o = reach_output_vars;
+  const double inflows[] = {120000, 60000, 250000};
+  double in_cms = 0, out_cms = 0, evap_cms = 0, tloss_cms = 0;
+  int day = 0;
+  for (double inflow : inflows) {
+    s.simulation_clock.day = ++day;
+    load(v::water_m3, 2) = inflow;
+    route_reach(s);
+    const auto& e = s.reach_output_sums.daily;
+    in_cms += e(o::flow_in_cms, 1);
+    out_cms += e(o::flow_out_cms, 1);
+    evap_cms += e(o::evap_cms, 1);
+    tloss_cms += e(o::tloss_cms, 1);
+  }
+  const auto& m = s.reach_output_sums.monthly;
+  EXPECT_GT(in_cms, 0);
+  EXPECT_DOUBLE_EQ(m(1, 1), in_cms);
+  EXPECT_DOUBLE_EQ(m(2, 1), out_cms);
+  EXPECT_DOUBLE_EQ(m(10, 1), evap_cms);
+  EXPECT_DOUBLE_EQ(m(11, 1), tloss_cms);
+  for (int slot = 69; slot <= 74; ++slot) EXPECT_EQ(m(slot, 1), 0) << "slot " << slot;
+}
+
 TEST_F(RouteCommand, HeldOutflowStaysInTheReachButBankReturnFlowLeaves) {
   s.reach_state.hold_outflow_flag(1) = 1;
   s.reach_state.bank_storage_m3(1) = 1000;
