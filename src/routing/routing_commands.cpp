@@ -10,9 +10,6 @@
 
 namespace velk {
 
-namespace {
-
-// Loads the fields of command line k into the command being executed.
 void load_current_command(ModelState& s, std::int32_t k) {
   const routing_command& rc = s.routing_command;
   current_command& cc = s.current_command;
@@ -28,6 +25,8 @@ void load_current_command(ModelState& s, std::int32_t k) {
   cc.flag_2 = rc.flag_2(k);
   cc.flag_3 = rc.flag_3(k);
 }
+
+namespace {
 
 void totals_and_flow_output(ModelState& s) {
   accumulate_hydrograph_totals(s);

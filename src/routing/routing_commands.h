@@ -1,6 +1,8 @@
 // The daily walk of the routing command table.
 #pragma once
 
+#include <cstdint>
+
 namespace velk {
 
 struct ModelState;
@@ -8,5 +10,8 @@ struct ModelState;
 // Executes the routing commands from the first to the end line: the land phase
 // of each subbasin and the routing of its loads to the outlet.
 void run_routing_commands(ModelState& s);
+
+// Loads the fields of command line k into the command being executed.
+void load_current_command(ModelState& s, std::int32_t k);
 
 }  // namespace velk

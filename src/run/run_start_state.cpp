@@ -5,6 +5,7 @@
 #include "model/model_state.h"
 #include "model/seed_rules.h"
 #include "model/table.h"
+#include "routing/routing_commands.h"
 #include "run/concentration_times.h"
 #include "run/setup.h"
 
@@ -55,16 +56,10 @@ void rate_routed_main_channels(ModelState& s) {
 // reservoir outflow files stand again at their first data line.
 void rewind_day_by_day_inputs(ModelState& s) {
   const auto& cmd = s.routing_command;
-  auto& current = s.current_command;
+  const auto& current = s.current_command;
   for (std::int32_t k = 1; k <= s.model_dimensions.hydrograph_slot_dim; ++k) {
     s.current_objects.command_index = k;
-    current.icode = cmd.icode(k);
-    current.ic = cmd.ic(k);
-    current.inum1 = cmd.inum1(k);
-    current.inum2 = cmd.inum2(k);
-    current.inum3 = cmd.inum3(k);
-    current.real_value = cmd.real_value(k);
-    current.code_field = cmd.code_field(k);
+    load_current_command(s, k);
     switch (current.icode) {
       case command_code::subdaily_record:
         rewind_and_skip(s, record_file_unit(RecordFile::subdaily, current.inum1),
