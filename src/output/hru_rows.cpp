@@ -11,6 +11,7 @@
 #include "model/clock_rules.h"
 #include "model/model_state.h"
 #include "model/output_vars.h"
+#include "output/carbon_soil_rows.h"
 #include "output/column_names.h"
 #include "output/output_codes.h"
 #include "output/output_schedule.h"
@@ -414,6 +415,9 @@ void write_daily_hru_output(ModelState& s, std::int32_t j) {
   }
   if (first_run && mode == project_mode::normal && run.binary_output == switch_on) {
     write_binary_record(s, j, row, selection);
+  }
+  if (s.basin_parameters.carbon_model == multi_pool_carbon_model && j == 1) {
+    write_carbon_soil_rows(s);
   }
 }
 

@@ -8,4 +8,12 @@ void write_daily_pothole_output(ModelState&, std::int32_t) {
   // Does nothing yet.
 }
 
+void write_impoundment_monthly_output(ModelState&) {
+  // Does nothing yet.
+}
+
+void write_impoundment_annual_output(ModelState&) {
+  // Does nothing yet.
+}
+
 }  // namespace velk

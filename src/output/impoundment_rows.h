@@ -9,5 +9,9 @@ struct ModelState;
 
 // Writes the HRU's daily pond, wetland and pothole row when it has any of them.
 void write_daily_pothole_output(ModelState& s, std::int32_t j);
+// Writes the closed month's pond, wetland and pothole rows.
+void write_impoundment_monthly_output(ModelState& s);
+// Writes the closed year's pond, wetland and pothole rows.
+void write_impoundment_annual_output(ModelState& s);
 
 }  // namespace velk

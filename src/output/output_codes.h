@@ -37,6 +37,10 @@ inline constexpr std::int32_t pesticide_weather_rows = 2;
 // & Ampt runoff and hourly routing.
 inline constexpr std::int32_t subdaily_green_ampt_routing = 1;
 
+// basin_parameters.carbon_model: litter, biomass and humus pools, with their
+// own daily soil carbon files.
+inline constexpr std::int32_t multi_pool_carbon_model = 2;
+
 // A switch of "file.cio" that is on.
 inline constexpr std::int32_t switch_on = 1;
 

@@ -6,9 +6,14 @@
 #include "model/model_state.h"
 #include "model/output_vars.h"
 #include "output/hru_rows.h"
+#include "output/impoundment_rows.h"
 #include "output/output_codes.h"
 #include "output/output_steps.h"
 #include "output/reach_rows.h"
+#include "output/reservoir_pesticide_rows.h"
+#include "output/sediment_rows.h"
+#include "output/soil_channel_rows.h"
+#include "output/subbasin_rows.h"
 #include "output/watershed_lines.h"
 
 namespace velk {
@@ -105,14 +110,22 @@ void reset_yearly_counters(ModelState& s) {
 void write_daily_outputs(ModelState& s) {
   watershed_sums& w = s.watershed_sums;
   const double area_ha = s.watershed_constants.area_ha;
-  if (prints_daily_rows(s.run_control)) {
-    // A watershed without land phase has only reach rows.
+  const run_control& run = s.run_control;
+  if (run.soil_storage_output > 0) write_soil_storage_daily_rows(s);
+  if (prints_daily_rows(run)) {
+    // A watershed without land phase has only reach and sediment rows.
     if (area_ha < single(1e-9f)) {
       write_reach_daily_output(s);
+      write_sediment_daily_output(s);
       return;
     }
     write_watershed_day_line(s);
+    write_pesticide_daily_rows(s);
     write_reach_daily_output(s);
+    write_sediment_daily_output(s);
+  }
+  if (run.velocity_depth_output == switch_on && s.model_dimensions.route_command_count >= 1) {
+    write_velocity_depth_daily_rows(s);
   }
   w.daily(watershed_vars::sed_t) /= area_ha + single(1e-6f);
   add_into(w.monthly, w.daily);
@@ -135,8 +148,13 @@ void write_monthly_outputs(ModelState& s) {
   }
   if (run.print_frequency != print_code::annual) write_watershed_month_line(s);
   if (run.print_frequency == print_code::monthly) {
+    write_pesticide_monthly_rows(s);
+    write_reservoir_monthly_rows(s);
     write_hru_monthly_output(s);
+    write_impoundment_monthly_output(s);
+    write_subbasin_monthly_output(s);
     if (days > 0) write_reach_monthly_output(s, days);
+    if (days > 0) write_sediment_monthly_output(s, days);
   }
 
   const std::int32_t m = clock.previous_month;
@@ -173,10 +191,19 @@ void write_annual_outputs(ModelState& s) {
     w.annual(e) = months >= 1 ? w.annual(e) / months : 0.0;
   }
   write_watershed_year_line(s);
+  if (s.basin_parameters.channel_degradation == switch_on) write_channel_degradation_year_lines(s);
   if (run.print_frequency != print_code::daily) {
+    write_pesticide_annual_rows(s);
     write_hru_annual_output(s);
+    write_impoundment_annual_output(s);
+    write_subbasin_annual_output(s);
     write_reach_annual_output(s);
+    write_sediment_annual_output(s);
     clock.period_days = simulated_days_of_year(s);
+    // The run totals of the reservoir flows and concentrations receive
+    // yearly means.
+    average_reservoir_annual_sums(s);
+    write_reservoir_annual_rows(s);
   }
 
   hru_output_sums& hru = s.hru_output_sums;

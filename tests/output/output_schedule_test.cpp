@@ -57,6 +57,11 @@ void feed_hru_day(ModelState& s, std::int32_t j) {
   h.sediment_yield_t(j) = 0.4 * h.area_ha(j);
   h.TMP_MX(j) = 20;
   h.SW_INIT(j) = 11;
+  // The reservoir takes in 2 m3/s and 1 t of sediment a day.
+  if (j == 1) {
+    s.reservoir_output_sums.monthly(reservoir_output_vars::flow_in_cms, 1) += 2;
+    s.reservoir_output_sums.monthly(reservoir_output_vars::sed_in_t, 1) += 1;
+  }
 }
 
 // The output steps over a period, called as the year and day loop calls
@@ -304,6 +309,29 @@ TEST(OutputSchedule, SecondRunOfTheTwoRunMode) {
   // Its monthly HRU rows go to the second-run file with the annual ones.
   EXPECT_EQ(count_prefix(o->lines("output2.hru"), "NOCR"), 2 * 2 + 2);
   EXPECT_EQ(count_prefix(o->lines("output.hru"), "NOCR"), 0);
+}
+
+TEST(OutputSchedule, ReservoirYearFlowsBecomeMeansWhereTheYearRowsAreWritten) {
+  struct Case {
+    int print_code;
+    double run_flow_in;
+    int period_days;  // the year's with year rows, else February's
+  };
+  // 59 days of 2 m3/s: the year rows (codes 0, 2, 3) turn the flow sum into
+  // its mean; code 1 leaves the sum. The sediment stays a sum in every code.
+  for (const Case& c : {Case{0, 2, 59}, Case{1, 2 * 59, 28}, Case{2, 2, 59}, Case{3, 2, 59}}) {
+    auto o = std::make_unique<OutputState>();
+    o->open_files();
+    set_up_watershed(*o->s);
+    o->s->model_dimensions.reservoir_command_count = 1;
+    run_output_steps(*o->s, {.last_day = 59, .print_code = c.print_code});
+    const reservoir_output_sums& r = o->s->reservoir_output_sums;
+    EXPECT_DOUBLE_EQ(r.run(reservoir_output_vars::flow_in_cms, 1), c.run_flow_in)
+        << "print code " << c.print_code;
+    EXPECT_DOUBLE_EQ(r.run(reservoir_output_vars::sed_in_t, 1), 59)
+        << "print code " << c.print_code;
+    EXPECT_EQ(o->s->simulation_clock.period_days, c.period_days) << "print code " << c.print_code;
+  }
 }
 
 TEST(OutputSchedule, DaysOfClosedMonths) {

@@ -1,0 +1,17 @@
+// The daily, monthly and annual rows of the sediment file.
+#pragma once
+
+#include <cstdint>
+
+namespace velk {
+
+struct ModelState;
+
+// Writes the day's sediment row of every reach.
+void write_sediment_daily_output(ModelState& s);
+// Writes the month's sediment row of every reach over the month's `days`.
+void write_sediment_monthly_output(ModelState& s, std::int32_t days);
+// Writes the year's sediment row of every reach.
+void write_sediment_annual_output(ModelState& s);
+
+}  // namespace velk
