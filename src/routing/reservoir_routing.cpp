@@ -342,6 +342,9 @@ void add_reservoir_output_sums(ModelState& s, std::int32_t r, std::int32_t i) {
   m(ro::res_no3_ppm, r) += rs.nitrate_kg(r) * per_l;
   m(ro::res_no2_ppm, r) += rs.nitrite_kg(r) * per_l;
   m(ro::res_nh3_ppm, r) += rs.ammonia_kg(r) * per_l;
+  Table<double, 1>& w = s.watershed_sums.daily;
+  w(watershed_vars::res_sed_deposit) += d.sediment_deposited_t;
+  w(watershed_vars::res_net_in) += d.inflow_m3 - d.outflow_m3;
 }
 
 // The unit of the daily reservoir rows, or 0 when this run prints none.

@@ -10,6 +10,7 @@
 #include "../support/budget.h"
 #include "fileio/unit_numbers.h"
 #include "model/model_state.h"
+#include "model/output_vars.h"
 #include "routing_test_support.h"
 
 namespace velk {
@@ -220,6 +221,9 @@ TEST_F(ReservoirCommand, ADailyRowGoesToTheReservoirFileInDailyPrintMode) {
   s.units.open_output(reservoir_output_unit, path("output.rsv"));
   current(command(command_code::reservoir, 3, 1, 2));
   route_reservoir(s);
+  // Nothing flowed in: the watershed's reservoir net inflow is minus the release.
+  EXPECT_DOUBLE_EQ(s.watershed_sums.daily(watershed_vars::res_net_in), -86400);
+  EXPECT_EQ(s.watershed_sums.daily(watershed_vars::res_sed_deposit), 0);
   s.units.close_all();
   const std::string text = read_file("output.rsv");
   // "RES   ", the reservoir in 8, a blank, the day in 4, then 41 values of 12.
