@@ -184,12 +184,19 @@ void ConfigReader::act(const Command& c) {
       const std::int32_t first_month = line.i(4);
       const std::int32_t last_month = line.i(4);
       const std::int32_t source = line.i(4);
+      if (c.ic == 2) {
+        require_number(n, "transfer source reservoir number", dims.reservoir_dim);
+      } else {
+        require_number(n, "transfer source reach number", dims.reach_dim);
+      }
+      require_location(c.inum3, "transfer destination number");
       // The short layout has no slot field: its transfers name no window.
       if (s_.run_control.special_project_mode == 2) return;
       require_table_index(fig_.name(), line_, "transfer window slot", c.window_slot, 1,
                           s_.transfer_window.first_month.extent());
       s_.transfer_window.first_month(c.window_slot) = first_month;
       s_.transfer_window.last_month(c.window_slot) = last_month;
+      require_location(source, "transfer source storage location");
       s_.transfer_window.source_location(c.window_slot) = source;
       return;
     }

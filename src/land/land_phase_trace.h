@@ -1,7 +1,8 @@
 // An observer of the land phase for tests: when one is set, it is told the
 // name of every process as the land-phase driver and the subbasin summation
-// call it, and it may stand in for a process, which then does not run. No
-// observer is set in a normal run, and then a call costs one test.
+// call it (and of the reach and reservoir commands of the routing walk), and it may stand in for a
+// process, which then does not run. No observer is set in a normal run, and then a call costs one
+// test.
 #pragma once
 
 #include <string_view>

@@ -150,6 +150,8 @@ inline constexpr int et_mm = 7;
 // of the month, means of the months of the year.
 inline constexpr int tmp_mx = 8;
 inline constexpr int tmp_mn = 9;
+// Sediment settled in reservoirs (t) and reservoir inflow less outflow (m3).
+inline constexpr int res_sed_deposit = 11;
 inline constexpr int sed_t = 12;
 // Pond sums of the watershed that the end-of-run pond budget reads.
 inline constexpr int pond_sed_in = 13;
@@ -169,6 +171,7 @@ inline constexpr int wet_precip = 26;
 inline constexpr int wet_in = 27;
 inline constexpr int wet_out = 28;
 inline constexpr int pnd_net_in = 33;
+inline constexpr int res_net_in = 34;
 inline constexpr int sw_mm = 35;
 inline constexpr int snowmelt_mm = 36;
 inline constexpr int sublimation_mm = 37;

@@ -1,8 +1,11 @@
 #include "model/reach_rules.h"
 
 #include <cmath>
+#include <string>
 
 #include "core/numeric.h"
+#include "model/input_sources.h"
+#include "model/model_state.h"
 #include "model/table.h"
 
 namespace velk {
@@ -13,7 +16,43 @@ namespace {
 constexpr double celerity_factor = 1.6666666666666665;
 constexpr double km_per_h_factor = 0.2777777851363761;
 
+constexpr int main_channel = 2;
+constexpr int rating_columns = 13;
+
+// Refuses a main-channel value of 0 or less, naming the reach-file line it
+// came from.
+void require_positive(const ModelState& s, double value, const char* source_field, const char* what,
+                      std::int32_t reach) {
+  if (value > 0) return;
+  s.input_sources.refuse(source_field, reach,
+                         "reach " + std::to_string(reach) + ": main channel " + what + " is " +
+                             std::to_string(value) + "; it must be greater than 0");
+}
+
 }  // namespace
+
+ChannelShape main_channel_shape(const ModelState& s, std::int32_t reach) {
+  ChannelShape c;
+  c.width_m = s.channel_geometry.width_m.at(main_channel, reach);
+  c.depth_m = s.reach_state.main_channel_depth_m.at(reach);
+  c.slope = s.channel_geometry.slope.at(main_channel, reach);
+  c.manning_n = s.channel_geometry.manning_n.at(main_channel, reach);
+  c.length_km = s.reach_state.main_channel_length_km.at(reach);
+  c.side_slope = s.reach_state.main_channel_side_slope.at(reach);
+  return c;
+}
+
+void compute_channel_rating(ModelState& s, std::int32_t reach) {
+  const ChannelShape channel = main_channel_shape(s, reach);
+  require_positive(s, channel.depth_m, main_channel_depth_source, "depth", reach);
+  require_positive(s, channel.width_m, main_channel_width_source, "width", reach);
+  require_positive(s, channel.slope, main_channel_slope_source, "slope", reach);
+  require_positive(s, channel.manning_n, main_channel_manning_n_source, "Manning n", reach);
+  const std::array<double, rating_columns> rating = channel_rating(channel);
+  for (int k = 1; k <= rating_columns; ++k) {
+    s.reach_state.hydraulic_table.at(k, reach) = rating[k - 1];
+  }
+}
 
 double bounded_median_diameter_um(double read_um, double default_um) {
   if (read_um <= single(1e-6f)) return default_um;

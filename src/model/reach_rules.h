@@ -5,8 +5,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 namespace velk {
+
+struct ModelState;
 
 // Shares of sand, silt, clay and gravel in bank or bed material.
 struct MaterialShares {
@@ -66,5 +69,16 @@ struct BankfullValues {
 };
 
 BankfullValues bankfull_values(const std::array<double, 13>& rating, const ChannelShape& channel);
+
+// The main channel of a reach as the state holds it.
+ChannelShape main_channel_shape(const ModelState& s, std::int32_t reach);
+
+// Fills reach_state.hydraulic_table of the reach from its main channel: the
+// bankfull area, flow, bottom width and depth, and the velocity, celerity and
+// storage time at bankfull and at a tenth of bankfull depth. Throws
+// FileLayerError naming the reach, at the reach-file line of the value, when
+// its main channel has no positive depth, width, slope or Manning n (the
+// rating would divide by zero).
+void compute_channel_rating(ModelState& s, std::int32_t reach);
 
 }  // namespace velk

@@ -7,6 +7,7 @@
 #include "core/single.h"
 #include "model/model_state.h"
 #include "model/output_vars.h"
+#include "model/reach_rules.h"
 
 namespace velk {
 
@@ -63,6 +64,44 @@ SimpleBagnoldDay route_simple_bagnold_day(const SimpleBagnoldInputs& in) {
   return d;
 }
 
+ChannelDegradation degrade_channel(const ChannelDegradationInputs& in) {
+  ChannelDegradation d;
+  const double initial_fall_m = in.initial_slope * 1000 * in.initial_length_km;
+  if (!(initial_fall_m > in.depth_m - in.initial_depth_m) || !(in.passed_m3 > 1.4e6)) return d;
+  const double cut_m =
+      static_cast<float>(single(358.6f) * in.flow_depth_m * in.slope * in.erodibility);
+  d.changed = true;
+  d.depth_m = in.depth_m + cut_m;
+  d.width_m = d.depth_m * in.width_depth_ratio;
+  // A channel of no length keeps its slope.
+  d.slope =
+      in.length_km > 0 ? std::max(0.0001, in.slope - cut_m / (1000 * in.length_km)) : in.slope;
+  return d;
+}
+
+void apply_channel_degradation(ModelState& s, std::int32_t r) {
+  if (s.basin_parameters.channel_degradation != 1) return;
+  reach_state& rs = s.reach_state;
+  channel_geometry& g = s.channel_geometry;
+  const ChannelDegradation d = degrade_channel({
+      .depth_m = rs.main_channel_depth_m(r),
+      .slope = g.slope(2, r),
+      .length_km = rs.main_channel_length_km(r),
+      .flow_depth_m = s.reach_day.flow_depth_m,
+      .passed_m3 = rs.storage_m3(r) + s.reach_day.outflow_m3,
+      .erodibility = rs.channel_erodibility_factor(r),
+      .width_depth_ratio = rs.width_depth_ratio(r),
+      .initial_depth_m = rs.initial_depth_m(r),
+      .initial_slope = rs.initial_slope(r),
+      .initial_length_km = rs.initial_length_km(r),
+  });
+  if (!d.changed) return;
+  rs.main_channel_depth_m(r) = d.depth_m;
+  g.width_m(2, r) = d.width_m;
+  g.slope(2, r) = d.slope;
+  compute_channel_rating(s, r);
+}
+
 void route_sediment_simple_bagnold(ModelState& s) {
   const current_command& c = s.current_command;
   const std::int32_t r = c.inum1;
@@ -102,8 +141,7 @@ void route_sediment_simple_bagnold(ModelState& s) {
   e(o::tss_mg_l, r) = d.out_t * 1e6 / day.outflow_m3;
   rs.organic_n_from_erosion_kg(r) = rs.eroded_organic_n_mg_kg(r) * d.degraded_t * 0.001;
   rs.organic_p_from_erosion_kg(r) = rs.eroded_organic_p_mg_kg(r) * d.degraded_t * 0.001;
-  // Channel degradation (the deeper, wider, flatter channel and its new
-  // rating) is not executed yet.
+  apply_channel_degradation(s, r);
 }
 
 namespace {
@@ -440,7 +478,7 @@ void route_sediment_by_classes(ModelState& s, int code) {
   rs.floodplain_deposit_prev_t(r) = d.floodplain_deposit_t;
   rs.organic_n_from_erosion_kg(r) = rs.eroded_organic_n_mg_kg(r) * d.bank_t * 0.001;
   rs.organic_p_from_erosion_kg(r) = rs.eroded_organic_p_mg_kg(r) * d.bank_t * 0.001;
-  // Channel degradation is not executed yet.
+  apply_channel_degradation(s, r);
 }
 
 }  // namespace

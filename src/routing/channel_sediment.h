@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 namespace velk {
 
@@ -98,6 +99,35 @@ struct ClassRoutingDay {
   double tss_mg_l = 0;
 };
 ClassRoutingDay route_sediment_classes_day(const ClassRoutingInputs& in);
+
+// A main channel that the day's flow may cut deeper, wider and flatter.
+struct ChannelDegradationInputs {
+  double depth_m = 0;       // bankfull depth now
+  double slope = 0;         // main-channel slope now
+  double length_km = 0;     // main-channel length
+  double flow_depth_m = 0;  // of the day
+  double passed_m3 = 0;     // water that passed through the reach today
+  double erodibility = 0;   // channel erodibility factor
+  double width_depth_ratio = 0;
+  double initial_depth_m = 0;
+  double initial_slope = 0;
+  double initial_length_km = 0;
+};
+
+struct ChannelDegradation {
+  bool changed = false;
+  double depth_m = 0;
+  double width_m = 0;
+  double slope = 0;
+};
+
+// The downcut of one day: only while the channel has cut down less than its
+// initial fall (initial slope x initial length) and more than 1.4e6 m3 passed.
+ChannelDegradation degrade_channel(const ChannelDegradationInputs& in);
+
+// Applies the day's downcut to reach r when the basin lets channels degrade,
+// and recomputes the reach's rating from the new channel.
+void apply_channel_degradation(ModelState& s, std::int32_t r);
 
 void route_sediment_simple_bagnold(ModelState& s);
 void route_sediment_bed_bank_bagnold(ModelState& s);

@@ -219,17 +219,15 @@ void init_reservoir_day(ModelState& s) {
   d.sorbed_pesticide_in_mg = h.loads(v::sor_pst_mg, i);
 }
 
-void release_reservoir_daily(ModelState& s) {
-  const std::int32_t r = s.current_command.inum1;
-  reservoir_state& rs = s.reservoir_state;
-  reservoir_day& d = s.reservoir_day;
+namespace {
+
+// The reservoir's parameters of the month, its volume and sediment, and the
+// day's inflow as the day set-up left them.
+ReservoirDayInputs reservoir_day_inputs(const ModelState& s, std::int32_t r, double measured_cms) {
+  const reservoir_state& rs = s.reservoir_state;
+  const reservoir_day& d = s.reservoir_day;
   const std::int32_t m = s.simulation_clock.month;
-  const std::int32_t sub = rs.subbasin(r);
-  double measured_cms = 0;
-  if (rs.outflow_method(r) == 3) {
-    measured_cms = s.units.input(reservoir_daily_outflow_unit(r)).read_fixed().f(8, 2);
-  }
-  const ReservoirDay day = release_reservoir_day({
+  return {
       .outflow_method = rs.outflow_method(r),
       .month = m,
       .volume_m3 = rs.volume_m3(r),
@@ -237,7 +235,7 @@ void release_reservoir_daily(ModelState& s) {
       .inflow_m3 = d.inflow_m3,
       .sediment_in_t = d.sediment_in_t,
       .pet_mm = s.hru_day.pet_mm,
-      .precip_mm = s.subbasin_state.precip_mm(sub),
+      .precip_mm = s.subbasin_state.precip_mm(rs.subbasin(r)),
       .principal_volume_m3 = rs.principal_volume_m3(r),
       .emergency_volume_m3 = rs.emergency_volume_m3(r),
       .principal_area_ha = rs.principal_area_ha(r),
@@ -266,7 +264,23 @@ void release_reservoir_daily(ModelState& s) {
       .equilibrium_sediment_t_m3 = rs.equilibrium_sediment_t_m3(r),
       .settling_decay = rs.settling_decay(r),
       .settling_velocity_m_day = rs.settling_velocity(r),
-  });
+  };
+}
+
+// The day's rate (m3/s) of the measured daily outflow file, one line per
+// operating day.
+double read_measured_daily_outflow(ModelState& s, std::int32_t r) {
+  return s.units.input(reservoir_daily_outflow_unit(r)).read_fixed().f(8, 2);
+}
+
+}  // namespace
+
+void release_reservoir_daily(ModelState& s) {
+  const std::int32_t r = s.current_command.inum1;
+  reservoir_state& rs = s.reservoir_state;
+  reservoir_day& d = s.reservoir_day;
+  const double measured_cms = rs.outflow_method(r) == 3 ? read_measured_daily_outflow(s, r) : 0;
+  const ReservoirDay day = release_reservoir_day(reservoir_day_inputs(s, r, measured_cms));
   rs.volume_m3(r) = day.volume_m3;
   rs.sediment_t_m3(r) = day.sediment_t_m3;
   d.surface_area_ha = day.surface_area_ha;
@@ -277,6 +291,134 @@ void release_reservoir_daily(ModelState& s) {
   d.sediment_in_t = day.sediment_in_t;
   d.sediment_out_t = day.sediment_out_t;
   d.sediment_deposited_t = day.sediment_deposited_t;
+}
+
+ReservoirStep release_reservoir_step(const ReservoirDayInputs& in, const ReservoirStepInputs& st) {
+  ReservoirStep k;
+  const double n = st.steps > 0 ? st.steps : 1;
+  const double area_ha = in.area_coef * std::pow(std::max(st.volume_m3, 0.0), in.area_exp);
+  k.evaporation_m3 = in.pet_mm * 6.0 * area_ha / n;
+  k.seepage_m3 = area_ha * 240 * in.bottom_conductivity / n;
+  k.precip_m3 = area_ha * 10 * st.precip_mm;
+  double volume = st.volume_m3 + st.inflow_m3 - (k.evaporation_m3 + k.seepage_m3) + k.precip_m3;
+  const double mass_t = st.sediment_in_t + st.suspended_t;
+  if (volume < near_empty_m3) {
+    // What is left (or missing) goes to the seepage, then the evaporation;
+    // the sediment settles.
+    k.seepage_m3 += volume;
+    if (k.seepage_m3 < 0) {
+      k.evaporation_m3 += k.seepage_m3;
+      k.seepage_m3 = 0;
+    }
+    k.sediment_deposited_t = mass_t;
+    return k;
+  }
+  double c = std::max(0.0, mass_t / volume);
+  const double vp = in.principal_volume_m3;
+  const double ve = in.emergency_volume_m3;
+  double out = 0;
+  switch (in.outflow_method) {
+    case 0:
+      if (volume > vp) {
+        out = (std::max(0.0, volume - ve) +
+               std::min(in.avg_release_m3_day, std::min(volume, ve) - vp)) /
+              n;
+      }
+      break;
+    case 1:
+      out = in.measured_monthly_m3_day / n;
+      break;
+    case 2: {
+      double target = in.target_storage_m3;
+      if (target <= 0) {
+        target = in_flood_season(in.month, in.flood_season_first_month, in.flood_season_last_month)
+                     ? ve
+                     : vp + (ve - vp) * (0.5 - 0.5 * st.soil_wetness);
+      }
+      const std::int32_t nd = std::max(in.target_days, 1);
+      if (volume > target) out = (volume - target) / (nd * n);
+      break;
+    }
+    case 3:
+      out = in.measured_daily_cms * 86400 / n;
+      break;
+    default:
+      break;
+  }
+  out = std::max(out, in.min_outflow_m3_day / n);
+  if (in.max_outflow_m3_day > 0 && out > in.max_outflow_m3_day / n) out = in.max_outflow_m3_day / n;
+  if (volume - out < 0) {
+    out = volume;
+    volume = 0;
+  } else {
+    volume -= out;
+  }
+  const double use = std::max(in.water_use_m3_day, 0.0) / n;
+  const double removed = volume - use < 0 ? volume : use;
+  volume -= removed;
+  out += removed * in.water_use_return_fraction;
+  k.water_use_m3 = removed;
+  if (c > in.equilibrium_sediment_t_m3) {
+    c = (c - in.equilibrium_sediment_t_m3) * in.settling_decay + in.equilibrium_sediment_t_m3;
+  }
+  k.volume_m3 = volume;
+  k.sediment_t_m3 = c;
+  k.outflow_m3 = out;
+  k.sediment_out_t = out * c;
+  k.suspended_t = volume * c;
+  k.sediment_deposited_t = mass_t - (k.suspended_t + k.sediment_out_t);
+  return k;
+}
+
+void release_reservoir_subdaily(ModelState& s) {
+  const std::int32_t r = s.current_command.inum1;
+  const std::int32_t i = s.current_command.inum2;
+  const std::int32_t n = s.model_dimensions.steps_per_day;
+  reservoir_state& rs = s.reservoir_state;
+  reservoir_day& d = s.reservoir_day;
+  reservoir_substep& sub = s.reservoir_substep;
+  const hydrograph_store& h = s.hydrograph_store;
+  const std::int32_t basin = rs.subbasin(r);
+  const double measured_cms = rs.outflow_method(r) == 3 ? read_measured_daily_outflow(s, r) : 0;
+  const ReservoirDayInputs in = reservoir_day_inputs(s, r, measured_cms);
+  const double field_capacity = s.subbasin_state.field_capacity_water_mm(basin);
+  // A subbasin without soil water capacity counts as wet.
+  const double wetness = field_capacity > 0
+                             ? std::min(1.0, s.subbasin_state.soil_water_mm(basin) / field_capacity)
+                             : 1;
+  double volume = rs.volume_m3(r);
+  double c = rs.sediment_t_m3(r);
+  double suspended = c * volume;
+  d.inflow_m3 = d.outflow_m3 = d.sediment_in_t = d.sediment_out_t = 0;
+  d.evaporation_m3 = d.seepage_m3 = d.precip_m3 = d.sediment_deposited_t = 0;
+  for (std::int32_t k = 1; k <= n; ++k) {
+    sub.inflow_m3(k) = h.step_loads(v::water_m3, i, k);
+    sub.sediment_in_t(k) = h.step_loads(v::sediment_t, i, k);
+    const ReservoirStep step =
+        release_reservoir_step(in, {.steps = n,
+                                    .volume_m3 = volume,
+                                    .suspended_t = suspended,
+                                    .inflow_m3 = sub.inflow_m3(k),
+                                    .sediment_in_t = sub.sediment_in_t(k),
+                                    .precip_mm = s.subbasin_substep.precip_mm(basin, k),
+                                    .soil_wetness = wetness});
+    volume = step.volume_m3;
+    c = step.sediment_t_m3;
+    suspended = step.suspended_t;
+    sub.outflow_m3(k) = step.outflow_m3;
+    sub.sediment_out_t(k) = step.sediment_out_t;
+    d.inflow_m3 += sub.inflow_m3(k);
+    d.sediment_in_t += sub.sediment_in_t(k);
+    d.outflow_m3 += step.outflow_m3;
+    d.sediment_out_t += step.sediment_out_t;
+    d.evaporation_m3 += step.evaporation_m3;
+    d.seepage_m3 += step.seepage_m3;
+    d.precip_m3 += step.precip_m3;
+    d.sediment_deposited_t += step.sediment_deposited_t;
+  }
+  rs.volume_m3(r) = volume;
+  rs.sediment_t_m3(r) = c;
+  d.surface_area_ha = in.area_coef * std::pow(volume, in.area_exp);
 }
 
 namespace {
@@ -342,6 +484,32 @@ void add_reservoir_output_sums(ModelState& s, std::int32_t r, std::int32_t i) {
   m(ro::res_no3_ppm, r) += rs.nitrate_kg(r) * per_l;
   m(ro::res_no2_ppm, r) += rs.nitrite_kg(r) * per_l;
   m(ro::res_nh3_ppm, r) += rs.ammonia_kg(r) * per_l;
+  Table<double, 1>& w = s.watershed_sums.daily;
+  w(watershed_vars::res_sed_deposit) += d.sediment_deposited_t;
+  w(watershed_vars::res_net_in) += d.inflow_m3 - d.outflow_m3;
+}
+
+// The step values of the output location: the steps' water and sediment, the
+// day's nutrients, pesticides and inflowing metals and sediment classes in
+// equal shares, the steps' bacteria as they entered.
+void store_reservoir_step_outflows(ModelState& s, std::int32_t i, std::int32_t o) {
+  const std::int32_t n = s.model_dimensions.steps_per_day;
+  if (n <= 0) return;
+  Table<double, 3>& step = s.hydrograph_store.step_loads;
+  const Table<double, 2>& loads = s.hydrograph_store.loads;
+  for (std::int32_t k = 1; k <= n; ++k) {
+    step(v::water_temp_degc, o, k) = 0;
+    step(v::water_m3, o, k) = s.reservoir_substep.outflow_m3(k);
+    step(v::sediment_t, o, k) = s.reservoir_substep.sediment_out_t(k);
+    for (int c : {v::org_n_kg, v::org_p_kg, v::no3_kg, v::min_p_kg, v::sol_pst_mg, v::sor_pst_mg,
+                  v::chla_kg, v::nh4_kg, v::no2_kg}) {
+      step(c, o, k) = loads(c, o) / n;
+    }
+    for (int c : {v::spare_08, v::spare_09, v::spare_10, v::cbod_kg, v::disox_kg})
+      step(c, o, k) = 0;
+    for (int c : {v::bact_p, v::bact_lp}) step(c, o, k) = step(c, i, k);
+    for (int c = v::cmetal1_kg; c <= v::gravel_t; ++c) step(c, o, k) = loads(c, i) / n;
+  }
 }
 
 // The unit of the daily reservoir rows, or 0 when this run prints none.
@@ -425,9 +593,14 @@ void route_reservoir(ModelState& s) {
     for (int c = 1; c <= v::count; ++c) loads(c, o) = loads(c, i);
     return;
   }
-  // Irrigation from the reservoir, the sub-daily release and the reservoir
-  // nutrients and pesticides are not executed yet.
-  if (s.basin_parameters.rainfall_runoff_routing_option == 0) release_reservoir_daily(s);
+  // Irrigation from the reservoir and the reservoir nutrients and pesticides
+  // are not executed yet.
+  const bool subdaily = s.basin_parameters.rainfall_runoff_routing_option > 0;
+  if (subdaily) {
+    release_reservoir_subdaily(s);
+  } else {
+    release_reservoir_daily(s);
+  }
   seep_to_shallow_aquifers(s, rs.subbasin(r));
   const reservoir_day& d = s.reservoir_day;
   loads(v::water_m3, o) = d.outflow_m3;
@@ -442,6 +615,7 @@ void route_reservoir(ModelState& s) {
   loads(v::nh4_kg, o) = d.nh4_out_kg;
   loads(v::no2_kg, o) = d.no2_out_kg;
   for (int c = v::bact_p; c <= v::cmetal3_kg; ++c) loads(c, o) = loads(c, i);
+  if (subdaily) store_reservoir_step_outflows(s, i, o);
   if (clock.year_index > s.run_control.skip_years) {
     add_reservoir_output_sums(s, r, i);
     if (s.run_control.print_frequency == 1) write_reservoir_day_row(s, r, i);

@@ -70,10 +70,43 @@ bool in_flood_season(std::int32_t m, std::int32_t first, std::int32_t last);
 // evaporation + seepage + (1 - return fraction) x water use + volume after.
 ReservoirDay release_reservoir_day(const ReservoirDayInputs& in);
 
+// One sub-daily step of a reservoir: the step's water and sediment entering,
+// the reservoir before the step.
+struct ReservoirStepInputs {
+  std::int32_t steps = 1;    // steps of the day
+  double volume_m3 = 0;      // before the step
+  double suspended_t = 0;    // sediment in suspension before the step
+  double inflow_m3 = 0;      // of the step
+  double sediment_in_t = 0;  // of the step
+  double precip_mm = 0;      // of the subbasin in the step
+  double soil_wetness = 0;   // min(1, soil water / field capacity) of the subbasin
+};
+
+struct ReservoirStep {
+  double volume_m3 = 0;
+  double sediment_t_m3 = 0;
+  double suspended_t = 0;  // left in suspension for the next step
+  double outflow_m3 = 0;
+  double sediment_out_t = 0;
+  double sediment_deposited_t = 0;
+  double precip_m3 = 0;
+  double evaporation_m3 = 0;
+  double seepage_m3 = 0;
+  double water_use_m3 = 0;  // water removed by use, before its return share
+};
+
+// The step balance: volume before + inflow + precipitation = outflow +
+// evaporation + seepage + (1 - return fraction) x water use + volume after;
+// suspended before + sediment in = out + deposited + suspended after. The
+// reservoir's parameters come from `in` (its volume, sediment and inflow
+// fields are not read); outflow method 3 reads in.measured_daily_cms.
+ReservoirStep release_reservoir_step(const ReservoirDayInputs& in, const ReservoirStepInputs& step);
+
 // Routes location current_command.inum2 through reservoir current_command.inum1
 // into location current_command.ic.
 void route_reservoir(ModelState& s);
 void init_reservoir_day(ModelState& s);
 void release_reservoir_daily(ModelState& s);
+void release_reservoir_subdaily(ModelState& s);
 
 }  // namespace velk

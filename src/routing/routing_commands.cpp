@@ -1,6 +1,7 @@
 #include "routing/routing_commands.h"
 
 #include "land/land_phase_driver.h"
+#include "land/land_phase_trace.h"
 #include "model/model_state.h"
 #include "routing/hydrograph_operations.h"
 #include "routing/inlet_records.h"
@@ -46,13 +47,13 @@ bool execute_command(ModelState& s) {
       }
       break;
     case command_code::route:
-      route_reach(s);
+      VELK_LAND_PROCESS(route_reach, s);
       // The two in-reach storage structures act on sub-daily steps; they are
       // not executed yet.
       totals_and_flow_output(s);
       break;
     case command_code::reservoir:
-      route_reservoir(s);
+      VELK_LAND_PROCESS(route_reservoir, s);
       accumulate_hydrograph_totals(s);
       break;
     case command_code::add:

@@ -1,5 +1,3 @@
-#include "run/concentration_times.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -17,37 +15,14 @@ namespace velk {
 
 namespace {
 
-constexpr int tributary = 1;
-constexpr int main_channel = 2;
-constexpr int rating_columns = 13;
-
-ChannelShape main_channel_shape(const ModelState& s, std::int32_t reach) {
-  ChannelShape c;
-  c.width_m = s.channel_geometry.width_m.at(main_channel, reach);
-  c.depth_m = s.reach_state.main_channel_depth_m.at(reach);
-  c.slope = s.channel_geometry.slope.at(main_channel, reach);
-  c.manning_n = s.channel_geometry.manning_n.at(main_channel, reach);
-  c.length_km = s.reach_state.main_channel_length_km.at(reach);
-  c.side_slope = s.reach_state.main_channel_side_slope.at(reach);
-  return c;
-}
-
-// Refuses a main-channel value of 0 or less, naming the reach-file line it
-// came from.
-void require_positive(const ModelState& s, double value, const char* source_field, const char* what,
-                      std::int32_t reach) {
-  if (value > 0) return;
-  s.input_sources.refuse(source_field, reach,
-                         "reach " + std::to_string(reach) + ": main channel " + what + " is " +
-                             std::to_string(value) + "; it must be greater than 0");
-}
-
 // The rating array as stored in reach_state.hydraulic_table (column 1 first).
-std::array<double, rating_columns> stored_rating(const ModelState& s, std::int32_t reach) {
-  std::array<double, rating_columns> t{};
-  for (int k = 1; k <= rating_columns; ++k) t[k - 1] = s.reach_state.hydraulic_table(k, reach);
+std::array<double, 13> stored_rating(const ModelState& s, std::int32_t reach) {
+  std::array<double, 13> t{};
+  for (int k = 1; k <= 13; ++k) t[k - 1] = s.reach_state.hydraulic_table(k, reach);
   return t;
 }
+
+constexpr int tributary = 1;
 
 // Ordinates of the subbasin's sub-daily unit hydrograph, normalised to sum 1;
 // returns their count.
@@ -89,18 +64,6 @@ int build_unit_hydrograph(ModelState& s, std::int32_t sub, const UnitHydrographT
 }
 
 }  // namespace
-
-void compute_channel_rating(ModelState& s, std::int32_t reach) {
-  const ChannelShape channel = main_channel_shape(s, reach);
-  require_positive(s, channel.depth_m, main_channel_depth_source, "depth", reach);
-  require_positive(s, channel.width_m, main_channel_width_source, "width", reach);
-  require_positive(s, channel.slope, main_channel_slope_source, "slope", reach);
-  require_positive(s, channel.manning_n, main_channel_manning_n_source, "Manning n", reach);
-  const std::array<double, rating_columns> rating = channel_rating(channel);
-  for (int k = 1; k <= rating_columns; ++k) {
-    s.reach_state.hydraulic_table.at(k, reach) = rating[k - 1];
-  }
-}
 
 void compute_concentration_times(ModelState& s) {
   auto& h = s.hru_state;

@@ -6,7 +6,7 @@
 #include "model/seed_rules.h"
 #include "model/table.h"
 #include "routing/routing_commands.h"
-#include "run/concentration_times.h"
+#include "model/reach_rules.h"
 #include "run/setup.h"
 
 // The run-start state is driven by the field declarations: every field with a

@@ -120,7 +120,7 @@ TEST_F(OwnedState, OneDimensionalExtents) {
       {&r.reach_state.bankfull_flow_m3_s, 4},      // subbasin_dim
       {&r.reach_substep.transmission_loss_m3, 5},  // steps_per_day
       {&r.reservoir_state.volume_m3, 2},           // reservoir_dim
-      {&r.reservoir_substep.volume_m3, 5},
+      {&r.reservoir_substep.sediment_out_t, 5},
       {&r.plant_db_record.max_lai, 7},
       {&r.tillage_db_record.mixing_depth_mm, 3},
       {&r.pesticide_db_record.koc, 4},

@@ -8,7 +8,10 @@
 #include <string>
 
 #include "../support/budget.h"
+#include "../support/small_state.h"
 #include "core/single.h"
+#include "model/model_state.h"
+#include "model/reach_rules.h"
 
 namespace velk {
 namespace {
@@ -192,6 +195,94 @@ TEST(ClassSedimentRouting, AZeroGrainSizeGivesNoCapacity) {
     EXPECT_FALSE(std::isnan(d.out_t)) << code;
     EXPECT_EQ(d.bank_t, 0) << code;
     EXPECT_LE(d.out_t, 10) << code;
+  }
+}
+
+// A 2 m deep channel of slope 0.001 and 10 km (an initial fall of 10 m) on a
+// day of 1.5 m flow depth and erodibility 0.5: the cut is
+// 358.6 x 1.5 x 0.001 x 0.5 = 0.26895 m (in single precision).
+ChannelDegradationInputs degrading_day() {
+  return {.depth_m = 2,
+          .slope = 0.001,
+          .length_km = 10,
+          .flow_depth_m = 1.5,
+          .passed_m3 = 2e6,
+          .erodibility = 0.5,
+          .width_depth_ratio = 3.5,
+          .initial_depth_m = 2,
+          .initial_slope = 0.001,
+          .initial_length_km = 10};
+}
+
+TEST(ChannelDegradation, CutsDeeperWiderAndFlatterWhileTheFallAndTheFlowAllow) {
+  // 358.6 (single) = 358.6000061; x 0.00075 = 0.2689500046, to single precision:
+  const double cut = 0.26895001530647278;
+  struct Case {
+    const char* name;
+    ChannelDegradationInputs in;
+    bool changed;
+    double depth, width, slope;
+  };
+  ChannelDegradationInputs small_flow = degrading_day();
+  small_flow.passed_m3 = 1.4e6;
+  ChannelDegradationInputs cut_out = degrading_day();
+  cut_out.depth_m = 12;  // the channel has cut down its whole initial fall
+  ChannelDegradationInputs nearly_cut_out = degrading_day();
+  nearly_cut_out.depth_m = 11.9;
+  ChannelDegradationInputs flat = degrading_day();
+  flat.slope = 0.0001;
+  flat.erodibility = 5;  // the same cut on a flatter channel
+  const Case cases[] = {
+      {"wet day", degrading_day(), true, 2 + cut, (2 + cut) * 3.5, 0.001 - cut / 10000},
+      {"1.4e6 m3 is not enough", small_flow, false, 0, 0, 0},
+      {"fall used up", cut_out, false, 0, 0, 0},
+      {"fall nearly used up", nearly_cut_out, true, 11.9 + cut, (11.9 + cut) * 3.5,
+       0.001 - cut / 10000},
+      {"slope floor", flat, true, 2 + cut, (2 + cut) * 3.5, 0.0001},
+  };
+  for (const Case& c : cases) {
+    const ChannelDegradation d = degrade_channel(c.in);
+    EXPECT_EQ(d.changed, c.changed) << c.name;
+    if (!c.changed) continue;
+    EXPECT_NEAR(d.depth_m, c.depth, 1e-12) << c.name;
+    EXPECT_NEAR(d.width_m, c.width, 1e-12) << c.name;
+    EXPECT_NEAR(d.slope, c.slope, 1e-15) << c.name;
+  }
+}
+
+TEST(ChannelDegradation, TheReachTakesTheNewChannelAndItsRatingOnlyWhenTheBasinAllowsIt) {
+  for (int option : {0, 1}) {
+    auto state = testing::small_state({});
+    ModelState& s = *state;
+    const std::int32_t r = 1;
+    s.basin_parameters.channel_degradation = option;
+    s.reach_state.main_channel_depth_m(r) = 2;
+    s.reach_state.initial_depth_m(r) = 2;
+    s.reach_state.main_channel_length_km(r) = 10;
+    s.reach_state.initial_length_km(r) = 10;
+    s.reach_state.initial_slope(r) = 0.001;
+    s.reach_state.width_depth_ratio(r) = 3.5;
+    s.reach_state.channel_erodibility_factor(r) = 0.5;
+    s.reach_state.main_channel_side_slope(r) = 2;
+    s.channel_geometry.width_m(2, r) = 7;
+    s.channel_geometry.slope(2, r) = 0.001;
+    s.channel_geometry.manning_n(2, r) = 0.04;
+    s.reach_state.storage_m3(r) = 5e5;
+    s.reach_day.outflow_m3 = 1.5e6;
+    s.reach_day.flow_depth_m = 1.5;
+    compute_channel_rating(s, r);
+    const double area_before = s.reach_state.hydraulic_table(1, r);
+    apply_channel_degradation(s, r);
+    const double depth = option == 1 ? 2 + 0.26895001530647278 : 2;
+    EXPECT_NEAR(s.reach_state.main_channel_depth_m(r), depth, 1e-12) << option;
+    EXPECT_NEAR(s.channel_geometry.width_m(2, r), option == 1 ? depth * 3.5 : 7, 1e-12) << option;
+    // The rating follows the channel: its bankfull depth and a larger area.
+    EXPECT_NEAR(s.reach_state.hydraulic_table(7, r), depth, 1e-12) << option;
+    if (option == 1) {
+      EXPECT_GT(s.reach_state.hydraulic_table(1, r), area_before);
+    } else {
+      EXPECT_EQ(s.reach_state.hydraulic_table(1, r), area_before);
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include "../support/budget.h"
 #include "fileio/unit_numbers.h"
 #include "model/model_state.h"
+#include "model/output_vars.h"
 #include "routing_test_support.h"
 
 namespace velk {
@@ -220,6 +221,9 @@ TEST_F(ReservoirCommand, ADailyRowGoesToTheReservoirFileInDailyPrintMode) {
   s.units.open_output(reservoir_output_unit, path("output.rsv"));
   current(command(command_code::reservoir, 3, 1, 2));
   route_reservoir(s);
+  // Nothing flowed in: the watershed's reservoir net inflow is minus the release.
+  EXPECT_DOUBLE_EQ(s.watershed_sums.daily(watershed_vars::res_net_in), -86400);
+  EXPECT_EQ(s.watershed_sums.daily(watershed_vars::res_sed_deposit), 0);
   s.units.close_all();
   const std::string text = read_file("output.rsv");
   // "RES   ", the reservoir in 8, a blank, the day in 4, then 41 values of 12.
@@ -228,6 +232,151 @@ TEST_F(ReservoirCommand, ADailyRowGoesToTheReservoirFileInDailyPrintMode) {
   EXPECT_EQ(text.substr(19 + 2 * 12, 12), "  0.1000E+01");  // 1 m3/s out
   EXPECT_EQ(text.size(), 19 + 41 * 12 + 5 + 1);
   EXPECT_EQ(text.substr(19 + 41 * 12), " 2000\n");
+}
+
+// Sub-daily steps: every step closes water and sediment for every method over
+// wet and dry steps down to an empty reservoir.
+TEST(ReservoirSteps, EveryStepClosesWaterAndSedimentForEveryMethod) {
+  for (std::int32_t method = 0; method <= 5; ++method) {
+    ReservoirDayInputs in = reservoir(method);
+    in.water_use_m3_day = 4e5;  // empties the reservoir within the dry steps
+    ReservoirStepInputs st{.steps = 4, .volume_m3 = 1.2e6, .suspended_t = 120, .soil_wetness = 0.5};
+    for (int k = 1; k <= 40; ++k) {
+      const bool wet = k <= 8;
+      st.inflow_m3 = wet ? 6e4 : 0;
+      st.sediment_in_t = wet ? 3 : 0;
+      st.precip_mm = wet ? 2 : 0;
+      const ReservoirStep r = release_reservoir_step(in, st);
+      const std::string entity = "reservoir step, method " + std::to_string(method);
+      testing::expect_budget_closes({.balance = "water",
+                                     .entity = entity.c_str(),
+                                     .number = method,
+                                     .day = k,
+                                     .terms = {{"before", st.volume_m3, BudgetSide::in},
+                                               {"inflow", st.inflow_m3, BudgetSide::in},
+                                               {"precip", r.precip_m3, BudgetSide::in},
+                                               {"outflow", r.outflow_m3, BudgetSide::out},
+                                               {"evap", r.evaporation_m3, BudgetSide::out},
+                                               {"seep", r.seepage_m3, BudgetSide::out},
+                                               {"use kept", r.water_use_m3 * 0.8, BudgetSide::out},
+                                               {"after", r.volume_m3, BudgetSide::out}}});
+      testing::expect_budget_closes(
+          {.balance = "sediment",
+           .entity = entity.c_str(),
+           .number = method,
+           .day = k,
+           .terms = {{"suspended before", st.suspended_t, BudgetSide::in},
+                     {"in", st.sediment_in_t, BudgetSide::in},
+                     {"out", r.sediment_out_t, BudgetSide::out},
+                     {"deposited", r.sediment_deposited_t, BudgetSide::out},
+                     {"suspended after", r.suspended_t, BudgetSide::out}}});
+      EXPECT_GE(r.volume_m3, 0);
+      EXPECT_GE(r.outflow_m3, 0);
+      st.volume_m3 = r.volume_m3;
+      st.suspended_t = r.suspended_t;
+    }
+    EXPECT_EQ(st.volume_m3, 0) << method;
+    EXPECT_EQ(st.suspended_t, 0) << method;
+  }
+}
+
+TEST(ReservoirSteps, StepReleasesByMethodWorkedByHand) {
+  struct Case {
+    std::int32_t method;
+    std::int32_t month;
+    double min_outflow_m3_day;
+    double release_m3;
+  };
+  // 1.2e6 m3 between the spillways (1e6 and 1.5e6), four steps, no losses:
+  // 0: min(2e4, 2e5) / 4; 1: 3e4 / 4; 2 outside the flood season at half
+  // wetness: target 1e6 + 5e5 x 0.25, (1.2e6 - 1.125e6) / (5 x 4); in it:
+  // the emergency volume is above the water; 3: 0.2 x 86400 / 4; 4 and 5:
+  // nothing but the minimum outflow.
+  const Case cases[] = {{0, 6, 0, 5000}, {1, 6, 0, 7500},    {2, 12, 0, 3750}, {2, 6, 0, 0},
+                        {3, 6, 0, 4320}, {4, 6, 8000, 2000}, {5, 6, 0, 0}};
+  for (const Case& c : cases) {
+    ReservoirDayInputs in = reservoir(c.method);
+    in.month = c.month;
+    in.pet_mm = 0;
+    in.bottom_conductivity = 0;
+    in.water_use_m3_day = 0;
+    in.min_outflow_m3_day = c.min_outflow_m3_day;
+    const ReservoirStep r = release_reservoir_step(
+        in, {.steps = 4, .volume_m3 = 1.2e6, .suspended_t = 0, .soil_wetness = 0.5});
+    EXPECT_DOUBLE_EQ(r.outflow_m3, c.release_m3) << c.method << " month " << c.month;
+    EXPECT_DOUBLE_EQ(r.volume_m3, 1.2e6 - c.release_m3) << c.method;
+  }
+}
+
+TEST(ReservoirSteps, SedimentMixesSettlesAndLeavesWithTheRelease) {
+  // 8e5 m3 holding 80 t takes 1e4 m3 and 1 t and releases 3e4 / 4 m3:
+  // c = 81 / 810000 = 1e-4 t/m3, settled to (1e-4 - 1e-5) x 0.3 + 1e-5 = 3.7e-5.
+  ReservoirDayInputs in = reservoir(1);
+  in.pet_mm = 0;
+  in.bottom_conductivity = 0;
+  in.water_use_m3_day = 0;
+  const ReservoirStep r = release_reservoir_step(
+      in, {.steps = 4, .volume_m3 = 8e5, .suspended_t = 80, .inflow_m3 = 1e4, .sediment_in_t = 1});
+  EXPECT_DOUBLE_EQ(r.volume_m3, 802500);
+  EXPECT_NEAR(r.sediment_t_m3, 3.7e-5, 1e-18);
+  EXPECT_NEAR(r.sediment_out_t, 7500 * 3.7e-5, 1e-12);
+  EXPECT_NEAR(r.suspended_t, 802500 * 3.7e-5, 1e-9);
+  EXPECT_NEAR(r.sediment_deposited_t, 81 - 810000 * 3.7e-5, 1e-9);
+}
+
+class SubdailyReservoir : public testing::RoutingTest {
+ protected:
+  SubdailyReservoir() : RoutingTest({.steps_per_day = 4, .command_lines = 8}) {
+    s.basin_parameters.rainfall_runoff_routing_option = 1;
+    reservoir_state& rs = s.reservoir_state;
+    rs.start_year(1) = 1990;
+    rs.subbasin(1) = 1;
+    rs.volume_m3(1) = 8e5;
+    rs.principal_volume_m3(1) = 1e6;
+    rs.emergency_volume_m3(1) = 1.5e6;
+    rs.target_days(1) = 1;
+  }
+};
+
+TEST_F(SubdailyReservoir, TheOutputStepsCarryTheStepReleasesAndTheDaySharesOfTheLoads) {
+  namespace v = routed_vars;
+  s.reservoir_state.outflow_method(1) = 1;
+  s.reservoir_state.measured_monthly_outflow(1, 1, 1) = 86400;
+  current(command(command_code::reservoir, 3, 1, 2));
+  for (int k = 1; k <= 4; ++k) {
+    s.hydrograph_store.step_loads(v::water_m3, 2, k) = 1000 * k;
+    s.hydrograph_store.step_loads(v::bact_p, 2, k) = k;
+  }
+  load(v::water_m3, 2) = 10000;
+  load(v::cmetal1_kg, 2) = 8;
+  load(v::sand_t, 2) = 4;
+  route_reservoir(s);
+  const reservoir_day& d = s.reservoir_day;
+  EXPECT_DOUBLE_EQ(d.inflow_m3, 10000);  // the sum of the steps
+  EXPECT_DOUBLE_EQ(d.outflow_m3, 86400);
+  EXPECT_DOUBLE_EQ(load(v::water_m3, 3), 86400);
+  EXPECT_DOUBLE_EQ(s.reservoir_state.volume_m3(1), 8e5 + 10000 - 86400);
+  for (int k = 1; k <= 4; ++k) {
+    const auto step = [&](int c) { return s.hydrograph_store.step_loads(c, 3, k); };
+    EXPECT_DOUBLE_EQ(step(v::water_m3), 21600) << k;
+    EXPECT_DOUBLE_EQ(step(v::bact_p), k) << k;
+    EXPECT_DOUBLE_EQ(step(v::cmetal1_kg), 2) << k;
+    EXPECT_DOUBLE_EQ(step(v::sand_t), 1) << k;
+    EXPECT_EQ(step(v::cbod_kg), 0) << k;
+  }
+}
+
+TEST_F(SubdailyReservoir, MeasuredDailyOutflowIsReadOncePerDay) {
+  namespace v = routed_vars;
+  s.reservoir_state.outflow_method(1) = 3;
+  write_file("res1.day", "title\n    1.50\n     250\n");
+  s.units.open_input(reservoir_daily_outflow_unit(1), path("res1.day")).skip_lines(1);
+  current(command(command_code::reservoir, 3, 1, 2));
+  route_reservoir(s);
+  EXPECT_DOUBLE_EQ(load(v::water_m3, 3), 1.5 * 86400);
+  route_reservoir(s);
+  EXPECT_DOUBLE_EQ(load(v::water_m3, 3), 2.5 * 86400);
+  EXPECT_DOUBLE_EQ(s.hydrograph_store.step_loads(v::water_m3, 3, 4), 2.5 * 86400 / 4);
 }
 
 }  // namespace

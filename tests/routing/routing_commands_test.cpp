@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "land/land_phase_fixture.h"
@@ -91,7 +92,8 @@ TEST_F(RoutingCommands, TheCommandBeingExecutedHoldsEveryFieldOfItsLine) {
 TEST_F(RoutingCommands, SkippingTheLandPhaseRunsNoHru) {
   s.basin_parameters.skip_land_phase = 1;
   run_routing_commands(s);
-  EXPECT_TRUE(calls.empty());
+  // Only the route command runs.
+  EXPECT_EQ(calls, (std::vector<std::string>{"route_reach"}));
 }
 
 TEST_F(RoutingCommands, AnEmptyTableRunsNothing) {

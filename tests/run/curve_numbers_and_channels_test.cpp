@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "run/concentration_times.h"
+#include "model/reach_rules.h"
 #include "land/curve_number_parameters.h"
 #include "run/setup_stages.h"
 #include "support/setup_state.h"

@@ -8,7 +8,7 @@
 #include "fileio/file_error.h"
 #include "land/curve_number_parameters.h"
 #include "model/model_state.h"
-#include "run/concentration_times.h"
+#include "model/reach_rules.h"
 #include "run/setup_stages.h"
 #include "support/setup_state.h"
 
