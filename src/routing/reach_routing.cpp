@@ -7,6 +7,14 @@
 #include "model/model_state.h"
 #include "model/output_vars.h"
 #include "routing/channel_sediment.h"
+#include "routing/instream_kinetics.h"
+#include "routing/instream_quality_option2.h"
+#include "routing/muskingum.h"
+#include "routing/reach_bacteria.h"
+#include "routing/reach_mixing.h"
+#include "routing/reach_pesticide.h"
+#include "routing/source_irrigation.h"
+#include "routing/subdaily_channel_sediment.h"
 #include "routing/variable_storage.h"
 #include "routing/water_temperature.h"
 
@@ -17,7 +25,12 @@ namespace {
 namespace v = routed_vars;
 namespace o = reach_output_vars;
 
+// Channel flow routing methods and in-stream water quality options of the basin.
 constexpr int routing_variable_storage = 0;
+constexpr int routing_muskingum = 1;
+constexpr int instream_mixing_only = 0;
+constexpr int instream_kinetics = 1;
+constexpr int instream_option2 = 2;
 
 bool is_subdaily_run(const ModelState& s) {
   return s.basin_parameters.rainfall_runoff_routing_option > 0;
@@ -86,14 +99,16 @@ void route_sediment(ModelState& s, std::int32_t r) {
   reach_day& d = s.reach_day;
   const bool own_inflow = c.inum2 == c.inum1 && s.run_control.own_inflow_sediment_routing == 0;
   if (is_subdaily_run(s)) {
-    // The sub-daily channel sediment routing is not executed yet; the
-    // sediment of the own-inflow case passes as silt.
-    if (!own_inflow) return;
+    // The own inflow's sediment passes as silt; any other is routed step by
+    // step. Either way the day's sediment is the sum of the steps with flow.
     const std::int32_t n = s.model_dimensions.steps_per_day;
     reach_substep& step = s.reach_substep;
+    if (!own_inflow) route_sediment_subdaily(s);
     for (std::int32_t k = 1; k <= n; ++k) {
       if (step.outflow_m3(k) > 0 && step.depth_m(k) > 0) {
-        step.sediment_out_t(k) = s.hydrograph_store.step_loads(v::sediment_t, c.inum2, k) * keep;
+        if (own_inflow) {
+          step.sediment_out_t(k) = s.hydrograph_store.step_loads(v::sediment_t, c.inum2, k) * keep;
+        }
         d.sediment_out_t += step.sediment_out_t(k);
         d.silt_out_t += step.sediment_out_t(k);
       }
@@ -127,6 +142,45 @@ void route_sediment(ModelState& s, std::int32_t r) {
     default:
       break;
   }
+}
+
+// The channel flow routine of the basin's routing method and the run's time
+// step; any other method routes no water and the reach keeps its storage.
+void route_reach_water(ModelState& s) {
+  const bool subdaily = is_subdaily_run(s);
+  switch (s.basin_parameters.routing_method) {
+    case routing_variable_storage:
+      if (subdaily) {
+        route_reach_variable_storage_subdaily(s);
+      } else {
+        route_reach_variable_storage_daily(s);
+      }
+      break;
+    case routing_muskingum:
+      if (subdaily) {
+        route_reach_muskingum_subdaily(s);
+      } else {
+        route_reach_muskingum_daily(s);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// The in-stream water quality of the basin's option, then the pesticide.
+void route_reach_quality(ModelState& s) {
+  const std::int32_t option = s.basin_parameters.instream_water_quality;
+  if (is_subdaily_run(s)) {
+    if (option == instream_mixing_only) mix_reach_quality_subdaily(s);
+    if (option == instream_kinetics) simulate_reach_quality_qual2e_subdaily(s);
+    route_reach_pesticide_subdaily(s);
+    return;
+  }
+  if (option == instream_mixing_only) mix_reach_quality_daily(s);
+  if (option == instream_kinetics) simulate_reach_quality_qual2e_daily(s);
+  if (option == instream_option2) simulate_reach_quality_option2_daily(s);
+  route_reach_pesticide_daily(s);
 }
 
 }  // namespace
@@ -179,11 +233,7 @@ void route_reach(ModelState& s) {
   reach_state& rs = s.reach_state;
   rs.ch_vel(r) = 0;
   rs.water_depth_m(r) = 0;
-  if (s.basin_parameters.routing_method == routing_variable_storage && !is_subdaily_run(s)) {
-    route_reach_variable_storage_daily(s);
-  }
-  // Muskingum and the sub-daily methods are not executed yet: the reach then
-  // routes no water and keeps its storage.
+  route_reach_water(s);
   rs.water_depth_m(r) = s.reach_day.flow_depth_m;
   if (rs.hold_outflow_flag(r) == 1) {
     rs.storage_m3(r) += s.reach_day.outflow_m3;
@@ -203,8 +253,9 @@ void route_reach(ModelState& s) {
   rs.organic_n_from_erosion_kg(r) = 0;
   rs.organic_p_from_erosion_kg(r) = 0;
   route_sediment(s, r);
-  // Water quality, pesticides, bacteria and irrigation from the reach are not
-  // executed yet.
+  route_reach_quality(s);
+  route_reach_bacteria(s);
+  auto_irrigate_from_reach(s);
   remove_reach_water_use(s);
   compute_water_temperature(s, r);
   store_reach_outflow_hydrograph(s);

@@ -8,6 +8,8 @@
 #include "fileio/unit_numbers.h"
 #include "model/model_state.h"
 #include "model/output_vars.h"
+#include "routing/reservoir_quality.h"
+#include "routing/source_irrigation.h"
 
 namespace velk {
 
@@ -593,14 +595,15 @@ void route_reservoir(ModelState& s) {
     for (int c = 1; c <= v::count; ++c) loads(c, o) = loads(c, i);
     return;
   }
-  // Irrigation from the reservoir and the reservoir nutrients and pesticides
-  // are not executed yet.
+  auto_irrigate_from_reservoir(s);
   const bool subdaily = s.basin_parameters.rainfall_runoff_routing_option > 0;
   if (subdaily) {
     release_reservoir_subdaily(s);
   } else {
     release_reservoir_daily(s);
   }
+  simulate_reservoir_nutrients(s);
+  simulate_reservoir_pesticide(s);
   seep_to_shallow_aquifers(s, rs.subbasin(r));
   const reservoir_day& d = s.reservoir_day;
   loads(v::water_m3, o) = d.outflow_m3;

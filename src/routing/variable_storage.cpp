@@ -152,4 +152,8 @@ void route_reach_variable_storage_daily(ModelState& s) {
   }
 }
 
+void route_reach_variable_storage_subdaily(ModelState&) {
+  // Does nothing yet.
+}
+
 }  // namespace velk

@@ -59,5 +59,8 @@ VariableStorageDay route_variable_storage_day(const VariableStorageInputs& in);
 
 // Routes reach current_command.inum1 for the day into the reach-day values.
 void route_reach_variable_storage_daily(ModelState& s);
+// Routes the day's water of reach current_command.inum1 in sub-daily steps over
+// the variable-storage channel.
+void route_reach_variable_storage_subdaily(ModelState& s);
 
 }  // namespace velk
