@@ -201,6 +201,34 @@ TEST_F(LandBacteria, WithoutAnEnrichmentRatioNoBacteriaLeaveWithSediment) {
   EXPECT_EQ(h.bact_p_soil_sorbed(hru), 600);
 }
 
+// Fault mended: the shares of runoff, sediment and percolation divide by the
+// soil of the top layer and by the HRU's area; without them nothing leaves
+// (and no NaN enters the pools).
+TEST_F(LandBacteria, WithoutTopSoilOrAreaNoBacteriaLeave) {
+  struct Case {
+    const char* what;
+    double depth_mm, soil_mass_kg_ha, area_ha;
+  };
+  const Case cases[] = {{"no top layer", 0, 0, 4}, {"no area", 10, 150000, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_pools(0, 1000, 600, 0, 500, 300);
+    s.hru_layer_state.depth_mm(1, hru) = c.depth_mm;
+    s.hru_layer_state.soil_mass_kg_ha(1, hru) = c.soil_mass_kg_ha;
+    h.area_ha(hru) = c.area_ha;
+    h.SURQ_GEN(hru) = c.depth_mm > 0 ? 0 : 10;
+    s.hru_day.enrichment_ratio = 2;
+    h.sediment_yield_t(hru) = 5;
+    s.hru_layer_state.percolation_mm(1, hru) = c.depth_mm > 0 ? 0 : 10;
+    run_day(0);
+    EXPECT_EQ(s.hru_day.bactp_runoff, 0);
+    EXPECT_EQ(s.hru_day.bactp_sediment, 0);
+    EXPECT_EQ(s.hru_day.bactlp_percolated, 0);
+    EXPECT_EQ(h.bact_p_soil_solution(hru), 1000);
+    EXPECT_EQ(h.bact_lp_soil_sorbed(hru), 300);
+  }
+}
+
 TEST_F(LandBacteria, TinyPoolsAreDroppedExceptTheLessPersistentFoliage) {
   const double tiny = 0.5e-6;
   set_pools(tiny, tiny, tiny, tiny, tiny, tiny);
