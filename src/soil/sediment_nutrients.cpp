@@ -8,10 +8,6 @@ void compute_sediment_enrichment_ratio(ModelState&, std::int32_t) {
   // Does nothing yet.
 }
 
-void erode_sorbed_pesticide(ModelState&, std::int32_t) {
-  // Does nothing yet.
-}
-
 void erode_organic_nitrogen_static_carbon(ModelState&, std::int32_t) {
   // Does nothing yet.
 }

@@ -156,6 +156,8 @@ TEST_F(SubbasinSummation, LoadsAreKilogramsOfTheHruAreasAndSedimentIsSummedInTon
 }
 
 TEST_F(SubbasinSummation, OutflowTemperatureAndBacteriaFollowTheWater) {
+  // The HRUs' water temperatures are set here in place of their computation.
+  stand_ins["compute_water_temperature"] = [] {};
   sum_subbasin([this](std::int32_t j) {
     set_water(j);
     s.reach_day.water_temperature = j == 1 ? 10 : 20;
@@ -171,6 +173,7 @@ TEST_F(SubbasinSummation, OutflowTemperatureAndBacteriaFollowTheWater) {
 }
 
 TEST_F(SubbasinSummation, ADayWithoutWaterYieldStillHandsOverTheSediment) {
+  stand_ins["compute_water_temperature"] = [] {};
   sum_subbasin([this](std::int32_t j) {
     s.reach_day.water_temperature = 15;
     s.hru_day.bactp_runoff = 100;
