@@ -1,11 +1,184 @@
 #include "soil/static_carbon.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/single.h"
 #include "model/model_state.h"
+#include "soil/nutrient_factors.h"
 
 namespace velk {
 
-void mineralize_nutrients_static_carbon(ModelState&, std::int32_t) {
-  // Does nothing yet.
+namespace {
+
+constexpr double pool_floor = 1e-6;
+
+// Decay rate of the residue of layers 1 and 2 from its C:N and C:P ratios.
+double residue_decay_rate(const StaticCarbonLayerInputs& in, const StaticCarbonPools& pools,
+                          double combined_factor) {
+  const double residue_c = single(0.58f) * pools.residue;
+  double n_factor = 1;
+  const double n_available = pools.fresh_n + pools.nitrate;
+  if (n_available > single(1e-4f)) {
+    const double ratio = std::min(500.0, residue_c / n_available);
+    n_factor = std::exp(-single(0.693f) * (ratio - 25) / 25);
+  }
+  double p_factor = 1;
+  const double p_available = pools.fresh_p + pools.labile_p;
+  if (p_available > single(1e-4f)) {
+    const double ratio = std::min(5000.0, residue_c / p_available);
+    p_factor = std::exp(-single(0.693f) * (ratio - 200) / 200);
+  }
+  double rate = single(0.05f);
+  if (in.has_land_cover) {
+    rate = std::min({n_factor, p_factor, 1.0}) * combined_factor * in.plant_decay_coef;
+  }
+  return std::min(1.0, std::max(in.min_residue_decay, rate));
+}
+
+}  // namespace
+
+StaticCarbonFlows mineralize_static_carbon_layer(const StaticCarbonLayerInputs& in,
+                                                 StaticCarbonPools& pools) {
+  StaticCarbonFlows f;
+  if (!(in.factor_temperature_c > 0)) return f;
+  f.transformed = true;
+
+  const double water_factor =
+      nutrient_cycling_water_factor(in.factor_soil_water_mm, in.factor_field_capacity_mm);
+  const double temperature_factor = nutrient_cycling_temperature_factor(in.factor_temperature_c);
+
+  // Exchange between the active and stable humus toward their target ratio.
+  double to_stable = single(1e-5f) * (in.humus_ratio * pools.active_n - pools.stable_n);
+  if (to_stable > 0) {
+    to_stable = std::min(to_stable, pools.active_n);
+  } else {
+    to_stable = -std::min(std::fabs(to_stable), pools.stable_n);
+  }
+  pools.stable_n = std::max(pool_floor, pools.stable_n + to_stable);
+  pools.active_n = std::max(pool_floor, pools.active_n - to_stable);
+  f.active_to_stable_n = to_stable;
+
+  const double combined =
+      std::sqrt(std::min(1e6, std::max(0.0, temperature_factor * water_factor)));
+
+  // Active humus N mineralises with its share of the humus P.
+  const double humus_n = std::min(pools.active_n * combined * in.humus_rate, pools.active_n);
+  const double humus_total_n = pools.active_n + pools.stable_n;
+  double humus_p = 0;
+  if (humus_total_n > single(1e-6f)) {
+    humus_p = single(1.4f) * humus_n * pools.humus_p / humus_total_n;
+  }
+  humus_p = std::min(humus_p, pools.humus_p);
+  pools.active_n = std::max(pool_floor, pools.active_n - humus_n);
+  pools.nitrate += humus_n;
+  pools.humus_p -= humus_p;
+  pools.labile_p += humus_p;
+  f.humus_n_mineralized = humus_n;
+  f.humus_p_mineralized = humus_p;
+
+  if (in.decomposes_residue) {
+    const double decay = residue_decay_rate(in, pools, combined);
+    const double residue = std::max(pools.residue, pool_floor);
+    pools.residue = std::max(0.0, residue - decay * residue);
+    // A residue N pool driven below 0 by some other step gives nothing back.
+    const double fresh_n = decay * std::max(0.0, pools.fresh_n);
+    pools.fresh_n = std::max(pools.fresh_n, pool_floor) - fresh_n;
+    const double fresh_p = decay * std::max(pools.fresh_p, pool_floor);
+    pools.fresh_p = std::max(pools.fresh_p, pool_floor) - fresh_p;
+    pools.nitrate += single(0.8f) * fresh_n;
+    pools.active_n += single(0.2f) * fresh_n;
+    pools.labile_p += single(0.8f) * fresh_p;
+    pools.humus_p += single(0.2f) * fresh_p;
+    f.fresh_n_mineralized = fresh_n;
+    f.fresh_p_mineralized = fresh_p;
+  }
+
+  if (!in.septic_biozone && water_factor >= in.denitrification_threshold) {
+    const double lost =
+        pools.nitrate *
+        (1 - std::exp(-temperature_factor * in.denitrification_rate * in.organic_carbon_pct));
+    pools.nitrate -= lost;
+    f.denitrified = lost;
+  }
+  return f;
+}
+
+void mineralize_nutrients_static_carbon(ModelState& s, std::int32_t j) {
+  const hru_state& h = s.hru_state;
+  hru_layer_state& layer = s.hru_layer_state;
+  const std::int32_t layer_count = h.layer_count(j);
+  if (layer_count < 1) return;
+
+  const basin_parameters& basin = s.basin_parameters;
+  // The active fraction is read as given; a fraction of 0 would leave no
+  // active pool to hold a target for, so the exchange then stops.
+  const double humus_ratio =
+      basin.active_humus_fraction > 0 ? 1 / basin.active_humus_fraction - 1 : 0;
+  const std::int32_t land_cover = h.land_cover(j);
+  const bool has_land_cover = land_cover >= 1;
+  const double plant_decay_coef =
+      has_land_cover ? s.plant_db_record.residue_decomposition_coef(land_cover) : 0;
+  const bool septic_active = h.septic_status(j) == 1;
+  const bool summed = s.simulation_clock.year_index > s.run_control.skip_years;
+  const double w = h.watershed_fraction(j);
+
+  for (std::int32_t k = 1; k <= layer_count; ++k) {
+    const std::int32_t kk = nutrient_factor_layer(k, layer_count);
+    if (!(layer.temperature_c(kk, j) > 0)) continue;
+    if (layer.sol_st(kk, j) < 0) layer.sol_st(kk, j) = single(1e-7f);
+
+    StaticCarbonPools pools{.active_n = layer.active_organic_n(k, j),
+                            .stable_n = layer.stable_organic_n(k, j),
+                            .fresh_n = layer.fresh_organic_n(k, j),
+                            .humus_p = layer.sol_orgp(k, j),
+                            .fresh_p = layer.sol_fop(k, j),
+                            .residue = layer.sol_rsd(k, j),
+                            .nitrate = layer.sol_no3(k, j),
+                            .labile_p = layer.solution_p(k, j)};
+    const StaticCarbonFlows f = mineralize_static_carbon_layer(
+        {.factor_temperature_c = layer.temperature_c(kk, j),
+         .factor_soil_water_mm = layer.sol_st(kk, j),
+         .factor_field_capacity_mm = layer.sol_fc(kk, j),
+         .organic_carbon_pct = layer.organic_carbon_pct(k, j),
+         .humus_ratio = humus_ratio,
+         .humus_rate = h.humus_mineralization_rate(j),
+         .denitrification_rate = h.denitrification_rate_exp(j),
+         .denitrification_threshold = h.denitrification_water_threshold(j),
+         .decomposes_residue = k <= 2,
+         .has_land_cover = has_land_cover,
+         .plant_decay_coef = plant_decay_coef,
+         .min_residue_decay = basin.min_residue_decay,
+         .septic_biozone = septic_active && k == h.septic_layer(j)},
+        pools);
+    layer.active_organic_n(k, j) = pools.active_n;
+    layer.stable_organic_n(k, j) = pools.stable_n;
+    layer.sol_orgp(k, j) = pools.humus_p;
+    layer.sol_no3(k, j) = pools.nitrate;
+    layer.solution_p(k, j) = pools.labile_p;
+    if (k <= 2) {
+      layer.fresh_organic_n(k, j) = pools.fresh_n;
+      layer.sol_fop(k, j) = pools.fresh_p;
+      layer.sol_rsd(k, j) = pools.residue;
+    }
+
+    if (summed) {
+      hru_day& day = s.hru_day;
+      day.a_mn_kg_ha += f.humus_n_mineralized;
+      day.a_sn_kg_ha += f.active_to_stable_n;
+      day.ao_lp_kg_ha += f.humus_p_mineralized;
+      day.f_mn_kg_ha += f.fresh_n_mineralized;
+      day.f_mp_kg_ha += f.fresh_p_mineralized;
+      day.dnit_kg_ha += f.denitrified;
+      watershed_sums& ws = s.watershed_sums;
+      ws.humus_min_on_active_org_n += w * f.humus_n_mineralized;
+      ws.active_to_stable_org_n += w * f.active_to_stable_n;
+      ws.humus_min_on_active_org_p += w * f.humus_p_mineralized;
+      ws.min_from_fresh_org_n += w * f.fresh_n_mineralized;
+      ws.min_from_fresh_org_p += w * f.fresh_p_mineralized;
+      ws.denitrification += w * f.denitrified;
+    }
+  }
 }
 
 }  // namespace velk

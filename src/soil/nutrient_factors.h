@@ -1,0 +1,22 @@
+// Factors shared by the soil nutrient transformations of the carbon options.
+#pragma once
+
+#include <cstdint>
+
+namespace velk {
+
+// The layer whose temperature and water drive the transformations of layer k:
+// layer 1 takes them from layer 2, which lies below the thin surface layer;
+// an HRU of one layer has no layer 2 and uses its own.
+std::int32_t nutrient_factor_layer(std::int32_t k, std::int32_t layer_count);
+
+// Water factor of humus and residue mineralisation,
+// 0.9 sqrt(soil water / field capacity) + 0.1, at least 0.05. A layer with no
+// field capacity holds no water to drive it and takes the floor 0.05.
+double nutrient_cycling_water_factor(double soil_water_mm, double field_capacity_mm);
+
+// Temperature factor of humus and residue mineralisation,
+// 0.9 T / (T + exp(9.93 - 0.312 T)) + 0.1, at least 0.1.
+double nutrient_cycling_temperature_factor(double temperature_c);
+
+}  // namespace velk
