@@ -11,6 +11,9 @@ struct hru_state_nutrients {
 
   Real<1> tile_soluble_p_kg_ha{
       fields, "tile_soluble_p_kg_ha", {ext::hru_dim}, {.lifecycle = Lifecycle::daily}};
+  // Soluble P leached below the profile, kg/ha.
+  Real<1> soluble_p_leached_kg_ha{
+      fields, "soluble_p_leached_kg_ha", {ext::hru_dim}, {.lifecycle = Lifecycle::daily}};
   Real<1> denitrification_rate_exp{fields, "denitrification_rate_exp", {ext::hru_dim}};
   Real<1> humus_mineralization_rate{fields, "humus_mineralization_rate", {ext::hru_dim}};
   Real<1> nitrate_percolation_coef{fields, "nitrate_percolation_coef", {ext::hru_dim}};

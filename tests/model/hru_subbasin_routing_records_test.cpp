@@ -190,7 +190,7 @@ Ext expected_extents(const std::string& record, const std::string& name) {
 
 TEST_F(Records, EveryPartDeclaresItsFields) {
   const std::vector<std::pair<std::string, std::size_t>> counts = {
-      {"hru_state", 76},
+      {"hru_state", 77},
       {"hru_pesticide_state", 11},
       {"soil_heat_grid", 3},
       {"hru_soil_temperature_node", 4},
@@ -279,7 +279,8 @@ TEST_F(Records, StartValuesAreSetAndEverythingElseIsZero) {
 TEST_F(Records, DailyResetClearsExactlyTheDailyFields) {
   const std::set<std::string> daily = {
       // HRU loads, water, carbon of the day.
-      "hru_state.tile_soluble_p_kg_ha", "hru_state.runoff_cbod_mg_l", "hru_state.runoff_chla_ug_l",
+      "hru_state.tile_soluble_p_kg_ha", "hru_state.soluble_p_leached_kg_ha",
+      "hru_state.runoff_cbod_mg_l", "hru_state.runoff_chla_ug_l",
       "hru_state.runoff_dissolved_oxygen_mg_l", "hru_state.NLATQ", "hru_state.LATQGEN",
       "hru_state.NO3GW", "hru_state.NUP", "hru_state.NO3L", "hru_state.PUP",
       "hru_state.sediment_active_mineral_p_kg_ha", "hru_state.sediment_stable_mineral_p_kg_ha",
