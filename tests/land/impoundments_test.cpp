@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/single.h"
+#include "fileio/unit_numbers.h"
 #include "land/hru_pond.h"
 #include "land/impoundment_quality.h"
 #include "land/pothole.h"
@@ -15,6 +16,7 @@
 #include "model/model_state.h"
 #include "support/budget.h"
 #include "support/small_state.h"
+#include "support/velk_run.h"
 
 namespace velk {
 namespace {
@@ -390,6 +392,38 @@ TEST(Pothole, SpillSettlingAndTileReleaseWorkedByHand) {
   EXPECT_NEAR(h.pothole_nitrate_kg(hru), 50.0 / 11 * 0.8, 1e-5);
   EXPECT_NEAR(h.NSURQ(hru), 0.5 + (5.0 / 11 + 10.0 / 11) / 10, 1e-6);
   EXPECT_NEAR(h.pothole_tile_flow_mm(hru), 2, 1e-12);
+}
+
+// The day's row of the worked pothole above: 11 mm over 0.24 ha after the
+// inflow (a cone of slope 0.05 holding 1100 m3: 3.1416 x (3300 / (3.1416 x
+// 0.05))^0.6666 x 1e-4 ha), 1 mm spilled, 2 mm through the tile, 8 mm left
+// over 0.19 ha; an impounding day writes no row.
+TEST(Pothole, DailyRowOfThePothole) {
+  testing::ScratchDir dir;
+  auto s = impoundment_state();
+  hru_state& h = s->hru_state;
+  s->units.open_output(pothole_output_unit, (dir / "output.pot").string());
+  s->run_control.impoundment_output = 1;
+  h.gis_label_subbasin(hru).assign("00001");
+  h.gis_label_hru(hru).assign("0001");
+  h.pothole_fraction(hru) = 0.5;
+  h.pothole_volume_mm(hru) = 9;
+  h.pothole_max_volume_mm(hru) = 10;
+  h.pothole_tile_rate_mm(hru) = 2;
+  h.pothole_seepage_conductivity_mm_h(hru) = 0;
+  h.Slope(hru) = 0.05;
+  h.LAI(hru) = 5;
+  s->basin_parameters.evap_lai_limit = 3;
+  h.pothole_impound_flag(hru) = 0;
+  start_day(*s, {.surface_mm = 4});
+  simulate_pothole(*s, hru);
+  h.pothole_impound_flag(hru) = 1;
+  start_day(*s, {.surface_mm = 4});
+  simulate_pothole(*s, hru);
+  s->units.close(pothole_output_unit);
+  EXPECT_EQ(dir.read("output.pot"),
+            "000010001   160 2001     11.00      0.24      1.00      0.00      0.00      0.00"
+            "      2.00      8.00      0.19\n");
 }
 
 // Shares of clay and silt kept in suspension: 0.05 v and 0.0005 v up to 10
