@@ -344,11 +344,11 @@ void reset_hru_daily_variables(ModelState& s, std::int32_t j) {
   work.washoff_solids_by_step.fill(0);
   s.pesticide_in_use.lateral_load_today.fill(0);
   s.pesticide_in_use.second_load_today.fill(0);
-  // Only the HRU's own pond and wetland seepage and step sediment are cleared:
-  // they are set and read by the processes of that HRU alone, so the values of
-  // the other HRUs are never read before their own next HRU-day clears them.
+  // Only the HRU's own pond seepage and step sediment are cleared: they are
+  // set and read by the processes of that HRU alone, so the values of the
+  // other HRUs are never read before their own next HRU-day clears them. The
+  // wetland's seepage stays for the next day's recharge, which takes it up.
   s.hru_state.pond_seepage_mm(j) = 0;
-  s.hru_state.wetland_seepage_mm(j) = 0;
   Table<double, 2>& step_sediment = s.hru_substep.sediment_t;
   for (std::int64_t k = step_sediment.lower(1); k <= step_sediment.upper(1); ++k) {
     step_sediment(j, k) = 0;

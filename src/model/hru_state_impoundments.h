@@ -72,7 +72,9 @@ struct hru_state_impoundments {
   Real<1> pond_large_aggregate_concentration{
       fields, "pond_large_aggregate_concentration", {ext::hru_dim}, {.run_start = RunStart::clear}};
   Real<1> pond_seepage_mm{fields, "pond_seepage_mm", {ext::hru_dim}};
-  Real<1> wetland_seepage_mm{fields, "wetland_seepage_mm", {ext::hru_dim}};
+  // Taken up by the next day's recharge.
+  Real<1> wetland_seepage_mm{
+      fields, "wetland_seepage_mm", {ext::hru_dim}, {.run_start = RunStart::clear}};
   Real<1> pond_soluble_p_surface_kg{fields, "pond_soluble_p_surface_kg", {ext::hru_dim}};
   Real<1> pond_soluble_p_groundwater_kg{
       fields, "pond_soluble_p_groundwater_kg", {ext::hru_dim}, {.run_start = RunStart::clear}};
@@ -104,8 +106,9 @@ struct hru_state_impoundments {
   Real<1> pothole_max_volume_mm{fields, "pothole_max_volume_mm", {ext::hru_dim}};
   Real<1> pothole_inflow_mm{
       fields, "pothole_inflow_mm", {ext::hru_dim}, {.run_start = RunStart::clear}};
+  // Carried from day to day: the tile drainage reads it before the pothole's day.
   Real<1> pothole_surface_area_ha{
-      fields, "pothole_surface_area_ha", {ext::hru_dim}, {.lifecycle = Lifecycle::daily}};
+      fields, "pothole_surface_area_ha", {ext::hru_dim}, {.run_start = RunStart::clear}};
   Real<1> pothole_sediment_in_t{
       fields, "pothole_sediment_in_t", {ext::hru_dim}, {.run_start = RunStart::clear}};
   Real<1> pothole_sand_in_t{
@@ -186,6 +189,9 @@ struct hru_state_impoundments {
   Real<1> pothole_evap_coef{fields, "pothole_evap_coef", {ext::hru_dim}};
   Real<1> pothole_max_volume_input{fields, "pothole_max_volume_input", {ext::hru_dim}};
   Real<1> pothole_tile_rate_input{fields, "pothole_tile_rate_input", {ext::hru_dim}};
+  // The HRU share the pond and wetland contents were saved at for repeated
+  // runs; restored contents are rescaled to the share the sizes have now.
+  Real<1> impoundment_saved_share{fields, "impoundment_saved_share", {ext::hru_dim}};
 };
 
 }  // namespace velk

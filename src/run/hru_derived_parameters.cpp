@@ -42,6 +42,28 @@ double area_volume_exponent(double large_volume, double small_volume, double lar
   return r > single(1.0e-4f) ? q / r : q * 999.999952502551;
 }
 
+// The surface area - volume relation area = coefficient x volume ^ exponent
+// of a pond (principal and emergency spillway) or a wetland (normal and
+// maximum level). When both area and volume grow from the lower to the upper
+// point and the log slope is at most 0.9, it passes through both points;
+// otherwise the exponent is 0.9 and it passes through the lower point, the
+// level the impoundment is held at.
+struct AreaVolumePoints {
+  double small_volume, large_volume, small_area, large_area;
+};
+struct AreaVolumeFit {
+  double exponent, coefficient;
+};
+AreaVolumeFit fit_area_volume(const AreaVolumePoints& p) {
+  if (p.small_area < p.large_area && p.large_volume - p.small_volume > 0) {
+    const double x =
+        area_volume_exponent(p.large_volume, p.small_volume, p.large_area, p.small_area);
+    if (x <= 0.9) return {x, p.large_area / std::pow(p.large_volume, x)};
+  }
+  if (p.small_volume <= 0) return {0.9, 0};
+  return {0.9, p.small_area / std::pow(p.small_volume, 0.9)};
+}
+
 // Concentrations of a pond or wetland as read (mg/l) turned into t/m3; the
 // whole initial sediment is counted as silt.
 struct ImpoundmentSediment {
@@ -98,20 +120,12 @@ double init_pond(ModelState& s, std::int32_t j) {
     emergency *= 1.0e4;
     principal *= 1.0e4;
 
-    double exponent = 0.9;
-    double coefficient = 0;
-    bool from_emergency = false;
-    if (principal_area < emergency_area && emergency - principal > 0) {
-      const double x = area_volume_exponent(emergency, principal, emergency_area, principal_area);
-      if (x <= 0.9) {
-        exponent = x;
-        coefficient = std::pow(emergency_area / emergency, x);
-        from_emergency = true;
-      }
-    }
-    if (!from_emergency) coefficient = std::pow(principal_area / principal, 0.9);
-    h.pond_area_exp(j) = exponent;
-    h.pond_area_coef(j) = coefficient;
+    const AreaVolumeFit fit = fit_area_volume({.small_volume = principal,
+                                               .large_volume = emergency,
+                                               .small_area = principal_area,
+                                               .large_area = emergency_area});
+    h.pond_area_exp(j) = fit.exponent;
+    h.pond_area_coef(j) = fit.coefficient;
   }
   const double f = h.subbasin_fraction(j);
   h.pond_principal_surface_area_ha(j) = principal_area * f;
@@ -151,15 +165,12 @@ void init_wetland(ModelState& s, std::int32_t j) {
     max_volume *= 1.0e4;
     normal_volume *= 1.0e4;
 
-    if (normal_area < max_area && max_volume - normal_volume > 0) {
-      const double x = area_volume_exponent(max_volume, normal_volume, max_area, normal_area);
-      const double exponent = std::min(0.9, x);
-      h.wetland_area_exp(j) = exponent;
-      h.wetland_area_coef(j) = std::pow(max_area / max_volume, exponent);
-    } else {
-      h.wetland_area_exp(j) = 0.9;
-      h.wetland_area_coef(j) = std::pow(normal_area / normal_volume, 0.9);
-    }
+    const AreaVolumeFit fit = fit_area_volume({.small_volume = normal_volume,
+                                               .large_volume = max_volume,
+                                               .small_area = normal_area,
+                                               .large_area = max_area});
+    h.wetland_area_exp(j) = fit.exponent;
+    h.wetland_area_coef(j) = fit.coefficient;
   }
   const double f = h.subbasin_fraction(j);
   h.wetland_normal_surface_area_ha(j) = normal_area * f;

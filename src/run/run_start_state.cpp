@@ -106,15 +106,46 @@ void rewind_day_by_day_inputs(ModelState& s) {
   }
 }
 
+// The share of its subbasin that the HRU's pond and wetland sizes stand at.
+double impoundment_size_share(const hru_state& h, std::int32_t j) {
+  return h.land_use_scaled_fraction(j) > 0 ? h.land_use_scaled_fraction(j) : h.subbasin_fraction(j);
+}
+
+// Pond and wetland contents restored at the share they were saved at follow
+// the share their sizes have after the land-use updates of the last run, so a
+// repeated run starts with volumes and masses that fit its spillways;
+// concentrations are left as they are.
+void rescale_restored_impoundments(ModelState& s) {
+  hru_state& h = s.hru_state;
+  for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
+    const double saved = h.impoundment_saved_share(j);
+    if (saved <= 0) continue;
+    const double ratio = impoundment_size_share(h, j) / saved;
+    if (ratio == 1) continue;
+    for (Table<double, 1>* content :
+         {&h.pond_volume_m3, &h.pond_nitrate_surface_kg, &h.pond_soluble_p_surface_kg,
+          &h.pond_organic_n_kg, &h.pond_organic_p_kg, &h.wetland_volume_m3,
+          &h.wetland_nitrate_surface_kg, &h.wetland_organic_n_kg, &h.wetland_organic_p_kg,
+          &h.wetland_soluble_p_surface_kg}) {
+      (*content)(j) *= ratio;
+    }
+  }
+}
+
 }  // namespace
 
 void save_run_start_state(ModelState& s) {
   s.save_run_start_copies();
+  hru_state& h = s.hru_state;
+  for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
+    h.impoundment_saved_share(j) = impoundment_size_share(h, j);
+  }
 }
 
 void restore_run_start_state(ModelState& s) {
   s.restore_run_start_copies();
   s.apply_run_start_behaviours();
+  rescale_restored_impoundments(s);
 
   // Curve numbers from the current CN2 and the restored soil water. The
   // recomputation carries the retention over from the last run; the next run

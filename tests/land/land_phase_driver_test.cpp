@@ -127,7 +127,7 @@ TEST_F(LandPhaseDriver, EveryConditionalProcessRunsInItsPlaceInADailyRun) {
       "compute_actual_evapotranspiration",
       "update_phenology_reset",
       "simulate_hru_surface_hydrology",
-        "run_due_management_operations",
+      "run_due_management_operations",
       "auto_irrigate_hru",
       "percolate_soil_water",
       "update_climatic_water_table",
@@ -543,7 +543,8 @@ TEST_F(HruDayReset, ClearsTheRecordAndTheStepTablesAndCopiesTheDayPrecipitation)
   }
   EXPECT_EQ(s.pesticide_in_use.lateral_load_today(1), 0);
   EXPECT_EQ(s.hru_state.pond_seepage_mm(2), 0);
-  EXPECT_EQ(s.hru_state.wetland_seepage_mm(2), 0);
+  // The wetland's seepage waits for the next day's recharge.
+  EXPECT_EQ(s.hru_state.wetland_seepage_mm(2), 9);
   EXPECT_EQ(s.hru_day.effective_precip_mm, 6);
   const Table<double, 1>& steps = s.hru_work.precip_by_step_mm;
   ASSERT_EQ(steps.size(), 4U);

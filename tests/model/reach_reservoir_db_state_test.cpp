@@ -238,12 +238,13 @@ TEST_F(OwnedState, StartValues) {
   EXPECT_EQ(records.reservoir_state.nutrient_method, 0);
 }
 
-TEST_F(OwnedState, DailyResetClearsOnlyThePotholeSurface) {
+// The pothole's surface area is carried from day to day, like its volume.
+TEST_F(OwnedState, DailyResetClearsNoneOfTheseRecords) {
   std::vector<std::string> daily;
   for (FieldBase* f : records.fields()) {
     if (f->lifecycle() == Lifecycle::daily) daily.push_back(f->full_name());
   }
-  EXPECT_EQ(daily, std::vector<std::string>{"hru_state.pothole_surface_area_ha"});
+  EXPECT_EQ(daily, std::vector<std::string>{});
 
   auto& imp = records.impoundments;
   imp.pothole_surface_area_ha.fill(0.3);
@@ -254,7 +255,7 @@ TEST_F(OwnedState, DailyResetClearsOnlyThePotholeSurface) {
   for (FieldBase* f : records.fields()) {
     if (f->lifecycle() == Lifecycle::daily) f->clear();
   }
-  EXPECT_EQ(imp.pothole_surface_area_ha(2), 0);
+  EXPECT_EQ(imp.pothole_surface_area_ha(2), 0.3);
   EXPECT_EQ(imp.pothole_volume_mm(2), 12);
   EXPECT_EQ(imp.pothole_inflow_mm(2), 4);
   EXPECT_EQ(imp.pond_seepage_mm(2), 2);
@@ -360,7 +361,7 @@ TEST(ModelStateWithTheseRecords, AllocatesResetsAndCopies) {
   s.hru_state.pothole_surface_area_ha(1) = 0.5;
   s.hru_state.pothole_volume_mm(1) = 9;
   s.clear_daily_fields();
-  EXPECT_EQ(s.hru_state.pothole_surface_area_ha(1), 0);
+  EXPECT_EQ(s.hru_state.pothole_surface_area_ha(1), 0.5);
   EXPECT_EQ(s.hru_state.pothole_volume_mm(1), 9);
 
   // Every pair of the state, with the live fields declared by other parts.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "model/routing_command.h"
 #include "run/setup_stages.h"
@@ -135,7 +136,8 @@ TEST(PondsAndWetlands, PondWithOnlyAPrincipalVolume) {
   EXPECT_DOUBLE_EQ(h.pond_principal_surface_area_ha(1), principal_area * 0.5);
   EXPECT_DOUBLE_EQ(h.pond_emergency_surface_area_ha(1), 1.5 * principal_area * 0.5);
   EXPECT_DOUBLE_EQ(h.pond_area_exp(1), 0.9);
-  EXPECT_DOUBLE_EQ(h.pond_area_coef(1), std::pow(principal_area / 20000, 0.9));
+  // Without an upper point the relation passes through the principal point.
+  EXPECT_DOUBLE_EQ(h.pond_area_coef(1), principal_area / std::pow(20000, 0.9));
   // Initial volume bounded by R + 0.1 (E - R).
   const double volume = (2 + 0.1 * (emergency - 2)) * 1e4;
   EXPECT_DOUBLE_EQ(h.pond_volume_m3(1), volume * 0.5);
@@ -156,6 +158,54 @@ TEST(PondsAndWetlands, WetlandWithoutInitialVolumeStartsAtItsNormalVolume) {
   EXPECT_DOUBLE_EQ(h.wetland_volume_m3(1), 3e4 * 0.5);
   EXPECT_DOUBLE_EQ(h.wetland_max_volume_m3(1), single(1.11f) * 3 * 1e4 * 0.5);
   EXPECT_DOUBLE_EQ(h.wetland_area_exp(1), 0.9);
+}
+
+// The area - volume relation of the whole impoundment passes through its two
+// points: principal 1 (10^4 m3) at 1 ha and emergency 8 at 4 ha give the
+// exponent log 4 / log 8 = 2/3 and the coefficient 4 / 80000^(2/3); the same
+// for a wetland's normal and maximum levels. A slope above 0.9 (areas 1 and
+// 8 ha over volumes 1 and 2) keeps 0.9 through the lower point.
+TEST(PondsAndWetlands, TheAreaFitPassesThroughTheSpillwayPoints) {
+  struct Case {
+    const char* name;
+    double low_volume, high_volume, low_area, high_area;
+    double exponent;
+    bool through_high;
+  };
+  const Case cases[] = {
+      {"two-thirds slope", 1, 8, 1, 4, 2.0 / 3.0, true},
+      {"slope of 3 above the limit", 1, 2, 1, 8, 0.9, false},
+  };
+  for (const Case& c : cases) {
+    for (const bool wetland : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (wetland ? " wetland" : " pond"));
+      auto s = setup_state();
+      auto& h = s->hru_state;
+      h.subbasin_fraction(1) = 1;
+      if (wetland) {
+        h.wetland_fraction(1) = 0.5;
+        h.wetland_normal_volume_m3(1) = c.low_volume;
+        h.wetland_max_volume_m3(1) = c.high_volume;
+        h.wetland_normal_surface_area_ha(1) = c.low_area;
+        h.wetland_max_surface_area_ha(1) = c.high_area;
+      } else {
+        h.pond_fraction(1) = 0.5;
+        h.pond_principal_volume_m3(1) = c.low_volume;
+        h.pond_emergency_volume_m3(1) = c.high_volume;
+        h.pond_principal_surface_area_ha(1) = c.low_area;
+        h.pond_emergency_surface_area_ha(1) = c.high_area;
+      }
+      init_hru_ponds_and_wetlands(*s);
+      const double coef = wetland ? h.wetland_area_coef(1) : h.pond_area_coef(1);
+      const double exp = wetland ? h.wetland_area_exp(1) : h.pond_area_exp(1);
+      EXPECT_NEAR(exp, c.exponent, 1e-12);
+      EXPECT_NEAR(coef * std::pow(c.low_volume * 1e4, exp), c.low_area, 1e-9);
+      if (c.through_high) {
+        EXPECT_NEAR(coef, 4 / std::pow(80000, 2.0 / 3.0), 1e-12);
+        EXPECT_NEAR(coef * std::pow(c.high_volume * 1e4, exp), c.high_area, 1e-9);
+      }
+    }
+  }
 }
 
 TEST(PondsAndWetlands, NoImpoundmentWithoutAFraction) {

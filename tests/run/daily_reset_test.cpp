@@ -31,8 +31,8 @@ const std::set<std::string> cleared = {
     // HRU water of the day.
     "hru_state.SURQ_GEN", "hru_state.LATQGEN", "hru_state.PERC", "hru_state.WYLD",
     "hru_state.SW_INIT", "hru_state.DAILYCN", "hru_state.water_use_aquifer_addition_mm",
-    "hru_state.pothole_surface_area_ha", "hru_state.irrigation_type_today",
-    "hru_layer_state.lateral_flow_mm", "hru_layer_state.percolation_mm",
+    "hru_state.irrigation_type_today", "hru_layer_state.lateral_flow_mm",
+    "hru_layer_state.percolation_mm",
     // HRU nutrients, sediment and runoff quality.
     "hru_state.NSURQ", "hru_state.NLATQ", "hru_state.NO3L", "hru_state.NO3GW", "hru_state.TNO3",
     "hru_state.SOLP", "hru_state.P_GW", "hru_state.tile_soluble_p_kg_ha", "hru_state.ORGN",
@@ -97,6 +97,7 @@ const std::set<std::string> carried = {"hru_layer_state.sol_no3",
                                        "hru_layer_state.nh4_kg_ha",
                                        "hru_layer_state.solution_p",
                                        "hru_state.SNO",
+                                       "hru_state.pothole_surface_area_ha",
                                        "hru_state.sol_sw",
                                        "hru_state.water_stress_factor",
                                        "hru_state.next_operation",

@@ -410,5 +410,37 @@ TEST(RunStartState, ACopyIsTakenOnlyWhenSeveralRunsAreMade) {
   }
 }
 
+// A land-use update during the first run halves the HRU's share (0.5 to
+// 0.25) and with it the pond and wetland sizes; the contents restored for the
+// next run (saved at the share 0.5) are halved to fit them: 800 m3 of water
+// with 6 kg of organic N become 400 m3 and 3 kg, the concentration stays.
+TEST(RunStartState, ImpoundmentContentsFollowTheShareTheUpdatesLeft) {
+  for (const bool updated : {false, true}) {
+    SCOPED_TRACE(updated ? "after an update" : "without an update");
+    auto s = restorable_state();
+    auto& h = s->hru_state;
+    h.subbasin_fraction(1) = 0.5;
+    h.pond_volume_m3(1) = 800;
+    h.pond_organic_n_kg(1) = 6;
+    h.pond_sediment_concentration(1) = 1e-4;
+    h.wetland_volume_m3(1) = 1200;
+    h.wetland_soluble_p_surface_kg(1) = 2;
+    save_run_start_state(*s);
+    h.pond_volume_m3(1) = 10;
+    h.wetland_volume_m3(1) = 10;
+    if (updated) {
+      h.subbasin_fraction(1) = 0.25;
+      h.land_use_scaled_fraction(1) = 0.25;
+    }
+    restore_run_start_state(*s);
+    const double ratio = updated ? 0.5 : 1;
+    EXPECT_DOUBLE_EQ(h.pond_volume_m3(1), 800 * ratio);
+    EXPECT_DOUBLE_EQ(h.pond_organic_n_kg(1), 6 * ratio);
+    EXPECT_DOUBLE_EQ(h.pond_sediment_concentration(1), 1e-4);
+    EXPECT_DOUBLE_EQ(h.wetland_volume_m3(1), 1200 * ratio);
+    EXPECT_DOUBLE_EQ(h.wetland_soluble_p_surface_kg(1), 2 * ratio);
+  }
+}
+
 }  // namespace
 }  // namespace velk
