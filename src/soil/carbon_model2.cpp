@@ -226,8 +226,11 @@ Carbon2Flows decompose_carbon_model2_layer(const Carbon2Layer& layer, Carbon2Poo
   p.humus_p = p.humus_p - ph + static_cast<double>(0.2f * pf_single);
 
   // Litter pools.
-  const double structural_used = std::min(p.structural_c, structural.c);
+  // Lignin carbon decomposes only as far as the lignin pool holds it; the
+  // structural carbon removed is what the flows below carry, so that no carbon
+  // leaves the litter unaccounted when the lignin carbon runs out first.
   const double lignin_used = std::min(p.lignin_c, lignin_c);
+  const double structural_used = std::min(p.structural_c, nonlignin_c + lignin_used);
   p.structural_c = std::max(1e-10, p.structural_c - structural_used);
   p.lignin_c = std::max(1e-10, p.lignin_c - lignin_used);
   p.nonlignin_c = std::max(1e-10, p.nonlignin_c - nonlignin_c);

@@ -188,6 +188,37 @@ TEST(CarbonModel2Decomposition, EmptyPoolsLeaveNoNaN) {
   EXPECT_LT(p.metabolic_c, metabolic_mass_gone.metabolic_c);
 }
 
+TEST(CarbonModel2Decomposition, LitterCarbonClosesWhenItsLigninCarbonRunsOut) {
+  // Lignin mass without lignin carbon: the lignin share of the structural
+  // decomposition finds no carbon, and the structural carbon gives up only
+  // the carbon that is respired or moved on.
+  struct Case {
+    const char* what;
+    double lignin_c;
+  };
+  const Case cases[] = {{"lignin carbon in step with the lignin", 63},
+                        {"lignin carbon used up", 1e-10},
+                        {"lignin carbon below one day's share", 0.05}};
+  for (const Case& c : cases) {
+    Carbon2Pools p = lower_layer_pools();
+    p.lignin_c = c.lignin_c;
+    auto carbon = [](const Carbon2Pools& q) {
+      return q.structural_c + q.metabolic_c + q.biomass_c + q.slow_c + q.passive_c;
+    };
+    const double before = carbon(p);
+    const Carbon2Flows f =
+        decompose_carbon_model2_layer({.soil_mass_kg_ha = 2e6, .combined_factor = 1}, p);
+    expect_budget_closes(Budget{.balance = std::string_view(c.what),
+                                .entity = "layer",
+                                .number = 1,
+                                .day = 1,
+                                .terms = {{"pools before", before, BudgetSide::storage_before},
+                                          {"pools after", carbon(p), BudgetSide::storage_after},
+                                          {"respired", f.respired_c, BudgetSide::out}},
+                                .absolute_tolerance = 1e-9});
+  }
+}
+
 // One HRU of three layers (bottoms 10, 300, 800 mm) holding carbon model 2 pools.
 std::unique_ptr<ModelState> profile_state() {
   auto s = testing::small_state({.hrus = 1, .subbasins = 1, .layers = 4});
