@@ -14,52 +14,18 @@ namespace {
 constexpr double small_value = single(0.000001f);
 constexpr double least_mineral_n = single(0.0001f);
 
-double to_single(double v) {
-  return static_cast<double>(static_cast<float>(v));
-}
-
-// Adds x kg/ha of fertilizer row r with mineral-P share p_share to layer l.
+// Adds the mineral N and P of x kg/ha of fertilizer row r with mineral-P share
+// p_share to layer l, then its organic matter.
 void add_to_layer(ModelState& s, std::int32_t j, std::int32_t r, std::int32_t l, double x,
                   double p_share) {
   hru_layer_state& L = s.hru_layer_state;
   const fertilizer_db_record& f = s.fertilizer_db_record;
   const double mineral_n = f.mineral_n_fraction(r);
   const double ammonium = f.ammonium_fraction(r);
-  const double organic_n = f.organic_n_fraction(r);
-  const double organic_p = f.organic_p_fraction(r);
   L.sol_no3(l, j) += (1 - ammonium) * mineral_n * x;
   L.nh4_kg_ha(l, j) += ammonium * mineral_n * x;
   L.solution_p(l, j) += p_share * x;
-  switch (s.basin_parameters.carbon_model) {
-    case 0:
-      L.fresh_organic_n(l, j) += 0.5 * organic_n * x;
-      L.active_organic_n(l, j) += 0.5 * organic_n * x;
-      L.sol_fop(l, j) += 0.5 * organic_p * x;
-      L.sol_orgp(l, j) += 0.5 * organic_p * x;
-      break;
-    case 1:
-      L.fertilizer_organic_c(l, j) += 10 * organic_n * x;
-      L.fertilizer_organic_n(l, j) += organic_n * x;
-      L.fertilizer_organic_p(l, j) += organic_p * x;
-      break;
-    case 2: {
-      const float m = 0.7f;
-      const float xs = static_cast<float>(x);
-      L.sol_fop(l, j) += 0.5 * organic_p * x;
-      L.sol_orgp(l, j) += 0.5 * organic_p * x;
-      L.sol_HSN(l, j) += 0.5 * organic_n * x;
-      L.active_organic_n(l, j) = L.sol_HSN(l, j);
-      L.sol_LM(l, j) += m * xs;
-      L.sol_LS(l, j) += (1 - m) * xs;
-      L.structural_lignin(l, j) += 0.175f * (1 - m) * xs;
-      L.sol_LMN(l, j) += to_single(m * 0.5f * static_cast<float>(organic_n) * xs);
-      L.sol_LSN(l, j) += (1 - m) * 0.5f * static_cast<float>(organic_n) * xs;
-      L.fresh_organic_n(l, j) = L.sol_LSN(l, j) + L.sol_LMN(l, j);
-      break;
-    }
-    default:
-      break;
-  }
+  add_fertilizer_organic_matter(s, j, r, l, x, LitterSplitPrecision::single_precision);
 }
 
 }  // namespace

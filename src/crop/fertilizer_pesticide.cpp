@@ -16,18 +16,32 @@ bool is_past_skip_years(const ModelState& s) {
   return s.simulation_clock.year_index > s.run_control.skip_years;
 }
 
-// Adds amount_kg_ha of fertilizer row r to soil layer l under the carbon model.
+// Adds the mineral N and P of x kg/ha of fertilizer row r to soil layer l,
+// then its organic matter.
 void add_fertilizer_to_layer(ModelState& s, std::int32_t j, std::int32_t r, std::int32_t l,
                              double x) {
   hru_layer_state& L = s.hru_layer_state;
   const fertilizer_db_record& f = s.fertilizer_db_record;
   const double mineral_n = f.mineral_n_fraction(r);
   const double ammonium = f.ammonium_fraction(r);
-  const double organic_n = f.organic_n_fraction(r);
-  const double organic_p = f.organic_p_fraction(r);
   L.sol_no3(l, j) += mineral_n * x * (1 - ammonium);
   L.nh4_kg_ha(l, j) += mineral_n * x * ammonium;
   L.solution_p(l, j) += f.mineral_p_fraction(r) * x;
+  add_fertilizer_organic_matter(s, j, r, l, x, LitterSplitPrecision::double_precision);
+}
+
+double to_single(double v) {
+  return static_cast<double>(static_cast<float>(v));
+}
+
+}  // namespace
+
+void add_fertilizer_organic_matter(ModelState& s, std::int32_t j, std::int32_t r, std::int32_t l,
+                                   double x, LitterSplitPrecision precision) {
+  hru_layer_state& L = s.hru_layer_state;
+  const fertilizer_db_record& f = s.fertilizer_db_record;
+  const double organic_n = f.organic_n_fraction(r);
+  const double organic_p = f.organic_p_fraction(r);
   switch (s.basin_parameters.carbon_model) {
     case 0:
       L.fresh_organic_n(l, j) += 0.5 * organic_n * x;
@@ -41,16 +55,29 @@ void add_fertilizer_to_layer(ModelState& s, std::int32_t j, std::int32_t r, std:
       L.fertilizer_organic_p(l, j) += organic_p * x;
       break;
     case 2: {
-      const double metabolic = single(0.7f);
+      // Half the organic matter goes to the slow humus, half to the litter,
+      // split between metabolic and structural litter; the litter carbon is
+      // left as it is.
       L.sol_fop(l, j) += 0.5 * organic_p * x;
       L.sol_orgp(l, j) += 0.5 * organic_p * x;
       L.sol_HSN(l, j) += 0.5 * organic_n * x;
       L.active_organic_n(l, j) = L.sol_HSN(l, j);
-      L.sol_LM(l, j) += metabolic * x;
-      L.sol_LS(l, j) += (1 - metabolic) * x;
-      L.structural_lignin(l, j) += single(0.175f) * (1 - metabolic) * x;
-      L.sol_LMN(l, j) += metabolic * 0.5 * organic_n * x;
-      L.sol_LSN(l, j) += (1 - metabolic) * 0.5 * organic_n * x;
+      if (precision == LitterSplitPrecision::double_precision) {
+        const double metabolic = single(0.7f);
+        L.sol_LM(l, j) += metabolic * x;
+        L.sol_LS(l, j) += (1 - metabolic) * x;
+        L.structural_lignin(l, j) += single(0.175f) * (1 - metabolic) * x;
+        L.sol_LMN(l, j) += metabolic * 0.5 * organic_n * x;
+        L.sol_LSN(l, j) += (1 - metabolic) * 0.5 * organic_n * x;
+      } else {
+        const float m = 0.7f;
+        const float xs = static_cast<float>(x);
+        L.sol_LM(l, j) += m * xs;
+        L.sol_LS(l, j) += (1 - m) * xs;
+        L.structural_lignin(l, j) += 0.175f * (1 - m) * xs;
+        L.sol_LMN(l, j) += to_single(m * 0.5f * static_cast<float>(organic_n) * xs);
+        L.sol_LSN(l, j) += (1 - m) * 0.5f * static_cast<float>(organic_n) * xs;
+      }
       L.fresh_organic_n(l, j) = L.sol_LSN(l, j) + L.sol_LMN(l, j);
       break;
     }
@@ -58,8 +85,6 @@ void add_fertilizer_to_layer(ModelState& s, std::int32_t j, std::int32_t r, std:
       break;
   }
 }
-
-}  // namespace
 
 bool is_fertilizer_row(const ModelState& s, std::int32_t row) {
   const auto& t = s.fertilizer_db_record.mineral_n_fraction;

@@ -17,6 +17,16 @@ void apply_pesticide(ModelState& s, std::int32_t j);
 // Share of a surface application that lands on the foliage, from the LAI.
 double ground_cover_share(double lai);
 
+// How the carbon-model-2 litter split of an application is formed: in double
+// precision (scheduled fertilizer) or from the amount rounded to single
+// precision with single-precision products (automatic fertilization).
+enum class LitterSplitPrecision { double_precision, single_precision };
+
+// Adds the organic N and P of x_kg_ha of fertilizer row fertilizer_id to soil
+// layer l of HRU j, in the pools of the watershed's carbon model.
+void add_fertilizer_organic_matter(ModelState& s, std::int32_t j, std::int32_t fertilizer_id,
+                                   std::int32_t l, double x_kg_ha, LitterSplitPrecision precision);
+
 // Adds the bacteria of amount_kg_ha of fertilizer row fertilizer_id: each kind
 // to its own foliage and soil values, the soil part partitioned between
 // solution and sorbed.

@@ -149,6 +149,8 @@ struct hru_layer_state {
   Real<2> sol_LSN{fields, "sol_LSN", {ext::soil_layer_dim, ext::hru_dim}};
   Real<2> structural_lignin{fields, "structural_lignin", {ext::soil_layer_dim, ext::hru_dim}};
   Real<2> n_surplus{fields, "n_surplus", {ext::soil_layer_dim, ext::hru_dim}};
+  // Carbon respired by the layer today under carbon model 2, kg/ha.
+  Real<2> co2_respired{fields, "co2_respired", {ext::soil_layer_dim, ext::hru_dim}};
   Real<2> structural_lignin_c{fields, "structural_lignin_c", {ext::soil_layer_dim, ext::hru_dim}};
   Real<2> structural_nonlignin_c{
       fields, "structural_nonlignin_c", {ext::soil_layer_dim, ext::hru_dim}};

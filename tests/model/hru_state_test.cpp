@@ -137,8 +137,8 @@ TEST(HruStateTables, ExtentsAndFirstIndexFastest) {
       EXPECT_EQ(flat[p], expected);
     }
   }
-  // 8 HRU tables, 87 layer tables, 13 operation, 6 planting, 60 practice tables.
-  EXPECT_EQ(multi_dim_tables, 8 + 87 + 13 + 6 + 60);
+  // 8 HRU tables, 88 layer tables, 13 operation, 6 planting, 60 practice tables.
+  EXPECT_EQ(multi_dim_tables, 8 + 88 + 13 + 6 + 60);
 }
 
 TEST(HruStateTables, StartValues) {
