@@ -108,6 +108,7 @@ void check_hru_water(HruWaterWatch& w, std::int32_t j) {
                 .year = s.simulation_clock.calendar_year,
                 .terms = {{"precipitation_mm", h.PRECIP(j), BudgetSide::in},
                           {"irrigation_mm", h.IRR(j), BudgetSide::in},
+                          {"irrigation_runoff_mm", day.irrigation_runoff_joined_mm, BudgetSide::in},
                           // The soil's evaporation holds the snow's sublimation.
                           {"soil_evaporation_and_sublimation_mm", day.soil_et_mm, BudgetSide::out},
                           {"plant_transpiration_mm", day.plant_et_mm, BudgetSide::out},
