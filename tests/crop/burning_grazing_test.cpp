@@ -118,6 +118,20 @@ TEST(Grazing, DayKeepsBiomassNitrogenAndPhosphorus) {
   }
 }
 
+TEST(Grazing, LitterModelCountsEatenAndTrampledMass) {
+  auto s = grazed_pasture();
+  s->basin_parameters.carbon_model = 2;
+  graze_daily(*s, 1);
+  const hru_layer_state& L = s->hru_layer_state;
+  // 300 kg/ha eaten are emitted; the 100 kg/ha trampled go into residue and
+  // into the litter pools with the manure's organic matter.
+  EXPECT_DOUBLE_EQ(s->hru_state.emitc(1), 300);
+  EXPECT_DOUBLE_EQ(s->hru_state.rsdc(1), 100);
+  EXPECT_NEAR(L.sol_LM(1, 1) + L.sol_LS(1, 1), 100 + 50, 1e-4);
+  EXPECT_DOUBLE_EQ(L.fresh_organic_n(1, 1), L.sol_LSN(1, 1) + L.sol_LMN(1, 1));
+  EXPECT_DOUBLE_EQ(s->hru_state.bio_ms(1), 1600);
+}
+
 TEST(Grazing, BiomassNearItsMinimum) {
   struct Case {
     const char* name;

@@ -124,6 +124,30 @@ TEST(PracticeFactors, SupportPracticesReplaceThePFactorWithoutCompounding) {
   }
 }
 
+TEST(PracticeRecords, TerraceShortensTheSlopeLength) {
+  struct Case {
+    double cn2, cn2_after;
+  };
+  // A blank curve number keeps the HRU's.
+  for (const Case& c : {Case{0, 78}, Case{72, 72}}) {
+    auto s = practices({{2001, 100, 1}});
+    hru_scheduled_practice& p = s->hru_scheduled_practice;
+    p.terrace_slope_length(1, 1) = 30;
+    p.terrace_usle_p(1, 1) = 0.5;
+    p.terrace_cn2(1, 1) = c.cn2;
+    s->hru_state.Slope(1) = 0.05;
+    s->hru_state.CN2(1) = 78;
+    run_day(*s, 100);
+    // m = 0.6 - 0.6 e^(-35.835 x 0.05) = 0.5; sin(atan 0.05) = 0.049938;
+    // (65.41 x 0.049938^2 + 4.56 x 0.049938 + 0.065) x (30 x 0.0451916)^0.5
+    // = 0.455838 x 1.164366.
+    const double ls = 0.530756;
+    EXPECT_NEAR(s->hru_state.USLE_LS(1), ls, 1e-6);
+    EXPECT_NEAR(s->hru_state.musle_factor(1), ls * single(11.8f) * 0.9 * 0.3 * 0.5, 1e-5);
+    EXPECT_DOUBLE_EQ(s->hru_state.CN2(1), c.cn2_after);
+  }
+}
+
 TEST(PracticeFactors, GenericRecordWithFlagZeroResetsEveryFactor) {
   auto s = practices({{2001, 100, 10}, {2001, 101, 10}});
   hru_scheduled_practice& p = s->hru_scheduled_practice;
