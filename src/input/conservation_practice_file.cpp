@@ -48,12 +48,12 @@ void store_salts(Table<float, 3>& table, std::int32_t k, std::int32_t h, const P
   for (int ion = 1; ion <= 10; ++ion) table(k, h, ion) = static_cast<float>(r.reals[ion - 1]);
 }
 
-// A curve number a practice sets must be above 0; a terrace may leave it
-// blank (0) to keep the HRU's.
+// A curve number a practice sets must lie above 0 and below 100; a terrace
+// may leave it blank (0) to keep the HRU's.
 void require_practice_curve_number(const InputFile& file, double cn2, bool blank_allowed) {
-  if (cn2 > 0 || (blank_allowed && cn2 == 0)) return;
+  if ((cn2 > 0 && cn2 < 100) || (blank_allowed && cn2 == 0)) return;
   throw FileLayerError(file.name(), file.line_number(),
-                       "a curve number above 0 for the conservation practice");
+                       "a curve number above 0 and below 100 for the conservation practice");
 }
 
 }  // namespace

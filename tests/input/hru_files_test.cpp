@@ -195,7 +195,7 @@ TEST_F(HruFiles, PracticesByDate) {
   EXPECT_DOUBLE_EQ(p.generic_reduction_pct_21(5, 1), 21);
 }
 
-TEST_F(HruFiles, PracticeCurveNumberOfZeroOrLessNamesTheFile) {
+TEST_F(HruFiles, PracticeCurveNumberOutOfRangeNamesTheFile) {
   struct Case {
     const char* name;
     int code;
@@ -211,6 +211,7 @@ TEST_F(HruFiles, PracticeCurveNumberOfZeroOrLessNamesTheFile) {
       {"fire left blank", 6, {}, true},
       {"terrace left blank", 1, {"", "0.6"}, false},
       {"terrace of -1", 1, {"", "0.6", "-1.0"}, true},
+      {"fire of 100", 6, {"", "100.0"}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
