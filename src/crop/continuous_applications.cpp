@@ -31,6 +31,21 @@ void add_continuous_fertilizer_to_soil(ModelState& s, std::int32_t j, std::int32
     L.fresh_organic_n(1, j) += organic_n * x;
     return;
   }
+  add_manure_litter_to_top_layer(s, j, r, x);
+}
+
+void write_continuous_line(ModelState& s, std::int32_t j, std::string_view literal, double amount) {
+  if (!management_output_on(s)) return;
+  ManagementLine(s, j, {}, literal).standard_values().blanks(20).value(amount).write(s);
+}
+
+}  // namespace
+
+void add_manure_litter_to_top_layer(ModelState& s, std::int32_t j, std::int32_t r, double x) {
+  hru_layer_state& L = s.hru_layer_state;
+  const fertilizer_db_record& f = s.fertilizer_db_record;
+  const double mineral_n = f.mineral_n_fraction(r);
+  const double organic_n = f.organic_n_fraction(r);
   const float xs = static_cast<float>(x);
   const float carbon = 0.35f * xs;
   const float quotient =
@@ -49,13 +64,6 @@ void add_continuous_fertilizer_to_soil(ModelState& s, std::int32_t j, std::int32
   L.structural_lignin(1, j) += 0.175f * structural * xs;
   L.fresh_organic_n(1, j) = L.sol_LSN(1, j) + L.sol_LMN(1, j);
 }
-
-void write_continuous_line(ModelState& s, std::int32_t j, std::string_view literal, double amount) {
-  if (!management_output_on(s)) return;
-  ManagementLine(s, j, {}, literal).standard_values().blanks(20).value(amount).write(s);
-}
-
-}  // namespace
 
 void apply_continuous_fertilizer(ModelState& s, std::int32_t j) {
   hru_state& h = s.hru_state;

@@ -191,6 +191,10 @@ void schedule_auto_irrigation(ModelState& s, std::int32_t j, AutoIrrigationOpera
   h.auto_irrigation_interval(j) = op.interval_days();
   h.auto_irrigation_source_number(j) = op.source_number(h.irrno(j), h.subbasin(j));
   h.auto_irrigation_day_counter(j) = h.auto_irrigation_interval(j);
+  // The HRU's own automatic irrigation draws on the source this operation
+  // names.
+  h.irrsc(j) = h.auto_irrigation_source_code(j);
+  h.irrno(j) = h.auto_irrigation_source_number(j);
   write_standard_management_line(s, j, {}, mgt_literal::auto_irrigation_scheduled);
 }
 

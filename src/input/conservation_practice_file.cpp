@@ -48,6 +48,14 @@ void store_salts(Table<float, 3>& table, std::int32_t k, std::int32_t h, const P
   for (int ion = 1; ion <= 10; ++ion) table(k, h, ion) = static_cast<float>(r.reals[ion - 1]);
 }
 
+// A curve number a practice sets must lie above 0 and below 100; a terrace
+// may leave it blank (0) to keep the HRU's.
+void require_practice_curve_number(const InputFile& file, double cn2, bool blank_allowed) {
+  if ((cn2 > 0 && cn2 < 100) || (blank_allowed && cn2 == 0)) return;
+  throw FileLayerError(file.name(), file.line_number(),
+                       "a curve number above 0 and below 100 for the conservation practice");
+}
+
 }  // namespace
 
 void read_conservation_practices_file(ModelState& s) {
@@ -81,6 +89,7 @@ void read_conservation_practices_file(ModelState& s) {
       case 1:
         require_slot(21);
         p.terrace_usle_p(k, h) = v[1];
+        require_practice_curve_number(file, v[2], true);
         p.terrace_cn2(k, h) = v[2];
         p.terrace_slope_length(k, h) = v[3];
         break;
@@ -93,6 +102,7 @@ void read_conservation_practices_file(ModelState& s) {
         break;
       case 3:
         require_slot(21);
+        require_practice_curve_number(file, v[1], false);
         p.contour_cn2(k, h) = v[1];
         p.contour_usle_p(k, h) = v[2];
         break;
@@ -106,12 +116,14 @@ void read_conservation_practices_file(ModelState& s) {
       case 5:
         require_slot(21);
         p.strip_manning_n(k, h) = v[1];
+        require_practice_curve_number(file, v[2], false);
         p.strip_cn2(k, h) = v[2];
         p.strip_spare_value(k, h) = v[3];
         p.strip_usle_p(k, h) = v[4];
         break;
       case 6:
         require_slot(21);
+        require_practice_curve_number(file, v[1], false);
         p.fire_cn2(k, h) = v[1];
         break;
       case 7:

@@ -8,6 +8,7 @@
 #include "crop/conservation_practices.h"
 #include "crop/continuous_applications.h"
 #include "crop/dormancy.h"
+#include "crop/irrigation.h"
 #include "crop/management_operations.h"
 #include "crop/plant_growth.h"
 #include "land/aquifers.h"
@@ -240,6 +241,8 @@ void run_land_processes(ModelState& s, std::int32_t j) {
   set_infiltration(s, j);
   if (h.schedule_done(j) == 0) VELK_LAND_PROCESS(run_due_management_operations, s);
   if (h.irrsc(j) >= 3) VELK_LAND_PROCESS(auto_irrigate_hru, s, j);
+  // The runoff of the day's irrigations joins the day's surface runoff.
+  add_irrigation_runoff_to_day(s, j);
   VELK_LAND_PROCESS(percolate_soil_water, s, j);
   VELK_LAND_PROCESS(update_climatic_water_table, s, j);
   update_plant_et_retention(s, j);
@@ -291,6 +294,8 @@ void run_land_processes(ModelState& s, std::int32_t j) {
   VELK_LAND_PROCESS(add_subsurface_flow_sediment_loads, s, j);
   VELK_LAND_PROCESS(compute_groundwater_soluble_phosphorus, s, j);
   VELK_LAND_PROCESS(balance_shallow_aquifer_nitrate, s, j);
+  // A generic practice scales the day's loads once they are all known.
+  if (practice_reductions_in_force(s, j)) VELK_LAND_PROCESS(apply_hru_bmp_reduction_factors, s, j);
   VELK_LAND_PROCESS(lag_runoff_borne_loads, s, j);
   VELK_LAND_PROCESS(lag_flow_components, s, j);
   run_filter_strips(s, j);

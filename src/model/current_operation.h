@@ -34,6 +34,8 @@ struct current_operation {
   VELK_SCALAR(double, biomass_harvest_fraction);
   VELK_SCALAR(double, residue_removal_fraction);
   VELK_SCALAR(double, burn_remaining_fraction);
+  // Irrigation: share of the applied depth that runs off.
+  VELK_SCALAR(double, irrigation_runoff_fraction);
 };
 
 }  // namespace velk

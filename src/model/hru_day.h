@@ -34,6 +34,7 @@ namespace velk {
   X(f_mp_kg_ha)                  \
   X(grain_yield_kg_ha)           \
   X(infiltration_mm)             \
+  X(irrigation_runoff_joined_mm) \
   X(l_ap_kg_ha)                  \
   X(layer_drainable_water_mm)    \
   X(layer_lateral_flow_mm)       \
@@ -136,7 +137,7 @@ struct hru_day : hru_day_values {
   }
 };
 
-static_assert(sizeof(hru_day_values) == sizeof(double) * 101,
+static_assert(sizeof(hru_day_values) == sizeof(double) * 102,
               "the HRU-day values form one block of reals");
 
 }  // namespace velk

@@ -94,27 +94,31 @@ std::array<double, 13> grassed_waterway_table(const WaterwayShape& w) {
   float z = 8;
   if (bottom <= 0) {
     bottom = top / 2;
-    z = static_cast<float>(top / 2 / (2 * depth));
+    z = depth > 0 ? static_cast<float>(top / 2 / (2 * depth)) : 0.0f;
   }
   const double side_factor = std::sqrt(z * z + 1.0f);  // in single precision
 
   std::array<double, 13> t{};
   const double area = (bottom + z * depth) * depth;
-  const double radius = area / (bottom + 2 * depth * side_factor);
+  const double perimeter = bottom + 2 * depth * side_factor;
   t[0] = area;
-  t[4] = compute_manning_discharge(area, radius, w.manning_n, w.slope);
   t[5] = bottom;
   t[6] = depth;
+  // A channel without width, roughness or fall carries nothing.
+  if (!(perimeter > 0) || !(w.manning_n > 0) || !(w.slope > 0)) return t;
+  const double radius = area / perimeter;
+  t[4] = compute_manning_discharge(area, radius, w.manning_n, w.slope);
   t[7] = compute_manning_discharge(1, radius, w.manning_n, w.slope);
   t[8] = t[7] * celerity_factor;
-  t[9] = w.length_km * km_per_h_factor / t[8];
+  t[9] = t[8] > 0 ? w.length_km * km_per_h_factor / t[8] : 0;
 
   const double low_depth = single(0.1f) * depth;
   const double low_area = (bottom + z * low_depth) * low_depth;
-  const double low_radius = low_area / (bottom + side_factor * single(0.2f) * depth);
-  t[10] = compute_manning_discharge(1, low_radius, w.manning_n, w.slope);
+  const double low_perimeter = bottom + side_factor * single(0.2f) * depth;
+  if (!(low_perimeter > 0)) return t;
+  t[10] = compute_manning_discharge(1, low_area / low_perimeter, w.manning_n, w.slope);
   t[11] = t[10] * celerity_factor;
-  t[12] = w.length_km * km_per_h_factor / t[11];
+  t[12] = t[11] > 0 ? w.length_km * km_per_h_factor / t[11] : 0;
   return t;
 }
 

@@ -272,6 +272,8 @@ TEST_F(ManagementLines, LinesWithoutExtraValues) {
                         {kill, "    KILL"}};
   for (const Case& c : cases) {
     auto s = state({{c.code, 100}, {end_of_year}});
+    // A burn that keeps everything leaves the standard values as they are.
+    if (c.code == burn) s->hru_operation.real_1(1, 1) = 1;
     open_log(*s);
     run_due_management_operations(*s);
     EXPECT_EQ(log(*s), common("", c.literal) + standard() + "\n") << c.literal;

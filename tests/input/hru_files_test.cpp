@@ -195,6 +195,41 @@ TEST_F(HruFiles, PracticesByDate) {
   EXPECT_DOUBLE_EQ(p.generic_reduction_pct_21(5, 1), 21);
 }
 
+TEST_F(HruFiles, PracticeCurveNumberOutOfRangeNamesTheFile) {
+  struct Case {
+    const char* name;
+    int code;
+    std::vector<std::string> reals;
+    bool refused;
+  };
+  // Contouring and fire give the curve number in real 2, strip cropping and
+  // terraces in real 3; a terrace may leave it blank to keep the HRU's.
+  const Case cases[] = {
+      {"contouring of 0", 3, {"", "0.0", "0.5"}, true},
+      {"contouring of 72", 3, {"", "72.0", "0.5"}, false},
+      {"strips of -5", 5, {"", "0.2", "-5.0", "", "0.5"}, true},
+      {"fire left blank", 6, {}, true},
+      {"terrace left blank", 1, {"", "0.6"}, false},
+      {"terrace of -1", 1, {"", "0.6", "-1.0"}, true},
+      {"fire of 100", 6, {"", "100.0"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(111, "h1.ops",
+         {"practices", practice(4, 1, 2005, 2, 0, {"", "900.0"}),
+          practice(5, 1, 2005, c.code, 0, c.reals)});
+    if (!c.refused) {
+      EXPECT_NO_THROW(read_conservation_practices_file(*s));
+      continue;
+    }
+    const FileLayerError e = error_of([&] { read_conservation_practices_file(*s); });
+    EXPECT_EQ(e.file(), "h1.ops");
+    EXPECT_EQ(e.line(), 3);
+    EXPECT_NE(e.what_expected().find("curve number"), std::string::npos);
+    s->units.close(111);
+  }
+}
+
 TEST_F(HruFiles, SaltLinesCarryItemsTheyCannotRead) {
   std::vector<std::string> salts(10);
   for (int k = 0; k < 10; ++k) salts[k] = std::to_string(k + 1) + ".0";

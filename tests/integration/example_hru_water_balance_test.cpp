@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/single.h"
+#include "integration/irrigated_example.h"
 #include "land/land_phase_trace.h"
 #include "model/model_state.h"
 #include "run/main_program.h"
@@ -59,6 +60,7 @@ struct HruWaterWatch {
   long snowy = 0;
   long cropped = 0;
   long bare = 0;
+  long irrigated = 0;
   int failures = 0;
   // Kept until the run's output is no longer captured.
   std::vector<std::string> failure_messages;
@@ -94,6 +96,7 @@ void check_hru_water(HruWaterWatch& w, std::int32_t j) {
   const hru_state& h = s.hru_state;
   const hru_day& day = s.hru_day;
   ++w.checked;
+  if (h.IRR(j) > 0 || day.irrigation_runoff_joined_mm > 0) ++w.irrigated;
   if (w.snow_day || h.SNO(j) > 0) ++w.snowy;
   if (h.growing_flag(j) == 1) {
     ++w.cropped;
@@ -108,6 +111,7 @@ void check_hru_water(HruWaterWatch& w, std::int32_t j) {
                 .year = s.simulation_clock.calendar_year,
                 .terms = {{"precipitation_mm", h.PRECIP(j), BudgetSide::in},
                           {"irrigation_mm", h.IRR(j), BudgetSide::in},
+                          {"irrigation_runoff_mm", day.irrigation_runoff_joined_mm, BudgetSide::in},
                           // The soil's evaporation holds the snow's sublimation.
                           {"soil_evaporation_and_sublimation_mm", day.soil_et_mm, BudgetSide::out},
                           {"plant_transpiration_mm", day.plant_et_mm, BudgetSide::out},
@@ -225,20 +229,26 @@ void watch(void* context, std::string_view process) {
   }
 }
 
-TEST(ExampleHruWaterBalance, EveryHruDayClosesItsWaterAndAquifers) {
+// Runs the example (with the maize HRU irrigated when asked) under the watch.
+void run_watched_example(HruWaterWatch& w, ModelState& s, bool irrigated) {
   testing::ScratchDir dir;
   fs::copy(fs::path(VELK_SOURCE_DIR) / "examples" / "basin", dir.path(),
            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  if (irrigated) testing::irrigate_maize_hru(dir.path());
   testing::WorkingDirectory cwd(dir.path());
-  auto s = std::make_unique<ModelState>();
-  HruWaterWatch w;
-  w.s = s.get();
+  w.s = &s;
   land_phase_trace = {&watch, &w};
   ::testing::internal::CaptureStdout();
-  main_program(*s);
+  main_program(s);
   ::testing::internal::GetCapturedStdout();
   land_phase_trace = {};
   for (const std::string& message : w.failure_messages) ADD_FAILURE() << message;
+}
+
+TEST(ExampleHruWaterBalance, EveryHruDayClosesItsWaterAndAquifers) {
+  auto s = std::make_unique<ModelState>();
+  HruWaterWatch w;
+  run_watched_example(w, *s, false);
 
   // 9 HRUs over 2001-2010.
   EXPECT_EQ(w.checked, 9L * (10 * 365 + 2));
@@ -247,6 +257,14 @@ TEST(ExampleHruWaterBalance, EveryHruDayClosesItsWaterAndAquifers) {
   EXPECT_GT(w.snowy, 0);
   EXPECT_GT(w.cropped, 0);
   EXPECT_GT(w.bare, 0);
+}
+
+TEST(ExampleHruWaterBalance, IrrigatedHruClosesItsWaterEveryDay) {
+  auto s = std::make_unique<ModelState>();
+  HruWaterWatch w;
+  run_watched_example(w, *s, true);
+  EXPECT_EQ(w.checked, 9L * (10 * 365 + 2));
+  EXPECT_GT(w.irrigated, 0);
 }
 
 }  // namespace

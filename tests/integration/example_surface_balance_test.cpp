@@ -1,5 +1,5 @@
 // The surface water of every HRU-day of the bundled example watershed
-// closes: the day's precipitation (and yesterday's irrigation runoff) ends on
+// closes: the day's precipitation (and the irrigation runoff) ends on
 // the canopy, in the snow, as runoff, as infiltration or evaporated from the
 // canopy and the snow.
 #include <gtest/gtest.h>
@@ -62,6 +62,7 @@ void watch(void* context, std::string_view process) {
       .year = s.simulation_clock.calendar_year,
       .terms = {{"precipitation_mm", h.PRECIP(j), BudgetSide::in},
                 {"irrigation_runoff_mm", w->irrigation_runoff, BudgetSide::in},
+                {"irrigation_runoff_today_mm", day.irrigation_runoff_joined_mm, BudgetSide::in},
                 {"canopy_before_mm", w->canopy_before, BudgetSide::storage_before},
                 {"canopy_after_mm", h.canopy_storage_mm(j), BudgetSide::storage_after},
                 {"snow_before_mm", w->snow_before, BudgetSide::storage_before},

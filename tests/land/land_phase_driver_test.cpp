@@ -113,6 +113,27 @@ TEST_F(LandPhaseDriver, APlainSubbasinRunsEachHruThroughTheSameOrder) {
   EXPECT_EQ(s.current_objects.subbasin_hru_counter, 3);
 }
 
+TEST_F(LandPhaseDriver, PracticeReductionsFollowTheLastLoadsAndIrrigationRunoffJoinsTheDay) {
+  hru_state& h = s.hru_state;
+  h.TMP_AV(3) = 10;
+  h.practice_bacteria_factor(3) = 0.5f;
+  h.irrsc(3) = 5;
+  h.surface_runoff_lag_factor(3) = 1;
+  // The day's automatic irrigation leaves 4 mm of runoff; the lag releases
+  // all of it today.
+  stand_ins["auto_irrigate_hru"] = [this] { s.hru_state.irrigation_runoff_mm(3) = 4; };
+  stand_ins["percolate_soil_water"] = [this] {
+    EXPECT_DOUBLE_EQ(s.hru_state.SURQ_GEN(3), 4);
+    EXPECT_DOUBLE_EQ(s.hru_day.surq_cnt_mm, 4);
+    EXPECT_EQ(s.hru_state.irrigation_runoff_mm(3), 0);
+  };
+  run_subbasin(2);
+  EXPECT_EQ(calls_between("balance_shallow_aquifer_nitrate", "lag_runoff_borne_loads"),
+            (Calls{"balance_shallow_aquifer_nitrate", "apply_hru_bmp_reduction_factors",
+                   "lag_runoff_borne_loads"}));
+  EXPECT_TRUE(called("percolate_soil_water"));
+}
+
 TEST_F(LandPhaseDriver, EveryConditionalProcessRunsInItsPlaceInADailyRun) {
   // The layer temperatures set for the septic system stay as set.
   stand_ins["simulate_soil_temperature_freeze_thaw"] = [] {};
@@ -284,97 +305,140 @@ void caps(ModelState& s, double value) {
   h.max_organic_p_concentration_mg_l(3) = value / 5;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LandPhaseDriver, ProcessConditions,
-    ::testing::Values(
-        ConditionCase{"schedule finished", [](ModelState& s) { s.hru_state.schedule_done(3) = 1; },
-                      "run_due_management_operations", false},
-        ConditionCase{"irrigation source 2", [](ModelState& s) { s.hru_state.irrsc(3) = 2; },
-                      "auto_irrigate_hru", false},
-        ConditionCase{"irrigation source 4", [](ModelState& s) { s.hru_state.irrsc(3) = 4; },
-                      "auto_irrigate_hru", true},
-        ConditionCase{"continuous fertilizer off",
-                      [](ModelState& s) { s.hru_state.cont_fert_active(3) = 2; },
-                      "apply_continuous_fertilizer", false},
-        ConditionCase{"growing, phenology reset enabled",
-                      [](ModelState& s) {
-                        s.hru_state.growing_flag(3) = 1;
-                        s.hru_state.phenology_reset(3).enabled = 1;
-                      },
-                      "update_dormancy", false},
-        ConditionCase{"not growing", [](ModelState& s) { s.hru_state.growing_flag(3) = 0; },
-                      "update_dormancy", false},
-        ConditionCase{"carbon model 1", [](ModelState& s) { s.basin_parameters.carbon_model = 1; },
-                      "cycle_soil_carbon_model1", true},
-        ConditionCase{"carbon model 3", [](ModelState& s) { s.basin_parameters.carbon_model = 3; },
-                      "mineralize_nutrients_static_carbon", false},
-        ConditionCase{"septic running", [](ModelState& s) { septic(s, 2001, 0.5); },
-                      "simulate_septic_biozone", true},
-        ConditionCase{"septic not yet built", [](ModelState& s) { septic(s, 2002, 0.5); },
-                      "simulate_septic_biozone", false},
-        ConditionCase{"septic layer frozen", [](ModelState& s) { septic(s, 2001, 0); },
-                      "simulate_septic_biozone", false},
-        ConditionCase{"2.54 mm washes foliage", [](ModelState& s) { s.hru_state.PRECIP(3) = 2.54; },
-                      "wash_off_foliar_pesticide", true},
-        ConditionCase{"2.53 mm does not", [](ModelState& s) { s.hru_state.PRECIP(3) = 2.53; },
-                      "wash_off_foliar_pesticide", false},
-        ConditionCase{"runoff on a rain day", [](ModelState& s) { runoff_day(s, 3, 10); },
-                      "erode_sediment_phosphorus", true},
-        ConditionCase{"runoff on a rain day, carbon model 1",
-                      [](ModelState& s) {
-                        runoff_day(s, 3, 10);
-                        s.basin_parameters.carbon_model = 1;
-                      },
-                      "erode_organic_nitrogen_carbon_model1", true},
-        ConditionCase{"no runoff", [](ModelState& s) { runoff_day(s, 0, 10); },
-                      "compute_sediment_enrichment_ratio", false},
-        ConditionCase{"runoff without rain", [](ModelState& s) { runoff_day(s, 3, 0); },
-                      "compute_sediment_enrichment_ratio", false},
-        ConditionCase{"runoff without sediment",
-                      [](ModelState& s) {
-                        runoff_day(s, 3, 10);
-                        s.hru_state.sediment_yield_t(3) = 0;
-                      },
-                      "erode_sorbed_pesticide", false},
-        ConditionCase{"not urban", [](ModelState&) {}, "compute_urban_runoff_loads", false},
-        ConditionCase{"negative strip switch", [](ModelState& s) { strip(s, -1, 5); },
-                      "reduce_subsurface_loads_by_filter_strip", false},
-        ConditionCase{"strip switch 0, width 0", [](ModelState& s) { strip(s, 0, 0); },
-                      "apply_filter_strip_trapping", false},
-        ConditionCase{"strip switch 0, width 5", [](ModelState& s) { strip(s, 0, 5); },
-                      "apply_filter_strip_trapping", true},
-        ConditionCase{"strip switch 0, width 5, subsurface", [](ModelState& s) { strip(s, 0, 5); },
-                      "reduce_subsurface_loads_by_filter_strip", true},
-        ConditionCase{"strip switch 1, width 0", [](ModelState& s) { strip(s, 1, 0); },
-                      "reduce_subsurface_loads_by_filter_strip", false},
-        ConditionCase{"strip switch 1, width 0, strip", [](ModelState& s) { strip(s, 1, 0); },
-                      "apply_vegetative_filter_strip", true},
-        ConditionCase{"waterway flag 2", [](ModelState& s) { s.hru_state.waterway_flag(3) = 2; },
-                      "route_runoff_through_grassed_waterway", false},
-        ConditionCase{"no pothole", [](ModelState&) {}, "simulate_pothole", false},
-        ConditionCase{"caps summing to 1e-6", [](ModelState& s) { caps(s, 1e-6); },
-                      "cap_yield_concentrations", false},
-        ConditionCase{"caps summing to 2e-6", [](ModelState& s) { caps(s, 2e-6); },
-                      "cap_yield_concentrations", true},
-        ConditionCase{"soil-temperature file in a skipped year",
-                      [](ModelState& s) {
-                        s.freeze_thaw_parameters.csv_output = 1;
-                        s.simulation_clock.year_index = 1;
-                        s.run_control.skip_years = 1;
-                      },
-                      "write_soil_temperature_csv", false},
-        ConditionCase{"daily rows with print code 3",
-                      [](ModelState& s) {
-                        s.run_control.print_frequency = 3;
-                        s.simulation_clock.year_index = 1;
-                      },
-                      "write_daily_pothole_output", true},
-        ConditionCase{"no subbasin row with print code 3",
-                      [](ModelState& s) {
-                        s.run_control.print_frequency = 3;
-                        s.simulation_clock.year_index = 1;
-                      },
-                      "write_daily_subbasin_output", false}));
+INSTANTIATE_TEST_SUITE_P(LandPhaseDriver, ProcessConditions,
+                         ::testing::
+                             Values(ConditionCase{"schedule finished",
+                                                  [](ModelState& s) {
+                                                    s.hru_state.schedule_done(3) = 1;
+                                                  },
+                                                  "run_due_management_operations", false},
+                                    ConditionCase{"irrigation source 2",
+                                                  [](ModelState& s) { s.hru_state.irrsc(3) = 2; },
+                                                  "auto_irrigate_hru", false},
+                                    ConditionCase{"irrigation source 4",
+                                                  [](ModelState& s) { s.hru_state.irrsc(3) = 4; },
+                                                  "auto_irrigate_hru", true},
+                                    ConditionCase{"generic practice on sediment",
+                                                  [](ModelState& s) {
+                                                    s.hru_state.practice_sediment_factor(3) = 0.5f;
+                                                  },
+                                                  "apply_hru_bmp_reduction_factors", true},
+                                    ConditionCase{"generic practice on runoff only",
+                                                  [](ModelState& s) {
+                                                    s.hru_state.practice_runoff_factor(3) = 0.5f;
+                                                  },
+                                                  "apply_hru_bmp_reduction_factors", false},
+                                    ConditionCase{
+                                        "continuous fertilizer off",
+                                        [](ModelState& s) { s.hru_state.cont_fert_active(3) = 2; },
+                                        "apply_continuous_fertilizer", false},
+                                    ConditionCase{"growing, phenology reset enabled",
+                                                  [](ModelState& s) {
+                                                    s.hru_state.growing_flag(3) = 1;
+                                                    s.hru_state.phenology_reset(3).enabled = 1;
+                                                  },
+                                                  "update_dormancy", false},
+                                    ConditionCase{
+                                        "not growing",
+                                        [](ModelState& s) { s.hru_state.growing_flag(3) = 0; },
+                                        "update_dormancy", false},
+                                    ConditionCase{
+                                        "carbon model 1",
+                                        [](ModelState& s) { s.basin_parameters.carbon_model = 1; },
+                                        "cycle_soil_carbon_model1", true},
+                                    ConditionCase{
+                                        "carbon model 3",
+                                        [](ModelState& s) { s.basin_parameters.carbon_model = 3; },
+                                        "mineralize_nutrients_static_carbon", false},
+                                    ConditionCase{"septic running",
+                                                  [](ModelState& s) { septic(s, 2001, 0.5); },
+                                                  "simulate_septic_biozone", true},
+                                    ConditionCase{"septic not yet built",
+                                                  [](ModelState& s) { septic(s, 2002, 0.5); },
+                                                  "simulate_septic_biozone", false},
+                                    ConditionCase{"septic layer frozen",
+                                                  [](ModelState& s) { septic(s, 2001, 0); },
+                                                  "simulate_septic_biozone", false},
+                                    ConditionCase{
+                                        "2.54 mm washes foliage",
+                                        [](ModelState& s) { s.hru_state.PRECIP(3) = 2.54; },
+                                        "wash_off_foliar_pesticide", true},
+                                    ConditionCase{
+                                        "2.53 mm does not",
+                                        [](ModelState& s) { s.hru_state.PRECIP(3) = 2.53; },
+                                        "wash_off_foliar_pesticide", false},
+                                    ConditionCase{"runoff on a rain day",
+                                                  [](ModelState& s) { runoff_day(s, 3, 10); },
+                                                  "erode_sediment_phosphorus", true},
+                                    ConditionCase{"runoff on a rain day, carbon model 1",
+                                                  [](ModelState& s) {
+                                                    runoff_day(s, 3, 10);
+                                                    s.basin_parameters.carbon_model = 1;
+                                                  },
+                                                  "erode_organic_nitrogen_carbon_model1", true},
+                                    ConditionCase{"no runoff",
+                                                  [](ModelState& s) { runoff_day(s, 0, 10); },
+                                                  "compute_sediment_enrichment_ratio", false},
+                                    ConditionCase{"runoff without rain",
+                                                  [](ModelState& s) { runoff_day(s, 3, 0); },
+                                                  "compute_sediment_enrichment_ratio", false},
+                                    ConditionCase{"runoff without sediment",
+                                                  [](ModelState& s) {
+                                                    runoff_day(s, 3, 10);
+                                                    s.hru_state.sediment_yield_t(3) = 0;
+                                                  },
+                                                  "erode_sorbed_pesticide", false},
+                                    ConditionCase{"not urban", [](ModelState&) {},
+                                                  "compute_urban_runoff_loads", false},
+                                    ConditionCase{"negative strip switch",
+                                                  [](ModelState& s) { strip(s, -1, 5); },
+                                                  "reduce_subsurface_loads_by_filter_strip", false},
+                                    ConditionCase{"strip switch 0, width 0",
+                                                  [](ModelState& s) { strip(s, 0, 0); },
+                                                  "apply_filter_strip_trapping", false},
+                                    ConditionCase{"strip switch 0, width 5",
+                                                  [](ModelState& s) { strip(s, 0, 5); },
+                                                  "apply_filter_strip_trapping", true},
+                                    ConditionCase{"strip switch 0, width 5, subsurface",
+                                                  [](ModelState& s) { strip(s, 0, 5); },
+                                                  "reduce_subsurface_loads_by_filter_strip", true},
+                                    ConditionCase{"strip switch 1, width 0",
+                                                  [](ModelState& s) { strip(s, 1, 0); },
+                                                  "reduce_subsurface_loads_by_filter_strip", false},
+                                    ConditionCase{"strip switch 1, width 0, strip",
+                                                  [](ModelState& s) { strip(s, 1, 0); },
+                                                  "apply_vegetative_filter_strip", true},
+                                    ConditionCase{
+                                        "waterway flag 2",
+                                        [](ModelState& s) { s.hru_state.waterway_flag(3) = 2; },
+                                        "route_runoff_through_grassed_waterway", false},
+                                    ConditionCase{"no pothole", [](ModelState&) {},
+                                                  "simulate_pothole", false},
+                                    ConditionCase{"caps summing to 1e-6",
+                                                  [](ModelState& s) { caps(s, 1e-6); },
+                                                  "cap_yield_concentrations", false},
+                                    ConditionCase{"caps summing to 2e-6",
+                                                  [](ModelState& s) { caps(s, 2e-6); },
+                                                  "cap_yield_concentrations", true},
+                                    ConditionCase{"soil-temperature file in a skipped year",
+                                                  [](ModelState& s) {
+                                                    s.freeze_thaw_parameters.csv_output = 1;
+                                                    s.simulation_clock.year_index = 1;
+                                                    s.run_control.skip_years = 1;
+                                                  },
+                                                  "write_soil_temperature_csv", false},
+                                    ConditionCase{"daily rows with print code 3",
+                                                  [](ModelState& s) {
+                                                    s.run_control.print_frequency = 3;
+                                                    s.simulation_clock.year_index = 1;
+                                                  },
+                                                  "write_daily_pothole_output", true},
+                                    ConditionCase{"no subbasin row with print code 3",
+                                                  [](ModelState& s) {
+                                                    s.run_control.print_frequency = 3;
+                                                    s.simulation_clock.year_index = 1;
+                                                  },
+                                                  "write_daily_subbasin_output", false}));
 
 // The driver's own steps between the processes, seen on HRU 3 after its day
 // (the HRU-day keeps the values of the last HRU simulated).
