@@ -245,7 +245,8 @@ bool practice_reductions_in_force(const ModelState& s, std::int32_t j) {
   const hru_state& h = s.hru_state;
   return h.practice_sediment_factor(j) != 1 || h.practice_particulate_p_factor(j) != 1 ||
          h.practice_soluble_p_factor(j) != 1 || h.practice_bacteria_factor(j) != 1 ||
-         h.practice_subsurface_nitrate_factor(j) != 1;
+         h.practice_subsurface_nitrate_factor(j) != 1 ||
+         h.practice_groundwater_soluble_p_factor(j) != 1;
 }
 
 void apply_hru_bmp_reduction_factors(ModelState& s, std::int32_t j) {
@@ -265,6 +266,7 @@ void apply_hru_bmp_reduction_factors(ModelState& s, std::int32_t j) {
   h.sediment_stable_mineral_p_kg_ha(j) *= particulate_p;
   h.ORGP(j) *= particulate_p;
   h.SOLP(j) *= h.practice_soluble_p_factor(j);
+  h.P_GW(j) *= h.practice_groundwater_soluble_p_factor(j);
   h.NLATQ(j) *= h.practice_subsurface_nitrate_factor(j);
   h.NO3GW(j) *= h.practice_subsurface_nitrate_factor(j);
   const double bacteria = h.practice_bacteria_factor(j);

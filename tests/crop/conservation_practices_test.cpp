@@ -176,6 +176,8 @@ TEST(PracticeFactors, ReductionsScaleTheDaysLoads) {
   h.practice_soluble_p_factor(1) = 0.75f;
   h.practice_subsurface_nitrate_factor(1) = 0.9;
   h.practice_bacteria_factor(1) = 0.5f;
+  h.practice_groundwater_soluble_p_factor(1) = 0.5;
+  h.P_GW(1) = 0.2;
   h.sediment_yield_t(1) = 8;
   h.sediment_yield_silt_t(1) = 6;
   h.ORGP(1) = 4;
@@ -194,6 +196,7 @@ TEST(PracticeFactors, ReductionsScaleTheDaysLoads) {
   EXPECT_DOUBLE_EQ(h.SOLP(1), 0.30000000000000004);
   EXPECT_DOUBLE_EQ(h.NLATQ(1), 9);
   EXPECT_DOUBLE_EQ(h.NO3GW(1), 18);
+  EXPECT_DOUBLE_EQ(h.P_GW(1), 0.1);
   EXPECT_DOUBLE_EQ(s->hru_day.bactp_runoff, 50);
   // Organic N and runoff nitrate carry their factors from where they are made.
   EXPECT_DOUBLE_EQ(h.ORGN(1), 3);
