@@ -110,11 +110,16 @@ void rewind_day_by_day_inputs(ModelState& s) {
 
 void save_run_start_state(ModelState& s) {
   s.save_run_start_copies();
+  // The phenology-reset records own their rings, so they are copied whole.
+  s.hru_state.phenology_reset_run_start = s.hru_state.phenology_reset;
 }
 
 void restore_run_start_state(ModelState& s) {
   s.restore_run_start_copies();
   s.apply_run_start_behaviours();
+  auto& reset = s.hru_state.phenology_reset;
+  const auto& reset_copy = s.hru_state.phenology_reset_run_start;
+  if (reset_copy.extent() == reset.extent()) reset.copy_from(reset_copy);
 
   // Curve numbers from the current CN2 and the restored soil water. The
   // recomputation carries the retention over from the last run; the next run

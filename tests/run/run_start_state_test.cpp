@@ -56,7 +56,7 @@ TEST(RunStartState, EverySavedTableReturnsItsSavedValue) {
     ASSERT_TRUE(visit_numeric(*live, [](auto& t) { t.fill(7); })) << live->full_name();
     ++(copy->is_scalar() ? scalar_pairs : pairs);
   }
-  EXPECT_EQ(pairs, 59);
+  EXPECT_EQ(pairs, 60);
   EXPECT_EQ(scalar_pairs, 1);  // the seed-cycle count
   save_run_start_state(*s);
   for (FieldBase* copy : s->all_fields()) {
