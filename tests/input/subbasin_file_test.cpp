@@ -238,6 +238,21 @@ TEST_F(SubbasinFile, DecemberStatisticsStartThePhenologyResetWindows) {
   EXPECT_EQ(reset.moisture_ratio(), 80.0f / pet);
 }
 
+TEST_F(SubbasinFile, ADecemberWithoutRadiationStartsTheWindowsWithoutPet) {
+  std::vector<std::string> lines = weather_lines();
+  std::vector<std::string> solar(12, "15.00");
+  solar[11] = "0.00";
+  lines[15] = month_row(solar);
+  write("sub1.wgn", lines);
+  read(subbasin_lines({hru_line("h1")}));
+  const phenology_reset_record& reset = s->hru_state.phenology_reset(1);
+  EXPECT_EQ(reset.pet_sum, 0);
+  EXPECT_EQ(reset.pet_ring(1), 0);
+  // No PET to divide by: the ratio starts at 0, not infinite.
+  EXPECT_EQ(reset.ratio, 0);
+  EXPECT_EQ(reset.precip_sum, 30.0f * (80.0f / 31.0f));
+}
+
 TEST_F(SubbasinFile, WaterUseFileFillsTheSubbasinsHrusUntilItEnds) {
   // Subbasin 2 holds HRUs 2 and 3 (one HRU read before it). The file ends
   // after the first reach line; a faulty field ends only its own line.
