@@ -72,13 +72,15 @@ void accumulate_hru_steps_into_subbasin(ModelState& s, std::int32_t j, std::int3
   const bool to_devices = s.hru_state.urban_bmp_treated_flag(j) == 1;
   Table<double, 2>& runoff = to_devices ? sub.bmp_runoff : sub.runoff;
   Table<double, 2>& sediment = to_devices ? sub.bmp_sediment : sub.sediment;
-  const double step_hours = s.run_control.time_step_minutes / 60.0;
+  const std::int32_t step_minutes = s.run_control.time_step_minutes;
   for (std::int32_t k = 1; k <= n; ++k) {
     const double q = (work.impervious_runoff_by_step_mm(k) + work.surface_runoff_by_step_mm(k)) * f;
     add_floored(runoff(subbasin, k), q);
     add_floored(sediment(subbasin, k),
                 (work.washoff_solids_by_step(k) + s.hru_substep.sediment_t(j, k)) * f);
-    sub.air_temp_c(subbasin, k) += compute_hourly_air_temperature(s, k * step_hours, j) * f;
+    // The exact end hour of the step, so that 3 h and 15 h are met exactly.
+    const double end_hour = static_cast<double>(k * step_minutes) / 60.0;
+    sub.air_temp_c(subbasin, k) += compute_hourly_air_temperature(s, end_hour, j) * f;
   }
 }
 
