@@ -1,6 +1,7 @@
 // The weather-generator statistics file of a subbasin: monthly statistics of
 // its station, the values the weather generator derives from them, and the
 // climate-dependent start values of the subbasin's HRUs.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -170,12 +171,17 @@ void read_weather_generator_file(ModelState& s) {
     }
     s.hru_state.initial_soil_water_fraction(j) = soil_water_fraction;
     s.hru_state.dormancy_threshold_h(j) = dormancy_h;
+    // The rings hold December's daily means and the sums are the rings'
+    // sums, so that the first days of the run roll out what the sums hold.
     phenology_reset_record& reset = s.hru_state.phenology_reset(j);
-    reset.precip_window().fill(p12 / december_days);
-    reset.pet_window().fill(pet12 / december_days);
-    reset.precip_sum_mm() = p12;
-    reset.pet_sum_mm() = pet12;
-    reset.moisture_ratio() = p12 / pet12;
+    const float precip_mean = december_days > 0 ? p12 / december_days : 0.0f;
+    const float pet_mean = december_days > 0 ? pet12 / december_days : 0.0f;
+    const float window = static_cast<float>(std::max(reset.window_days, 0));
+    reset.precip_window().fill(precip_mean);
+    reset.pet_window().fill(pet_mean);
+    reset.precip_sum_mm() = window * precip_mean;
+    reset.pet_sum_mm() = window * pet_mean;
+    reset.moisture_ratio() = pet12 > 0 ? p12 / pet12 : 0.0f;
   }
   if (count > 0) s.current_objects.hru = first + count - 1;
   s.units.close(weather_generator_unit);

@@ -293,7 +293,7 @@ void close_subbasin_day(ModelState& s, std::int32_t n, std::int32_t location) {
   sub.water_temperature_c(n) =
       water_yield_mm > single(0.1f) ? sub.water_temperature_c(n) / water_yield_mm : 0;
   hand_over_to_location(s, n, location, area_ha);
-  if (subdaily) VELK_LAND_PROCESS(distribute_subbasin_loads_to_steps, s, n);
+  if (subdaily) VELK_LAND_PROCESS(distribute_subbasin_loads_to_steps, s, n, location);
   if (s.simulation_clock.year_index > s.run_control.skip_years) {
     add_monthly_sums(s, n, area_ha);
     if (s.run_control.print_frequency == 1) VELK_LAND_PROCESS(write_daily_subbasin_output, s, n);

@@ -78,6 +78,15 @@ inline constexpr Extent four_steps{[](const model_dimensions& d) -> std::int64_t
 inline constexpr Extent unit_hydrograph_ordinates{[](const model_dimensions& d) -> std::int64_t {
   return 4 * std::int64_t{d.steps_per_day} + 2;
 }};
+// The routed steps of one day: the day's steps and as many following ones as
+// a unit hydrograph has ordinates.
+inline constexpr Extent routed_steps{[](const model_dimensions& d) -> std::int64_t {
+  return 5 * std::int64_t{d.steps_per_day} + 2;
+}};
+// Entries 1 and steps_per_day + 2 around the day's steps.
+inline constexpr Extent steps_plus2{[](const model_dimensions& d) -> std::int64_t {
+  return std::int64_t{d.steps_per_day} + 2;
+}};
 inline constexpr Extent steps_plus1{[](const model_dimensions& d) -> std::int64_t {
   return std::int64_t{d.steps_per_day} + 1;
 }};

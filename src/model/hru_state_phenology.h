@@ -13,6 +13,8 @@ struct hru_state_phenology {
   // window_days, so the allocation builds these records itself rather than
   // through a field declaration.
   Table<phenology_reset_record, 1> phenology_reset;
+  // The records as the first run started, put back before each later run.
+  Table<phenology_reset_record, 1> phenology_reset_run_start;
 };
 
 }  // namespace velk

@@ -74,6 +74,9 @@ struct hru_state_septic_urban {
       fields, "bio_ms_run_start", {ext::hru_dim}, {.copy_of = "hru_state.bio_ms"}};
   Real<1> DA_ST_run_start{
       fields, "DA_ST_run_start", {ext::hru_dim}, {.copy_of = "hru_state.DA_ST"}};
+  // The deep aquifer's release carries yesterday's value into today's.
+  Real<1> GW_Q_D_run_start{
+      fields, "GW_Q_D_run_start", {ext::hru_dim}, {.copy_of = "hru_state.GW_Q_D"}};
   Integer<1> growing_flag_run_start{
       fields, "growing_flag_run_start", {ext::hru_dim}, {.copy_of = "hru_state.growing_flag"}};
   Real<1> phuacc_run_start{

@@ -32,8 +32,8 @@ struct hru_work {
   Real<1> radiation_fraction_by_step{fields, "radiation_fraction_by_step", {ext::steps_per_day}};
   // Steps of a generated storm, mm.
   Real<1> storm_precip_by_step_mm{fields, "storm_precip_by_step_mm", {ext::steps_per_day}};
-  // Entry 1 is 0, entry k + 1 holds step k.
-  Real<1> precip_by_step_mm{fields, "precip_by_step_mm", {ext::steps_plus1}};
+  // Entries 1 and steps + 2 are 0, entry k + 1 holds step k.
+  Real<1> precip_by_step_mm{fields, "precip_by_step_mm", {ext::steps_plus2}};
   Real<1> surface_runoff_by_step_mm{fields, "surface_runoff_by_step_mm", {ext::steps_per_day}};
   Real<1> root_fraction_by_layer{fields, "root_fraction_by_layer", {ext::soil_layer_dim}};
   Real<1> impervious_runoff_by_step_mm{fields,

@@ -8,9 +8,15 @@ namespace velk {
 struct subbasin_substep {
   FieldList fields{"subbasin_substep"};
 
-  // Routed runoff falling after the day, kept per following step.
-  Real<2> runoff_carryover{fields, "runoff_carryover", {ext::subbasin_dim, ext::four_steps}};
-  Real<2> sediment_carryover{fields, "sediment_carryover", {ext::subbasin_dim, ext::four_steps}};
+  // Routed runoff and sediment falling after the day, kept per following
+  // step: as many steps as the unit hydrograph has ordinates.
+  Real<2> runoff_carryover{
+      fields, "runoff_carryover", {ext::subbasin_dim, ext::unit_hydrograph_ordinates}};
+  Real<2> sediment_carryover{
+      fields, "sediment_carryover", {ext::subbasin_dim, ext::unit_hydrograph_ordinates}};
+  // Work space of the unit-hydrograph routing: the routed values of the day's
+  // steps and of the steps after it.
+  Real<1> routed_step_work{fields, "routed_step_work", {ext::routed_steps}};
   Real<2> runoff{
       fields, "runoff", {ext::subbasin_dim, ext::steps_per_day}, {.lifecycle = Lifecycle::daily}};
   // Also holds the step water temperature; see water_temp_c.

@@ -140,12 +140,17 @@ void save_run_start_state(ModelState& s) {
   for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
     h.impoundment_saved_share(j) = impoundment_size_share(h, j);
   }
+  // The phenology-reset records own their rings, so they are copied whole.
+  h.phenology_reset_run_start = h.phenology_reset;
 }
 
 void restore_run_start_state(ModelState& s) {
   s.restore_run_start_copies();
   s.apply_run_start_behaviours();
   rescale_restored_impoundments(s);
+  auto& reset = s.hru_state.phenology_reset;
+  const auto& reset_copy = s.hru_state.phenology_reset_run_start;
+  if (reset_copy.extent() == reset.extent()) reset.copy_from(reset_copy);
 
   // Curve numbers from the current CN2 and the restored soil water. The
   // recomputation carries the retention over from the last run; the next run

@@ -17,4 +17,8 @@ void route_urban_runoff_through_bmps_subdaily(ModelState&, std::int32_t&, std::i
   // Does nothing yet.
 }
 
+void route_subbasin_urban_bmps(ModelState&, std::int32_t) {
+  // Does nothing yet: what enters the basins leaves them.
+}
+
 }  // namespace velk

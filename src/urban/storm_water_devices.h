@@ -19,5 +19,9 @@ void check_and_size_urban_bmps(ModelState& s);
 void route_urban_runoff_through_bmps_subdaily(ModelState& s, std::int32_t& subbasin,
                                               std::int32_t& hru, std::int32_t& time_point,
                                               std::int32_t& slot, double& depth_mm);
+// Runs the subbasin's sedimentation-filtration and retention-irrigation basins
+// through the day's steps on the step inflow in subbasin_substep.bmp_runoff and
+// bmp_sediment, leaving there what leaves the basins.
+void route_subbasin_urban_bmps(ModelState& s, std::int32_t subbasin);
 
 }  // namespace velk

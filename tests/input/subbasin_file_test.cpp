@@ -226,11 +226,31 @@ TEST_F(SubbasinFile, DecemberStatisticsStartThePhenologyResetWindows) {
   read(subbasin_lines({hru_line("h1")}));
   phenology_reset_record& reset = s->hru_state.phenology_reset(1);
   const float pet = 99.5304794f;
-  EXPECT_EQ(reset.pet_sum_mm(), pet);
-  EXPECT_EQ(reset.precip_sum_mm(), 80.0f);
-  EXPECT_EQ(reset.moisture_ratio(), 80.0f / pet);
+  // Each of the 30 ring days holds December's daily mean; the sums are 30
+  // such days, so that rolling a day out of the ring removes its share.
   EXPECT_EQ(reset.pet_window()(1), pet / 31.0f);
   EXPECT_EQ(reset.precip_window()(30), 80.0f / 31.0f);
+  EXPECT_EQ(reset.pet_sum_mm(), 30.0f * (pet / 31.0f));
+  EXPECT_EQ(reset.precip_sum_mm(), 30.0f * (80.0f / 31.0f));
+  float ring_precip = 0;
+  for (int d = 1; d <= 30; ++d) ring_precip += reset.precip_window()(d);
+  EXPECT_FLOAT_EQ(ring_precip, reset.precip_sum_mm());
+  EXPECT_EQ(reset.moisture_ratio(), 80.0f / pet);
+}
+
+TEST_F(SubbasinFile, ADecemberWithoutRadiationStartsTheWindowsWithoutPet) {
+  std::vector<std::string> lines = weather_lines();
+  std::vector<std::string> solar(12, "15.00");
+  solar[11] = "0.00";
+  lines[15] = month_row(solar);
+  write("sub1.wgn", lines);
+  read(subbasin_lines({hru_line("h1")}));
+  const phenology_reset_record& reset = s->hru_state.phenology_reset(1);
+  EXPECT_EQ(reset.pet_sum, 0);
+  EXPECT_EQ(reset.pet_ring(1), 0);
+  // No PET to divide by: the ratio starts at 0, not infinite.
+  EXPECT_EQ(reset.ratio, 0);
+  EXPECT_EQ(reset.precip_sum, 30.0f * (80.0f / 31.0f));
 }
 
 TEST_F(SubbasinFile, WaterUseFileFillsTheSubbasinsHrusUntilItEnds) {

@@ -611,11 +611,12 @@ TEST_F(HruDayReset, ClearsTheRecordAndTheStepTablesAndCopiesTheDayPrecipitation)
   EXPECT_EQ(s.hru_state.wetland_seepage_mm(2), 9);
   EXPECT_EQ(s.hru_day.effective_precip_mm, 6);
   const Table<double, 1>& steps = s.hru_work.precip_by_step_mm;
-  ASSERT_EQ(steps.size(), 4U);
+  ASSERT_EQ(steps.size(), 5U);
   EXPECT_EQ(steps(1), 0);
   EXPECT_EQ(steps(2), 1);
   EXPECT_EQ(steps(3), 2);
   EXPECT_EQ(steps(4), 3);
+  EXPECT_EQ(steps(5), 0);
 }
 
 TEST_F(HruDayReset, ASnowDayEmptiesTheStepSeries) {

@@ -208,15 +208,16 @@ TEST(Allocation, DerivedExtentsOfDeclaredTables) {
     std::size_t elements;
   };
   // reach or subbasin + 1 = 6; hru or reach = 7; septic rows 5; 4 x subbasins
-  // 12; per subbasin: 4 x steps 100, 3 x steps + 1 76, steps + 1 26.
+  // 12; per subbasin: 4 x steps + 2 102, 3 x steps + 1 76, steps + 1 26.
   const std::vector<Expected> expected = {
       {"hru_state.TMP_AV", 7},
       {"reach_state.drainage_area_km2", 6},
       {"subbasin_state.pet_mm", 6},
       {"subbasin_month.reach_water_use", 12 * 6},
       {"subbasin_state.max_lag_steps", 12},
-      {"subbasin_substep.runoff_carryover", 3 * 100},
-      {"subbasin_substep.sediment_carryover", 3 * 100},
+      {"subbasin_substep.runoff_carryover", 3 * 102},
+      {"subbasin_substep.sediment_carryover", 3 * 102},
+      {"subbasin_substep.routed_step_work", 5 * 25 + 2},
       {"subbasin_substep.unit_hydrograph", 3 * 102},
       {"subbasin_substep.dry_hours", 3 * 26},
       {"run_control.printed_hrus", 20},

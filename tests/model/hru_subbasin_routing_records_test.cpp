@@ -137,7 +137,7 @@ Ext expected_extents(const std::string& record, const std::string& name) {
         name.starts_with("soil_temperature_layer_")) {
       return {L};
     }
-    if (name == "precip_by_step_mm") return {S + 1};
+    if (name == "precip_by_step_mm") return {S + 2};
     if (name == "gage_step_precip_mm") return {WS, S};
     if (name.starts_with("gage_day_")) return {WS};
     return {S};
@@ -160,7 +160,8 @@ Ext expected_extents(const std::string& record, const std::string& name) {
   }
   if (record == "elevation_band") return {10, SB};
   if (record == "subbasin_substep") {
-    if (name.ends_with("_carryover")) return {SB, 4 * S};
+    if (name.ends_with("_carryover")) return {SB, 4 * S + 2};
+    if (name == "routed_step_work") return {5 * S + 2};
     if (name == "unit_hydrograph") return {SB, 4 * S + 2};
     if (name == "dry_hours") return {SB, S + 1};
     return {SB, S};
@@ -202,7 +203,7 @@ TEST_F(Records, EveryPartDeclaresItsFields) {
       {"subbasin_month", 22},
       {"forecast_region_month", 6},
       {"elevation_band", 7},
-      {"subbasin_substep", 11},
+      {"subbasin_substep", 12},
       {"landscape_unit", 9},
       {"channel_geometry", 4},
       {"subbasin_deposition_record", 4},

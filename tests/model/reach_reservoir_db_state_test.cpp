@@ -274,7 +274,7 @@ bool named_as_copy(const std::string& name) {
 const std::set<std::string> live_fields_elsewhere = {
     "hru_state.LAI",    "hru_state.bio_ms", "hru_state.DA_ST", "hru_state.growing_flag",
     "hru_state.phuacc", "hru_state.SA_ST",  "hru_state.SNO",   "hru_state.soil_cover_kg_ha",
-    "hru_state.sol_sw", "hru_state.MIXEF"};
+    "hru_state.sol_sw", "hru_state.MIXEF",  "hru_state.GW_Q_D"};
 
 // Every field named as a copy declares its live field; each pair has the same
 // kind and shape, and save, change, restore brings the live values back.

@@ -56,7 +56,7 @@ TEST(RunStartState, EverySavedTableReturnsItsSavedValue) {
     ASSERT_TRUE(visit_numeric(*live, [](auto& t) { t.fill(7); })) << live->full_name();
     ++(copy->is_scalar() ? scalar_pairs : pairs);
   }
-  EXPECT_EQ(pairs, 59);
+  EXPECT_EQ(pairs, 60);
   EXPECT_EQ(scalar_pairs, 1);  // the seed-cycle count
   save_run_start_state(*s);
   for (FieldBase* copy : s->all_fields()) {
@@ -392,6 +392,51 @@ TEST(RunStartState, DayByDayInputsStandAtTheirFirstDataLine) {
   EXPECT_EQ(s->units.input(reservoir_daily_outflow_unit(1)).read_line(), "l9");
   EXPECT_EQ(s->current_objects.command_index, 4);
   EXPECT_EQ(s->current_command.icode, command_code::end);
+}
+
+TEST(RunStartState, PhenologyRecordsAndTheDeepAquiferReleaseStartEachRunAsTheFirst) {
+  auto s = restorable_state();
+  phenology_reset_record& reset = s->hru_state.phenology_reset(1);
+  // As set up: the rings primed with 2 mm of rain and 3 mm of PET a day.
+  reset.precip_ring.fill(2);
+  reset.pet_ring.fill(3);
+  reset.precip_sum = 60;
+  reset.pet_sum = 90;
+  reset.ratio = 60.0f / 90.5f;
+  s->hru_state.GW_Q_D(1) = 0.25;
+  save_run_start_state(*s);
+
+  // The first run rolls the windows, arms and fires the reset and changes the
+  // deep aquifer's release.
+  reset.cursor = 17;
+  reset.precip_ring(5) = 40;
+  reset.precip_sum = 98;
+  reset.enabled = 1;
+  reset.armed = 0;
+  reset.mode = 1;
+  reset.days_waited = 12;
+  reset.max_wait_days = 20;
+  reset.trigger_ratio = 0.8f;
+  s->hru_state.GW_Q_D(1) = 1.75;
+  restore_run_start_state(*s);
+
+  const phenology_reset_record& restored = s->hru_state.phenology_reset(1);
+  EXPECT_EQ(restored.cursor, 0);
+  EXPECT_EQ(restored.enabled, 0);
+  EXPECT_EQ(restored.armed, 0);
+  EXPECT_EQ(restored.days_waited, 0);
+  EXPECT_EQ(restored.max_wait_days, 0);
+  EXPECT_EQ(restored.trigger_ratio, 0.5f);
+  EXPECT_EQ(restored.window_days, 30);
+  EXPECT_EQ(restored.precip_sum, 60);
+  EXPECT_EQ(restored.pet_sum, 90);
+  EXPECT_EQ(restored.ratio, 60.0f / 90.5f);
+  ASSERT_EQ(restored.precip_ring.size(), 30U);
+  for (int d = 1; d <= 30; ++d) {
+    EXPECT_EQ(restored.precip_ring(d), 2) << "ring day " << d;
+    EXPECT_EQ(restored.pet_ring(d), 3) << "ring day " << d;
+  }
+  EXPECT_EQ(s->hru_state.GW_Q_D(1), 0.25);
 }
 
 TEST(RunStartState, ACopyIsTakenOnlyWhenSeveralRunsAreMade) {
