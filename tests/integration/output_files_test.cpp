@@ -155,6 +155,12 @@ TEST(OutputFiles, DailyRowsInCalendarForm) {
   for (const std::string& l : hru) rows += l.size() == 893;
   EXPECT_EQ(rows, 365);
   EXPECT_EQ(hru[9].substr(30, 11), " 1  1 2001 ");
+  // One subbasin row a day in calendar form, and under print code 1 no
+  // month, year or run rows.
+  const std::vector<std::string> sub = lines_of(dir.read("output.sub"));
+  ASSERT_EQ(count_prefix(sub, "BIGSUB"), 365);
+  EXPECT_EQ(sub[9].substr(0, 32), "BIGSUB    1        1  1  1 2001 ");
+  EXPECT_EQ(sub.back().substr(0, 32), "BIGSUB    1        1 12 31 2001 ");
 }
 
 TEST(OutputFiles, TwoRunModeWritesTheSecondRunFiles) {
