@@ -16,4 +16,8 @@ void write_sediment_annual_output(ModelState&) {
   // Does nothing yet.
 }
 
+void write_sediment_average_annual_output(ModelState&, double) {
+  // Does nothing yet.
+}
+
 }  // namespace velk

@@ -13,5 +13,8 @@ void write_sediment_daily_output(ModelState& s);
 void write_sediment_monthly_output(ModelState& s, std::int32_t days);
 // Writes the year's sediment row of every reach.
 void write_sediment_annual_output(ModelState& s);
+// Writes the sediment row of every reach from the run sums already turned
+// into annual means (`years` printed in the time field).
+void write_sediment_average_annual_output(ModelState& s, double years);
 
 }  // namespace velk

@@ -89,15 +89,39 @@ TEST(OutputFiles, ExampleWatershedWritesEveryMonthAndYear) {
   EXPECT_EQ(std_lines[6], "         Number of years in run:   10");
   EXPECT_EQ(std_lines[7], "         Area of watershed:      110.000 km2");
 
-  // Nine HRUs and three reaches, each with 9 x 12 monthly and 9 annual rows.
+  // Nine HRUs and three reaches, each with 9 x 12 monthly rows, 9 annual
+  // rows and one average-annual row over the 9 printed years.
   const std::vector<std::string> hru = lines_of(dir.read("output.hru"));
   ASSERT_GT(hru.size(), 9u);
   EXPECT_EQ(masked_banner(hru[1]), masked_banner(std_lines[1]));
   EXPECT_EQ(hru[8].substr(0, 54), "LULC  HRU       GIS  SUB  MGT  MON   AREAkm2  PRECIPmm");
-  EXPECT_EQ(hru.size(), 9u + 9 * 117);
+  EXPECT_EQ(hru.size(), 9u + 9 * 118);
   for (std::size_t k = 9; k < hru.size(); ++k) EXPECT_EQ(hru[k].size(), 886u) << k;
+  EXPECT_EQ(hru.back().substr(4, 5), "    9");
+  EXPECT_EQ(hru.back().substr(30, 4), " 9.0");
   const std::vector<std::string> rch = lines_of(dir.read("output.rch"));
-  EXPECT_EQ(count_prefix(rch, "REACH "), 3 * 117);
+  EXPECT_EQ(count_prefix(rch, "REACH "), 3 * 118);
+
+  // Three subbasins with the same periods on "output.sub", in subbasin
+  // order: the months of each printed year, its year, and the run.
+  const std::vector<std::string> sub = lines_of(dir.read("output.sub"));
+  ASSERT_EQ(count_prefix(sub, "BIGSUB"), 3 * 118);
+  ASSERT_EQ(sub.size(), 9u + 3 * 118);
+  std::size_t k = 9;
+  for (int year = 2002; year <= 2010; ++year) {
+    for (int month = 1; month <= 12; ++month) {
+      for (int n = 1; n <= 3; ++n, ++k) {
+        EXPECT_EQ(sub[k].substr(6, 5), "    " + std::to_string(n)) << k;
+        EXPECT_EQ(std::atoi(sub[k].substr(21, 4).c_str()), month) << k;
+      }
+    }
+    for (int n = 1; n <= 3; ++n, ++k) {
+      EXPECT_EQ(sub[k].substr(6, 5), "    " + std::to_string(n)) << k;
+      EXPECT_EQ(sub[k].substr(21, 4), std::to_string(year)) << k;
+    }
+  }
+  for (int n = 1; n <= 3; ++n, ++k) EXPECT_EQ(sub[k].substr(21, 4), " 9.0") << k;
+  for (std::size_t row = 9; row < sub.size(); ++row) EXPECT_EQ(sub[row].size(), 306u) << row;
   // The rows of the first printed month follow in HRU and reach order.
   EXPECT_EQ(hru[9].substr(4, 6), "    1 ");
   EXPECT_EQ(hru[17].substr(4, 6), "    9 ");
@@ -131,6 +155,12 @@ TEST(OutputFiles, DailyRowsInCalendarForm) {
   for (const std::string& l : hru) rows += l.size() == 893;
   EXPECT_EQ(rows, 365);
   EXPECT_EQ(hru[9].substr(30, 11), " 1  1 2001 ");
+  // One subbasin row a day in calendar form, and under print code 1 no
+  // month, year or run rows.
+  const std::vector<std::string> sub = lines_of(dir.read("output.sub"));
+  ASSERT_EQ(count_prefix(sub, "BIGSUB"), 365);
+  EXPECT_EQ(sub[9].substr(0, 32), "BIGSUB    1        1  1  1 2001 ");
+  EXPECT_EQ(sub.back().substr(0, 32), "BIGSUB    1        1 12 31 2001 ");
 }
 
 TEST(OutputFiles, TwoRunModeWritesTheSecondRunFiles) {
@@ -146,12 +176,13 @@ TEST(OutputFiles, TwoRunModeWritesTheSecondRunFiles) {
   EXPECT_EQ(watershed_line_count(second), 2 * 13);
   EXPECT_EQ(second[6].substr(0, 33), "         Number of years in run: ");
   // Reach rows of both runs go to "output2.rch"; "output.rch" keeps its header.
-  EXPECT_EQ(count_prefix(lines_of(dir.read("output2.rch")), "REACH "), 2 * 2 * 13);
+  // Each run ends with its average-annual row.
+  EXPECT_EQ(count_prefix(lines_of(dir.read("output2.rch")), "REACH "), 2 * (2 * 13 + 1));
   EXPECT_EQ(count_prefix(lines_of(dir.read("output.rch")), "REACH "), 0);
   // HRU rows of both runs, the monthly ones of the second run included.
   int hru_rows = 0;
   for (const std::string& l : lines_of(dir.read("output2.hru"))) hru_rows += l.size() == 886;
-  EXPECT_EQ(hru_rows, 2 * 13 * 2);
+  EXPECT_EQ(hru_rows, 2 * (2 * 13 + 1));
   EXPECT_EQ(lines_of(dir.read("output.hru")).size(), 9u);
 }
 

@@ -8,15 +8,18 @@
 #include <vector>
 
 #include "fileio/output_file.h"
+#include "model/clock_rules.h"
 #include "model/output_vars.h"
 #include "output/column_names.h"
 #include "output/output_codes.h"
 #include "output/output_state.h"
+#include "output/output_steps.h"
 
 namespace velk {
 namespace {
 
 using testing::OutputState;
+namespace c = hru_columns;
 
 void select(Table<std::int32_t, 1>& list, std::int32_t& count, std::vector<int> codes) {
   list.fill(0);
@@ -216,6 +219,154 @@ TEST(HruPeriodRows, MeansOfDailyStatesAndCurrentValues) {
   EXPECT_EQ(o->read("output.hru"),
             head + "   2.15000E+01   100.000    10.000     7.000     1.250     0.000 2001\n" +
                 head + "2001.15000E+01     0.000     1.000     7.000     3.000     9.000 2001\n");
+}
+
+// The value fields of a full period row: positions 1-66 F10.3, 67 and 68 a
+// blank and E10.5, 69-76 E10.3 and 77-84 F10.3; `shown` gives the text of
+// the positions that are not 0.
+std::string full_row_values(const std::vector<std::pair<int, std::string>>& shown) {
+  std::string out;
+  for (int p = 1; p <= 84; ++p) {
+    std::string field = p <= 66 || p >= 77 ? "     0.000" : p <= 68 ? " .00000E+00" : " 0.000E+00";
+    for (const auto& [position, text] : shown) {
+      if (position == p) field = text;
+    }
+    out += field;
+  }
+  return out;
+}
+
+// HRU 1's sums and state at the end of a 28-day February.
+void set_period_state(ModelState& s) {
+  namespace v = hru_output_vars;
+  hru_output_sums& sums = s.hru_output_sums;
+  for (Table<double, 2>* S : {&sums.monthly, &sums.annual}) {
+    (*S)(v::precip_mm, 1) = 100;
+    (*S)(v::bactp_sum, 1) = 1500;
+    (*S)(v::qtile_mm, 1) = 3;
+    (*S)(v::snow_water_sum_mm, 1) = 9;
+  }
+  sums.monthly(v::sw_init_sum_mm, 1) = 812;  // 29 mm a day
+  sums.monthly(v::daily_cn_sum, 1) = 28 * 75;
+  sums.monthly(v::ir_mm, 1) = 56;
+  sums.annual(v::sw_init_sum_mm, 1) = 365 * 30;
+  sums.annual(v::daily_cn_sum, 1) = 365 * 70;
+  sums.annual(v::ir_mm, 1) = 730;
+  sums.biomass_year_t_ha(1) = 6;
+  sums.lai_max_year(1) = 3;
+  sums.yield_year_t_ha(1) = 4;
+  hru_state& h = s.hru_state;
+  h.sol_sw(1) = 250.5;
+  h.bio_ms(1) = 5000;
+  h.LAI(1) = 2.5;
+  h.rwtf(1) = 0.2;
+  h.harvest_index(1) = 0.5;
+  h.WTAB_CLI(1) = 0.5;
+  h.WTAB_SOL(1) = 1.25;
+  simulation_clock& clock = s.simulation_clock;
+  clock.period_days = 28;
+  clock.previous_month = 2;
+  clock.year_first_day = 1;
+  clock.day = 365;
+}
+
+TEST(HruPeriodRows, FullMonthAndYearRows) {
+  auto o = hru_day_state();
+  ModelState& s = *o->s;
+  set_period_state(s);
+  write_hru_monthly_output(s);
+  write_hru_annual_output(s);
+  const std::vector<std::string> lines = o->lines("output.hru");
+  ASSERT_EQ(lines.size(), 2u);
+  // The month: daily means over its 28 days, the current biomass and LAI, and
+  // the yield estimate 0.8 x 5 t/ha x 0.5; no snow-water column.
+  EXPECT_EQ(lines[0], labels + "   2.15000E+01" +
+                          full_row_values({{c::precip_mm, "   100.000"},
+                                           {c::sw_init_mm, "    29.000"},
+                                           {c::sw_end_mm, "   250.500"},
+                                           {c::daily_cn, "    75.000"},
+                                           {c::biom_t_ha, "     5.000"},
+                                           {c::lai, "     2.500"},
+                                           {c::yld_t_ha, "     2.000"},
+                                           {c::bactp_ct, " .15000E+04"},
+                                           {c::wtab_cli_m, " 0.500E+00"},
+                                           {c::wtab_sol_m, " 0.125E+01"},
+                                           {c::qtile_mm, " 0.300E+01"},
+                                           {c::ir_mm, "     2.000"}}));
+  // The year: means over its 365 days, the year's harvest, largest LAI and
+  // yield, and its snow-water sum.
+  EXPECT_EQ(lines[1], labels + "2001.15000E+01" +
+                          full_row_values({{c::precip_mm, "   100.000"},
+                                           {c::sw_init_mm, "    30.000"},
+                                           {c::sw_end_mm, "   250.500"},
+                                           {c::daily_cn, "    70.000"},
+                                           {c::biom_t_ha, "     6.000"},
+                                           {c::lai, "     3.000"},
+                                           {c::yld_t_ha, "     4.000"},
+                                           {c::bactp_ct, " .15000E+04"},
+                                           {c::wtab_cli_m, " 0.500E+00"},
+                                           {c::wtab_sol_m, " 0.125E+01"},
+                                           {c::qtile_mm, " 0.300E+01"},
+                                           {c::ir_mm, "     2.000"},
+                                           {c::snowe_mm, "     9.000"}}));
+}
+
+TEST(HruPeriodRows, DayFactorsOfMonthsYearsAndTheRun) {
+  namespace v = hru_output_vars;
+  struct Case {
+    const char* name;
+    int period;  // 1 month, 2 year, 3 run
+    int leap, first_day, last_day;
+    double sum;
+    std::string mean;
+  };
+  const std::vector<Case> cases{
+      {"February of a common year", 1, 0, 1, 59, 812, "    29.000"},
+      {"February of a leap year", 1, 1, 1, 60, 812, "    28.000"},
+      {"February from day 50 on", 1, 0, 50, 59, 812, "    81.200"},
+      {"common year", 2, 0, 1, 365, 10950, "    30.000"},
+      {"leap year", 2, 1, 1, 366, 10950, "    29.918"},
+      {"year from day 100 to day 200", 2, 0, 100, 200, 10950, "   108.416"},
+      {"run of any years", 3, 1, 1, 366, 365.4f * 30, "    30.000"},
+  };
+  for (const Case& k : cases) {
+    auto o = hru_day_state();
+    ModelState& s = *o->s;
+    run_control& run = s.run_control;
+    select(run.hru_print_vars, run.hru_print_var_count, {c::sw_init_mm});
+    simulation_clock& clock = s.simulation_clock;
+    clock.calendar_year = k.leap ? 2004 : 2001;
+    clock.non_leap_year = k.leap ? 0 : 1;
+    clock.month_start_days.copy_from(k.leap ? clock.month_start_days_leap
+                                            : clock.month_start_days_common);
+    clock.year_first_day = k.first_day;
+    clock.day = k.last_day;
+    std::string time;
+    if (k.period == 1) {
+      // The month-end step of the day loop, at the end of February.
+      run.print_frequency = print_code::monthly;
+      run.simulation_years = 1;
+      run.first_day = k.first_day;
+      clock.year_index = 1;
+      clock.previous_month = 2;
+      clock.day_of_year = k.last_day + 1;
+      set_month_from_day_of_year(s);
+      s.hru_output_sums.monthly(v::sw_init_sum_mm, 1) = k.sum;
+      write_monthly_outputs(s);
+      time = "   2";
+    } else if (k.period == 2) {
+      s.hru_output_sums.annual(v::sw_init_sum_mm, 1) = k.sum;
+      write_hru_annual_output(s);
+      time = std::to_string(clock.calendar_year);
+    } else {
+      s.hru_output_sums.run(v::sw_init_sum_mm, 1) = k.sum;
+      write_hru_average_annual_output(s, 3);
+      time = " 3.0";
+    }
+    const std::vector<std::string> lines = o->lines("output.hru");
+    ASSERT_GE(lines.size(), 1u) << k.name;
+    EXPECT_EQ(lines[0], labels + time + ".15000E+01" + k.mean) << k.name;
+  }
 }
 
 TEST(HruPeriodRows, AverageAnnualRowsPrintTheYears) {
