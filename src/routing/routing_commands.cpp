@@ -8,6 +8,7 @@
 #include "routing/reach_routing.h"
 #include "routing/reservoir_routing.h"
 #include "routing/save_commands.h"
+#include "routing/transfer.h"
 
 namespace velk {
 
@@ -89,9 +90,12 @@ bool execute_command(ModelState& s) {
     case command_code::save_concentrations:
       if (s.simulation_clock.year_index > s.run_control.skip_years) save_concentrations(s);
       break;
+    case command_code::transfer:
+      transfer_water(s);
+      break;
     default:
-      // Transfer, aeration and landscape-unit commands are not executed yet;
-      // other codes are passed over.
+      // Aeration and landscape-unit commands are not executed yet; other codes
+      // are passed over.
       break;
   }
   return true;
