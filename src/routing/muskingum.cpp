@@ -19,28 +19,6 @@ double to_single(double x) {
   return static_cast<double>(static_cast<float>(x));
 }
 
-// Takes a loss from the storage in proportion to the water there and the rest
-// from the outflow, never more than either holds; returns what was taken.
-double take_loss(double loss, double& storage, double& outflow) {
-  const double from_storage = std::min(loss * storage / (storage + outflow), storage);
-  storage -= from_storage;
-  const double from_outflow = std::min(loss - from_storage, outflow);
-  outflow -= from_outflow;
-  return from_storage + from_outflow;
-}
-
-ChannelSection main_channel_section(const ModelState& s, std::int32_t r) {
-  const reach_state& rs = s.reach_state;
-  const channel_geometry& g = s.channel_geometry;
-  return {.bankfull_depth_m = rs.main_channel_depth_m(r),
-          .bankfull_width_m = g.width_m(2, r),
-          .side_slope = rs.main_channel_side_slope(r),
-          .bottom_width_m = rs.hydraulic_table(6, r),
-          .bankfull_area_m2 = rs.hydraulic_table(1, r),
-          .manning_n = g.manning_n(2, r),
-          .slope = g.slope(2, r)};
-}
-
 bool first_day_of_simulation(const ModelState& s) {
   return s.simulation_clock.year_index == 1 &&
          s.simulation_clock.day == s.simulation_clock.year_first_day;
@@ -102,7 +80,7 @@ MuskingumDay route_muskingum_day(const MuskingumDayInputs& in) {
     storage = std::max(0.0, storage + inflow - out);
     if (out > 0) {
       const double loss = depth.perimeter_m * dt_h * in.length_km * in.bed_conductivity_mm_hr;
-      d.transmission_loss_m3 += take_loss(loss, storage, out);
+      d.transmission_loss_m3 += take_reach_loss(loss, storage, out);
     }
     if (out > 0) {
       const double evap_m = to_single(in.pet_mm * in.evaporation_adjust * (1.0 / (steps * 1000)));
@@ -111,7 +89,7 @@ MuskingumDay route_muskingum_day(const MuskingumDayInputs& in) {
       if (above_bankfull > 0 && above_bankfull < evap_m) {
         width = c.bottom_width_m + 2 * c.side_slope * c.bankfull_depth_m;
       }
-      d.evaporation_m3 += take_loss(in.length_km * evap_m * width * 1000, storage, out);
+      d.evaporation_m3 += take_reach_loss(in.length_km * evap_m * width * 1000, storage, out);
     }
     prev_in = inflow;
     prev_out = out;

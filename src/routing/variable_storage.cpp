@@ -58,6 +58,27 @@ FlowDepth find_flow_depth(const ChannelSection& c, double q) {
   return f;
 }
 
+ChannelSection main_channel_section(const ModelState& s, std::int32_t r) {
+  const reach_state& rs = s.reach_state;
+  const channel_geometry& g = s.channel_geometry;
+  return {.bankfull_depth_m = rs.main_channel_depth_m(r),
+          .bankfull_width_m = g.width_m(2, r),
+          .side_slope = rs.main_channel_side_slope(r),
+          .bottom_width_m = rs.hydraulic_table(6, r),
+          .bankfull_area_m2 = rs.hydraulic_table(1, r),
+          .manning_n = g.manning_n(2, r),
+          .slope = g.slope(2, r)};
+}
+
+double take_reach_loss(double loss_m3, double& storage_m3, double& outflow_m3) {
+  const double from_storage =
+      std::min(loss_m3 * storage_m3 / (storage_m3 + outflow_m3), storage_m3);
+  storage_m3 -= from_storage;
+  const double from_outflow = std::min(loss_m3 - from_storage, outflow_m3);
+  outflow_m3 -= from_outflow;
+  return from_storage + from_outflow;
+}
+
 double channel_top_width(const ChannelSection& c, double h) {
   if (h <= c.bankfull_depth_m) return c.bottom_width_m + 2 * c.side_slope * h;
   return 5 * c.bankfull_width_m + 8 * (h - c.bankfull_depth_m);
@@ -82,11 +103,7 @@ VariableStorageDay route_variable_storage_day(const VariableStorageInputs& in) {
     double stored = std::max(0.0, volume - out);
     if (out > 0) {
       const double loss = depth.perimeter_m * 24 * in.length_km * in.bed_conductivity_mm_hr;
-      const double from_storage = std::min(loss * stored / (stored + out), stored);
-      stored -= from_storage;
-      const double from_outflow = std::min(loss - from_storage, out);
-      out -= from_outflow;
-      d.transmission_loss_m3 = from_storage + from_outflow;
+      d.transmission_loss_m3 = take_reach_loss(loss, stored, out);
     }
     if (out > 0) {
       const double evap_depth_m = in.evaporation_adjust * 0.001 * in.pet_mm;
@@ -95,12 +112,7 @@ VariableStorageDay route_variable_storage_day(const VariableStorageInputs& in) {
       if (above_bankfull > 0 && above_bankfull < evap_depth_m) {
         width = c.bottom_width_m + 2 * c.side_slope * c.bankfull_depth_m;
       }
-      const double evap = in.length_km * evap_depth_m * 1000 * width;
-      const double from_storage = std::min(evap * stored / (out + stored), stored);
-      stored -= from_storage;
-      const double from_outflow = std::min(evap - from_storage, out);
-      out -= from_outflow;
-      d.evaporation_m3 = from_storage + from_outflow;
+      d.evaporation_m3 = take_reach_loss(in.length_km * evap_depth_m * 1000 * width, stored, out);
     }
     d.outflow_m3 = std::max(0.0, out);
     d.storage_m3 = stored;
@@ -117,20 +129,13 @@ VariableStorageDay route_variable_storage_day(const VariableStorageInputs& in) {
 void route_reach_variable_storage_daily(ModelState& s) {
   const std::int32_t r = s.current_command.inum1;
   const reach_state& rs = s.reach_state;
-  const channel_geometry& g = s.channel_geometry;
   const double inflow_m3 =
       s.hydrograph_store.loads(routed_vars::water_m3, s.current_command.inum2) *
       (1 - s.current_command.real_value);
   const VariableStorageDay d = route_variable_storage_day({
-      .section = {.bankfull_depth_m = rs.main_channel_depth_m(r),
-                  .bankfull_width_m = g.width_m(2, r),
-                  .side_slope = rs.main_channel_side_slope(r),
-                  .bottom_width_m = rs.hydraulic_table(6, r),
-                  .bankfull_area_m2 = rs.hydraulic_table(1, r),
-                  .manning_n = g.manning_n(2, r),
-                  .slope = g.slope(2, r)},
+      .section = main_channel_section(s, r),
       .length_km = rs.main_channel_length_km(r),
-      .bed_conductivity_mm_hr = g.conductivity_mm_hr(2, r),
+      .bed_conductivity_mm_hr = s.channel_geometry.conductivity_mm_hr(2, r),
       .inflow_m3 = inflow_m3,
       .storage_m3 = rs.storage_m3(r),
       .pet_mm = s.hru_day.pet_mm,

@@ -57,6 +57,13 @@ struct VariableStorageDay {
 // outflow + transmission loss + evaporation + storage after.
 VariableStorageDay route_variable_storage_day(const VariableStorageInputs& in);
 
+// The main channel of reach r as the state holds it.
+ChannelSection main_channel_section(const ModelState& s, std::int32_t r);
+
+// Takes a loss of the reach from the water stored in proportion to it and the
+// rest from the outflow, never more than either holds; returns what was taken.
+double take_reach_loss(double loss_m3, double& storage_m3, double& outflow_m3);
+
 // Routes reach current_command.inum1 for the day into the reach-day values.
 void route_reach_variable_storage_daily(ModelState& s);
 // Routes the day's water of reach current_command.inum1 in sub-daily steps over
