@@ -201,6 +201,47 @@ TEST(DailyKinetics, SingleRateLawsWorkedByHand) {
   }
 }
 
+// Algal growth by the growth options in clear water (no extinction), a
+// 24-hour day whose light intensity equals the half-saturation: the light
+// factor is 24 x 0.92/24 x 1/2 = 0.46; fN = 1/2 (half-saturation equal to the
+// ammonium and nitrate), fP = 3/4. One day at a growth of 1 per day.
+TEST(DailyKinetics, GrowthByOption) {
+  struct Case {
+    int option;
+    ReachQuality nutrients;
+    double expected_algae;
+  };
+  const ReachQuality some = {.algae = 1, .ammonium = 0.1, .nitrate = 0.1, .soluble_p = 0.3};
+  const ReachQuality no_n = {.algae = 1, .soluble_p = 0.3};
+  const Case cases[] = {
+      {1, some, 1 + 0.46 * 0.5 * 0.75},
+      {2, some, 1 + 0.46 * 0.5},
+      {3, some, 1 + 2 * 0.46 / (2 + 4.0 / 3)},
+      {3, no_n, 1},
+      {4, some, 1},
+  };
+  for (const Case& c : cases) {
+    StreamQualityConstants k = test_constants();
+    k.algal_growth_option = c.option;
+    k.light_extinction_nonalgal = 0;
+    k.light_extinction_linear = 0;
+    k.light_extinction_nonlinear = 0;
+    k.n_half_saturation = 0.2;
+    k.p_half_saturation = 0.1;
+    k.photosynthetic_light_fraction = 0.3;
+    k.light_half_saturation = 0.3;  // the intensity 0.3 x 24 MJ/m2 over 24 h
+    const KineticsResult r = qual2e_day_kinetics({.mixed = c.nutrients,
+                                                  .rates = {.algal_max_growth = 1},
+                                                  .constants = k,
+                                                  .water_temperature_c = 20,
+                                                  .depth_m = 1,
+                                                  .time = 1,
+                                                  .day_length_h = 24,
+                                                  .light_mj_m2 = 24});
+    EXPECT_NEAR(r.after.algae, c.expected_algae, 1e-6) << "option " << c.option;
+  }
+}
+
 // Oxygen: saturation lowered by 10 % for the bed's demand, then reaerated at
 // the reach's own rate of 5 a day: x + 0.01 x 5 x (DOsat - x) with x = 0.9 DOsat.
 TEST(DailyKinetics, ReaerationUsesTheReachRate) {
