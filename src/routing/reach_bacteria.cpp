@@ -1,11 +1,100 @@
 #include "routing/reach_bacteria.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/single.h"
 #include "model/model_state.h"
+#include "model/output_vars.h"
+#include "routing/water_temperature.h"
 
 namespace velk {
 
-void route_reach_bacteria(ModelState&) {
-  // Does nothing yet.
+namespace {
+
+namespace v = routed_vars;
+
+// Below this volume (m3) the reach holds no bacteria.
+constexpr double least_volume_m3 = 1;
+
+}  // namespace
+
+double bacteria_after_dieoff(double amount, double rate_per_time, double time) {
+  return std::max(0.0, std::exp(-rate_per_time * time) * amount);
+}
+
+void route_reach_bacteria(ModelState& s) {
+  const current_command& cmd = s.current_command;
+  const std::int32_t r = cmd.inum1;
+  const std::int32_t in = cmd.inum2;
+  const double keep = 1 - cmd.real_value;
+  reach_state& rs = s.reach_state;
+  const basin_parameters& bp = s.basin_parameters;
+
+  compute_water_temperature(s, r);
+  double& temp = s.reach_day.water_temperature;
+  if (temp <= 0) temp = single(0.1f);
+
+  if (bp.rainfall_runoff_routing_option > 0) {
+    const std::int32_t n = s.model_dimensions.steps_per_day;
+    if (n <= 0) {
+      rs.bacteria_p(r) = 0;
+      rs.bacteria_lp(r) = 0;
+      return;
+    }
+    // Hourly die-off rates over the hours of each step.
+    const double hours = s.run_control.time_step_hours;
+    const double kp =
+        temperature_correct_rate(bp.reach_bact_p_dieoff / 24, bp.bact_temp_factor, temp);
+    const double klp =
+        temperature_correct_rate(bp.reach_bact_lp_dieoff / 24, bp.bact_temp_factor, temp);
+    const Table<double, 3>& step_loads = s.hydrograph_store.step_loads;
+    reach_substep& st = s.reach_substep;
+    double p = rs.bacteria_p(r);
+    double lp = rs.bacteria_lp(r);
+    double volume = 0;
+    for (std::int32_t k = 1; k <= n; ++k) {
+      const double stored = st.storage_start_m3(k);
+      const double water_in = keep * step_loads(v::water_m3, in, k);
+      volume = water_in + stored;
+      if (volume >= least_volume_m3) {
+        p = bacteria_after_dieoff(p * stored + water_in * step_loads(v::bact_p, in, k), kp, hours) /
+            volume;
+        lp = bacteria_after_dieoff(lp * stored + water_in * step_loads(v::bact_lp, in, k), klp,
+                                   hours) /
+             volume;
+      } else {
+        p = 0;
+        lp = 0;
+      }
+      st.bact_p(k) = p;
+      st.bact_lp(k) = lp;
+    }
+    const bool held = volume >= least_volume_m3;
+    rs.bacteria_p(r) = held ? p : 0;
+    rs.bacteria_lp(r) = held ? lp : 0;
+    return;
+  }
+
+  const double kp = temperature_correct_rate(bp.reach_bact_p_dieoff, bp.bact_temp_factor, temp);
+  const double klp = temperature_correct_rate(bp.reach_bact_lp_dieoff, bp.bact_temp_factor, temp);
+  const Table<double, 2>& loads = s.hydrograph_store.loads;
+  const double stored = s.reach_day.storage_start_m3;
+  const double water_in = keep * loads(v::water_m3, in);
+  const double volume = water_in + stored;
+  if (volume < least_volume_m3) {
+    rs.bacteria_p(r) = 0;
+    rs.bacteria_lp(r) = 0;
+    return;
+  }
+  const double days = std::min(1.0, s.reach_day.travel_time_h / 24);
+  auto survive = [&](double conc, int column, double rate) {
+    double amount = bacteria_after_dieoff(conc * stored + water_in * loads(column, in), rate, days);
+    if (amount < single(1e-6f)) amount = 0;
+    return amount / volume;
+  };
+  rs.bacteria_p(r) = survive(rs.bacteria_p(r), v::bact_p, kp);
+  rs.bacteria_lp(r) = survive(rs.bacteria_lp(r), v::bact_lp, klp);
 }
 
 }  // namespace velk

@@ -1,0 +1,307 @@
+// Pesticide in a reach's water and active bed: each process worked by hand,
+// the pesticide of water and bed closing day by day through the route
+// command and step by step through a sub-daily day, and the bed of no depth.
+#include "routing/reach_pesticide.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "../support/budget.h"
+#include "reach_quality_fixture.h"
+#include "routing/reach_routing.h"
+
+namespace velk {
+namespace {
+
+namespace v = routed_vars;
+using testing::BudgetSide;
+
+// A reach holding 1000 m3 takes 1000 m3 and lets a day's flow of 1 m3/s
+// out, 1 m deep, over a bed of 1500 m3 (10 m x 5 km x 0.03 m).
+ReachPesticideInputs flowing_day() {
+  return {.stored_m3 = 1000,
+          .inflow_m3 = 1000,
+          .outflow_m3 = 86400,
+          .flowing = true,
+          .depth_m = 1,
+          .bed_m3 = 1500,
+          .bed_depth_m = 0.03,
+          .rates = {.solubility_mg_m3 = 1e9}};
+}
+
+TEST(ReachPesticideProcesses, EachProcessWorkedByHand) {
+  struct Case {
+    std::string name;
+    ReachPesticideInputs in;
+    double water_mg_m3, bed_mg_m3;
+  };
+  auto with = [](auto change) {
+    ReachPesticideInputs in = flowing_day();
+    change(in);
+    return in;
+  };
+  const Case cases[] = {
+      {"nothing anywhere", flowing_day(), 0, 0},
+      {"still water puts everything in the bed: (2000 + 1000 + 1500) / 1500", with([](auto& in) {
+         in.flowing = false;
+         in.water_mg_m3 = 2;
+         in.bed_mg_m3 = 1;
+         in.inflow_dissolved_mg = 1000;
+       }),
+       0, 3},
+      {"a day of reaction at 0.1: 1000 exp(-0.1) / 2000", with([](auto& in) {
+         in.inflow_dissolved_mg = 1000;
+         in.rates.reaction = 0.1;
+       }),
+       0.452418709, 0},
+      {"volatilisation faster than the depth takes the dissolved 600 of 1000", with([](auto& in) {
+         in.inflow_dissolved_mg = 600;
+         in.inflow_sorbed_mg = 400;
+         in.rates.volatilization = 5;
+       }),
+       0.2, 0},
+      {"settling at 0.5 m/day takes half of the sorbed 400", with([](auto& in) {
+         in.inflow_dissolved_mg = 600;
+         in.inflow_sorbed_mg = 400;
+         in.rates.settling = 0.5;
+       }),
+       0.4, 200.0 / 1500},
+      {"diffusion empties the bed at most", with([](auto& in) {
+         in.bed_mg_m3 = 1;
+         in.rates.mixing = 1e6;
+       }),
+       0.75, 0},
+      {"diffusion empties the water at most", with([](auto& in) {
+         in.inflow_dissolved_mg = 1000;
+         in.rates.mixing = 1e6;
+       }),
+       0, 1000.0 / 1500},
+      {"dissolved above 0.1 mg/m3 of 2000 m3 goes to the bed", with([](auto& in) {
+         in.inflow_dissolved_mg = 1000;
+         in.rates.solubility_mg_m3 = 0.1;
+       }),
+       0.1, 800.0 / 1500},
+      {"burial at 0.003 m/day of a 0.03 m bed takes a tenth", with([](auto& in) {
+         in.bed_mg_m3 = 1;
+         in.rates.burial = 0.003;
+       }),
+       0, 0.9},
+      {"bed reaction at 0.05", with([](auto& in) {
+         in.bed_mg_m3 = 1;
+         in.rates.bed_reaction = 0.05;
+       }),
+       0, 0.95},
+      {"a bed of no depth takes nothing from still water", with([](auto& in) {
+         in.flowing = false;
+         in.bed_m3 = 0;
+         in.bed_depth_m = 0;
+         in.inflow_dissolved_mg = 1000;
+         in.rates.settling = 1;
+         in.rates.burial = 1;
+       }),
+       0.5, 0},
+      {"step form: a reaction of 2.4 a day takes a tenth in an hour", with([](auto& in) {
+         in.inflow_dissolved_mg = 1000;
+         in.rates.reaction = 2.4;
+         in.step_form = true;
+         in.time_days = 1.0 / 24;
+       }),
+       0.45, 0},
+      {"step form: volatilisation is capped at the whole water", with([](auto& in) {
+         in.inflow_dissolved_mg = 600;
+         in.inflow_sorbed_mg = 400;
+         in.rates.volatilization = 1e6;
+         in.step_form = true;
+         in.time_days = 1.0 / 24;
+       }),
+       0, 0},
+  };
+  for (const Case& c : cases) {
+    const ReachPesticideResult r = route_pesticide_through_reach(c.in);
+    EXPECT_NEAR(r.water_mg_m3, c.water_mg_m3, 1e-9) << c.name;
+    EXPECT_NEAR(r.bed_mg_m3, c.bed_mg_m3, 1e-9) << c.name;
+    EXPECT_FALSE(std::isnan(r.water_mg_m3) || std::isnan(r.bed_mg_m3)) << c.name;
+  }
+}
+
+// The dissolved share: from the sediment concentration of the outflow when
+// the partition coefficient is set (daily and per step alike), from the
+// inflow's shares without it, and all dissolved without inflow.
+TEST(ReachPesticideProcesses, DissolvedShare) {
+  struct Case {
+    std::string name;
+    double partition, sediment_t, dissolved, sorbed;
+    bool step_form;
+    double expected;
+  };
+  // 0.5 t in 1000 m3 is 500 g/m3; 0.001 m3/g x 500 = 0.5.
+  const Case cases[] = {
+      {"daily, sediment concentration", 0.001, 0.5, 300, 700, false, 1 / 1.5},
+      {"step, sediment concentration", 0.001, 0.5, 300, 700, true, 1 / 1.5},
+      {"no partition coefficient: the inflow's share", 0, 0.5, 300, 700, false, 0.3},
+      {"no inflow: all dissolved", 0.001, 0.5, 0, 0, true, 1},
+  };
+  for (const Case& c : cases) {
+    ReachPesticideInputs in = flowing_day();
+    in.water_mg_m3 = 1;
+    in.outflow_m3 = 1000;
+    in.sediment_out_t = c.sediment_t;
+    in.inflow_dissolved_mg = c.dissolved;
+    in.inflow_sorbed_mg = c.sorbed;
+    in.rates.partition_m3_g = c.partition;
+    in.step_form = c.step_form;
+    in.time_days = c.step_form ? 1.0 / 24 : 1;
+    EXPECT_NEAR(route_pesticide_through_reach(in).dissolved_fraction, c.expected, 1e-12) << c.name;
+  }
+}
+
+class ReachPesticide : public testing::ReachQualityTest {
+ protected:
+  ReachPesticide() {
+    reach_state& rs = s.reach_state;
+    rs.pesticide_reaction_rate(1) = 0.05;
+    rs.pesticide_volatilization_velocity(1) = 0.01;
+    rs.pesticide_settling_velocity(1) = 1;
+    rs.pesticide_resuspension_velocity(1) = 0.002;
+    rs.pesticide_mixing_velocity(1) = 0.001;
+    rs.pesticide_burial_velocity(1) = 0.002;
+    rs.bed_pesticide_reaction_rate(1) = 0.05;
+    rs.active_bed_depth_m(1) = 0.03;
+    rs.bed_pesticide_mg_m3(1) = 2;
+    s.basin_parameters.routed_pesticide_solubility = 50;
+  }
+  double bed_mg() const {
+    const reach_state& rs = s.reach_state;
+    return s.channel_geometry.width_m(2, 1) * 1000 * rs.main_channel_length_km(1) *
+           rs.active_bed_depth_m(1) * rs.bed_pesticide_mg_m3(1);
+  }
+  double water_mg() const {
+    return s.reach_state.pesticide_water_mg_m3(1) * s.reach_state.storage_m3(1);
+  }
+};
+
+// in + water and bed before = out + water and bed after + reacted +
+// volatilised + buried + reacted in the bed, every day of a wet spell and a
+// dry tail whose flow falls below the gate, with a bed and without one.
+TEST_F(ReachPesticide, WaterAndBedCloseThroughTheReachEveryDay) {
+  current(command(command_code::route, 3, 1, 2, 0.1));
+  const double water[] = {60000, 90000, 30000, 150000, 20000, 0, 0, 0, 0, 0};
+  const double dissolved[] = {5e5, 2e5, 0, 8e5, 1e5, 0, 0, 0, 0, 0};
+  const double sorbed[] = {2e5, 3e5, 0, 1e5, 4e5, 0, 0, 0, 0, 0};
+  for (double bed_depth : {0.03, 0.0}) {
+    s.reach_state.active_bed_depth_m(1) = bed_depth;
+    s.reach_state.storage_m3(1) = 0;
+    s.reach_state.pesticide_water_mg_m3(1) = 0;
+    bool low_flow_seen = false;
+    for (int day = 1; day <= 10; ++day) {
+      s.simulation_clock.day = day;
+      load(v::water_m3, 2) = water[day - 1];
+      load(v::sol_pst_mg, 2) = dissolved[day - 1];
+      load(v::sor_pst_mg, 2) = sorbed[day - 1];
+      const double in = 0.9 * (dissolved[day - 1] + sorbed[day - 1]);
+      const double water_before = water_mg();
+      const double bed_before = bed_mg();
+      route_reach(s);
+      const reach_day& d = s.reach_day;
+      low_flow_seen = low_flow_seen || d.outflow_m3 / 86400 <= single(0.002f);
+      testing::expect_budget_closes(
+          {.balance = bed_depth > 0 ? "reach pesticide" : "reach pesticide without a bed",
+           .entity = "reach",
+           .number = 1,
+           .day = day,
+           .terms = {{"in_mg", in, BudgetSide::in},
+                     {"soluble_out_mg", load(v::sol_pst_mg, 3), BudgetSide::out},
+                     {"sorbed_out_mg", load(v::sor_pst_mg, 3), BudgetSide::out},
+                     {"reacted_mg", d.pesticide_reacted_mg, BudgetSide::out},
+                     {"volatilized_mg", d.pesticide_volatilized_mg, BudgetSide::out},
+                     {"buried_mg", d.pesticide_buried_mg, BudgetSide::out},
+                     {"bed_reacted_mg", d.bed_pesticide_reacted_mg, BudgetSide::out},
+                     {"water_before_mg", water_before, BudgetSide::storage_before},
+                     {"bed_before_mg", bed_before, BudgetSide::storage_before},
+                     {"water_after_mg", water_mg(), BudgetSide::storage_after},
+                     {"bed_after_mg", bed_mg(), BudgetSide::storage_after}},
+           .absolute_tolerance = 1e-6,
+           .relative_tolerance = 1e-12});
+      EXPECT_GE(s.reach_state.bed_pesticide_mg_m3(1), 0) << "day " << day;
+    }
+    EXPECT_TRUE(low_flow_seen);
+  }
+}
+
+// A sub-daily day of four 6-hour steps, one of them too slow to flow, the
+// second without pesticide: the day's process amounts are the sums of the
+// steps, so in + before = out + after + processes over the day.
+TEST(SubdailyReachPesticide, WaterAndBedCloseOverTheSteps) {
+  auto state = testing::small_state({.steps_per_day = 4, .command_lines = 4});
+  ModelState& s = *state;
+  s.run_control.time_step_minutes = 360;
+  s.run_control.time_step_hours = 6;
+  s.current_command.inum1 = 1;
+  s.current_command.inum2 = 2;
+  reach_state& rs = s.reach_state;
+  s.channel_geometry.width_m(2, 1) = 10;
+  rs.main_channel_length_km(1) = 5;
+  rs.active_bed_depth_m(1) = 0.03;
+  rs.bed_pesticide_mg_m3(1) = 2;
+  rs.pesticide_water_mg_m3(1) = 30;
+  rs.pesticide_partition_coef(1) = 0.001;
+  rs.pesticide_reaction_rate(1) = 0.5;
+  rs.pesticide_volatilization_velocity(1) = 0.2;
+  rs.pesticide_settling_velocity(1) = 1;
+  rs.pesticide_resuspension_velocity(1) = 0.01;
+  rs.pesticide_mixing_velocity(1) = 0.01;
+  rs.pesticide_burial_velocity(1) = 0.002;
+  rs.bed_pesticide_reaction_rate(1) = 0.05;
+  s.basin_parameters.routed_pesticide_solubility = 1e6;
+  const double water[] = {4000, 0, 2000, 1000};
+  const double outflow[] = {3000, 2000, 100, 3000};  // the third below 0.01 m3/s
+  const double sediment[] = {0.5, 0.2, 0, 0.3};
+  const double depth[] = {0.5, 0.4, 0.3, 0.5};
+  const double dissolved[] = {8e4, 0, 3e4, 1e4};
+  const double sorbed[] = {2e4, 0, 1e4, 0};
+  double stored = 5000;
+  double in = 0;
+  const double before = rs.pesticide_water_mg_m3(1) * stored + rs.bed_pesticide_mg_m3(1) * 1500;
+  for (int k = 1; k <= 4; ++k) {
+    reach_substep& st = s.reach_substep;
+    st.storage_start_m3(k) = stored;
+    st.outflow_m3(k) = outflow[k - 1];
+    st.sediment_out_t(k) = sediment[k - 1];
+    st.depth_m(k) = depth[k - 1];
+    s.hydrograph_store.step_loads(v::water_m3, 2, k) = water[k - 1];
+    s.hydrograph_store.step_loads(v::sol_pst_mg, 2, k) = dissolved[k - 1];
+    s.hydrograph_store.step_loads(v::sor_pst_mg, 2, k) = sorbed[k - 1];
+    in += dissolved[k - 1] + sorbed[k - 1];
+    stored += water[k - 1] - outflow[k - 1];
+  }
+  route_reach_pesticide_subdaily(s);
+  double out = 0;
+  for (int k = 1; k <= 4; ++k) {
+    out += (s.reach_substep.solpst_conc(k) + s.reach_substep.sorpst_conc(k)) * outflow[k - 1];
+  }
+  const reach_day& d = s.reach_day;
+  testing::expect_budget_closes(
+      {.balance = "reach pesticide over the steps",
+       .entity = "reach",
+       .number = 1,
+       .day = 1,
+       .terms = {{"in_mg", in, BudgetSide::in},
+                 {"out_mg", out, BudgetSide::out},
+                 {"reacted_mg", d.pesticide_reacted_mg, BudgetSide::out},
+                 {"volatilized_mg", d.pesticide_volatilized_mg, BudgetSide::out},
+                 {"buried_mg", d.pesticide_buried_mg, BudgetSide::out},
+                 {"bed_reacted_mg", d.bed_pesticide_reacted_mg, BudgetSide::out},
+                 {"before_mg", before, BudgetSide::storage_before},
+                 {"water_after_mg", rs.pesticide_water_mg_m3(1) * stored,
+                  BudgetSide::storage_after},
+                 {"bed_after_mg", rs.bed_pesticide_mg_m3(1) * 1500, BudgetSide::storage_after}},
+       .absolute_tolerance = 1e-6,
+       .relative_tolerance = 1e-12});
+  EXPECT_GT(s.reach_substep.solpst_conc(4), 0);
+  EXPECT_EQ(s.reach_substep.solpst_conc(3), 0);
+}
+
+}  // namespace
+}  // namespace velk
