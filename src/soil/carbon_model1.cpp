@@ -98,10 +98,12 @@ Carbon1Flows decompose_carbon_model1_layer(const Carbon1Layer& layer, Carbon1Poo
   double cn_new_residue = 0;
   if (p.residue > single(1e-5f)) {
     r.decomposed = f * single(0.05f) * p.residue;
-    double cn = p.residue_n < single(0.01f) ? 15 : residue_carbon_share * p.residue / p.residue_n;
-    cn = std::max(cn, 15.0);
-    double cp = p.residue_p < single(0.01f) ? 400 : residue_carbon_share * p.residue / p.residue_p;
-    cp = std::max(cp, 400.0);
+    // The residue's own C:N and C:P ratios, so that what it releases or
+    // humifies is the N and P it loses (a residue without N or P has an
+    // infinite ratio and only immobilises).
+    const double infinite = std::numeric_limits<double>::infinity();
+    const double cn = p.residue_n > 0 ? residue_carbon_share * p.residue / p.residue_n : infinite;
+    const double cp = p.residue_p > 0 ? residue_carbon_share * p.residue / p.residue_p : infinite;
     d = humification_base * (single(0.18f) - single(0.09f) * k_clay) * layer.humification_factor;
     cn_new_residue = carbon_model1_new_humus_cn(p.nitrate / a, cn / 110);
     const double net_n = 0.43 * (1 / cn - d / cn_new_residue);

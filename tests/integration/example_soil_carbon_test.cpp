@@ -17,7 +17,9 @@
 #include "land/land_phase_trace.h"
 #include "model/model_state.h"
 #include "run/main_program.h"
+#include "soil/carbon_model1.h"
 #include "soil/carbon_model2.h"
+#include "soil/static_carbon.h"
 #include "support/budget.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"
@@ -148,6 +150,110 @@ TEST(ExampleSoilCarbon, CarbonModel2BudgetsCloseEveryHruDay) {
   EXPECT_EQ(check.checked, 9L * (10 * 365 + 2));
   for (std::int32_t j = 1; j <= 9; ++j) {
     EXPECT_TRUE(std::isfinite(s->hru_state.CMTOT(j))) << "HRU " << j;
+  }
+}
+
+// The profile N and P of carbon options 0 and 1 as the day's mineralisation
+// sees them: every organic pool (carbon model 1 keeps its humus N as a
+// percentage of the soil mass), nitrate, ammonium and the fresh and humus P.
+Totals mineral_and_organic_totals(const ModelState& s, std::int32_t j) {
+  const hru_layer_state& L = s.hru_layer_state;
+  Totals t;
+  for (std::int32_t k = 1; k <= s.hru_state.layer_count(j); ++k) {
+    t.n += L.sol_no3(k, j) + L.nh4_kg_ha(k, j) + L.fresh_organic_n(k, j);
+    t.p += L.solution_p(k, j) + L.sol_orgp(k, j) + L.sol_fop(k, j);
+    if (s.basin_parameters.carbon_model == 1) {
+      const double thickness = k == 1 ? L.depth_mm(1, j) : L.depth_mm(k, j) - L.depth_mm(k - 1, j);
+      const double mass = thickness * 10000 * L.bulk_density(k, j) * (1 - 0.01 * L.rock_pct(k, j));
+      t.n += L.organic_n_pct(k, j) * 0.01 * mass + L.fertilizer_organic_n(k, j);
+      t.p += L.fertilizer_organic_p(k, j);
+    } else {
+      t.n += L.active_organic_n(k, j) + L.stable_organic_n(k, j);
+    }
+  }
+  return t;
+}
+
+// The rules round some pools to single precision and hold emptied pools at
+// floors of up to 1e-6 kg/ha.
+constexpr double single_precision = 1e-7;
+constexpr double floors_kg_ha = 1e-5;
+
+struct MineralisationCheck {
+  ModelState* s = nullptr;
+  std::string_view process;
+  long checked = 0;
+  std::vector<std::string> failures;
+};
+
+// Stands in for the day's mineralisation step of carbon option 0 or 1 and
+// checks that its nitrogen and phosphorus close.
+bool check_mineralisation(void* context, std::string_view process) {
+  auto* c = static_cast<MineralisationCheck*>(context);
+  if (process != c->process) return false;
+  ModelState& s = *c->s;
+  const std::int32_t j = s.current_objects.hru;
+  const double dnit_before = s.hru_day.dnit_kg_ha;
+  const Totals before = mineral_and_organic_totals(s, j);
+  if (s.basin_parameters.carbon_model == 1) {
+    cycle_soil_carbon_model1(s, j);
+  } else {
+    mineralize_nutrients_static_carbon(s, j);
+  }
+  const Totals after = mineral_and_organic_totals(s, j);
+  ++c->checked;
+  if (c->failures.size() > 5) return true;
+  const auto day = s.simulation_clock.day;
+  const auto year = s.simulation_clock.calendar_year;
+  const Budget budgets[] = {
+      {.balance = "soil nitrogen",
+       .entity = "HRU",
+       .number = j,
+       .day = day,
+       .year = year,
+       .terms = {{"pools before", before.n, BudgetSide::storage_before},
+                 {"pools after", after.n, BudgetSide::storage_after},
+                 {"denitrified", s.hru_day.dnit_kg_ha - dnit_before, BudgetSide::out}},
+       .absolute_tolerance = floors_kg_ha,
+       .relative_tolerance = single_precision},
+      {.balance = "soil phosphorus",
+       .entity = "HRU",
+       .number = j,
+       .day = day,
+       .year = year,
+       .terms = {{"pools before", before.p, BudgetSide::storage_before},
+                 {"pools after", after.p, BudgetSide::storage_after}},
+       .absolute_tolerance = floors_kg_ha,
+       .relative_tolerance = single_precision},
+  };
+  for (const Budget& b : budgets) {
+    const auto result = testing::budget_closes(b);
+    if (!result) c->failures.emplace_back(result.message());
+  }
+  return true;
+}
+
+TEST(ExampleSoilCarbon, StaticCarbonAndCarbonModel1BudgetsCloseEveryHruDay) {
+  struct Option {
+    int carbon_model;
+    std::string_view process;
+  };
+  for (const Option option :
+       {Option{0, "mineralize_nutrients_static_carbon"}, Option{1, "cycle_soil_carbon_model1"}}) {
+    testing::ScratchDir dir;
+    copy_example_with_carbon_model(dir, option.carbon_model);
+    testing::WorkingDirectory cwd(dir.path());
+    auto s = std::make_unique<ModelState>();
+    MineralisationCheck check{.s = s.get(), .process = option.process, .failures = {}};
+    land_phase_trace = {&ignore, &check, &check_mineralisation};
+    ::testing::internal::CaptureStdout();
+    main_program(*s);
+    ::testing::internal::GetCapturedStdout();
+    land_phase_trace = {};
+    for (const std::string& failure : check.failures) {
+      ADD_FAILURE() << "carbon option " << option.carbon_model << ": " << failure;
+    }
+    EXPECT_EQ(check.checked, 9L * (10 * 365 + 2)) << option.carbon_model;
   }
 }
 

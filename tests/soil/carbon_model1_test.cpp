@@ -133,14 +133,14 @@ TEST(CarbonModel1Layer, AnNPoorResidueShrinksItsDecompositionToTheMineralN) {
   EXPECT_DOUBLE_EQ(p.ammonium, f.humus_n_released);
 }
 
-TEST(CarbonModel1Layer, ResidueRatiosAreFlooredAt15And400) {
-  // Saturated humus (d = 0), 100 kg/ha of residue decomposing 5 kg: the N
-  // released is 0.43 x 5 / 15 and the P 0.43 x 5 / 400 whether the residue is
-  // poor (below 0.01 kg/ha) or rich in them.
+TEST(CarbonModel1Layer, ResidueReleasesTheNAndPItLoses) {
+  // Saturated humus (d = 0), 100 kg/ha of residue decomposing 5 kg (5 %): the
+  // N and P released are 5 % of the residue's own N and P, poor or rich, and
+  // the residue loses just that.
   struct Case {
     double residue_n, residue_p;
   };
-  const Case cases[] = {{0.005, 0.005}, {10, 5}, {0.005, 5}, {10, 0.005}};
+  const Case cases[] = {{0.005, 0.005}, {10, 5}, {0.005, 5}, {10, 0.005}, {0, 0}};
   for (const Case& c : cases) {
     Carbon1Pools p{.carbon_pct = 3,
                    .nitrogen_pct = 0.3,
@@ -153,8 +153,12 @@ TEST(CarbonModel1Layer, ResidueRatiosAreFlooredAt15And400) {
                    .labile_p = 3};
     const Carbon1Flows f = decompose_carbon_model1_layer(
         {.soil_mass_kg_ha = layer_mass, .decomposition_factor = 1, .turnover_rate = 0.055}, p);
-    EXPECT_NEAR(f.fresh_n_mineralized, 0.43 * 5 / 15, 1e-6) << c.residue_n << ", " << c.residue_p;
-    EXPECT_NEAR(f.fresh_p_mineralized, 0.43 * 5 / 400, 1e-7) << c.residue_n << ", " << c.residue_p;
+    EXPECT_NEAR(f.fresh_n_mineralized, 0.05 * c.residue_n, 1e-6)
+        << c.residue_n << ", " << c.residue_p;
+    EXPECT_NEAR(f.fresh_p_mineralized, 0.05 * c.residue_p, 1e-7)
+        << c.residue_n << ", " << c.residue_p;
+    EXPECT_NEAR(p.residue_n, std::max(0.95 * c.residue_n, 1e-11), 1e-6) << c.residue_n;
+    EXPECT_NEAR(p.residue_p, std::max(0.95 * c.residue_p, 1e-12), 1e-7) << c.residue_p;
   }
 }
 
