@@ -60,10 +60,11 @@ TEST(SedimentRows, DailyRowsOfEveryReachInHeaderOrder) {
   write_sediment_daily_output(*o->s);
   const std::vector<std::string> lines = o->lines("output.sed");
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "REACH      1      101    45  0.1250E+02"
-                      "  0.3000E+01  0.1500E+01  0.2500E+00" +
-                          zeros(4) + "  0.2000E+01" + zeros(6) + "  0.5000E+00" + zeros(2) +
-                          "  0.1250E+00  0.4000E+02");
+  EXPECT_EQ(lines[0],
+            "REACH      1      101    45  0.1250E+02"
+            "  0.3000E+01  0.1500E+01  0.2500E+00" +
+                zeros(4) + "  0.2000E+01" + zeros(6) + "  0.5000E+00" + zeros(2) +
+                "  0.1250E+00  0.4000E+02");
   // A reach without sediment prints 0 in all 19 value fields.
   EXPECT_EQ(lines[1], "REACH      2      102    45  0.3000E+01" + zeros(19));
 }
