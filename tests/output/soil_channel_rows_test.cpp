@@ -16,7 +16,9 @@ using testing::OutputState;
 
 // HRU 1 with two soil layers and HRU 2 with none, on day 45 of 2001.
 std::unique_ptr<OutputState> soil_state() {
-  auto o = std::make_unique<OutputState>();
+  testing::SmallDimensions dims;
+  dims.reaches = 2;
+  auto o = std::make_unique<OutputState>(dims);
   ModelState& s = *o->s;
   o->open_files();
   o->open(soil_nutrient_output_unit, "output.snu");
