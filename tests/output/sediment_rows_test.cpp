@@ -69,6 +69,28 @@ TEST(SedimentRows, DailyRowsOfEveryReachInHeaderOrder) {
   EXPECT_EQ(lines[1], "REACH      2      102    45  0.3000E+01" + zeros(19));
 }
 
+TEST(SedimentRows, SameRowsInEveryRunModeCalendarAndColumnSelection) {
+  struct Case {
+    int mode, calendar, run_index, reach_columns;
+  };
+  const std::string expected = "REACH      1      101    45  0.1250E+02  0.3000E+01" + zeros(18);
+  for (const Case& c : {Case{0, 0, 1, 58}, Case{1, 0, 2, 58}, Case{2, 1, 1, 58}, Case{3, 1, 2, 58},
+                        Case{0, 0, 2, 2}}) {
+    auto o = sediment_state();
+    ModelState& s = *o->s;
+    s.run_control.special_project_mode = c.mode;
+    s.run_control.calendar_dates = c.calendar;
+    s.current_objects.run_index = c.run_index;
+    s.run_control.reach_print_var_count = c.reach_columns;
+    s.reach_output_sums.daily(d::sed_in_t, 1) = 3;
+    write_sediment_daily_output(s);
+    const std::vector<std::string> lines = o->lines("output.sed");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], expected) << "mode " << c.mode << " calendar " << c.calendar << " run "
+                                  << c.run_index << " columns " << c.reach_columns;
+  }
+}
+
 TEST(SedimentRows, MonthRowPrintsTheMeanConcentrationAndKeepsTheSum) {
   auto o = sediment_state();
   Table<double, 2>& month = o->s->reach_output_sums.monthly;
