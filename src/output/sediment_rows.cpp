@@ -1,23 +1,109 @@
 #include "output/sediment_rows.h"
 
+#include <array>
+#include <vector>
+
+#include "fileio/form.h"
+#include "fileio/output_file.h"
+#include "fileio/unit_numbers.h"
 #include "model/model_state.h"
+#include "model/output_vars.h"
+#include "output/row_support.h"
 
 namespace velk {
 
-void write_sediment_daily_output(ModelState&) {
-  // Does nothing yet.
+namespace {
+
+namespace d = reach_output_vars;
+
+// Daily elements of the 19 row values in printed order: the sediment in and
+// out, the six particle classes in and out, the channel bank, bed and
+// deposition terms and the suspended-sediment concentration.
+constexpr std::array<int, 19> daily_elements{
+    d::sed_in_t,   d::sed_out_t, d::sand_in_t,  d::sand_out_t, d::silt_in_t,
+    d::silt_out_t, d::clay_in_t, d::clay_out_t, d::smag_in_t,  d::smag_out_t,
+    d::lag_in_t,   d::lag_out_t, d::gra_in_t,   d::gra_out_t,  d::ch_bnk_t,
+    d::ch_bed_t,   d::ch_dep_t,  d::fp_dep_t,   d::tss_mg_l};
+
+// Element of the month, year and run vectors that sums daily element k.
+constexpr int P(int k) {
+  return reach_period_position[static_cast<std::size_t>(k)];
 }
 
-void write_sediment_monthly_output(ModelState&, std::int32_t) {
-  // Does nothing yet.
+// Reach number, GIS number, time field and drainage area, then the values;
+// the value list is made once and reused for every row.
+template <typename Value>
+void write_row(OutputFile& out, const Form& form, const ModelState& s, std::int32_t r,
+               FormValue time, Value value) {
+  static std::vector<FormValue> values = [] {
+    std::vector<FormValue> v;
+    v.reserve(4 + daily_elements.size());
+    return v;
+  }();
+  values.clear();
+  values.emplace_back(r);
+  values.emplace_back(s.subbasin_state.gis_number(r));
+  values.push_back(time);
+  values.emplace_back(s.reach_state.drainage_area_km2(r));
+  for (int k : daily_elements) values.push_back(value(k));
+  out.write(form, values);
 }
 
-void write_sediment_annual_output(ModelState&) {
-  // Does nothing yet.
+const Form& period_form() {
+  static const Form form("('REACH ',I6,1X,I8,1X,I5,20E12.4)");
+  return form;
 }
 
-void write_sediment_average_annual_output(ModelState&, double) {
-  // Does nothing yet.
+void write_period_rows(ModelState& s, const Table<double, 2>& V, std::int32_t time,
+                       double tss_factor) {
+  OutputFile* out = result_file(s.units, sediment_output_unit);
+  if (out == nullptr) return;
+  for (std::int32_t r = 1; r <= s.model_dimensions.subbasin_count; ++r) {
+    write_row(*out, period_form(), s, r, time, [&](int k) -> FormValue {
+      return k == d::tss_mg_l ? V(P(k), r) * tss_factor : V(P(k), r);
+    });
+  }
+}
+
+}  // namespace
+
+void write_sediment_daily_output(ModelState& s) {
+  OutputFile* out = result_file(s.units, sediment_output_unit);
+  if (out == nullptr) return;
+  const Table<double, 2>& daily = s.reach_output_sums.daily;
+  for (std::int32_t r = 1; r <= s.model_dimensions.subbasin_count; ++r) {
+    write_row(*out, period_form(), s, r, s.simulation_clock.day_of_year,
+              [&](int k) -> FormValue { return daily(k, r); });
+  }
+}
+
+void write_sediment_monthly_output(ModelState& s, std::int32_t days) {
+  // The month's mean concentration is printed only: the monthly sum stays a
+  // sum of daily values for the year.
+  if (days <= 0) return;
+  write_period_rows(s, s.reach_output_sums.monthly, s.simulation_clock.previous_month, 1.0 / days);
+}
+
+void write_sediment_annual_output(ModelState& s) {
+  const std::int32_t days = s.simulation_clock.period_days;
+  Table<double, 2>& annual = s.reach_output_sums.annual;
+  // A closed year holds at least one day; the guard keeps a zero off the sums.
+  if (days >= 1) {
+    for (std::int32_t r = 1; r <= s.model_dimensions.subbasin_count; ++r) {
+      annual(P(d::tss_mg_l), r) /= days;
+    }
+  }
+  write_period_rows(s, annual, s.simulation_clock.calendar_year, 1.0);
+}
+
+void write_sediment_average_annual_output(ModelState& s, double years) {
+  static const Form form("('REACH ',I6,1X,I8,1X,F5.1,20E12.4)");
+  OutputFile* out = result_file(s.units, sediment_output_unit);
+  if (out == nullptr) return;
+  const Table<double, 2>& run = s.reach_output_sums.run;
+  for (std::int32_t r = 1; r <= s.model_dimensions.subbasin_count; ++r) {
+    write_row(*out, form, s, r, years, [&](int k) -> FormValue { return run(P(k), r); });
+  }
 }
 
 }  // namespace velk

@@ -1,4 +1,4 @@
-// The daily, monthly and annual rows of the sediment file.
+// The daily, monthly, annual and average-annual rows of the sediment file.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,9 @@ struct ModelState;
 void write_sediment_daily_output(ModelState& s);
 // Writes the month's sediment row of every reach over the month's `days`.
 void write_sediment_monthly_output(ModelState& s, std::int32_t days);
-// Writes the year's sediment row of every reach.
+// Writes the year's sediment row of every reach; replaces the year's sum of
+// the daily suspended-sediment concentrations by their mean over
+// simulation_clock.period_days.
 void write_sediment_annual_output(ModelState& s);
 // Writes the sediment row of every reach from the run sums already turned
 // into annual means (`years` printed in the time field).

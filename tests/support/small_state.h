@@ -21,6 +21,7 @@ struct SmallDimensions {
   int years = 3;
   int plants = 2;
   int pesticides = 1;
+  int pesticide_slots = 1;  // pesticides in use
   int weather_stations = 1;
 };
 
@@ -38,7 +39,7 @@ inline std::unique_ptr<ModelState> small_state(const SmallDimensions& d = {}) {
   dims.soil_layer_dim = d.layers;
   dims.mgt_record_dim = d.operation_slots;
   dims.planting_dim = 2;
-  dims.pesticide_slot_dim = 1;
+  dims.pesticide_slot_dim = d.pesticide_slots;
   dims.weather_station_dim = d.weather_stations;
   dims.year_dim = d.years;
   dims.steps_per_day = d.steps_per_day;
