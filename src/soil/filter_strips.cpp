@@ -98,16 +98,19 @@ VegetativeStripReductions vegetative_strip_reductions(const VegetativeStripInput
   const double loading = in.sediment_t * 1039.9999618530273 * (1 / a);
 
   // Percent reductions of a section draining field area as to strip area vs;
-  // a section without field area carries no weight and keeps 0.
+  // a section without field area carries no weight and keeps 0. A soil
+  // without conductivity infiltrates nothing in the strip.
   struct Section {
     double rr = 0, sr = 0;
   };
   const auto section = [&](double as, double vs) {
     Section sec;
-    if (as <= 0 || in.ksat_mm_h <= 0) return sec;
+    if (as <= 0) return sec;
     const double x = to_single(as / vs);
-    sec.rr = percent(single(75.8f) - single(10.8f) * std::log(x * in.runoff_mm) +
-                     single(25.9f) * std::log(in.ksat_mm_h));
+    if (in.ksat_mm_h > 0) {
+      sec.rr = percent(single(75.8f) - single(10.8f) * std::log(x * in.runoff_mm) +
+                       single(25.9f) * std::log(in.ksat_mm_h));
+    }
     sec.sr = percent(79 - loading * as / (vs * 10000) + single(0.213f) * sec.rr);
     return sec;
   };
