@@ -42,7 +42,7 @@ TEST(TrappedSedimentClasses, TakenInOrderAndNeverBelowZero) {
   };
   // Classes sand 0.3, silt 0.5, clay 0.3, small 0.4, large 0.5.
   const Case cases[] = {
-      {0.2, {0.3, 0.5, 0.3, 0.4, 0.3}}, {0.6, {0.2, 0.5, 0.3, 0.4, 0}}, {1.5, {0, 0.3, 0.3, 0, 0}},
+      {0.2, {0.3, 0.5, 0.3, 0.4, 0.3}}, {0.6, {0.2, 0.5, 0.3, 0.4, 0}}, {1.5, {0, 0.2, 0.3, 0, 0}},
       {1.9, {0, 0, 0.1, 0, 0}},         {5, {0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
