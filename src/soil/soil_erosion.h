@@ -40,6 +40,47 @@ struct MusleInputs {
 // Sediment yield of the day, t, after the snow-cover rule.
 double musle_sediment_yield(const MusleInputs& in);
 
+// Soil detachability (g/J) of the texture of soil layer 1 by the texture class.
+double soil_detachability(double clay_pct, double silt_pct);
+
+struct SubdailyErosionDayInputs {
+  bool subdaily_run = false;
+  double step_minutes = 0;
+  double area_km2 = 0;
+  double lai = 0;
+  double soil_cover_kg_ha = 0;
+  bool has_land_cover = false;
+  double ln_min_usle_c = 0;
+  bool is_urban = false;
+  double impervious_fraction = 0;
+};
+// Values of the sub-daily erosion that hold for the whole day.
+struct SubdailyErosionDay {
+  double step_factor_area = 0;  // step length factor x HRU area
+  double canopy_fraction = 0;
+  double per_step_minute = 0;  // 1 / step minutes
+  double per_step_second = 0;  // 1 / step seconds
+  double cover_factor = 0;     // minimum-C rule
+  double pervious_fraction = 1;
+};
+SubdailyErosionDay subdaily_erosion_day(const SubdailyErosionDayInputs& in);
+
+struct SubdailyErosionParams {
+  double detachability = 0;
+  double area_km2 = 0;
+  double canopy_height_m = 0;
+  double slope = 0;
+  double usle_k = 0;
+  double subbasin_factor = 0;
+  double splash_coef = 0;
+  double rill_multiplier = 0;
+  double flow_exponent = 0;
+  double cover_scaling = 0;
+};
+// Sediment of one step, t, from raindrop and overland-flow detachment; 0 below 1e-10.
+double subdaily_step_sediment(const SubdailyErosionParams& p, const SubdailyErosionDay& day,
+                              double precip_mm, double runoff_mm);
+
 // The HRU-day steps on HRU j, as the surface-hydrology step runs them: the
 // erosion index on days with runoff reaching the channel, the cover factor
 // always, and the sediment yield on days with generated runoff and a peak rate.
