@@ -22,7 +22,7 @@ double ln_oxygen_saturation(double t) {
 
 }  // namespace
 
-double oxygen_saturation_mg_l(double temperature_k) {
+double water_yield_oxygen_saturation_mg_l(double temperature_k) {
   return std::exp(ln_oxygen_saturation(temperature_k));
 }
 

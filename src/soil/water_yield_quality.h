@@ -10,8 +10,9 @@ struct ModelState;
 // The water temperature of the yield in kelvin: at least 0.1 deg C.
 double water_yield_temperature_k(double water_temperature_c);
 
-// Oxygen saturation of fresh water at temperature_k, mg/L.
-double oxygen_saturation_mg_l(double temperature_k);
+// Oxygen saturation of fresh water at temperature_k, mg/L, in the order of
+// terms the water yield sums them (the reach kinetics have their own).
+double water_yield_oxygen_saturation_mg_l(double temperature_k);
 
 struct WaterYieldInputs {
   double water_yield_mm = 0;

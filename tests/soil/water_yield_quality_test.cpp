@@ -19,7 +19,8 @@ TEST(OxygenSaturation, MatchesThePublishedFreshWaterTable) {
   const Case cases[] = {{0, 14.621}, {5, 12.770}, {10, 11.288}, {15, 10.084},
                         {20, 9.092}, {25, 8.263}, {30, 7.559}};
   for (const Case& c : cases) {
-    EXPECT_NEAR(oxygen_saturation_mg_l(c.temperature_c + 273.15), c.saturation_mg_l, 2e-3)
+    EXPECT_NEAR(water_yield_oxygen_saturation_mg_l(c.temperature_c + 273.15), c.saturation_mg_l,
+                2e-3)
         << c.temperature_c << " deg C";
   }
 }
@@ -55,7 +56,7 @@ TEST(WaterYieldQuality, ConcentrationsWorkedByHand) {
   const Case cases[] = {{"soil carbon", 0, 1.5, 1 + 18 * single(2.7f)},
                         {"no enrichment", 1, 0, 1},
                         {"carbon option 2", 2, 1.5, 1 + 2 * single(2.7f)}};
-  const double saturation = oxygen_saturation_mg_l(t20);
+  const double saturation = water_yield_oxygen_saturation_mg_l(t20);
   for (const Case& c : cases) {
     WaterYieldInputs in = base;
     in.carbon_model = c.carbon_model;
