@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/single.h"
 #include "crop/irrigation.h"
@@ -32,11 +33,8 @@ double round_single(double x) {
 }
 
 // The kind of today's irrigation of HRU j: automatic (2) when its trigger
-// fires, else the scheduled kind of the day; the runoff fraction and the
-// source in effect follow the kind.
-std::int32_t irrigation_kind_today(ModelState& s, std::int32_t j) {
-  hru_state& h = s.hru_state;
-  std::int32_t kind = h.irrigation_type_today(j);
+// fires, else the scheduled kind of the day.
+std::int32_t irrigation_kind_today(const hru_state& h, std::int32_t j) {
   const std::int32_t trigger = h.auto_irrigation_trigger(j);
   if (h.auto_irrigation_threshold(j) > 0 &&
       (trigger == water_stress_trigger || trigger == deficit_trigger) &&
@@ -45,18 +43,27 @@ std::int32_t irrigation_kind_today(ModelState& s, std::int32_t j) {
                              .water_stress_factor = h.water_stress_factor(j),
                              .profile_awc_mm = h.ProfileAWC(j),
                              .soil_water_mm = h.sol_sw(j)})) {
-    kind = automatic_kind;
+    return automatic_kind;
   }
-  if (kind == scheduled_kind) {
-    s.current_operation.irrigation_runoff_fraction = h.irrigation_runoff_fraction(j);
-    h.irrsc(j) = h.irrigation_source_code(j);
-    h.irrno(j) = h.irrigation_source_number(j);
-  } else {
-    s.current_operation.irrigation_runoff_fraction = h.auto_irrigation_runoff_fraction(j);
-    h.irrsc(j) = h.auto_irrigation_source_code(j);
-    h.irrno(j) = h.auto_irrigation_source_number(j);
-  }
-  return kind;
+  return h.irrigation_type_today(j);
+}
+
+// The source (code, number) of an irrigation of that kind.
+std::pair<std::int32_t, std::int32_t> source_of_kind(const hru_state& h, std::int32_t j,
+                                                     std::int32_t kind) {
+  if (kind == scheduled_kind) return {h.irrigation_source_code(j), h.irrigation_source_number(j)};
+  return {h.auto_irrigation_source_code(j), h.auto_irrigation_source_number(j)};
+}
+
+// Puts the runoff fraction and the source of the kind in effect.
+void take_settings_of_kind(ModelState& s, std::int32_t j, std::int32_t kind) {
+  hru_state& h = s.hru_state;
+  s.current_operation.irrigation_runoff_fraction = kind == scheduled_kind
+                                                       ? h.irrigation_runoff_fraction(j)
+                                                       : h.auto_irrigation_runoff_fraction(j);
+  const auto [code, number] = source_of_kind(h, j, kind);
+  h.irrsc(j) = code;
+  h.irrno(j) = number;
 }
 
 // The efficiency of the HRU's irrigation; one of 0 or less would ask for
@@ -85,8 +92,12 @@ void auto_irrigate_from_reach(ModelState& s) {
   const std::int32_t n = subdaily ? s.model_dimensions.steps_per_day : 0;
   const double q0 = q;
   for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
-    const std::int32_t kind = irrigation_kind_today(s, j);
-    if (h.irrsc(j) != code_value(IrrigationSource::reach) || h.irrno(j) != r) continue;
+    // An HRU whose irrigation of today does not come from this reach keeps
+    // its source in effect.
+    const std::int32_t kind = irrigation_kind_today(h, j);
+    const auto [code, number] = source_of_kind(h, j, kind);
+    if (code != code_value(IrrigationSource::reach) || number != r) continue;
+    take_settings_of_kind(s, j, kind);
     h.IRR(j) = 0;
     const double min_flow_m3 = h.irrigation_min_stream_flow_m3_s(j) * seconds_per_day;
     if (kind <= 0 || q <= min_flow_m3) continue;
@@ -155,7 +166,8 @@ void auto_irrigate_from_reservoir(ModelState& s) {
   double& volume = s.reservoir_state.volume_m3(r);
   for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
     if (h.irrsc(j) != code_value(IrrigationSource::reservoir) || h.irrno(j) != r) continue;
-    const std::int32_t kind = irrigation_kind_today(s, j);
+    const std::int32_t kind = irrigation_kind_today(h, j);
+    take_settings_of_kind(s, j, kind);
     if (kind <= 0) continue;
     const double m3_per_mm = h.area_ha(j) * m3_per_mm_ha;
     if (!(m3_per_mm > 0)) continue;

@@ -145,7 +145,9 @@ TEST(ReservoirNutrients, EdgeDaysCloseTheirBudgets) {
     const ReservoirNutrientDay d = reservoir_nutrient_day(in);
     EXPECT_NEAR(total_p(d.out), c.p_out_kg, 1e-15);
     EXPECT_NEAR(d.p_settled_kg, c.p_settled_kg, 1e-15);
-    if (c.secchi_m >= 0) EXPECT_DOUBLE_EQ(d.secchi_depth_m, c.secchi_m);
+    if (c.secchi_m >= 0) {
+      EXPECT_DOUBLE_EQ(d.secchi_depth_m, c.secchi_m);
+    }
     expect_nutrients_close(in, d, 1, day);
   }
 }
