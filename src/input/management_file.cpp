@@ -51,6 +51,33 @@ OperationRecord read_operation(FixedLine& line) {
   return r;
 }
 
+// The reaches or reservoirs the routing configuration holds, as the sizing
+// pass counted them (the tables keep at least one row even when it holds none).
+std::int32_t counted_in_configuration(const ModelState& s, std::int32_t model_dimensions::*dim) {
+  for (const InputSources::DimensionSource& d : s.input_sources.dimension_sources()) {
+    if (d.dimension == dim) return std::min(d.value, s.model_dimensions.*dim);
+  }
+  return 0;
+}
+
+// Refuses an irrigation source that names a reach or reservoir the routing
+// configuration does not hold: its water would never be given.
+void check_irrigation_source(const ModelState& s, const std::string& file, long line,
+                             std::int32_t code, std::int32_t number) {
+  const bool reach = code == code_value(IrrigationSource::reach);
+  if (!reach && code != code_value(IrrigationSource::reservoir)) return;
+  const std::int32_t count =
+      reach ? std::min(counted_in_configuration(s, &model_dimensions::reach_dim),
+                       s.model_dimensions.subbasin_dim)
+            : counted_in_configuration(s, &model_dimensions::reservoir_dim);
+  if (number >= 1 && number <= count) return;
+  const std::string kind = reach ? "reach" : "reservoir";
+  throw FileLayerError(file, line,
+                       "irrigation source " + kind + " " + std::to_string(number) + " is not a " +
+                           kind + " of the routing configuration (it holds " +
+                           std::to_string(count) + " " + kind + (count == 1 ? "" : "s") + ")");
+}
+
 class ManagementReader {
  public:
   ManagementReader(ModelState& s, InputFile& file)
@@ -107,6 +134,7 @@ void ManagementReader::read_general_section() {
   f.read_line();
   f.read_list({hru.irrsc(h_)});
   f.read_list({hru.irrno(h_)});
+  const long source_line = f.line_number();
   f.read_list({hru.irrigation_min_stream_flow_m3_s(h_)});
   f.read_list({hru.irrigation_max_diversion_mm(h_)});
   f.read_list({hru.irrigation_flow_fraction(h_)});
@@ -123,6 +151,7 @@ void ManagementReader::read_general_section() {
   if (hru.urban_type(h_) == 0) hru.urban_method(h_) = 0;
   if (hru.irrsc(h_) < 1) hru.irrsc(h_) = code_value(IrrigationSource::outside_watershed);
   if (hru.irrno(h_) < 1) hru.irrno(h_) = h_;
+  check_irrigation_source(s_, f.name(), source_line, hru.irrsc(h_), hru.irrno(h_));
   if (hru.irrigation_flow_fraction(h_) <= 0) hru.irrigation_flow_fraction(h_) = 1;
   hru.drain_depth_mm(h_) =
       hru_drain_depth_mm(hru.drain_depth_mm(h_), s_.basin_parameters.drain_depth);
@@ -245,6 +274,7 @@ void ManagementReader::read_schedule() {
     if (code == OperationCode::irrigate || code == OperationCode::auto_irrigation) {
       if (r.int_2 < 1) r.int_2 = hru.irrsc(h_);
       if (r.int_4 < 1) r.int_4 = hru.irrno(h_);
+      check_irrigation_source(s_, file_.name(), file_.line_number(), r.int_2, r.int_4);
     }
     if (ends_year) {
       store_year_end();

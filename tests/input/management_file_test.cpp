@@ -263,6 +263,50 @@ TEST_F(ManagementFile, NumbersOutsideTheirDatabaseAreRefused) {
   }
 }
 
+TEST_F(ManagementFile, IrrigationSourcesOutsideTheRoutingConfigurationAreRefused) {
+  // The routing configuration holds two reaches and no reservoir.
+  s->input_sources.record_dimension(&model_dimensions::reach_dim, "reaches", 2, "fig.fig", 4);
+  const auto irrigate_from = [](int code, int number) {
+    Op op(4, 1, "", Code::irrigate, 0, code, 0, {"25.0"});
+    op.int_4 = number;
+    return op_line(op);
+  };
+  const auto auto_irrigate_from = [](int code, int number) {
+    Op op(4, 1, "", Code::auto_irrigation, 1, code, 0, {"0.9"});
+    op.int_4 = number;
+    return op_line(op);
+  };
+  struct Case {
+    std::vector<std::string> lines;
+    const char* message;  // "" when the file is read
+    long line;
+  };
+  const std::vector<Case> cases = {
+      {general_section({{19, "1"}, {20, "2"}}), "", 0},
+      {general_section({{19, "1"}, {20, "3"}}), "irrigation source reach 3", 20},
+      // A source number below 1 takes the HRU's own number, reach 1 here.
+      {general_section({{19, "1"}, {20, "0"}}), "", 0},
+      {general_section({{19, "2"}, {20, "1"}}), "irrigation source reservoir 1", 20},
+      // The aquifers and outside sources name subbasins and are not checked here.
+      {general_section({{19, "3"}, {20, "9"}}), "", 0},
+      {with_schedule({}, {irrigate_from(1, 2), irrigate_from(1, 5)}), "irrigation source reach 5",
+       32},
+      {with_schedule({}, {auto_irrigate_from(2, 1)}), "irrigation source reservoir 1", 31},
+      // An operation without a source takes the HRU's, checked on its own line.
+      {with_schedule({{19, "1"}, {20, "2"}}, {irrigate_from(0, 0)}), "", 0},
+  };
+  for (const Case& c : cases) {
+    if (c.message[0] == '\0') {
+      EXPECT_NO_THROW(read(c.lines));
+      continue;
+    }
+    const FileLayerError e = error_of([&] { read(c.lines); });
+    EXPECT_EQ(e.file(), "hru1.mgt");
+    EXPECT_EQ(e.line(), c.line) << c.message;
+    EXPECT_NE(e.what_expected().find(c.message), std::string::npos) << e.what_expected();
+  }
+}
+
 TEST_F(ManagementFile, MoreOperationsThanTheTableHoldsAreRefused) {
   std::vector<std::string> records;
   for (int k = 0; k < 13; ++k) records.push_back(op_line({4, 1, "", Code::kill}));
