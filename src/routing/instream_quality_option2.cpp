@@ -5,6 +5,7 @@
 
 #include "core/single.h"
 #include "model/model_state.h"
+#include "routing/instream_kinetics.h"
 #include "routing/water_temperature.h"
 
 namespace velk {
@@ -39,7 +40,6 @@ const double least_temperature_c = single(0.1f);
 const double inhibition_factor = single(0.6f);
 const double nonlinear_exponent = single(0.66667f);
 const double daylight_factor = single(0.92f / 24.0f);
-const double kelvin_offset = single(273.15f);
 constexpr double max_oxygen_mg_l = 30;
 constexpr double seconds_per_day = 86400;
 
@@ -57,14 +57,6 @@ double ratio_or_zero(double x, double y) {
 }
 
 }  // namespace
-
-double oxygen_saturation_mg_l(double temperature_c) {
-  const double tk = temperature_c + kelvin_offset;
-  const double sat =
-      std::exp(single(-139.3441f) + single(157570.1f) / tk - single(6.642308e7f) / (tk * tk) +
-               single(1.2438e10f) / (tk * tk * tk) - single(8.621949e11f) / (tk * tk * tk * tk));
-  return sat < tiny ? 0 : sat;
-}
 
 ReachQualityTransform transform_held_water_option2(const ReachWaterQuality& held,
                                                    const ReachQualityRates& k,

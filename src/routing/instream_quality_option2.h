@@ -70,9 +70,6 @@ struct ReachQualityTransform {
   double do_saturation = 0;
 };
 
-// Oxygen saturation (mg/L) of water at temperature_c.
-double oxygen_saturation_mg_l(double temperature_c);
-
 // Transforms the held water of a reach for one day by the second option.
 ReachQualityTransform transform_held_water_option2(const ReachWaterQuality& held,
                                                    const ReachQualityRates& k,
