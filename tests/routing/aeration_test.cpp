@@ -18,7 +18,10 @@ class AerationTest : public testing::RoutingTest {
  protected:
   AerationTest() : RoutingTest({.steps_per_day = 2, .command_lines = 4}) {}
   void aerate(double factor) {
-    current(command(command_code::aeration_structure, 2, 1, 0, factor));
+    s.current_command.icode = command_code::aeration_structure;
+    s.current_command.ic = 2;
+    s.current_command.inum1 = 1;
+    s.current_command.real_value = factor;
     aerate_at_structure(s);
   }
 };
