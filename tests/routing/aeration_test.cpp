@@ -6,6 +6,7 @@
 
 #include "model/model_state.h"
 #include "model/routing_command.h"
+#include "routing/routing_commands.h"
 #include "routing_test_support.h"
 
 namespace velk {
@@ -58,6 +59,17 @@ TEST_F(AerationTest, DayOxygenMovesTowardSaturationByTheFactor) {
     EXPECT_EQ(load(routed_vars::water_m3, 2), 1000);
     EXPECT_NEAR(s.reach_day.do_saturation, saturation_20c, 0.01);
   }
+}
+
+TEST_F(AerationTest, TheWalkRunsAnAerationLineWithoutTotals) {
+  load(routed_vars::water_temp_degc, 1) = 20;
+  load(routed_vars::water_m3, 1) = 1000;
+  load(routed_vars::disox_kg, 1) = 5;
+  command(command_code::aeration_structure, 2, 1, 0, 2);
+  command(command_code::end, 0, 0);
+  run_routing_commands(s);
+  EXPECT_NEAR(load(routed_vars::disox_kg, 2), saturation_20c + (5 - saturation_20c) / 2, 0.01);
+  EXPECT_EQ(s.hydrograph_store.run_totals(1, 2), 0);
 }
 
 TEST_F(AerationTest, TinyDayVolumeCarriesNoOxygenButEverythingElse) {

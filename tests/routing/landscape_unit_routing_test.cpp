@@ -273,6 +273,21 @@ TEST_F(LandscapeRoutingTest, ARoutingLineNeverAddsTheThirdFlowComponent) {
   EXPECT_NEAR(s.hru_state.pothole_volume_mm(3), 1000 / (1000 * 0.5), 1e-4);
 }
 
+TEST_F(LandscapeRoutingTest, AnAggregationLineAddsItsLocationToTheRunningTotals) {
+  s.hru_state.WYLD(3) = 2;
+  routing_command& rc = s.routing_command;
+  rc.icode(1) = command_code::landscape_unit;
+  rc.ic(1) = 3;
+  rc.inum1(1) = 1;
+  rc.inum2(1) = subbasin;
+  rc.icode(2) = command_code::end;
+  s.model_dimensions.command_line_count = 2;
+  run_routing_commands(s);
+  // HRU 3 holds 45 ha of unit 1: 2 mm on it is 900 m3.
+  EXPECT_NEAR(load(routed_vars::water_m3, 3), 900, 1e-9);
+  EXPECT_NEAR(s.hydrograph_store.run_totals(1, 3), 900, 1e-9);
+}
+
 TEST_F(LandscapeRoutingTest, AUnitWithoutAreaSpreadsNothingAndDividesByNothing) {
   s.landscape_unit.area_km2(subbasin, 2) = 0;
   load(routed_vars::surq_m3, 1) = 2000;
