@@ -54,10 +54,10 @@ bool execute_command(ModelState& s) {
       // The in-reach storage structures of the reach act on the sub-daily
       // steps of its output location, the staged one first.
       if (s.reach_storage_structure.enabled(s.current_command.inum1) == 1) {
-        simulate_reach_storage_structure(s);
+        VELK_LAND_PROCESS(simulate_reach_storage_structure, s);
       }
       if (s.reach_trapezoid_structure.enabled(s.current_command.inum1) == 1) {
-        simulate_reach_trapezoid_storage_structure(s);
+        VELK_LAND_PROCESS(simulate_reach_trapezoid_storage_structure, s);
       }
       totals_and_flow_output(s);
       break;
