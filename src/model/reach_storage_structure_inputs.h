@@ -25,6 +25,12 @@ struct reach_storage_structure_inputs {
   Real<1> rating_linear_coef{fields, "rating_linear_coef", {ext::subbasin_dim}};
   Real<1> stored_volume_m3{fields, "stored_volume_m3", {ext::subbasin_dim}};
   Real<1> stored_sediment_t{fields, "stored_sediment_t", {ext::subbasin_dim}};
+
+  // The names the structure step uses: the stage-volume shape coefficient is
+  // the pool's length/width ratio, and the pool's water and sediment.
+  Table<double, 1>& stage_volume_coef = length_width_ratio;
+  Table<double, 1>& water_volume_m3 = stored_volume_m3;
+  Table<double, 1>& sediment_t = stored_sediment_t;
 };
 
 }  // namespace velk

@@ -36,6 +36,14 @@ struct reach_storage_structure_outlets {
   Integer<2> stage_type{fields, "stage_type", {ext::subbasin_dim, ext::fixed<10>}};
   Integer<2> stage_size_given{fields, "stage_size_given", {ext::subbasin_dim, ext::fixed<10>}};
   Real<2> stage_height_m{fields, "stage_height_m", {ext::subbasin_dim, ext::fixed<10>}};
+
+  // The names the structure step uses for the outlet tables.
+  Table<std::int32_t, 2>& outlet_type = stage_type;
+  Table<double, 2>& outlet_height_m = stage_height_m;
+  Table<double, 2>& orifice_diameter_m = stage_orifice_diameter_m;
+  Table<double, 2>& weir_length_m = stage_weir_length_m;
+  // Outlets of a stage: the multiplier of each outlet's flow.
+  Table<double, 2>& outlet_count = stage_discharge_coef;
 };
 
 }  // namespace velk

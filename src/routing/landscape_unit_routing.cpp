@@ -1,15 +1,214 @@
 #include "routing/landscape_unit_routing.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/single.h"
+#include "land/soil_water.h"
+#include "model/hydrograph_store.h"
 #include "model/model_state.h"
 
 namespace velk {
 
-void aggregate_landscape_unit(ModelState&) {
-  // Does nothing yet.
+namespace {
+
+float to_single(double v) {
+  return static_cast<float>(v);
 }
 
-void route_landscape_unit(ModelState&, std::int32_t) {
-  // Does nothing yet.
+// Whether the HRU at position k takes part, its share and the area the share
+// refers to (km2).
+struct HruShare {
+  double share = 0;
+  double area_km2 = 0;
+};
+HruShare receiving_share(const ModelState& s, std::int32_t mode, std::int32_t unit,
+                         std::int32_t subbasin, std::int32_t k, std::int32_t j) {
+  if (mode == 0) return {s.hru_state.subbasin_fraction(j), s.subbasin_state.area_km2(subbasin)};
+  return {s.landscape_unit.hru_fraction(unit, k), s.landscape_unit.area_km2(subbasin, unit)};
+}
+
+}  // namespace
+
+void aggregate_landscape_unit(ModelState& s) {
+  const std::int32_t ic = s.current_command.ic;
+  const std::int32_t u = s.current_command.inum1;
+  const std::int32_t sb = s.current_command.inum2;
+  Table<double, 2>& loads = s.hydrograph_store.loads;
+  for (std::int64_t v = loads.lower(0); v <= loads.upper(0); ++v) loads(v, ic) = 0;
+
+  const hru_state& h = s.hru_state;
+  const landscape_unit& lu = s.landscape_unit;
+  const std::int32_t n = s.subbasin_state.hru_count(sb);
+  const std::int32_t first = s.subbasin_state.first_hru(sb);
+  const double unit_area_km2 = lu.area_km2(sb, u);
+  double water = 0, sediment = 0, org_n = 0, org_p = 0, no3 = 0, min_p = 0;
+  double surq = 0, latq = 0, flow3 = 0, gw = 0;
+  float cover = 0;
+  for (std::int32_t k = 1; k <= n; ++k) {
+    const std::int32_t j = first + k - 1;
+    // The HRU's area in the unit, ha.
+    const double w = to_single(lu.hru_fraction(u, k) * 100 * unit_area_km2);
+    if (w <= single(1e-9f)) continue;
+    water += h.WYLD(j) * 10 * w;
+    // The HRU's yield (t) counts with the part of the HRU that lies in the unit.
+    const double in_unit = h.area_ha(j) > 0 ? std::min(1.0, w / h.area_ha(j)) : 0;
+    sediment += h.sediment_yield_t(j) * in_unit;
+    org_n += h.ORGN(j) * w;
+    org_p += h.ORGP(j) * w;
+    no3 += (h.NO3GW(j) + h.NLATQ(j) + h.NSURQ(j)) * w;
+    min_p += (h.P_GW(j) + h.SOLP(j) + h.tile_soluble_p_kg_ha(j)) * w;
+    surq += h.surface_runoff_contributed_mm(j) * 10 * w;
+    latq += h.LATQGEN(j) * 10 * w;
+    flow3 += h.pothole_tile_flow_mm(j) * 10 * w;
+    gw += h.GW_Q(j) * 10 * w;
+    cover = to_single(cover + lu.hru_fraction(u, k) * h.usle_c_factor(j));
+    loads(routed_vars::water_temp_degc, ic) = 5 + 0.75 * h.TMP_AV(j);
+  }
+  loads(routed_vars::water_m3, ic) = water;
+  loads(routed_vars::sediment_t, ic) = sediment;
+  loads(routed_vars::org_n_kg, ic) = org_n;
+  loads(routed_vars::org_p_kg, ic) = org_p;
+  loads(routed_vars::no3_kg, ic) = no3;
+  loads(routed_vars::min_p_kg, ic) = min_p;
+  loads(routed_vars::surq_m3, ic) = surq;
+  loads(routed_vars::latq_m3, ic) = latq;
+  loads(routed_vars::flow3_m3, ic) = flow3;
+  loads(routed_vars::gw_m3, ic) = gw;
+  s.landscape_unit.cover_factor(sb, u) = cover;
+}
+
+void route_landscape_unit(ModelState& s, std::int32_t mode) {
+  const current_command& cmd = s.current_command;
+  const std::int32_t ic = cmd.ic;
+  const std::int32_t u = cmd.inum1;
+  const std::int32_t from = cmd.inum2;
+  const std::int32_t sb = cmd.inum3;
+  const double f = cmd.real_value;
+  Table<double, 2>& loads = s.hydrograph_store.loads;
+  hru_state& h = s.hru_state;
+  hru_layer_state& ly = s.hru_layer_state;
+  const landscape_unit& lu = s.landscape_unit;
+  const std::int32_t n = s.subbasin_state.hru_count(sb);
+  const std::int32_t first = s.subbasin_state.first_hru(sb);
+  const double unit_area_km2 = lu.area_km2(sb, u);
+
+  // Every inflow value is read before the output location is written, so an
+  // output location that is also the inflow still routes the inflow.
+  const double in_water = loads(routed_vars::water_m3, from);
+  const double in_sediment = loads(routed_vars::sediment_t, from);
+  const double in_org_n = loads(routed_vars::org_n_kg, from);
+  const double in_org_p = loads(routed_vars::org_p_kg, from);
+  const double in_surq = loads(routed_vars::surq_m3, from);
+  const double in_flow3 = loads(routed_vars::flow3_m3, from);
+  const double in_latq = loads(routed_vars::latq_m3, from);
+  const double in_gw = loads(routed_vars::gw_m3, from);
+  for (std::int64_t v = loads.lower(0); v <= loads.upper(0); ++v) loads(v, ic) = 0;
+
+  if (cmd.window_slot == 0 || cmd.flag_3 == 0) {
+    double run_on_m3 = 0;
+    if (cmd.window_slot == 0) run_on_m3 += f * in_surq;
+    if (cmd.flag_3 == 0) run_on_m3 += f * in_flow3;
+    const float sediment_in = to_single(f * in_sediment);
+    // A unit without area has no capacity to carry sediment.
+    const double depth_mm = unit_area_km2 > 0 ? run_on_m3 / (1000 * unit_area_km2) : 0;
+    const float capacity = to_single(
+        100 * unit_area_km2 *
+        to_single(lu.capacity_coefficient(sb, u) * depth_mm * lu.cover_factor(sb, u) *
+                  lu.erodibility(sb, u) * std::pow(lu.area_per_slope_length(sb, u), single(1.4f)) *
+                  std::pow(lu.mean_slope(sb, u), single(1.4f))));
+    float passing = 1;
+    if (sediment_in > capacity) {
+      loads(routed_vars::sediment_t, ic) = capacity;
+      passing = capacity / sediment_in;
+    } else {
+      loads(routed_vars::sediment_t, ic) = sediment_in;
+    }
+    const float concentration = to_single(in_sediment / (in_water + single(1e-6f)));
+    float enrichment = 3;
+    if (concentration > single(0.01f)) {
+      enrichment = to_single(0.78 * std::pow(static_cast<double>(concentration), -0.2468));
+    }
+    enrichment = std::min(enrichment, 3.0f);
+    const float organic_share = std::min(1.0f, enrichment * passing);
+    loads(routed_vars::org_n_kg, ic) = f * in_org_n * organic_share;
+    loads(routed_vars::org_p_kg, ic) = f * in_org_p * organic_share;
+
+    if (run_on_m3 > single(1e-6f)) {
+      double lateral_m3 = 0;
+      double percolation_m3 = 0;
+      for (std::int32_t k = 1; k <= n; ++k) {
+        const std::int32_t j = first + k - 1;
+        const HruShare share = receiving_share(s, mode, u, sb, k, j);
+        if (to_single(share.share) <= single(1e-9f)) continue;
+        const double a = to_single(share.area_km2 * share.share);
+        if (a <= 0) continue;
+        // The HRU takes its share of the run-on, as a depth over its own area.
+        const double d = run_on_m3 * share.share / (1000 * a);
+        if (h.pothole_max_volume_mm(j) > single(1e-6f)) {
+          h.pothole_volume_mm(j) += d;
+          continue;
+        }
+        s.current_objects.hru = j;
+        s.hru_day.infiltration_mm = d;
+        s.hru_day.qtile_mm = 0;
+        h.LATQGEN(j) = 0;
+        h.PERC(j) = 0;
+        percolate_soil_water(s, j, SoilWaterPass::landscape_inflow);
+        lateral_m3 += h.LATQGEN(j) * 100 * a * 10;
+        percolation_m3 += h.PERC(j) * 100 * a * 10;
+      }
+      loads(routed_vars::latq_m3, ic) += lateral_m3;
+      loads(routed_vars::gw_m3, ic) += percolation_m3;
+      loads(routed_vars::water_m3, ic) += lateral_m3 + percolation_m3;
+    }
+  }
+
+  const double lateral_in_m3 = f * in_latq;
+  if (cmd.flag_1 == 0 && lateral_in_m3 > single(1e-9f)) {
+    double overflow_m3 = 0;
+    for (std::int32_t k = 1; k <= n; ++k) {
+      const std::int32_t j = first + k - 1;
+      const HruShare share = receiving_share(s, mode, u, sb, k, j);
+      if (share.share <= single(1e-9f)) continue;
+      const std::int32_t layers = h.layer_count(j);
+      const double a1000 = to_single(share.area_km2 * share.share * 1000);
+      if (layers < 1 || a1000 <= 0 || ly.depth_mm(layers, j) <= 0) continue;
+      // The HRU's share of the lateral inflow, spread over the profile by
+      // layer thickness.
+      const double depth_mm = lateral_in_m3 * share.share / a1000;
+      float excess = 0;
+      float previous_bottom = 0;
+      for (std::int32_t l = 1; l <= layers; ++l) {
+        const double thickness = ly.depth_mm(l, j) - previous_bottom;
+        previous_bottom = to_single(ly.depth_mm(l, j));
+        const double water = ly.sol_st(l, j) + thickness * depth_mm / ly.depth_mm(layers, j);
+        if (water > ly.sol_ul(l, j)) excess = to_single(excess + (water - ly.sol_ul(l, j)));
+        ly.sol_st(l, j) = std::min(water, ly.sol_ul(l, j));
+      }
+      overflow_m3 += excess * a1000;
+    }
+    loads(routed_vars::latq_m3, ic) += overflow_m3;
+    loads(routed_vars::water_m3, ic) += overflow_m3;
+  }
+
+  const double groundwater_in_m3 = f * in_gw;
+  if (cmd.flag_2 == 0 && groundwater_in_m3 > single(1e-6f)) {
+    for (std::int32_t k = 1; k <= n; ++k) {
+      const std::int32_t j = first + k - 1;
+      const HruShare share = receiving_share(s, mode, u, sb, k, j);
+      if (share.share <= single(1e-9f)) continue;
+      const float divisor = to_single(share.share * 1000 * share.area_km2);
+      if (divisor <= 0) continue;
+      // The HRU's share of the recharge volume as a depth over its own area.
+      h.landscape_recharge_in_mm(j) = to_single(groundwater_in_m3 * share.share / divisor);
+    }
+  }
+
+  // The inflow's flow components have been used; a line that routes a
+  // location into itself keeps the components it has just written.
+  if (from == ic) return;
+  for (int v = routed_vars::surq_m3; v <= routed_vars::count; ++v) loads(v, from) = 0;
 }
 
 }  // namespace velk

@@ -3,11 +3,14 @@
 #include "land/land_phase_driver.h"
 #include "land/land_phase_trace.h"
 #include "model/model_state.h"
+#include "routing/aeration.h"
 #include "routing/hydrograph_operations.h"
 #include "routing/inlet_records.h"
+#include "routing/landscape_unit_routing.h"
 #include "routing/reach_routing.h"
 #include "routing/reservoir_routing.h"
 #include "routing/save_commands.h"
+#include "routing/storage_structures.h"
 #include "routing/transfer.h"
 
 namespace velk {
@@ -49,8 +52,14 @@ bool execute_command(ModelState& s) {
       break;
     case command_code::route:
       VELK_LAND_PROCESS(route_reach, s);
-      // The two in-reach storage structures act on sub-daily steps; they are
-      // not executed yet.
+      // The in-reach storage structures of the reach act on the sub-daily
+      // steps of its output location, the staged one first.
+      if (s.reach_storage_structure.enabled(s.current_command.inum1) == 1) {
+        VELK_LAND_PROCESS(simulate_reach_storage_structure, s);
+      }
+      if (s.reach_trapezoid_structure.enabled(s.current_command.inum1) == 1) {
+        VELK_LAND_PROCESS(simulate_reach_trapezoid_storage_structure, s);
+      }
       totals_and_flow_output(s);
       break;
     case command_code::reservoir:
@@ -87,6 +96,19 @@ bool execute_command(ModelState& s) {
     case command_code::dated_record:
       load_dated_event_records(s);
       break;
+    case command_code::aeration_structure:
+      aerate_at_structure(s);
+      break;
+    case command_code::landscape_unit:
+      aggregate_landscape_unit(s);
+      accumulate_hydrograph_totals(s);
+      break;
+    case command_code::landscape_unit_routing:
+      // Routing lines never add the inflow's third flow component to the run-on.
+      s.current_command.flag_3 = 1;
+      route_landscape_unit(s, s.current_command.inum1);
+      accumulate_hydrograph_totals(s);
+      break;
     case command_code::save_concentrations:
       if (s.simulation_clock.year_index > s.run_control.skip_years) save_concentrations(s);
       break;
@@ -94,8 +116,7 @@ bool execute_command(ModelState& s) {
       transfer_water(s);
       break;
     default:
-      // Aeration and landscape-unit commands are not executed yet; other codes
-      // are passed over.
+      // Other codes are passed over.
       break;
   }
   return true;

@@ -43,7 +43,8 @@ TEST_F(CommandWalk, AnEndLineStopsTheDaysRouting) {
 TEST_F(CommandWalk, CommandsWithoutATotalsStepLeaveTheTotalsAlone) {
   for (int code : {command_code::transfer, command_code::save, command_code::aeration_structure,
                    command_code::save_concentrations, 15, 16, 19, -1}) {
-    command(code, 2, 1);
+    // The aeration line copies its source into location 2: here the location itself.
+    command(code, 2, code == command_code::aeration_structure ? 2 : 1);
   }
   load(v::water_m3, 2) = 9;
   s.units.open_output(save_file_unit(1), path("save1.dat"));

@@ -96,6 +96,30 @@ TEST_F(RoutingCommands, SkippingTheLandPhaseRunsNoHru) {
   EXPECT_EQ(calls, (std::vector<std::string>{"route_reach"}));
 }
 
+TEST_F(RoutingCommands, EnabledStructuresFollowTheRouteOfTheirReach) {
+  s.basin_parameters.skip_land_phase = 1;
+  struct Case {
+    std::int32_t staged, trapezoid;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {0, 0, {"route_reach"}},
+      {1, 0, {"route_reach", "simulate_reach_storage_structure"}},
+      {0, 1, {"route_reach", "simulate_reach_trapezoid_storage_structure"}},
+      {1,
+       1,
+       {"route_reach", "simulate_reach_storage_structure",
+        "simulate_reach_trapezoid_storage_structure"}},
+  };
+  for (const Case& c : cases) {
+    s.reach_storage_structure.enabled(1) = c.staged;
+    s.reach_trapezoid_structure.enabled(1) = c.trapezoid;
+    calls.clear();
+    run_routing_commands(s);
+    EXPECT_EQ(calls, c.calls);
+  }
+}
+
 TEST_F(RoutingCommands, AnEmptyTableRunsNothing) {
   s.model_dimensions.command_line_count = 0;
   run_routing_commands(s);
