@@ -8,10 +8,6 @@ void write_input_summary_tables(ModelState&) {
   // Does nothing yet.
 }
 
-void write_pesticide_final_summary(ModelState&) {
-  // Does nothing yet.
-}
-
 void write_soil_nutrient_daily_output(ModelState&) {
   // Does nothing yet.
 }
