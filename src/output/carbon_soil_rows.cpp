@@ -26,7 +26,6 @@ void add_single(float& total, double value) {
 
 }  // namespace
 
-// The length of layer [top, bottom] inside the interval [from, to], mm.
 double interval_overlap_mm(double top, double bottom, double from, double to) {
   if (top >= from && bottom <= to) return bottom - top;
   if (top >= from && top < to) return to - top;
