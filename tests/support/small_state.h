@@ -21,6 +21,7 @@ struct SmallDimensions {
   int years = 3;
   int plants = 2;
   int pesticides = 1;
+  int plantings = 2;
   int pesticide_slots = 1;  // pesticides in use
   int weather_stations = 1;
 };
@@ -38,7 +39,7 @@ inline std::unique_ptr<ModelState> small_state(const SmallDimensions& d = {}) {
   dims.landscape_unit_dim = d.landscape_units;
   dims.soil_layer_dim = d.layers;
   dims.mgt_record_dim = d.operation_slots;
-  dims.planting_dim = 2;
+  dims.planting_dim = d.plantings;
   dims.pesticide_slot_dim = d.pesticide_slots;
   dims.weather_station_dim = d.weather_stations;
   dims.year_dim = d.years;
