@@ -86,6 +86,16 @@ struct watershed_sums {
   VELK_SCALAR(double, ammonia_nitrification, .run_start = RunStart::clear);
   VELK_SCALAR(double, active_to_stable_p_flow, .run_start = RunStart::clear);
   VELK_SCALAR(double, active_to_solution_p_flow, .run_start = RunStart::clear);
+  // Septic effluent of the run, mm and kg/ha over the watershed.
+  VELK_SCALAR(double, septic_inflow, .run_start = RunStart::clear);
+  VELK_SCALAR(double, nitrate_septic, .run_start = RunStart::clear);
+  VELK_SCALAR(double, ammonia_septic, .run_start = RunStart::clear);
+  VELK_SCALAR(double, org_n_septic, .run_start = RunStart::clear);
+  VELK_SCALAR(double, fresh_orgn_septic, .run_start = RunStart::clear);
+  VELK_SCALAR(double, org_p_septic, .run_start = RunStart::clear);
+  VELK_SCALAR(double, fresh_orgp_septic, .run_start = RunStart::clear);
+  VELK_SCALAR(double, sol_p_septic, .run_start = RunStart::clear);
+  VELK_SCALAR(double, bod_septic, .run_start = RunStart::clear);
 
   // Reservoir totals of the reservoir file reader.
   VELK_SCALAR(double, reservoir_files_read);
