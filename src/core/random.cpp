@@ -29,6 +29,9 @@ double draw_uniform_random(std::int32_t& seed) {
 
 double draw_normal_deviate(double u1, double u2) {
   const double two_pi = single(6.283185f);
+  // A first deviate of 0 (a seed of 0, or a source on [0, 1)) takes the
+  // smallest value the generator yields, so the logarithm stays finite.
+  if (!(u1 > 0)) u1 = seed_to_uniform;
   return std::sqrt(-2.0 * std::log(u1)) * std::cos(two_pi * u2);
 }
 

@@ -27,7 +27,8 @@ inline constexpr std::int32_t seed_cycle_chain_start = 64298628;
 // 0 stays 0 and yields 0.
 double draw_uniform_random(std::int32_t& seed);
 
-// A standard normal number from two uniform numbers in (0, 1] (Box-Muller).
+// A standard normal number from two uniform numbers in (0, 1] (Box-Muller);
+// a first number of 0 counts as the generator's smallest value, 4.656612875e-10.
 double draw_normal_deviate(double u1, double u2);
 
 // One draw from the triangular distribution on [minimum, maximum] with its peak

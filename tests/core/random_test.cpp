@@ -123,3 +123,26 @@ TEST(SampleTriangularDistribution, MeanOfManyDrawsIsTheMode) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+// A first deviate of 0 counts as the smallest value the generator yields,
+// 4.656612875e-10: sqrt(-2 ln 4.656612875e-10) = 6.5555416 times cos(2 pi u2).
+TEST(DrawNormalDeviate, AFirstDeviateOfZeroStaysFinite) {
+  struct Case {
+    double u2;
+    double expected;
+  };
+  const Case cases[] = {{0.0, 6.5555416}, {0.5, -6.5555416}};
+  for (const Case& c : cases) {
+    const double z = draw_normal_deviate(0.0, c.u2);
+    EXPECT_TRUE(std::isfinite(z)) << "u2 " << c.u2;
+    EXPECT_NEAR(z, c.expected, 1e-6) << "u2 " << c.u2;
+  }
+  std::int32_t seed = 0;
+  EXPECT_TRUE(std::isfinite(draw_normal_deviate(draw_uniform_random(seed), 0.1)));
+}
+
+}  // namespace
+}  // namespace velk
