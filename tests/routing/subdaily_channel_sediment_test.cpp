@@ -270,7 +270,9 @@ TEST_P(SubdailySedimentRouting, SedimentBudgetClosesEveryStepAndDay) {
       .absolute_tolerance = 4e-6});
   // Under the velocity power law the fast step's capacity (1e-4 x 1.4^1.5 t/m3
   // over 190000 m3) exceeds its load and the 0.5 t deposit: the channel degrades.
-  if (GetParam() == subdaily_sediment_model::bagnold) EXPECT_GT(eroded, 0);
+  if (GetParam() == subdaily_sediment_model::bagnold) {
+    EXPECT_GT(eroded, 0);
+  }
   // Organic matter released with the degraded channel: mg/kg x t x 0.001 = kg.
   EXPECT_NEAR(rs.organic_n_from_erosion_kg(reach), 2000 * eroded * 0.001, 1e-12);
   EXPECT_NEAR(rs.organic_p_from_erosion_kg(reach), 500 * eroded * 0.001, 1e-12);
