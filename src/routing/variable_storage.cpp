@@ -475,6 +475,9 @@ void route_reach_variable_storage_subdaily(ModelState& s) {
       }
       if (outflow < single(1e-12f)) outflow = 0;
     }
+    // The in-stream processes mix each step into the water the reach held
+    // at its start.
+    st.storage_start_m3(k) = previous_storage;
     st.outflow_m3(k) = outflow;
     st.transmission_loss_m3(k) = loss;
     st.evaporation_m3(k) = evap;

@@ -122,6 +122,7 @@ class SubdailyVariableStorage : public ::testing::Test {
                            {"storage_after_m3", st.storage_end_m3(k), BudgetSide::storage_after}},
                  .absolute_tolerance = 1e-6,
                  .relative_tolerance = 1e-12});
+      EXPECT_EQ(st.storage_start_m3(k), previous) << "step " << k << " starts where the last ended";
       EXPECT_GE(st.outflow_m3(k), 0) << "step " << k;
       EXPECT_GE(st.storage_end_m3(k), 0) << "step " << k;
       EXPECT_FALSE(std::isnan(st.depth_m(k))) << "step " << k;
