@@ -68,8 +68,8 @@ ChannelDegradation degrade_channel(const ChannelDegradationInputs& in) {
   ChannelDegradation d;
   const double initial_fall_m = in.initial_slope * 1000 * in.initial_length_km;
   if (!(initial_fall_m > in.depth_m - in.initial_depth_m) || !(in.passed_m3 > 1.4e6)) return d;
-  const double cut_m =
-      static_cast<float>(single(358.6f) * in.flow_depth_m * in.slope * in.erodibility);
+  double cut_m = single(358.6f) * in.flow_depth_m * in.slope * in.erodibility;
+  if (in.single_precision_cut) cut_m = static_cast<float>(cut_m);
   d.changed = true;
   d.depth_m = in.depth_m + cut_m;
   d.width_m = d.depth_m * in.width_depth_ratio;
@@ -79,7 +79,7 @@ ChannelDegradation degrade_channel(const ChannelDegradationInputs& in) {
   return d;
 }
 
-void apply_channel_degradation(ModelState& s, std::int32_t r) {
+void apply_channel_degradation(ModelState& s, std::int32_t r, bool single_precision_cut) {
   if (s.basin_parameters.channel_degradation != 1) return;
   reach_state& rs = s.reach_state;
   channel_geometry& g = s.channel_geometry;
@@ -94,6 +94,7 @@ void apply_channel_degradation(ModelState& s, std::int32_t r) {
       .initial_depth_m = rs.initial_depth_m(r),
       .initial_slope = rs.initial_slope(r),
       .initial_length_km = rs.initial_length_km(r),
+      .single_precision_cut = single_precision_cut,
   });
   if (!d.changed) return;
   rs.main_channel_depth_m(r) = d.depth_m;

@@ -112,6 +112,7 @@ struct ChannelDegradationInputs {
   double initial_depth_m = 0;
   double initial_slope = 0;
   double initial_length_km = 0;
+  bool single_precision_cut = true;  // the daily routines round the cut
 };
 
 struct ChannelDegradation {
@@ -127,7 +128,7 @@ ChannelDegradation degrade_channel(const ChannelDegradationInputs& in);
 
 // Applies the day's downcut to reach r when the basin lets channels degrade,
 // and recomputes the reach's rating from the new channel.
-void apply_channel_degradation(ModelState& s, std::int32_t r);
+void apply_channel_degradation(ModelState& s, std::int32_t r, bool single_precision_cut = true);
 
 void route_sediment_simple_bagnold(ModelState& s);
 void route_sediment_bed_bank_bagnold(ModelState& s);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/numeric.h"
 #include "core/single.h"
@@ -157,8 +158,354 @@ void route_reach_variable_storage_daily(ModelState& s) {
   }
 }
 
-void route_reach_variable_storage_subdaily(ModelState&) {
-  // Does nothing yet.
+namespace {
+
+double f32(double x) {
+  return static_cast<double>(static_cast<float>(x));
+}
+
+// Flow (m3/s), area and widths of the rating section at depth h; above
+// bankfull the depth is held at bankfull or more.
+struct SectionFlow {
+  double flow = 0;
+  double area = 0;
+  double top_width = 0;
+  double floodplain_width = 0;
+};
+
+SectionFlow section_flow(const RatingSection& c, double q, double& h) {
+  SectionFlow f;
+  if (q <= c.bankfull_flow_cms) {
+    const double a = f32(c.side_slope * h);
+    f.area = (a + c.bottom_width_m) * h;
+    const float p = static_cast<float>(2 * c.side_factor * h + c.bottom_width_m);
+    // A section without perimeter carries nothing.
+    if (p > 0 && f.area > 0) {
+      f.flow = f32(std::pow(f.area, 1.6666699647903442) * c.slope_factor /
+                   std::pow(p, 0.666670024394989f));
+    }
+    f.top_width = 2 * a + c.bottom_width_m;
+    return f;
+  }
+  h = std::max(h, c.bankfull_depth_m);
+  const float y = static_cast<float>(h - c.bankfull_depth_m);
+  const float ac = static_cast<float>(c.width_m * y + c.bankfull_area_m2);
+  const float rc =
+      c.bankfull_perimeter_m > 0 ? static_cast<float>(ac / c.bankfull_perimeter_m) : 0.0f;
+  const float qc = static_cast<float>(std::pow(rc, 0.666670024394989f) * ac * c.slope_factor);
+  const float af = static_cast<float>(3 * c.width_m * y);
+  // A flood plain without roughness carries nothing.
+  const float qf = c.floodplain_manning_n > 0
+                       ? static_cast<float>(std::pow(y, 0.666670024394989f) * af *
+                                            std::sqrt(c.slope) / c.floodplain_manning_n)
+                       : 0.0f;
+  f.flow = qc + qf;
+  f.area = ac + af;
+  f.top_width = c.width_m;
+  f.floodplain_width = 4 * c.width_m;
+  return f;
+}
+
+}  // namespace
+
+DischargeDepth solve_depth_from_discharge(const RatingSection& c, double q) {
+  DischargeDepth d;
+  if (!(q > 0)) return d;
+  const double tolerance_scale = f32(std::max(q, 1.0));
+  double h = 0.5 * c.bankfull_depth_m;
+  double h_prev = 0;
+  double e_prev = 0;
+  constexpr int max_evaluations = 10;
+  for (int it = 1; it <= max_evaluations; ++it) {
+    const SectionFlow f = section_flow(c, q, h);
+    d.area_m2 = f.area;
+    d.top_width_m = f.top_width;
+    d.floodplain_width_m = f.floodplain_width;
+    d.depth_m = h;
+    const double e = f32(f.flow - q);
+    if (std::abs(e / tolerance_scale) < single(0.001f)) return d;
+    double next = h;
+    if (it == 1) {
+      next = h + f32(single(0.1f) * h);
+    } else {
+      const double slope = f32((e_prev - e) / (h - h_prev));
+      // A flat or undefined secant leaves the depth where it is.
+      if (!(slope != 0) || !std::isfinite(slope)) return d;
+      next = h + f32(e / slope);
+    }
+    h_prev = f32(h);
+    e_prev = e;
+    h = next;
+  }
+  d.depth_m = h;
+  return d;
+}
+
+namespace {
+
+// The work series of one call: four ring days end to end, with room for a
+// long recession. Held across calls so that the day loop allocates only when
+// the step count first needs it.
+struct StepSeries {
+  std::vector<double> inflow;
+  std::vector<double> outflow;
+  void reset(std::size_t size) {
+    if (inflow.size() < size) {
+      inflow.resize(size);
+      outflow.resize(size);
+    }
+    std::fill_n(inflow.begin(), size, 0.0);
+    std::fill_n(outflow.begin(), size, 0.0);
+  }
+};
+
+constexpr std::int32_t series_days = 100;
+constexpr std::int32_t ring_days = 4;
+
+}  // namespace
+
+void route_reach_variable_storage_subdaily(ModelState& s) {
+  const current_command& cmd = s.current_command;
+  const std::int32_t r = cmd.inum1;
+  const std::int32_t in = cmd.inum2;
+  const std::int32_t out = cmd.ic;
+  const std::int32_t n = s.model_dimensions.steps_per_day;
+  const double dt = s.run_control.time_step_hours;
+  reach_substep& st = s.reach_substep;
+  st.evaporation_m3.fill(0);
+  st.transmission_loss_m3.fill(0);
+  if (n <= 0 || !(dt > 0)) return;
+
+  Table<double, 3>& ring = s.hydrograph_store.step_flow_ring;
+  const Table<std::int32_t, 1>& slot = s.simulation_clock.step_ring_day_slots;
+  const std::int32_t today = slot(1);
+
+  // Indexed from 1: place 0 is unused.
+  const std::int32_t size = series_days * n;
+  static StepSeries series;
+  series.reset(static_cast<std::size_t>(size) + 1);
+  std::vector<double>& I = series.inflow;
+  std::vector<double>& O = series.outflow;
+  for (std::int32_t d = 1; d <= ring_days; ++d) {
+    for (std::int32_t k = 1; k <= n + 1; ++k) I[(d - 1) * n + k] = ring(k, in, slot(d));
+  }
+
+  reach_state& rs = s.reach_state;
+  const channel_geometry& g = s.channel_geometry;
+  const double D = rs.main_channel_depth_m(r);
+  const double W = g.width_m(2, r);
+  const double z = rs.main_channel_side_slope(r);
+  const double slope = g.slope(2, r);
+  const double manning_n = g.manning_n(2, r);
+  const double L = rs.main_channel_length_km(r);
+  const double K = g.conductivity_mm_hr(2, r);
+  rs.manning_slope_factor(r) = manning_n > 0 ? std::sqrt(slope) / manning_n : 0;
+  const double ze = rs.effective_side_slope(r);
+  const RatingSection section{
+      .bottom_width_m = rs.hydraulic_table(6, r),
+      .bankfull_depth_m = rs.hydraulic_table(7, r),
+      .side_slope = ze,
+      .side_factor = std::sqrt(ze * ze + 1),
+      .bankfull_flow_cms = rs.bankfull_flow_m3_s(r),
+      .bankfull_area_m2 = rs.bankfull_area_m2(r),
+      .bankfull_perimeter_m = rs.bankfull_wetted_perimeter_m(r),
+      .slope_factor = rs.manning_slope_factor(r),
+      .width_m = W,
+      .slope = slope,
+      .floodplain_manning_n = g.manning_n(1, r),
+  };
+  const double b = section.bottom_width_m;
+  const double fall_m = f32(1000 * L * slope);
+  const double tl = f32(L * 0.2777777851363761);
+  const double storage = rs.storage_m3(r);
+  // The fall ratio of the inflow and outflow depths; 1 on a channel without fall.
+  auto fall_ratio = [&](double upper_m, double lower_m) {
+    return fall_m > 0 ? (upper_m + fall_m - lower_m) / fall_m : 1.0;
+  };
+
+  double inflow_sum = 0;
+  for (std::int32_t k = 1; k <= n; ++k) inflow_sum += I[k];
+  // Nothing new routed today: what earlier days scheduled for today leaves,
+  // or, when nothing was, the reach keeps the little that came in. An inflow
+  // row of all zeros is treated so too, so that today's ring row always
+  // holds what leaves the reach.
+  bool write_ring = true;
+  if (inflow_sum <= single(0.01f)) {
+    double scheduled = 0;
+    for (std::int32_t k = 1; k <= n; ++k) scheduled += ring(k, out, today);
+    if (scheduled > single(0.01f)) {
+      for (std::int32_t d = 1; d <= ring_days; ++d) {
+        for (std::int32_t k = 1; k <= n + 1; ++k) O[(d - 1) * n + k] = ring(k, out, slot(d));
+      }
+    } else {
+      write_ring = false;
+    }
+  } else {
+    std::int32_t lag_steps = s.subbasin_state.max_lag_steps(r);
+    // The routing covers at least one step before a recession can end it.
+    const std::int32_t window = std::max(lag_steps, 1);
+    double O1 = f32(ring(1, out, today));
+    double I1 = 0;
+    double S1 = 0;
+    std::int32_t k0 = 1;
+    if (storage > single(0.001f) && O1 > single(0.0001f)) {
+      I1 = f32(ring(n, in, slot(4)));
+      S1 = f32(storage / (dt * 3600));
+    } else if (lag_steps >= 1) {
+      I1 = f32(I[1]);
+      k0 = window + 1;
+      float cumulative = 0;
+      const double travel_per_step = f32(tl / dt);
+      for (std::int32_t j = 1; j <= std::min(window, size); ++j) {
+        const double q = I[j];
+        cumulative = static_cast<float>(cumulative + q);
+        const double h1 = solve_depth_from_discharge(section, q).depth_m;
+        const double q2 = q / f32(std::sqrt(fall_ratio(h1, 0)));
+        const double a2 = solve_depth_from_discharge(section, q2).area_m2;
+        const double x = f32(static_cast<float>(2 * cumulative) - q) - a2 * travel_per_step;
+        if (x > 0) {
+          k0 = j;
+          break;
+        }
+        S1 = f32(S1 + q);
+        I1 = f32(q);
+        O[j] = 0;
+      }
+    } else {
+      I1 = f32(I[1]);
+    }
+    double tt1 = 0;
+    double tt2 = 0;
+    bool first = true;
+    for (std::int32_t k = k0; k <= size; ++k) {
+      const double I2 = I[k];
+      const double Im = (I1 + I2) / 2;
+      double O2 = (I1 + I2 + O1) / 3;
+      const DischargeDepth din = solve_depth_from_discharge(section, I2);
+      if (first) {
+        const double v_in = din.area_m2 > 0 ? I2 / din.area_m2 : 0;
+        tt1 = tl / f32(std::max(v_in, 0.1));
+        first = false;
+      } else {
+        tt1 = tt2;
+      }
+      const double V = f32(Im + S1);
+      double low = 0;
+      double high = f32(std::max({I1, I2, O1}));
+      constexpr int max_passes = 20;
+      for (int pass = 1; pass <= max_passes; ++pass) {
+        const DischargeDepth dout = solve_depth_from_discharge(section, O2);
+        const float ratio =
+            static_cast<float>(std::max(fall_ratio(din.depth_m, dout.depth_m), 0.75));
+        const double areas = dout.area_m2 + din.area_m2;
+        const double mean = areas > 0 ? std::sqrt(ratio) * (O2 + I2) / areas : 0;
+        const double v = f32(std::max(mean, 0.05));
+        tt2 = f32(tl / v);
+        const double sc = f32(std::min(2 * dt / (f32(tt2 + tt1) + dt), 0.99));
+        const double e = f32(f32(sc * V) - O2);
+        if (std::abs(e / (O2 + single(0.0001f))) < single(0.001f)) break;
+        if (e <= 0) {
+          high = f32(O2);
+        } else {
+          low = f32(O2);
+        }
+        O2 = f32((high + low) * 0.5 + single(0.0001f));
+        if (high - low < single(0.001f)) break;
+      }
+      O2 = f32(std::max(O2, 0.0001));
+      O[k] = O2;
+      if (k > window && O[k - 1] <= 1) {
+        lag_steps = std::max(lag_steps, k - 1);
+        break;
+      }
+      S1 = f32(V - O2);
+      I1 = f32(I2);
+      O1 = O2;
+    }
+    s.subbasin_state.max_lag_steps(r) = lag_steps;
+  }
+
+  if (write_ring) {
+    for (std::int32_t d = 1; d <= ring_days; ++d) {
+      for (std::int32_t k = 1; k <= n + 1; ++k) ring(k, out, slot(d)) = O[(d - 1) * n + k];
+    }
+  }
+
+  const ChannelSection channel{
+      .bankfull_depth_m = D, .bankfull_width_m = W, .side_slope = z, .bottom_width_m = b};
+  const float zf = static_cast<float>(z);
+  const double side = std::sqrt(zf * zf + 1.0f);
+  const double evap_factor = s.basin_parameters.reach_evaporation_adjust * s.hru_day.pet_mm;
+  const double step_s = 3600 * dt;
+  double previous_storage = storage;
+  for (std::int32_t k = 1; k <= n; ++k) {
+    const double rate = O[k];
+    double outflow = rate * step_s;
+    st.flow_rate_cms(k) = rate;
+    const DischargeDepth dk = solve_depth_from_discharge(section, rate);
+    const double h = dk.depth_m;
+    st.depth_m(k) = h;
+    st.flow_area_m2(k) = dk.area_m2;
+    const double perimeter =
+        f32(h <= D ? b + 2 * side * h
+                   : b + 2 * side * D + 4 * W + single(8.246211051940918f) * (h - D));
+    st.hydraulic_radius_m(k) = perimeter > single(0.01f) ? dk.area_m2 / perimeter : 0;
+    double loss = 0;
+    double evap = 0;
+    st.travel_time_h(k) = 0;
+    if (rate > 0) {
+      const double tt = dk.area_m2 * L / (rate * single(3.6f));
+      st.travel_time_h(k) = tt;
+      const double hours = std::min(tt, 1.0);
+      s.reach_day.travel_time_h += hours;
+      loss = std::min(K * L * perimeter * hours, outflow);
+      outflow -= loss;
+      if (outflow > 0) {
+        const double top = f32(channel_top_width(channel, h));
+        evap = std::min(std::max(top * evap_factor * hours * L / n, 0.0), outflow);
+        outflow -= evap;
+      }
+    }
+    const double inflow = f32(I[k] * step_s);
+    double end = (inflow + previous_storage) - (loss + outflow + evap);
+    if (end < 0) {
+      // The water the reach lacks is taken from the outflow, then from the
+      // evaporation and the bed loss, so that no water is made.
+      double lack = -end;
+      end = 0;
+      for (double* part : {&outflow, &evap, &loss}) {
+        const double taken = std::min(lack, *part);
+        *part -= taken;
+        lack -= taken;
+      }
+      if (outflow < single(1e-12f)) outflow = 0;
+    }
+    // The in-stream processes mix each step into the water the reach held
+    // at its start.
+    st.storage_start_m3(k) = previous_storage;
+    st.outflow_m3(k) = outflow;
+    st.transmission_loss_m3(k) = loss;
+    st.evaporation_m3(k) = evap;
+    st.storage_end_m3(k) = end;
+    previous_storage = end;
+  }
+
+  reach_day& day = s.reach_day;
+  for (std::int32_t k = 1; k <= n; ++k) {
+    const double rate = std::max(0.0, st.outflow_m3(k) / step_s);
+    st.flow_rate_cms(k) = rate;
+    ring(k, out, today) = rate;
+    day.evaporation_m3 += st.evaporation_m3(k);
+    day.transmission_loss_m3 += st.transmission_loss_m3(k);
+    day.outflow_m3 += st.outflow_m3(k);
+    day.flow_area_m2 += st.flow_area_m2(k);
+    day.flow_depth_m += st.depth_m(k);
+    day.flow_rate_cms += st.flow_rate_cms(k);
+  }
+  rs.storage_m3(r) = st.storage_end_m3(n);
+  day.flow_area_m2 /= n;
+  day.flow_depth_m /= n;
+  day.flow_rate_cms /= n;
 }
 
 }  // namespace velk

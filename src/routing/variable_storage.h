@@ -66,8 +66,38 @@ double take_reach_loss(double loss_m3, double& storage_m3, double& outflow_m3);
 
 // Routes reach current_command.inum1 for the day into the reach-day values.
 void route_reach_variable_storage_daily(ModelState& s);
-// Routes the day's water of reach current_command.inum1 in sub-daily steps over
-// the variable-storage channel.
+// The rating section of sub-daily routing: the trapezoid of the channel rating
+// with its effective side slope, and above bankfull a flood plain three
+// channel widths wide with the tributary channel's roughness.
+struct RatingSection {
+  double bottom_width_m = 0;        // b
+  double bankfull_depth_m = 0;      // Dt, of the rating
+  double side_slope = 0;            // ze
+  double side_factor = 0;           // sqrt(ze^2 + 1)
+  double bankfull_flow_cms = 0;     // Qbf
+  double bankfull_area_m2 = 0;      // Abf
+  double bankfull_perimeter_m = 0;  // Pbf
+  double slope_factor = 0;          // sqrt(slope) / n of the channel
+  double width_m = 0;               // W
+  double slope = 0;
+  double floodplain_manning_n = 0;
+};
+
+struct DischargeDepth {
+  double area_m2 = 0;
+  double depth_m = 0;
+  double top_width_m = 0;
+  double floodplain_width_m = 0;
+};
+
+// Depth of a discharge (m3/s) on the rating section by a secant search of at
+// most ten evaluations from half the bankfull depth; all 0 for q <= 0.
+DischargeDepth solve_depth_from_discharge(const RatingSection& section, double q_cms);
+
+// Routes the day's water of reach current_command.inum1 in sub-daily steps
+// over the variable-storage channel: today's and the next three days' inflow
+// rates of the flow ring give the reach's outflow rates for the same four
+// days; today's steps leave the reach, the rest is its forecast.
 void route_reach_variable_storage_subdaily(ModelState& s);
 
 }  // namespace velk
