@@ -133,16 +133,7 @@ void route_reach_muskingum_daily(ModelState& s) {
       .pet_mm = s.hru_day.pet_mm,
       .evaporation_adjust = bp.reach_evaporation_adjust,
   });
-  reach_day& day = s.reach_day;
-  day.outflow_m3 = d.outflow_m3;
-  day.flow_rate_cms = d.flow_rate_cms;
-  day.flow_depth_m = d.depth_m;
-  day.flow_area_m2 = d.area_m2;
-  day.travel_time_h = d.travel_time_h;
-  day.transmission_loss_m3 = d.transmission_loss_m3;
-  day.evaporation_m3 = d.evaporation_m3;
-  rs.storage_m3(r) = d.storage_m3;
-  rs.ch_vel(r) = d.velocity_m_s;
+  store_routed_reach_day(s, r, d);
   rs.prev_step_inflow(r) = d.prev_inflow_m3;
   rs.prev_step_outflow(r) = d.prev_outflow_m3;
 }

@@ -28,16 +28,7 @@ struct MuskingumDayInputs {
   double evaporation_adjust = 0;
 };
 
-struct MuskingumDay {
-  double outflow_m3 = 0;
-  double flow_rate_cms = 0;
-  double depth_m = 0;
-  double area_m2 = 0;
-  double velocity_m_s = 0;
-  double travel_time_h = 0;
-  double transmission_loss_m3 = 0;
-  double evaporation_m3 = 0;
-  double storage_m3 = 0;
+struct MuskingumDay : VariableStorageDay {
   double prev_inflow_m3 = 0;
   double prev_outflow_m3 = 0;
 };

@@ -127,6 +127,19 @@ VariableStorageDay route_variable_storage_day(const VariableStorageInputs& in) {
   return d;
 }
 
+void store_routed_reach_day(ModelState& s, std::int32_t r, const VariableStorageDay& d) {
+  reach_day& day = s.reach_day;
+  day.outflow_m3 = d.outflow_m3;
+  day.flow_rate_cms = d.flow_rate_cms;
+  day.flow_depth_m = d.depth_m;
+  day.flow_area_m2 = d.area_m2;
+  day.travel_time_h = d.travel_time_h;
+  day.transmission_loss_m3 = d.transmission_loss_m3;
+  day.evaporation_m3 = d.evaporation_m3;
+  s.reach_state.storage_m3(r) = d.storage_m3;
+  s.reach_state.ch_vel(r) = d.velocity_m_s;
+}
+
 void route_reach_variable_storage_daily(ModelState& s) {
   const std::int32_t r = s.current_command.inum1;
   const reach_state& rs = s.reach_state;
@@ -142,16 +155,7 @@ void route_reach_variable_storage_daily(ModelState& s) {
       .pet_mm = s.hru_day.pet_mm,
       .evaporation_adjust = s.basin_parameters.reach_evaporation_adjust,
   });
-  reach_day& day = s.reach_day;
-  day.outflow_m3 = d.outflow_m3;
-  day.flow_rate_cms = d.flow_rate_cms;
-  day.flow_depth_m = d.depth_m;
-  day.flow_area_m2 = d.area_m2;
-  day.travel_time_h = d.travel_time_h;
-  day.transmission_loss_m3 = d.transmission_loss_m3;
-  day.evaporation_m3 = d.evaporation_m3;
-  s.reach_state.storage_m3(r) = d.storage_m3;
-  s.reach_state.ch_vel(r) = d.velocity_m_s;
+  store_routed_reach_day(s, r, d);
   if (!(d.flow_rate_cms > 0)) {
     s.reach_state.prev_step_inflow(r) = 0;
     s.reach_state.prev_step_outflow(r) = 0;

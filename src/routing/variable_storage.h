@@ -41,6 +41,7 @@ struct VariableStorageInputs {
   double evaporation_adjust = 0;
 };
 
+// What a channel flow routine leaves of a reach's day.
 struct VariableStorageDay {
   double outflow_m3 = 0;
   double flow_rate_cms = 0;
@@ -63,6 +64,10 @@ ChannelSection main_channel_section(const ModelState& s, std::int32_t r);
 // Takes a loss of the reach from the water stored in proportion to it and the
 // rest from the outflow, never more than either holds; returns what was taken.
 double take_reach_loss(double loss_m3, double& storage_m3, double& outflow_m3);
+
+// Stores a routed day of reach r in the reach-day values, the reach's storage
+// and its velocity.
+void store_routed_reach_day(ModelState& s, std::int32_t r, const VariableStorageDay& d);
 
 // Routes reach current_command.inum1 for the day into the reach-day values.
 void route_reach_variable_storage_daily(ModelState& s);
