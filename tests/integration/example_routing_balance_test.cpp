@@ -19,6 +19,7 @@
 #include "routing/reservoir_routing.h"
 #include "run/main_program.h"
 #include "support/budget.h"
+#include "support/reach_budget.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"
 
@@ -30,7 +31,6 @@ namespace v = routed_vars;
 using testing::Budget;
 using testing::BudgetSide;
 
-constexpr int max_failures_reported = 5;
 // The reach at the watershed outlet and the location its outflow goes to.
 constexpr std::int32_t outlet_reach = 3;
 
@@ -41,22 +41,11 @@ struct RoutingWatch {
   double outlet_water_m3 = 0;
   double outlet_sediment_t = 0;
   double reservoir_settled_t = 0;
-  int failures = 0;
-  std::vector<std::string> failure_messages;
+  testing::BudgetFailures failures;
 };
 
 void report(RoutingWatch& w, const ::testing::AssertionResult& closes) {
-  if (closes || w.failures >= max_failures_reported) return;
-  ++w.failures;
-  w.failure_messages.emplace_back(closes.message());
-}
-
-// The water that percolated from the reach to the deep aquifer of its
-// subbasin: every HRU of it takes the same depth.
-double deep_aquifer_m3(const ModelState& s, std::int32_t reach) {
-  const std::int32_t first = s.subbasin_state.first_hru(reach);
-  return s.hru_state.DA_ST(first) * s.watershed_constants.area_ha * 10 *
-         s.subbasin_state.watershed_fraction(reach);
+  w.failures.report(closes);
 }
 
 void route_and_check_reach(RoutingWatch& w) {
@@ -69,9 +58,7 @@ void route_and_check_reach(RoutingWatch& w) {
       (h.loads(v::water_m3, c.inum2) + h.carryover_loads(v::water_m3, r)) * keep;
   const double sediment_in =
       (h.loads(v::sediment_t, c.inum2) + h.carryover_loads(v::sediment_t, r)) * keep;
-  const double channel_before = s.reach_state.storage_m3(r);
-  const double bank_before = s.reach_state.bank_storage_m3(r);
-  const double deep_before = deep_aquifer_m3(s, r);
+  const testing::ReachWaterBefore before = testing::reach_water_before(s, r);
   const double suspended_before = s.reach_state.sediment_storage_t(r);
   route_reach(s);
   ++w.reach_days;
@@ -83,25 +70,8 @@ void route_and_check_reach(RoutingWatch& w) {
   }
   const std::int32_t day = s.simulation_clock.day_of_year;
   const std::int32_t year = s.simulation_clock.calendar_year;
-  report(
-      w,
-      testing::budget_closes(Budget{
-          .balance = "reach water",
-          .entity = "reach",
-          .number = r,
-          .day = day,
-          .year = year,
-          .terms = {{"inflow_taken_m3", water_in, BudgetSide::in},
-                    {"outflow_m3", water_out, BudgetSide::out},
-                    {"channel_evaporation_m3", s.reach_day.evaporation_m3, BudgetSide::out},
-                    {"bank_evaporation_m3", s.hru_day.revap_mm, BudgetSide::out},
-                    {"deep_aquifer_m3", deep_aquifer_m3(s, r) - deep_before, BudgetSide::out},
-                    {"channel_before_m3", channel_before, BudgetSide::storage_before},
-                    {"bank_before_m3", bank_before, BudgetSide::storage_before},
-                    {"channel_after_m3", s.reach_state.storage_m3(r), BudgetSide::storage_after},
-                    {"bank_after_m3", s.reach_state.bank_storage_m3(r), BudgetSide::storage_after}},
-          .absolute_tolerance = 1e-6,
-          .relative_tolerance = 1e-11}));
+  report(w, testing::budget_closes(testing::reach_water_budget(
+                s, r, "reach water", "inflow_taken_m3", water_in, water_out, before)));
   // Transport capacity routing: the bed gives back deposits (and erodes), the
   // flow deposits the rest it cannot carry; quantities below 1e-6 t are dropped.
   const Table<double, 2>& e = s.reach_output_sums.daily;
@@ -195,7 +165,7 @@ TEST(ExampleRoutingBalance, WaterAndSedimentReachTheOutletThroughClosedReachesAn
   main_program(*s);
   ::testing::internal::GetCapturedStdout();
   land_phase_trace = {};
-  for (const std::string& message : w.failure_messages) ADD_FAILURE() << message;
+  w.failures.add_failures();
 
   // Three reaches and one reservoir over 2001-2010.
   const long days = 10L * 365 + 2;

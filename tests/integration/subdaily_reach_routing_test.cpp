@@ -20,6 +20,7 @@
 #include "routing/reach_routing.h"
 #include "run/main_program.h"
 #include "support/budget.h"
+#include "support/reach_budget.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"
 
@@ -31,27 +32,16 @@ namespace v = routed_vars;
 using testing::Budget;
 using testing::BudgetSide;
 
-constexpr int max_failures_reported = 5;
-
 struct Watch {
   ModelState* s = nullptr;
   long reach_days = 0;
   double outflow_m3 = 0;
   double sediment_out_t = 0;
-  int failures = 0;
-  std::vector<std::string> messages;
+  testing::BudgetFailures failures;
 };
 
 void report(Watch& w, const ::testing::AssertionResult& closes) {
-  if (closes || w.failures >= max_failures_reported) return;
-  ++w.failures;
-  w.messages.emplace_back(closes.message());
-}
-
-double deep_aquifer_m3(const ModelState& s, std::int32_t reach) {
-  const std::int32_t first = s.subbasin_state.first_hru(reach);
-  return s.hru_state.DA_ST(first) * s.watershed_constants.area_ha * 10 *
-         s.subbasin_state.watershed_fraction(reach);
+  w.failures.report(closes);
 }
 
 void route_and_check(Watch& w) {
@@ -70,9 +60,7 @@ void route_and_check(Watch& w) {
     water_in += static_cast<float>(h.step_flow_ring(k, c.inum2, today) * step_s);
     sediment_in += h.step_loads(v::sediment_t, c.inum2, k) * keep;
   }
-  const double channel_before = s.reach_state.storage_m3(r);
-  const double bank_before = s.reach_state.bank_storage_m3(r);
-  const double deep_before = deep_aquifer_m3(s, r);
+  const testing::ReachWaterBefore before = testing::reach_water_before(s, r);
   const double suspended_before = s.reach_state.sediment_storage_t(r);
   const double deposit_before = s.reach_state.channel_deposit_t(r);
   route_reach(s);
@@ -83,25 +71,8 @@ void route_and_check(Watch& w) {
   w.sediment_out_t += sediment_out;
   const std::int32_t day = s.simulation_clock.day_of_year;
   const std::int32_t year = s.simulation_clock.calendar_year;
-  report(
-      w,
-      testing::budget_closes(Budget{
-          .balance = "sub-daily reach water",
-          .entity = "reach",
-          .number = r,
-          .day = day,
-          .year = year,
-          .terms = {{"ring_inflow_m3", water_in, BudgetSide::in},
-                    {"outflow_m3", water_out, BudgetSide::out},
-                    {"channel_evaporation_m3", s.reach_day.evaporation_m3, BudgetSide::out},
-                    {"bank_evaporation_m3", s.hru_day.revap_mm, BudgetSide::out},
-                    {"deep_aquifer_m3", deep_aquifer_m3(s, r) - deep_before, BudgetSide::out},
-                    {"channel_before_m3", channel_before, BudgetSide::storage_before},
-                    {"bank_before_m3", bank_before, BudgetSide::storage_before},
-                    {"channel_after_m3", s.reach_state.storage_m3(r), BudgetSide::storage_after},
-                    {"bank_after_m3", s.reach_state.bank_storage_m3(r), BudgetSide::storage_after}},
-          .absolute_tolerance = 1e-6,
-          .relative_tolerance = 1e-11}));
+  report(w, testing::budget_closes(testing::reach_water_budget(
+                s, r, "sub-daily reach water", "ring_inflow_m3", water_in, water_out, before)));
   // Eroded channel material comes in, deposits go to the channel deposit.
   report(w, testing::budget_closes(Budget{
                 .balance = "sub-daily reach sediment",
@@ -183,7 +154,7 @@ TEST(SubdailyReachRouting, AWarmWetMonthClosesEveryReachDayAndWritesNoNan) {
   main_program(*s);
   ::testing::internal::GetCapturedStdout();
   land_phase_trace = {};
-  for (const std::string& m : w.messages) ADD_FAILURE() << m;
+  w.failures.add_failures();
   EXPECT_EQ(w.reach_days, 31);
   EXPECT_GT(w.outflow_m3, 0) << "the reach releases water";
   for (const char* name : {"output.rch", "output.std", "output.sed", "output.sub", "hyd.out"}) {
