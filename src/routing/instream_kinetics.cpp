@@ -8,6 +8,7 @@
 #include "fileio/unit_numbers.h"
 #include "model/model_state.h"
 #include "model/output_vars.h"
+#include "routing/instream_rates.h"
 #include "routing/water_temperature.h"
 
 namespace velk {
@@ -16,22 +17,7 @@ namespace {
 
 namespace v = routed_vars;
 
-// Temperature coefficients of the rates, single-precision values widened.
-constexpr double theta_algae_settling = single(1.024f);
-constexpr double theta_benthic_p = single(1.074f);
-constexpr double theta_benthic_nh4 = single(1.074f);
-constexpr double theta_organic_n_settling = single(1.024f);
-constexpr double theta_organic_p_settling = single(1.024f);
-constexpr double theta_ammonium_oxidation = single(1.083f);
-constexpr double theta_nitrite_oxidation = single(1.047f);
-constexpr double theta_organic_n_hydrolysis = single(1.047f);
-constexpr double theta_organic_p_mineralization = single(1.047f);
-constexpr double theta_cbod_decay = single(1.047f);
-constexpr double theta_reaeration = single(1.024f);
-constexpr double theta_cbod_settling = single(1.024f);
-constexpr double theta_benthic_oxygen = single(1.06f);
-constexpr double theta_algal_growth = single(1.047f);
-constexpr double theta_algal_respiration = single(1.047f);
+using namespace instream_theta;
 
 constexpr double tiny = single(1e-6f);
 constexpr double water_temperature_floor = single(0.1f);

@@ -6,6 +6,7 @@
 #include "core/single.h"
 #include "model/model_state.h"
 #include "routing/instream_kinetics.h"
+#include "routing/instream_rates.h"
 #include "routing/water_temperature.h"
 
 namespace velk {
@@ -14,22 +15,7 @@ namespace {
 
 namespace v = routed_vars;
 
-// Temperature factors of the rates.
-const double theta_growth = single(1.047f);
-const double theta_respiration = single(1.047f);
-const double theta_algae_settling = single(1.024f);
-const double theta_benthic_p = single(1.074f);
-const double theta_benthic_nh4 = single(1.074f);
-const double theta_organic_n_settling = single(1.024f);
-const double theta_organic_p_settling = single(1.024f);
-const double theta_ammonium_oxidation = single(1.083f);
-const double theta_nitrite_oxidation = single(1.047f);
-const double theta_hydrolysis = single(1.047f);
-const double theta_mineralization = single(1.047f);
-const double theta_cbod_decay = single(1.047f);
-const double theta_reaeration = single(1.024f);
-const double theta_cbod_settling = single(1.024f);
-const double theta_benthic_oxygen = single(1.06f);
+using namespace instream_theta;
 
 const double tiny = single(1e-6f);
 const double least_value = single(1e-5f);
@@ -109,14 +95,14 @@ ReachQualityTransform transform_held_water_option2(const ReachWaterQuality& held
     default:
       break;
   }
-  const double mu_t = at_t(mu, theta_growth);
-  const double rho_t = at_t(k.respiration, theta_respiration);
+  const double mu_t = at_t(mu, theta_algal_growth);
+  const double rho_t = at_t(k.respiration, theta_algal_respiration);
   const double k1_t = at_t(k.cbod_decay, theta_cbod_decay);
   const double k3_t = at_t(k.cbod_settling, theta_cbod_settling);
   const double k2_t = at_t(k.reaeration, theta_reaeration);
   const double k4_t = at_t(k.benthic_oxygen_demand, theta_benthic_oxygen);
-  const double b3_t = at_t(k.organic_n_hydrolysis, theta_hydrolysis);
-  const double b4_t = at_t(k.organic_p_mineralization, theta_mineralization);
+  const double b3_t = at_t(k.organic_n_hydrolysis, theta_organic_n_hydrolysis);
+  const double b4_t = at_t(k.organic_p_mineralization, theta_organic_p_mineralization);
   const double s1_t = at_t(k.algae_settling, theta_algae_settling);
   const double s2_t = at_t(k.benthic_p_source, theta_benthic_p);
   const double s3_t = at_t(k.benthic_nh4_source, theta_benthic_nh4);
