@@ -6,7 +6,7 @@
 #include "core/single.h"
 #include "model/hydrograph_store.h"
 #include "model/model_state.h"
-#include "urban/storm_water_devices.h"
+#include "urban/storm_water_basins.h"
 
 namespace velk {
 
