@@ -8,6 +8,7 @@
 #include "input/subbasin_readers.h"
 #include "model/model_state.h"
 #include "urban/storm_water_devices.h"
+#include "urban/urban_bmp_sizing.h"
 
 namespace velk {
 

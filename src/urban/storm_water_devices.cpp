@@ -8,8 +8,4 @@ void read_storm_water_device_files(ModelState&) {
   // Does nothing yet.
 }
 
-void check_and_size_urban_bmps(ModelState&) {
-  // Does nothing yet.
-}
-
 }  // namespace velk

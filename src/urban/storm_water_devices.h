@@ -1,5 +1,4 @@
-// Storm-water device files of a subbasin and the checking and sizing of its
-// devices (sub-daily runs).
+// Storm-water device files of a subbasin (sub-daily runs).
 #pragma once
 
 namespace velk {
@@ -9,7 +8,5 @@ struct ModelState;
 // Reads the device files named in current_objects.bmp_file_name_1 to _5 into
 // the devices of subbasin simulation_clock.day.
 void read_storm_water_device_files(ModelState& s);
-// Checks and sizes the storm-water devices of subbasin simulation_clock.day.
-void check_and_size_urban_bmps(ModelState& s);
 
 }  // namespace velk
