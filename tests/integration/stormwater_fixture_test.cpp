@@ -290,6 +290,11 @@ TEST(StormWaterFixture, ReachesReservoirAndBothStructuresCloseTheirBudgets) {
     EXPECT_EQ(u.any_on(sub, 1), 1) << "the defaults marked the slot";
   }
   EXPECT_EQ(s->subbasin_state.urban_bmp_land_use_count(2), 0);
+  // The basins are sized from the urban area that drains to them.
+  for (std::int32_t sub : {1, 3}) {
+    EXPECT_GT(s->subbasin_state.bmp_urban_area_ha(sub), 0) << sub;
+    EXPECT_GT(s->subbasin_state.bmp_impervious_area_ha(sub), 0) << sub;
+  }
 
   EXPECT_EQ(w.reach_days, 3 * simulated_days);
   EXPECT_EQ(w.reservoir_days, simulated_days);
