@@ -311,7 +311,7 @@ TEST(StormWaterFixture, ReachesReservoirAndBothStructuresCloseTheirBudgets) {
     EXPECT_GT(t.largest_volume_m3, 0) << name;
   }
   for (const char* name : {"output.rch", "output.std", "output.sed", "output.sub", "output.rsv",
-                           "output.hru", "hyd.out"}) {
+                           "output.hru", "hyd.out", "bmp-sedfil.out", "bmp-ri.out"}) {
     if (!fs::exists(dir / name)) continue;
     std::string text = read(dir / name);
     for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
