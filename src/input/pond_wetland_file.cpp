@@ -68,6 +68,10 @@ class PondReader {
       return;
     }
     target.assign(line);
+    // Sub-daily runs open the file by this name in the working directory.
+    if (s_.basin_parameters.rainfall_runoff_routing_option > 0) {
+      check_plain_file_name(target.view(), f_.name(), f_.line_number());
+    }
   }
   void settling_line(double& velocity);
   void impoundment(Impoundment& w, bool pond, PondFile& p);
@@ -130,6 +134,13 @@ void PondReader::impoundment(Impoundment& w, bool pond, PondFile& p) {
 
 void PondReader::read(PondFile& p) {
   current_objects& names = s_.current_objects;
+  // Each pond file names its own device files: a file that ends before its
+  // name lines names none, rather than those of the subbasin before.
+  for (FixedText<13>* target :
+       {&names.bmp_file_name_1, &names.bmp_file_name_2, &names.bmp_file_name_3,
+        &names.bmp_file_name_4, &names.bmp_file_name_5}) {
+    target->clear();
+  }
   text();
   text();
   impoundment(p.pond, true, p);

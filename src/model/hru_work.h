@@ -42,6 +42,13 @@ struct hru_work {
                                        {.lifecycle = Lifecycle::daily}};
   // Water of the retention-irrigation basins applied to the HRU in each step.
   Real<1> ri_irrigation_by_step{fields, "ri_irrigation_by_step", {ext::steps_per_day}};
+  // The exponents a and b of the relative conductivity of the storm-water
+  // device soils, Kr = Se^a (1 - (1 - Se^(a/b))^b)^2, and the running sums of
+  // the device chain (step outflow, mm, and drained share of the HRU).
+  VELK_SCALAR(double, bmp_kr_saturation_exponent);
+  VELK_SCALAR(double, bmp_kr_shape_exponent);
+  VELK_SCALAR(double, bmp_outflow_sum);
+  VELK_SCALAR(double, bmp_drainage_fraction_sum);
   // T.
   Real<1> washoff_solids_by_step{
       fields, "washoff_solids_by_step", {ext::steps_per_day}, {.lifecycle = Lifecycle::daily}};

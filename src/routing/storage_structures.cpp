@@ -129,7 +129,7 @@ PoolStep route_pool_step(const PoolStepInputs& in) {
   return out;
 }
 
-void simulate_reach_storage_structure(ModelState& s) {
+void simulate_reach_storage_structure(ModelState& s, const StructureObserver* observer) {
   const std::int32_t r = s.current_command.inum1;
   const std::int32_t ic = s.current_command.ic;
   reach_storage_structure& st = s.reach_storage_structure;
@@ -191,6 +191,20 @@ void simulate_reach_storage_structure(ModelState& s) {
                          .channel_slope = slope,
                          .shape_coef = c,
                          .step_minutes = dt});
+    if (observer != nullptr) {
+      observer->step(observer->context, {.step = k,
+                                         .inflow_m3 = step(routed_vars::water_m3, ic, k),
+                                         .precip_m3 = out.precip_m3,
+                                         .outflow_m3 = out.outflow_m3,
+                                         .evaporation_m3 = out.evaporation_m3,
+                                         .seepage_m3 = out.seepage_m3,
+                                         .volume_before_m3 = v,
+                                         .volume_after_m3 = out.volume_m3,
+                                         .inflow_sediment_t = step(routed_vars::sediment_t, ic, k),
+                                         .sediment_out_t = out.sediment_out_t,
+                                         .sediment_before_t = sed,
+                                         .sediment_after_t = out.sediment_t});
+    }
     step(routed_vars::water_m3, ic, k) = out.outflow_m3;
     step(routed_vars::sediment_t, ic, k) = out.sediment_out_t;
     v = out.volume_m3;
@@ -384,7 +398,7 @@ BasinStep route_basin_step(const TrapezoidGeometry& g, const BasinStepInputs& in
   return out;
 }
 
-void simulate_reach_trapezoid_storage_structure(ModelState& s) {
+void simulate_reach_trapezoid_storage_structure(ModelState& s, const StructureObserver* observer) {
   const std::int32_t r = s.current_command.inum1;
   const std::int32_t ic = s.current_command.ic;
   reach_trapezoid_structure& t = s.reach_trapezoid_structure;
@@ -448,6 +462,20 @@ void simulate_reach_trapezoid_storage_structure(ModelState& s) {
                              .precip_mm = s.subbasin_substep.precip_mm(r, k),
                              .pet_mm = pet_step,
                              .step_minutes = dt});
+    if (observer != nullptr) {
+      observer->step(observer->context, {.step = k,
+                                         .inflow_m3 = step(routed_vars::water_m3, ic, k),
+                                         .precip_m3 = out.precip_m3,
+                                         .outflow_m3 = std::max(0.0, out.outflow_m3),
+                                         .evaporation_m3 = out.evaporation_m3,
+                                         .seepage_m3 = out.seepage_m3,
+                                         .volume_before_m3 = v,
+                                         .volume_after_m3 = out.volume_m3,
+                                         .inflow_sediment_t = step(routed_vars::sediment_t, ic, k),
+                                         .sediment_out_t = std::max(0.0, out.sediment_out_t),
+                                         .sediment_before_t = m,
+                                         .sediment_after_t = out.sediment_t});
+    }
     step(routed_vars::water_m3, ic, k) = std::max(0.0, out.outflow_m3);
     step(routed_vars::sediment_t, ic, k) = std::max(0.0, out.sediment_out_t);
     v = out.volume_m3;

@@ -63,9 +63,31 @@ struct PoolStep {
 };
 PoolStep route_pool_step(const PoolStepInputs& in);
 
+// The water and sediment of one step of an in-reach structure, told to an
+// observer (tests) after the step: inflow + precipitation = outflow +
+// evaporation + seepage + (volume after - volume before).
+struct StructureStep {
+  std::int32_t step = 0;
+  double inflow_m3 = 0;
+  double precip_m3 = 0;
+  double outflow_m3 = 0;
+  double evaporation_m3 = 0;
+  double seepage_m3 = 0;
+  double volume_before_m3 = 0;
+  double volume_after_m3 = 0;
+  double inflow_sediment_t = 0;
+  double sediment_out_t = 0;
+  double sediment_before_t = 0;
+  double sediment_after_t = 0;
+};
+struct StructureObserver {
+  void (*step)(void* context, const StructureStep& step) = nullptr;
+  void* context = nullptr;
+};
+
 // Passes every sub-daily step of location current_command.ic through the
 // pool structure of reach current_command.inum1.
-void simulate_reach_storage_structure(ModelState& s);
+void simulate_reach_storage_structure(ModelState& s, const StructureObserver* observer = nullptr);
 
 // Geometry of the trapezoidal basin from its permanent pool volume Vd, depth
 // d, side slope z and length/width ratio f; valid is false when no real
@@ -148,6 +170,7 @@ BasinStep route_basin_step(const TrapezoidGeometry& g, const BasinStepInputs& in
 
 // Passes every sub-daily step of location current_command.ic through the
 // trapezoidal basin of reach current_command.inum1.
-void simulate_reach_trapezoid_storage_structure(ModelState& s);
+void simulate_reach_trapezoid_storage_structure(ModelState& s,
+                                                const StructureObserver* observer = nullptr);
 
 }  // namespace velk

@@ -5,8 +5,12 @@ namespace velk {
 
 struct ModelState;
 
-// Fills the start years and the zero parameters of the active storm-water
-// devices of subbasin simulation_clock.day.
+// Completes the urban device table of subbasin simulation_clock.day before
+// the run: device values left at 0 or below get their defaults, the device
+// soils take the top soil layer of the land use's HRUs where the table asks
+// for it, a missing kind-3 capacity is derived from its capture depth, and
+// the slots with any device are marked. Clears the device state of every HRU
+// at each call.
 void init_urban_bmp_defaults(ModelState& s);
 
 }  // namespace velk

@@ -1,0 +1,333 @@
+// The storm-water fixture: two months of hourly steps over three subbasins,
+// two of them with urban HRUs and storm-water devices of every kind, reaches
+// on a chain through a reservoir, a staged structure in reach 1 and a
+// trapezoidal one in reach 3. Every reach-day and reservoir-day closes its
+// water and sediment, every step of both structures closes its water, and the
+// result files hold no NaN.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "land/land_phase_trace.h"
+#include "model/hydrograph_store.h"
+#include "model/model_state.h"
+#include "model/output_vars.h"
+#include "model/reach_substep.h"
+#include "routing/reach_routing.h"
+#include "routing/reservoir_routing.h"
+#include "routing/storage_structures.h"
+#include "run/main_program.h"
+#include "support/budget.h"
+#include "support/reach_budget.h"
+#include "support/sizing_inputs.h"
+#include "support/velk_run.h"
+
+namespace velk {
+namespace {
+
+namespace fs = std::filesystem;
+namespace v = routed_vars;
+using testing::Budget;
+using testing::BudgetSide;
+
+constexpr std::int32_t staged_reach = 1;
+constexpr std::int32_t trapezoid_reach = 3;
+constexpr long simulated_days = 212 - 152 + 1;
+
+struct StructureTotals {
+  long steps = 0;
+  double inflow_m3 = 0;
+  double outflow_m3 = 0;
+  double evaporation_m3 = 0;
+  double seepage_m3 = 0;
+  double largest_volume_m3 = 0;
+};
+
+struct Watch {
+  ModelState* s = nullptr;
+  long reach_days = 0;
+  long reservoir_days = 0;
+  double outlet_water_m3 = 0;
+  double unrouted_sediment_t = 0;
+  StructureTotals staged;
+  StructureTotals trapezoid;
+  // The structure whose steps are being observed.
+  const char* structure = nullptr;
+  StructureTotals* totals = nullptr;
+  testing::BudgetFailures failures;
+};
+
+void report(Watch& w, const ::testing::AssertionResult& closes) {
+  w.failures.report(closes);
+}
+
+void route_and_check_reach(Watch& w) {
+  ModelState& s = *w.s;
+  const current_command& c = s.current_command;
+  const std::int32_t r = c.inum1;
+  const std::int32_t n = s.model_dimensions.steps_per_day;
+  const double step_s = 3600 * s.run_control.time_step_hours;
+  const double keep = 1 - c.real_value;
+  const hydrograph_store& h = s.hydrograph_store;
+  const std::int32_t today = s.simulation_clock.step_ring_day_slots(1);
+  // The routing takes the day's inflow from today's ring row.
+  double water_in = 0;
+  double sediment_in = 0;
+  for (std::int32_t k = 1; k <= n; ++k) {
+    water_in += static_cast<float>(h.step_flow_ring(k, c.inum2, today) * step_s);
+    sediment_in += h.step_loads(v::sediment_t, c.inum2, k) * keep;
+  }
+  const testing::ReachWaterBefore before = testing::reach_water_before(s, r);
+  const double suspended_before = s.reach_state.sediment_storage_t(r);
+  const double deposit_before = s.reach_state.channel_deposit_t(r);
+  route_reach(s);
+  ++w.reach_days;
+  // A step in which the reach releases nothing routes no sediment: the
+  // sediment that came in during it is not carried on.
+  double unrouted_t = 0;
+  for (std::int32_t k = 1; k <= n; ++k) {
+    if (s.reach_substep.outflow_m3(k) <= 0 || s.reach_substep.depth_m(k) <= 0) {
+      unrouted_t += h.step_loads(v::sediment_t, c.inum2, k) * keep;
+    }
+  }
+  w.unrouted_sediment_t += unrouted_t;
+  const double water_out = h.loads(v::water_m3, c.ic);
+  if (r == trapezoid_reach) w.outlet_water_m3 += water_out;
+  report(w, testing::budget_closes(testing::reach_water_budget(
+                s, r, "reach water", "ring_inflow_m3", water_in, water_out, before)));
+  report(w, testing::budget_closes(Budget{
+                .balance = "reach sediment",
+                .entity = "reach",
+                .number = r,
+                .day = s.simulation_clock.day_of_year,
+                .year = s.simulation_clock.calendar_year,
+                .terms = {{"inflow_t", sediment_in, BudgetSide::in},
+                          {"degraded_t", s.reach_output_sums.daily(reach_output_vars::ch_bed_t, r),
+                           BudgetSide::in},
+                          {"outflow_t", h.loads(v::sediment_t, c.ic), BudgetSide::out},
+                          {"unrouted_t", unrouted_t, BudgetSide::out},
+                          {"suspended_before_t", suspended_before, BudgetSide::storage_before},
+                          {"deposit_before_t", deposit_before, BudgetSide::storage_before},
+                          {"suspended_after_t", s.reach_state.sediment_storage_t(r),
+                           BudgetSide::storage_after},
+                          {"deposit_after_t", s.reach_state.channel_deposit_t(r),
+                           BudgetSide::storage_after}},
+                .absolute_tolerance = 1e-5,
+                .relative_tolerance = 1e-11}));
+}
+
+void route_and_check_reservoir(Watch& w) {
+  ModelState& s = *w.s;
+  const current_command& c = s.current_command;
+  const std::int32_t r = c.inum1;
+  const reservoir_state& rs = s.reservoir_state;
+  const double volume_before = rs.volume_m3(r);
+  const double sediment_before = rs.volume_m3(r) * rs.sediment_t_m3(r);
+  route_reservoir(s);
+  ++w.reservoir_days;
+  const reservoir_day& d = s.reservoir_day;
+  const std::int32_t day = s.simulation_clock.day_of_year;
+  const std::int32_t year = s.simulation_clock.calendar_year;
+  report(w,
+         testing::budget_closes(Budget{
+             .balance = "reservoir water",
+             .entity = "reservoir",
+             .number = r,
+             .day = day,
+             .year = year,
+             .terms = {{"inflow_m3", d.inflow_m3, BudgetSide::in},
+                       {"precipitation_m3", d.precip_m3, BudgetSide::in},
+                       {"outflow_m3", s.hydrograph_store.loads(v::water_m3, c.ic), BudgetSide::out},
+                       {"evaporation_m3", d.evaporation_m3, BudgetSide::out},
+                       {"seepage_m3", d.seepage_m3, BudgetSide::out},
+                       {"volume_before_m3", volume_before, BudgetSide::storage_before},
+                       {"volume_after_m3", rs.volume_m3(r), BudgetSide::storage_after}},
+             .absolute_tolerance = 1e-6,
+             .relative_tolerance = 1e-11}));
+  report(w, testing::budget_closes(Budget{
+                .balance = "reservoir sediment",
+                .entity = "reservoir",
+                .number = r,
+                .day = day,
+                .year = year,
+                .terms = {{"inflow_t", d.sediment_in_t, BudgetSide::in},
+                          {"outflow_t", d.sediment_out_t, BudgetSide::out},
+                          {"settled_t", d.sediment_deposited_t, BudgetSide::out},
+                          {"suspended_before_t", sediment_before, BudgetSide::storage_before},
+                          {"suspended_after_t", rs.volume_m3(r) * rs.sediment_t_m3(r),
+                           BudgetSide::storage_after}},
+                .absolute_tolerance = 1e-6,
+                .relative_tolerance = 1e-11}));
+}
+
+// One step of the structure being observed.
+void check_structure_step(void* context, const StructureStep& k) {
+  Watch& w = *static_cast<Watch*>(context);
+  const ModelState& s = *w.s;
+  StructureTotals& t = *w.totals;
+  ++t.steps;
+  t.inflow_m3 += k.inflow_m3;
+  t.outflow_m3 += k.outflow_m3;
+  t.evaporation_m3 += k.evaporation_m3;
+  t.seepage_m3 += k.seepage_m3;
+  t.largest_volume_m3 = std::max(t.largest_volume_m3, k.volume_after_m3);
+  const std::string balance = std::string(w.structure) + " water, step " + std::to_string(k.step);
+  report(w, testing::budget_closes(Budget{
+                .balance = balance,
+                .entity = "reach",
+                .number = s.current_command.inum1,
+                .day = s.simulation_clock.day_of_year,
+                .year = s.simulation_clock.calendar_year,
+                .terms = {{"inflow_m3", k.inflow_m3, BudgetSide::in},
+                          {"precipitation_m3", k.precip_m3, BudgetSide::in},
+                          {"outflow_m3", k.outflow_m3, BudgetSide::out},
+                          {"evaporation_m3", k.evaporation_m3, BudgetSide::out},
+                          {"seepage_m3", k.seepage_m3, BudgetSide::out},
+                          {"volume_before_m3", k.volume_before_m3, BudgetSide::storage_before},
+                          {"volume_after_m3", k.volume_after_m3, BudgetSide::storage_after}},
+                .absolute_tolerance = 1e-6,
+                .relative_tolerance = 1e-11}));
+  // What the structure holds or releases is never negative.
+  if (k.outflow_m3 < 0 || k.volume_after_m3 < 0 || k.sediment_out_t < 0 ||
+      k.sediment_after_t < -1e-12) {
+    report(w, ::testing::AssertionFailure()
+                  << balance << ", day " << s.simulation_clock.day_of_year << ": outflow "
+                  << k.outflow_m3 << " m3, volume " << k.volume_after_m3 << " m3, sediment out "
+                  << k.sediment_out_t << " t, held " << k.sediment_after_t << " t");
+  }
+  const std::string sediment =
+      std::string(w.structure) + " sediment, step " + std::to_string(k.step);
+  Budget sediment_budget{
+      .balance = sediment,
+      .entity = "reach",
+      .number = s.current_command.inum1,
+      .day = s.simulation_clock.day_of_year,
+      .year = s.simulation_clock.calendar_year,
+      .terms = {{"inflow_t", k.inflow_sediment_t, BudgetSide::in},
+                {"outflow_t", k.sediment_out_t, BudgetSide::out},
+                {"held_before_t", k.sediment_before_t, BudgetSide::storage_before},
+                {"held_after_t", k.sediment_after_t, BudgetSide::storage_after}},
+      .absolute_tolerance = 1e-9,
+      .relative_tolerance = 1e-11};
+  // The pool lets nothing settle: its sediment closes exactly. The basin
+  // settles sediment out of its water but keeps at least its minimum
+  // concentration, so its sediment has no budget that must close.
+  if (w.totals == &w.staged) report(w, testing::budget_closes(sediment_budget));
+}
+
+void run_structure(Watch& w, const char* name, StructureTotals& totals,
+                   void (*simulate)(ModelState&, const StructureObserver*)) {
+  w.structure = name;
+  w.totals = &totals;
+  const StructureObserver observer{.step = &check_structure_step, .context = &w};
+  simulate(*w.s, &observer);
+}
+
+void record(void*, std::string_view) {}
+
+bool replaces(void* context, std::string_view process) {
+  Watch& w = *static_cast<Watch*>(context);
+  if (process == "route_reach") {
+    route_and_check_reach(w);
+    return true;
+  }
+  if (process == "route_reservoir") {
+    route_and_check_reservoir(w);
+    return true;
+  }
+  if (process == "simulate_reach_storage_structure") {
+    run_structure(w, "staged structure", w.staged, &simulate_reach_storage_structure);
+    return true;
+  }
+  if (process == "simulate_reach_trapezoid_storage_structure") {
+    run_structure(w, "trapezoidal structure", w.trapezoid,
+                  &simulate_reach_trapezoid_storage_structure);
+    return true;
+  }
+  return false;
+}
+
+std::string read(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(StormWaterFixture, ReachesReservoirAndBothStructuresCloseTheirBudgets) {
+  testing::ScratchDir dir;
+  fs::copy(fs::path(VELK_SOURCE_DIR) / "tests" / "fixtures" / "stormwater", dir.path(),
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  testing::WorkingDirectory cwd(dir.path());
+  auto s = std::make_unique<ModelState>();
+  Watch w;
+  w.s = s.get();
+  land_phase_trace = {&record, &w, &replaces};
+  ::testing::internal::CaptureStdout();
+  main_program(*s);
+  ::testing::internal::GetCapturedStdout();
+  land_phase_trace = {};
+  w.failures.add_failures();
+
+  // The device files of the pond files of subbasins 1 and 3 were read.
+  EXPECT_EQ(s->reach_storage_structure.enabled(staged_reach), 1);
+  EXPECT_EQ(s->reach_trapezoid_structure.enabled(trapezoid_reach), 1);
+  EXPECT_EQ(s->subbasin_state.ri_count(1), 1);
+  EXPECT_EQ(s->subbasin_state.ri_count(3), 2);
+  EXPECT_EQ(s->subbasin_state.ri_excluded_land_use_count(3), 3);
+  EXPECT_EQ(s->subbasin_state.sedfil_count(3), 2);
+  for (std::int32_t sub : {1, 3}) {
+    ASSERT_EQ(s->subbasin_state.urban_bmp_land_use_count(sub), 1) << sub;
+    const subbasin_urban_bmp& u = s->subbasin_urban_bmp;
+    EXPECT_EQ(u.land_use(sub, 1).view(), "RESM ");
+    EXPECT_EQ(u.kind1_on(sub, 1) + u.kind2_on(sub, 1) + u.kind3_on(sub, 1) + u.kind4_on(sub, 1), 4);
+    EXPECT_EQ(u.any_on(sub, 1), 1) << "the defaults marked the slot";
+  }
+  EXPECT_EQ(s->subbasin_state.urban_bmp_land_use_count(2), 0);
+  // The basins are sized from the urban area that drains to them.
+  for (std::int32_t sub : {1, 3}) {
+    EXPECT_GT(s->subbasin_state.bmp_urban_area_ha(sub), 0) << sub;
+    EXPECT_GT(s->subbasin_state.bmp_impervious_area_ha(sub), 0) << sub;
+  }
+
+  EXPECT_EQ(w.reach_days, 3 * simulated_days);
+  EXPECT_EQ(w.reservoir_days, simulated_days);
+  EXPECT_GT(w.outlet_water_m3, 0);
+  // Both structures run every hour of the two months, take water in, let it
+  // out, and lose some to the air and the ground.
+  for (const auto& [name, t] :
+       {std::pair{"staged", w.staged}, std::pair{"trapezoid", w.trapezoid}}) {
+    EXPECT_EQ(t.steps, 24 * simulated_days) << name;
+    EXPECT_GT(t.inflow_m3, 0) << name;
+    EXPECT_GT(t.outflow_m3, 0) << name;
+    EXPECT_GT(t.evaporation_m3, 0) << name;
+    EXPECT_GT(t.seepage_m3, 0) << name;
+    EXPECT_GT(t.largest_volume_m3, 0) << name;
+  }
+  for (const char* name : {"output.rch", "output.std", "output.sed", "output.sub", "output.rsv",
+                           "output.hru", "hyd.out", "bmp-sedfil.out", "bmp-ri.out"}) {
+    if (!fs::exists(dir / name)) continue;
+    std::string text = read(dir / name);
+    for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(text.find("nan"), std::string::npos) << name;
+  }
+}
+
+// The fixture runs on its own through the program, as a user runs it.
+TEST(StormWaterFixture, TheProgramRunsItToTheEnd) {
+  testing::ScratchDir dir;
+  testing::copy_fixture("stormwater", dir.path());
+  const testing::RunResult run = testing::run_velk_in(dir.path());
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(dir.read("fin.fin"), " Execution successful\n");
+}
+
+}  // namespace
+}  // namespace velk
