@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <iostream>
+#include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/single.h"
 #include "fileio/form.h"
