@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "land/subdaily_summation.h"
 #include "output/output_state.h"
 #include "support/budget.h"
 #include "urban/basin_fixture.h"
@@ -227,6 +228,43 @@ TEST(StormWaterBasinDriver, SubbasinWaterClosesThroughEveryBasinKind) {
       EXPECT_GE(m.subbasin_substep.bmp_sediment(1, i), 0) << "day " << day << " step " << i;
     }
   }
+}
+
+TEST(StormWaterBasinDriver, TheFilterReadsTheStepWaterTemperature) {
+  // A filter-only basin takes all 400 m3 and 0.404 t of step 1 onto its
+  // saturated 100 m2 medium (as in the sand filter's worked step, with steps
+  // of 6 h): 1.2 x (4000 + 100) / 100 = 49.2 m3 leave by the underdrain at
+  // the same approach velocity. At an air temperature of 20 deg C the step's
+  // water is 0.75 x 20 + 5 = 20 deg C and carries 49.2 x 0.001 x
+  // (1 - e^-1.83648) = 0.0413586 t; read before it is filled (0 deg C) it
+  // would carry 0.0325190 t.
+  DriverFixture f;
+  ModelState& m = f.s();
+  m.subbasin_state.sedfil_count(1) = 1;
+  m.subbasin_state.ri_count(1) = 0;
+  subbasin_bmp& b = m.subbasin_bmp;
+  b.sedfil_type(1, 1) = 2;
+  b.sedfil_runoff_fraction(1, 1) = 1;
+  b.sedfil_filter_surface_area_m2(1, 1) = 100;
+  b.sedfil_filter_area_fraction(1, 1) = 1;
+  b.sedfil_filter_depth_mm(1, 1) = 100;
+  b.sedfil_filter_porosity(1, 1) = 0.4;
+  b.sedfil_max_ponding_mm(1, 1) = 5000;
+  b.sedfil_filter_ksat_mm_hr(1, 1) = 2;
+  b.sedfil_particle_size_mm(1, 1) = 0.002;
+  b.sedfil_media_grain_size_mm(1, 1) = 0.762;
+  b.sedfil_particle_density(1, 1) = 2.65;
+  b.sedfil_attachment_coef(1, 1) = 0.1;
+  b.sedfil_filter_drain_on(1, 1) = 2;
+  b.sedfil_filter_water_m3(1, 1) = 4;
+  m.subbasin_substep.bmp_runoff(1, 1) = 0.4;
+  m.subbasin_substep.bmp_sediment(1, 1) = 0.404;
+  for (int i = 1; i <= 4; ++i) m.subbasin_substep.air_temp_c(1, i) = 20;
+  m.subbasin_substep.unit_hydrograph(1, 1) = 1;
+  m.subbasin_state.unit_hydrograph_steps(1) = 1;
+  route_subbasin_step_runoff(m, 1);
+  EXPECT_NEAR(m.subbasin_substep.sediment(1, 1), 0.08271726659591887 / 2, 1e-12);
+  EXPECT_NEAR(m.subbasin_substep.runoff(1, 1), 49.2 / 1000, 1e-12);
 }
 
 }  // namespace
