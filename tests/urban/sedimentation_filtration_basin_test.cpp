@@ -177,6 +177,29 @@ TEST(SandFilter, SaturatedStepWorkedByHand) {
   }
 }
 
+TEST(SandFilter, UnsaturatedStepInfiltratesByGreenAndAmpt) {
+  // One step of a day on a dry 2000 mm medium (80 m3 of pores): 50 m3 pond
+  // 500 mm deep. Suction 10 x e^((19.8895 x 0.4 - 20.2993) x 0.4 + 6.5309) =
+  // 49.209 mm; G = 48 + 549.209 ln((G + 549.209) / 549.209) gives
+  // G = 262.67 mm, a capacity of 4.8 x (1 + 549.209 / 262.67) = 14.836 m3,
+  // all taken; the wetting front has not reached the drain: nothing leaves.
+  BasinFixture f(1);
+  set_filter(f.s->subbasin_bmp);
+  subbasin_bmp& b = f.s->subbasin_bmp;
+  b.sedfil_filter_depth_mm(1, 1) = 2000;
+  b.sedfil_filter_drain_on(1, 1) = 2;
+  f.inflow(1, 50, 100, 0.05);
+  route_sedfil_filtration_and_outflow(*f.s, 1, 1, f.records);
+  EXPECT_NEAR(b.sedfil_filter_water_m3(1, 1), 14.836190138577528, 1e-4);
+  EXPECT_NEAR(b.sedfil_filter_ponded_m3(1, 1), 35.16380986142247, 1e-4);
+  EXPECT_NEAR(b.sedfil_filter_water_m3(1, 1) + b.sedfil_filter_ponded_m3(1, 1), 50, 1e-12);
+  // The day's infiltration depth is carried in whole millimetres.
+  EXPECT_EQ(b.sedfil_filter_infiltration_mm(1, 1), 262);
+  EXPECT_EQ(f.records.outflow[1], 0);
+  EXPECT_EQ(b.sedfil_filter_last_outflow_m3(1, 1), 0);
+  EXPECT_NEAR(b.sedfil_filter_sediment_kg(1, 1), 50, 1e-12);
+}
+
 TEST(SandFilter, BypassAboveMaximumPondingInTheSameStep) {
   // 1000 mm of ponding room over 100 m2 holds 100 m3: of 400 m3 on an empty
   // medium, 300 m3 bypass with their share of the sediment.
