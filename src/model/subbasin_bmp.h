@@ -70,6 +70,9 @@ struct subbasin_bmp {
       fields, "sedfil_filter_drain_on", {ext::subbasin_dim, ext::fixed<10>}};
   Integer<2> sedfil_filter_infiltration_mm{
       fields, "sedfil_filter_infiltration_mm", {ext::subbasin_dim, ext::fixed<10>}};
+  // Underdrain outflow of the filter's last step, m3; carried to the next day.
+  Real<2> sedfil_filter_last_outflow_m3{
+      fields, "sedfil_filter_last_outflow_m3", {ext::subbasin_dim, ext::fixed<10>}};
 
   // Retention-irrigation basins: parameters, design sizes, state.
   Real<2> ri_runoff_fraction{fields, "ri_runoff_fraction", {ext::subbasin_dim, ext::fixed<10>}};

@@ -384,5 +384,21 @@ TEST(TileDrainage, TheDrainSpacingEquationsChooseKirkhamOnlyForPondingOverAShall
   EXPECT_EQ(drain_spacing_tile_flow(in), 0);
 }
 
+// What the subbasin's storm-water basins lost to the soil yesterday joins
+// today's percolation of each of its HRUs in sub-daily runs only.
+TEST(SoilWater, StormWaterBasinRechargeJoinsThePercolationOfSubDailyRuns) {
+  for (const std::int32_t option : {0, 1}) {
+    auto state = profile_state();
+    ModelState& s = *state;
+    s.basin_parameters.rainfall_runoff_routing_option = option;
+    s.subbasin_state.bmp_recharge(1) = 0.024;
+    const double water = profile_water(s);
+    percolate_soil_water(s, hru);
+    // The profile at field capacity passes nothing on by itself.
+    EXPECT_DOUBLE_EQ(s.hru_state.PERC(hru), option > 0 ? 0.024 : 0) << "option " << option;
+    EXPECT_DOUBLE_EQ(profile_water(s), water) << "option " << option;
+  }
+}
+
 }  // namespace
 }  // namespace velk

@@ -165,7 +165,7 @@ TEST_F(OutputAndBmpState, FieldsHaveTheirExtentsAndKinds) {
       {"reach_output_sums", 5, {74, 5}, {{"step_values", {74, 4, 5}}}, {}},
       {"reservoir_output_sums", 3, {41, 6}, {}, {}},
       {"subbasin_bmp",
-       45,
+       46,
        {2, 10},
        {},
        {{"sedfil_user_size", Kind::integer},
