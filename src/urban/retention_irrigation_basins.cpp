@@ -133,8 +133,9 @@ DeviceDayLosses balance_retention_irrigation_basin(ModelState& s, std::int32_t s
   double v = b.ri_water_m3(subbasin, k);
   double ms = b.ri_sediment_t(subbasin, k);
   for (std::int32_t i = 1; i <= n; ++i) {
-    const double vin =
-        s.hru_work.precip_by_step_mm(i) * 0.001 * ar + r.inflow[i] * (area_ha - 0.0001 * ar) * 10;
+    // Rain on the basin: the step table holds step i at entry i + 1.
+    const double vin = s.hru_work.precip_by_step_mm(i + 1) * 0.001 * ar +
+                       r.inflow[i] * (area_ha - 0.0001 * ar) * 10;
     const double v_before = v;
     v += vin;
     double bypass = 0;

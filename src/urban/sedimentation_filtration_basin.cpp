@@ -59,8 +59,10 @@ double filtered_outflow_sediment_t(const FiltrationInputs& in) {
   eta_g = cap_filtration_term(eta_g);
   eta_d = cap_filtration_term(eta_d);
   const double eta = cap_filtration_term(eta_g + cap_filtration_term(in.interception) + eta_d);
+  // lam is negative: exp(lam) is the share of the held sediment that passes
+  // the medium, smaller the stronger the filtration.
   const double lam = eta * in.removal * in.depth_mm / in.grain_mm;
-  return in.held_conc_t_m3 * out * (1 - std::exp(lam));
+  return in.held_conc_t_m3 * out * std::exp(lam);
 }
 
 // Green and Ampt cumulative infiltration (mm) at the end of a step that
@@ -85,7 +87,8 @@ double subbasin_area_ha(const ModelState& s, std::int32_t subbasin) {
 
 // Rain of step i on the device, mm.
 double step_rain_mm(const ModelState& s, std::int32_t i) {
-  return s.hru_work.precip_by_step_mm(i);
+  // The step table holds step i at entry i + 1.
+  return s.hru_work.precip_by_step_mm(i + 1);
 }
 
 // A device that cannot hold water passes its inflow on untreated.

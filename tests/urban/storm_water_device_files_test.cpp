@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fileio/input_file.h"
+#include "fileio/unit_numbers.h"
 #include "input/reader_test_support.h"
 #include "input/subbasin_readers.h"
 #include "model/model_state.h"
@@ -532,6 +533,12 @@ class PondDeviceNames : public DeviceFiles {
     s().simulation_clock.day = subbasin;
     s().subbasin_state.hru_count(subbasin) = 0;
     s().units.open_input(104, "pond.pnd");
+    // The checking step after the device files writes the basins'
+    // configuration blocks into their result files.
+    if (!s().units.is_open(sedimentation_filter_output_unit)) {
+      s().units.open_output(sedimentation_filter_output_unit, "bmp-sedfil.out");
+      s().units.open_output(retention_irrigation_output_unit, "bmp-ri.out");
+    }
     read_pond_and_urban_bmp_files(s());
   }
 };
