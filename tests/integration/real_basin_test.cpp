@@ -302,7 +302,10 @@ TEST_F(RealBasin, RunsToTheEnd) {
   // the reach and its banks at the end and the revap from the banks (the
   // bank store takes the transmission loss and gives it back). Both left-out
   // terms are small: the reach full to its banks holds 45 m x 1.6 m x 52 km,
-  // 4.9 mm over the catchment. The printed flows carry 4 significant digits.
+  // 4.9 mm over the catchment, and the bank revap (coefficient 0.02,
+  // "hru1.gw") takes a small share of what the banks hold; 20 mm over 35
+  // years, 0.1% of the flow, bounds both. The printed flows carry 4
+  // significant digits, unbiased rounding well below 0.1%.
   const ReachDays reach = read_reach_days(dir_.read("output.rch"));
   ASSERT_EQ(reach.in.size(), forcing_.days.size());
   const double area_m2 = 771.49e6;
