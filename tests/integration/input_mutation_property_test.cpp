@@ -4,7 +4,7 @@
 // with a signal, a hang, a sanitizer report, an input file changed or
 // created, or a file written outside its working directory.
 //
-// Mutations are drawn by a fixed-seed generator from two input sets, so every
+// Mutations are drawn by a fixed-seed generator from four input sets, so every
 // run of the test makes the same ones; a failure names the input set, the
 // file, the line and the change, which is enough to make it again by hand.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -452,9 +453,19 @@ struct Finding {
 };
 
 TEST(InputMutationProperty, EveryRunEndsCleanlyOrWithAFileAndLine) {
-  const std::vector<std::pair<std::string, fs::path>> input_sets = {
+  // Input set, folder, and the share of the mutation count it gets: the
+  // sub-daily and the two-run sets reach readers and restores the first two
+  // do not (hourly gage records, the second run's start state).
+  struct Source {
+    std::string name;
+    fs::path dir;
+    double share = 1;
+  };
+  const std::vector<Source> input_sets = {
       {"tests/fixtures/minimal", fs::path(VELK_FIXTURES_DIR) / "minimal"},
       {"examples/basin", fs::path(VELK_SOURCE_DIR) / "examples" / "basin"},
+      {"tests/fixtures/subdaily", fs::path(VELK_FIXTURES_DIR) / "subdaily", 0.4},
+      {"tests/fixtures/two_runs", fs::path(VELK_FIXTURES_DIR) / "two_runs", 0.4},
   };
   std::vector<Mutation> mutations;
   // VELK_MUTATION_SEED and VELK_MUTATION_COUNT (per input set) explore beyond the fixed set.
@@ -466,7 +477,7 @@ TEST(InputMutationProperty, EveryRunEndsCleanlyOrWithAFileAndLine) {
   // first two years, which meet every reader and the year end, so that each
   // run stays short in the sanitizer build too.
   std::map<std::string, Files> originals;
-  for (const auto& [name, dir] : input_sets) {
+  for (const auto& [name, dir, share] : input_sets) {
     Files files = read_files(dir);
     files.erase("README.md");
     if (auto cio = files.find("file.cio"); cio != files.end()) {
@@ -477,9 +488,10 @@ TEST(InputMutationProperty, EveryRunEndsCleanlyOrWithAFileAndLine) {
     }
     originals[name] = files;
   }
-  for (const auto& [name, dir] : input_sets) {
+  for (const auto& [name, dir, share] : input_sets) {
     MutationGenerator generator(name, originals.at(name), set_seed++);
-    for (int k = 0; k < per_set; ++k) mutations.push_back(generator.next());
+    const int count = static_cast<int>(std::lround(per_set * share));
+    for (int k = 0; k < count; ++k) mutations.push_back(generator.next());
   }
 
   testing::ScratchDir parent;

@@ -2,23 +2,28 @@
 // its basin-mean daily forcing (1980-2014), kept outside the repository in
 // ../shared/data/realbasin. The gage files and the weather statistics are
 // written from the forcing at test time; the tests skip when the folder is
-// absent.
+// absent. The static inputs are chosen from the catchment's attributes (see
+// tests/fixtures/realbasin/README.md), never fitted to the observed flow;
+// bench/real_basin_fit.py scores the run against it.
 //
-// The program reads no watershed beyond the sizing pass yet. When the weather
-// readers land, the run is to be checked further: the precipitation,
-// temperatures and solar radiation that the run reads on each of the 12,784
-// days equal the forcing to the decimals of the files, and "input.std" holds
-// no message the inputs did not intend.
+// The run is checked only for what any sound model must do on such inputs:
+// it ends, the 35-year water balance of the land closes, the outlet passes
+// on the water the land yields less what the channel evaporates, and the
+// mean simulated flow lies within a factor of 2 of the observed mean.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "fileio/input_file.h"
 #include "model/model_state.h"
 #include "model/sizing_pass.h"
+#include "support/budget.h"
 #include "support/real_basin.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"
@@ -127,11 +132,201 @@ TEST_F(RealBasin, WeatherStatisticsMatchTheForcing) {
   EXPECT_TRUE(wgn.at_end());
 }
 
+// The daily rows of "output.hru" for the one HRU: the values after the area
+// column, split at blanks (the area is written right after the month column,
+// so the row is split from where the header's area column ends).
+struct HruDays {
+  std::vector<std::vector<double>> rows;
+};
+
+// Position of each value used below among the values after the area column.
+// The first 22 follow the header in fields of 10 characters; the snow pack is
+// the 14th value from the end of the row.
+enum HruColumn : std::size_t {
+  precip = 0,
+  et = 5,
+  sw_init = 6,
+  sw_end = 7,
+  perc = 8,
+  gw_rchg = 9,
+  revap = 11,
+  sa_st = 14,
+  da_st = 15,
+  surq_gen = 16,
+  surq_cnt = 17,
+  tloss = 18,
+  wyld = 21,
+};
+constexpr std::size_t snow_from_end = 14;
+
+HruDays read_hru_days(const std::string& text) {
+  std::istringstream in(text);
+  std::string line;
+  std::size_t values_start = std::string::npos;
+  HruDays days;
+  while (std::getline(in, line)) {
+    if (line.rfind("LULC", 0) == 0) {
+      values_start = line.find("AREAkm2") + 7;
+      // The layout the positions above assume.
+      const std::vector<std::pair<std::size_t, const char*>> named = {
+          {precip, "PRECIPmm"},     {et, "ETmm"},
+          {sw_init, "SW_INITmm"},   {sw_end, "SW_ENDmm"},
+          {perc, "PERCmm"},         {gw_rchg, "GW_RCHGmm"},
+          {revap, "REVAPmm"},       {sa_st, "SA_STmm"},
+          {da_st, "DA_STmm"},       {surq_gen, "SURQ_GENmm"},
+          {surq_cnt, "SURQ_CNTmm"}, {tloss, "TLOSSmm"},
+          {wyld, "WYLDmm"}};
+      for (const auto& [k, name] : named) {
+        std::string field = line.substr(values_start + 10 * k, 10);
+        field.erase(0, field.find_first_not_of(' '));
+        EXPECT_EQ(field, name) << "output.hru header, value " << k;
+      }
+      EXPECT_NE(line.find("     SNOmm CMUPkg/haCMTOTkg/ha   QTILEmm TNO3kg/ha LNO3kg/ha  GW_Q_Dmm "
+                          "LATQCNTmm TVAPkg/ha     SImm      IRmm    SNOWEmm  NITkg/ha  VOLkg/ha"),
+                std::string::npos)
+          << "output.hru header: the last 14 columns moved";
+      continue;
+    }
+    if (values_start == std::string::npos || line.size() <= values_start) continue;
+    if (line.rfind("FORM", 0) != 0) continue;
+    std::istringstream values(line.substr(values_start));
+    std::vector<double> row;
+    for (double v; values >> v;) row.push_back(v);
+    days.rows.push_back(std::move(row));
+  }
+  return days;
+}
+
+// Daily FLOW_IN, FLOW_OUT and EVAP (m3/s) of reach 1 in "output.rch".
+struct ReachDays {
+  std::vector<double> in, out, evap;
+};
+
+ReachDays read_reach_days(const std::string& text) {
+  std::istringstream lines(text);
+  std::string line;
+  ReachDays r;
+  while (std::getline(lines, line)) {
+    if (line.rfind("REACH", 0) != 0) continue;
+    std::istringstream fields(line);
+    std::string word;
+    int reach = 0, gis = 0, day = 0;
+    double area = 0, in = 0, out = 0, evap = 0;
+    fields >> word >> reach >> gis >> day >> area >> in >> out >> evap;
+    if (!fields || reach != 1) continue;
+    r.in.push_back(in);
+    r.out.push_back(out);
+    r.evap.push_back(evap);
+  }
+  return r;
+}
+
+// Mean observed discharge (m3/s) over the days with a value: the file gives
+// cubic feet per second and -999 with flag M on missing days.
+double observed_mean_flow_m3_s(int first_year, int last_year) {
+  std::ifstream in(testing::real_basin_dir() / "01031500_streamflow_qc.txt");
+  std::string gauge, flag;
+  int year = 0, month = 0, day = 0;
+  double q = 0, sum = 0;
+  long n = 0;
+  while (in >> gauge >> year >> month >> day >> q >> flag) {
+    if (q < 0 || flag == "M" || year < first_year || year > last_year) continue;
+    sum += q * 0.028316846592;
+    ++n;
+  }
+  return n > 0 ? sum / static_cast<double>(n) : 0;
+}
+
+double sum(const std::vector<double>& v) {
+  double s = 0;
+  for (double x : v) s += x;
+  return s;
+}
+
+// One 35-year run checked three ways (each test runs in a process of its own
+// under ctest, so one run serves all three checks).
 TEST_F(RealBasin, RunsToTheEnd) {
   const testing::RunResult r = testing::run_velk_in(dir_.path());
   EXPECT_EQ(r.exit_status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(dir_.read("fin.fin"), " Execution successful\n");
+  ASSERT_EQ(dir_.read("fin.fin"), " Execution successful\n");
+
+  // The land: precipitation = ET + revap + water yield + storage change over
+  // all 12,784 days. Storage: soil water (the first day's starting value to
+  // the last day's end), snow (none at the start), the shallow and deep
+  // aquifers (600 and 1000 mm at the start, "hru1.gw"), the surface-runoff
+  // lag store (generated less delivered less transmission loss) and the
+  // recharge on its way to the aquifers (percolation and transmission loss
+  // less recharge). Left out: the canopy store (at most 4 mm, "hru1.hru") and
+  // the lateral-flow lag store (a share of one day's lateral flow, which is
+  // 4 mm a year); rounding of the printed 0.001 mm values adds about 0.1 mm
+  // over the run. 5 mm of the 44,000 mm of precipitation holds all of it.
+  const HruDays hru = read_hru_days(dir_.read("output.hru"));
+  ASSERT_EQ(hru.rows.size(), forcing_.days.size());
+  const std::size_t columns = hru.rows.front().size();
+  ASSERT_GT(columns, wyld + snow_from_end);
+  double p = 0, e = 0, rv = 0, y = 0, lag = 0, delay = 0;
+  for (const auto& d : hru.rows) {
+    ASSERT_EQ(d.size(), columns);
+    p += d[precip];
+    e += d[et];
+    rv += d[revap];
+    y += d[wyld];
+    lag += d[surq_gen] - d[surq_cnt] - d[tloss];
+    delay += d[perc] + d[tloss] - d[gw_rchg];
+  }
+  const auto& first = hru.rows.front();
+  const auto& last = hru.rows.back();
+  testing::expect_budget_closes(testing::Budget{
+      .balance = "35-year land water",
+      .entity = "HRU",
+      .number = 1,
+      .day = 365,
+      .year = 2014,
+      .terms =
+          {{"precipitation_mm", p, testing::BudgetSide::in},
+           {"et_mm", e, testing::BudgetSide::out},
+           {"revap_mm", rv, testing::BudgetSide::out},
+           {"water_yield_mm", y, testing::BudgetSide::out},
+           {"soil_water_change_mm", last[sw_end] - first[sw_init],
+            testing::BudgetSide::storage_change},
+           {"snow_change_mm", last[columns - snow_from_end], testing::BudgetSide::storage_change},
+           {"shallow_aquifer_change_mm", last[sa_st] - 600.0, testing::BudgetSide::storage_change},
+           {"deep_aquifer_change_mm", last[da_st] - 1000.0, testing::BudgetSide::storage_change},
+           {"runoff_lag_change_mm", lag, testing::BudgetSide::storage_change},
+           {"recharge_delay_change_mm", delay, testing::BudgetSide::storage_change}},
+      .absolute_tolerance = 5.0});
+
+  // The channel: what reach 1 receives is the subbasin's water yield, and
+  // what it passes on is that less its evaporation, less the water left in
+  // the reach and its banks at the end and the revap from the banks (the
+  // bank store takes the transmission loss and gives it back). Both left-out
+  // terms are small: the reach full to its banks holds 45 m x 1.6 m x 52 km,
+  // 4.9 mm over the catchment, and the bank revap (coefficient 0.02,
+  // "hru1.gw") takes a small share of what the banks hold; 20 mm over 35
+  // years, 0.1% of the flow, bounds both. The printed flows carry 4
+  // significant digits, unbiased rounding well below 0.1%.
+  const ReachDays reach = read_reach_days(dir_.read("output.rch"));
+  ASSERT_EQ(reach.in.size(), forcing_.days.size());
+  const double area_m2 = 771.49e6;
+  const double to_mm = 86400.0 / area_m2 * 1000.0;
+  const double in_mm = sum(reach.in) * to_mm;
+  const double out_mm = sum(reach.out) * to_mm;
+  const double evap_mm = sum(reach.evap) * to_mm;
+  EXPECT_NEAR(in_mm, y, 1e-3 * y) << "reach 1 inflow against the water yield of subbasin 1";
+  EXPECT_GE(in_mm - out_mm - evap_mm, -1.0) << "reach 1 passed on more than it received";
+  EXPECT_LE(in_mm - out_mm - evap_mm, 20.0)
+      << "reach 1 lost more than its storage and bank revap can hold: in " << in_mm << " mm, out "
+      << out_mm << " mm, evaporation " << evap_mm << " mm";
+
+  // The flow at the outlet: a model of sound water balance and a plausible
+  // split between evaporation and runoff gives the observed mean within a
+  // factor of 2 (the observed runoff is 58% of the precipitation).
+  const double simulated = sum(reach.out) / static_cast<double>(reach.out.size());
+  const double observed = observed_mean_flow_m3_s(1980, 2014);
+  ASSERT_GT(observed, 0);
+  EXPECT_GT(simulated, observed / 2) << "simulated mean flow " << simulated << " m3/s";
+  EXPECT_LT(simulated, observed * 2) << "simulated mean flow " << simulated << " m3/s";
 }
 
 TEST_F(RealBasin, SizingPassCountsOneHruFor35Years) {
