@@ -325,7 +325,11 @@ void expect_water_balance_closes(const std::string& file, const std::string& tex
   for (const auto& [name, column, rounding] : means) {
     double total = 0;
     for (const Row* r : year_totals) total += r->v[column];
-    EXPECT_NEAR(average(name), total / years, rounding + 0.005 + 1e-9)
+    // Each yearly total is rounded to 0.005 in its row; the division by the
+    // printed years (a share of one in a run shorter than a year) scales
+    // that rounding too.
+    const double total_rounding = 0.005 * static_cast<double>(year_totals.size()) / years;
+    EXPECT_NEAR(average(name), total / years, rounding + total_rounding + 1e-9)
         << name << ": the average-annual value against the " << year_totals.size()
         << " yearly totals over " << years << " printed years";
   }
