@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -613,6 +614,10 @@ struct ChainCase {
   const char* what;
   int bypass;
 };
+
+void PrintTo(const ChainCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class DeviceChainDay : public DeviceChain, public ::testing::WithParamInterface<ChainCase> {
  protected:
