@@ -557,6 +557,25 @@ TEST_F(DeviceChain, OneStepOfEveryKindWorkedByHand) {
   EXPECT_EQ(s.hru_day.pet_mm, 4.8);
 }
 
+TEST_F(DeviceChain, ADryStepStillRunsEveryKind) {
+  hru_urban_bmp& b = s.hru_urban_bmp;
+  b.stored_volume_m3(1, 2) = 10;  // a full pond, 100 mm over its 100 m2
+  b.stored_volume_m3(1, 3) = 5;
+  route(5, 0);
+  // Kind 1's soil drains and evaporates; what drains leaves as outflow.
+  EXPECT_LT(b.soil_water_content(1, 1), 0.3);
+  EXPECT_NEAR(b.step_outflow_mm(1, 1), 0.1 * 0.7 * 7.5 * kr_three_sevenths, 1e-12);
+  // The pond infiltrates and runs out through its outlet.
+  EXPECT_LT(b.stored_volume_m3(1, 2), 10);
+  EXPECT_GT(b.step_outflow_mm(1, 2), 0);
+  EXPECT_GT(b.soil_water_content(1, 2), 0.3);
+  // The tank keeps its water; the medium drains.
+  EXPECT_EQ(b.stored_volume_m3(1, 3), 5);
+  EXPECT_EQ(b.step_outflow_mm(1, 3), 0);
+  EXPECT_GT(b.step_outflow_mm(1, 4), 0);
+  EXPECT_LT(b.soil_water_content(1, 4), 0.2);
+}
+
 TEST_F(DeviceChain, ThroughTheBypassKind3TakesKind1sOutflow) {
   s.subbasin_urban_bmp.kind3_bypass(1, 1) = 1;
   route(5, 30);
