@@ -365,6 +365,7 @@ void simulate_urban_bmp_type1_subdaily(ModelState& s, std::int32_t subbasin, std
   const double stored_gain_mm =
       (step.water_content - b.soil_water_content(hru, k)) * 1000 * depth_m;
   b.step_outflow_mm(hru, k) = (step.drainage_mm + step.excess_mm) * share;
+  s.hru_day.urban_device_evaporation_mm += share * step.evaporation_mm;
   b.captured_volume(hru, k) +=
       share * 10 * s.hru_state.area_ha(hru) * (step.evaporation_mm + stored_gain_mm);
   b.soil_water_content(hru, k) = step.water_content;
@@ -409,6 +410,7 @@ void simulate_urban_bmp_type2_subdaily(ModelState& s, std::int32_t subbasin, std
                                 (step.water_content - in.water_content) * soil_depth_m * area_m2;
   b.step_outflow_mm(hru, k) = mm_over_hru(s, hru, step.overflow_m3 + step.outlet_m3);
   b.captured_volume(hru, k) += evaporation_m3 + stored_gain_m3;
+  s.hru_day.urban_device_evaporation_mm += mm_over_hru(s, hru, evaporation_m3);
   b.stored_volume_m3(hru, k) = step.stored_m3;
   b.soil_water_content(hru, k) = step.water_content;
 }

@@ -13,7 +13,9 @@
 // evaporation and its gain in storage, m3, negative when it lost storage), so
 // that the day's infiltration into the HRU's soil, formed from what neither
 // runoff nor the devices kept, holds the water that left the devices towards
-// the soil.
+// the soil. hru_day.urban_device_evaporation_mm sums the day's evaporation of
+// the HRU's devices (mm over the HRU), water that leaves the HRU outside its
+// evapotranspiration.
 #pragma once
 
 #include <cstdint>

@@ -632,6 +632,7 @@ double device_water_mm(const ModelState& s, std::int32_t j) {
 struct ChainCase {
   const char* what;
   int bypass;
+  double pet_mm = 0;
 };
 
 void PrintTo(const ChainCase& c, std::ostream* os) {
@@ -724,9 +725,8 @@ class UrbanDeviceDay : public testing::LandPhaseTest,
     h.TMP_AV(3) = 15;
     h.TMP_MX(3) = 20;
     h.TMP_MN(3) = 10;
-    // No evaporation: the devices keep what they store.
     s.basin_parameters.pet_method = 3;
-    s.watershed_daily.pet_from_file = 0;
+    s.watershed_daily.pet_from_file = GetParam().pet_mm;
     h.urban_type(3) = 1;
     h.urban_method(3) = 1;
     s.urban_db_record.name(1) = FixedText<4>("URHD");
@@ -797,10 +797,17 @@ TEST_P(UrbanDeviceDay, TheHrusWaterCloses) {
                        {"surface_runoff_mm", h.SURQ_GEN(3), BudgetSide::out},
                        {"infiltration_mm", day.infiltration_mm, BudgetSide::out},
                        {"tank_release_mm", tank_release_mm, BudgetSide::out},
+                       {"device_evaporation_mm", day.urban_device_evaporation_mm, BudgetSide::out},
                        {"devices_before_mm", devices_before, BudgetSide::storage_before},
                        {"devices_after_mm", device_water_mm(s, 3), BudgetSide::storage_after}},
              .absolute_tolerance = 1e-9});
-  EXPECT_NEAR(s.hru_layer_state.sol_st(1, 3), 20 + tank_release_mm, 1e-12);
+  if (GetParam().pet_mm == 0) {
+    // Nothing evaporates from the soil: the top layer gained the release alone.
+    EXPECT_NEAR(s.hru_layer_state.sol_st(1, 3), 20 + tank_release_mm, 1e-12);
+    EXPECT_EQ(day.urban_device_evaporation_mm, 0);
+  } else {
+    EXPECT_GT(day.urban_device_evaporation_mm, 0);
+  }
   // The soil-water step later gives the infiltration to the top layer: it
   // holds the pervious infiltration and what left the devices for the soil.
   EXPECT_GT(day.infiltration_mm, 0);
@@ -808,7 +815,8 @@ TEST_P(UrbanDeviceDay, TheHrusWaterCloses) {
 
 INSTANTIATE_TEST_SUITE_P(Bypass, UrbanDeviceDay,
                          ::testing::Values(ChainCase{"kind 3 takes runoff", 0},
-                                           ChainCase{"kind 3 takes kind 1's outflow", 1}));
+                                           ChainCase{"kind 3 takes kind 1's outflow", 1},
+                                           ChainCase{"an evaporating day", 1, 5}));
 
 }  // namespace
 }  // namespace velk
