@@ -1,4 +1,4 @@
-// The in-HRU urban storm-water devices: the Green & Ampt and outlet pieces,
+// The in-HRU urban storm-water devices: the Green & Ampt and outlet rules,
 // one step of each device kind worked by hand, the water of every kind at
 // every step of a wet and dry series, the chain (with kind 3 taking kind 1's
 // outflow) and the water of an urban HRU's day through the land phase.
@@ -38,7 +38,7 @@ constexpr double conductivity_7_5 = 10.222031076539313;
 // Kr at Se = (0.3 - 0.15) / (0.5 - 0.15) = 3/7: sqrt(3/7) x (1 - sqrt(4/7))^2.
 constexpr double kr_three_sevenths = 0.03899816393031994;
 
-TEST(DeviceSoilPieces, FollowTheirRules) {
+TEST(DeviceSoilRules, FollowTheirRules) {
   EXPECT_NEAR(device_effective_conductivity(7.5, 80), conductivity_7_5, 1e-12);
   // A conductivity that the curve number drives below 0 is 0.001.
   EXPECT_EQ(device_effective_conductivity(0, 80), single(0.001f));
@@ -70,7 +70,7 @@ TEST(DeviceSoilPieces, FollowTheirRules) {
   }
 }
 
-TEST(DeviceSoilPieces, GreenAmptSolvesItsEquation) {
+TEST(DeviceSoilRules, GreenAmptSolvesItsEquation) {
   struct Case {
     double before, suction, k;
   };
