@@ -55,14 +55,14 @@ double impervious_step_runoff(ModelState& s, std::int32_t j, std::int32_t step, 
     route_urban_runoff_through_bmps_subdaily(s, sub_arg, hru_arg, time_point, found,
                                              impervious_water);
   }
+  // Through the bypass kind 3 takes kind 1's outflow and no share of the runoff.
   const bool kind1_through_kind3 = found > 0 && s.subbasin_urban_bmp.kind3_bypass(sub, found) != 0;
   const hru_urban_bmp& bmp = s.hru_urban_bmp;
   double drained = 0;
   double outflow = 0;
-  for (std::int32_t kind = 1; kind <= device_kinds; ++kind) {
+  for (std::int32_t kind = 1; found > 0 && kind <= device_kinds; ++kind) {
     if (!(bmp.drainage_fraction(j, kind) > 0)) continue;
-    if (kind == 1 && kind1_through_kind3) continue;
-    drained += bmp.drainage_fraction(j, kind);
+    if (!(kind == 3 && kind1_through_kind3)) drained += bmp.drainage_fraction(j, kind);
     outflow += bmp.step_outflow_mm(j, kind);
   }
   const double fc = connected_impervious_fraction(s, j);

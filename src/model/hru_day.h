@@ -94,6 +94,7 @@ namespace velk {
   X(tloss_mm)                    \
   X(tuber_yield_kg_ha)           \
   X(tvap_kg_ha)                  \
+  X(urban_device_evaporation_mm) \
   X(usle_erosion_index)          \
   X(usle_t_ha)                   \
   X(vapour_pressure_deficit_kpa) \
@@ -137,7 +138,7 @@ struct hru_day : hru_day_values {
   }
 };
 
-static_assert(sizeof(hru_day_values) == sizeof(double) * 102,
+static_assert(sizeof(hru_day_values) == sizeof(double) * 103,
               "the HRU-day values form one block of reals");
 
 }  // namespace velk
