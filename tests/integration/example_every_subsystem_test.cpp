@@ -5,6 +5,8 @@
 // reservoir water-quality values acts on the run as its inputs say.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -37,7 +39,6 @@ constexpr std::int32_t pasture_hru_2 = 5;    // s2h2: burnt, irrigated from the 
 constexpr std::int32_t residential_hru = 6;  // s3h1: urban land, septic systems
 constexpr std::int32_t maize_hru_3 = 7;      // s3h2: contouring, strips, reach irrigation
 constexpr std::int32_t pothole_hru = 8;      // s3h3: potholes
-constexpr std::int32_t hru_count = 9;
 constexpr std::int32_t outlet_reach = 3;
 constexpr std::int32_t water_use_reach = 1;
 // Storage locations of the routing configuration.
@@ -352,14 +353,16 @@ TEST(ExampleEverySubsystem, EachSubsystemActsAsItsInputsSay) {
   // The reservoir starts with 0.8 mg/l of nitrate in its 160 10^4 m3.
   EXPECT_NEAR(w.reservoir_nitrate_at_start_kg, 0.8 * 0.001 * 1.6e6, 1e-6);
   EXPECT_NEAR(s->reservoir_state.pesticide_partition_coef(1), 0.02, 1e-9);
-  (void)hru_count;
 }
 
-// The second in-stream water-quality method runs on the example as well.
+// The second in-stream water-quality method runs on the example as well and
+// gives the outlet other concentrations than the first.
 TEST(ExampleEverySubsystem, SecondInstreamQualityMethodRunsWithFiniteResults) {
+  testing::ScratchDir first;
+  copy_example(first);
+  ASSERT_EQ(testing::run_velk_in(first.path()).exit_status, 0);
   testing::ScratchDir dir;
   copy_example(dir);
-  const fs::path basin = dir.path() / "basin.bsn";
   std::string text = dir.read("basin.bsn");
   const std::string option = "               1    | instream_water_quality";
   const std::size_t at = text.find(option);
@@ -371,6 +374,7 @@ TEST(ExampleEverySubsystem, SecondInstreamQualityMethodRunsWithFiniteResults) {
   for (const char* file : {"output.rch", "output.wql", "outlet.cnc", "output.std"}) {
     EXPECT_FALSE(holds_non_finite(dir.read(file))) << file;
   }
+  EXPECT_NE(dir.read("outlet.cnc"), first.read("outlet.cnc"));
 }
 
 }  // namespace
