@@ -108,7 +108,9 @@ void accumulate_base_heat_units(ModelState& s, std::int32_t j) {
 }
 
 // The water the urban devices captured becomes mm over the HRU; what neither
-// they nor the surface runoff took infiltrates.
+// they nor the surface runoff took infiltrates. The irrigation runoff the
+// surface runoff carries from an earlier day was never precipitation, so it
+// takes none of it.
 void set_infiltration(ModelState& s, std::int32_t j) {
   const double area_ha = s.hru_state.area_ha(j);
   double captured_mm = 0;
@@ -119,7 +121,8 @@ void set_infiltration(ModelState& s, std::int32_t j) {
   }
   hru_day& day = s.hru_day;
   day.infiltration_mm =
-      std::max(0.0, day.effective_precip_mm - (captured_mm + s.hru_state.SURQ_GEN(j)));
+      std::max(0.0, day.effective_precip_mm -
+                        (captured_mm + s.hru_state.SURQ_GEN(j) - day.irrigation_runoff_carry_mm));
 }
 
 // The retention parameter of the plant-evapotranspiration curve-number methods

@@ -131,6 +131,8 @@ void simulate_hru_surface_hydrology(ModelState& s, std::int32_t j) {
       s.hru_layer_state.sol_st(1, j) += released_m3 / (10 * h.area_ha(j));
     }
   }
+  // Irrigation runoff left by an earlier day's reach or reservoir irrigation.
+  day.irrigation_runoff_carry_mm = h.irrigation_runoff_mm(j);
   h.SURQ_GEN(j) += h.irrigation_runoff_mm(j);
   h.irrigation_runoff_mm(j) = 0;
   lag_surface_runoff(s, j);

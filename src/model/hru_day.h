@@ -34,6 +34,7 @@ namespace velk {
   X(f_mp_kg_ha)                  \
   X(grain_yield_kg_ha)           \
   X(infiltration_mm)             \
+  X(irrigation_runoff_carry_mm)  \
   X(irrigation_runoff_joined_mm) \
   X(l_ap_kg_ha)                  \
   X(layer_drainable_water_mm)    \

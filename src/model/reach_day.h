@@ -29,6 +29,9 @@ struct reach_day {
   VELK_SCALAR(double, transmission_loss_m3);
   VELK_SCALAR(double, storage_start_m3);
   VELK_SCALAR(double, bank_return_flow_m3);
+  // Water (and its sediment) the reach's irrigation and water use took today.
+  VELK_SCALAR(double, withdrawn_m3);
+  VELK_SCALAR(double, withdrawn_sediment_t);
   VELK_SCALAR(double, soluble_pesticide_mg_m3);
   VELK_SCALAR(double, sorbed_pesticide_mg_m3);
   VELK_SCALAR(double, pesticide_reacted_mg);

@@ -222,6 +222,8 @@ void init_reach_day(ModelState& s) {
         &d.pesticide_diffused_mg, &d.bed_pesticide_reacted_mg, &d.pesticide_buried_mg}) {
     *value = 0;
   }
+  d.withdrawn_m3 = 0;
+  d.withdrawn_sediment_t = 0;
   d.storage_start_m3 = s.reach_state.storage_m3(r);
   s.reach_state.ch_vel(r) = 0;
   clear_sediment_outputs(s, r);
@@ -268,6 +270,8 @@ void remove_reach_water_use(ModelState& s) {
   const double before = d.outflow_m3;
   const double after = std::max(0.0, before - use_m3);
   d.outflow_m3 = after;
+  d.withdrawn_m3 += before - after;
+  const double sediment_before = d.sediment_out_t;
   const std::int32_t n = s.model_dimensions.steps_per_day;
   const bool subdaily = is_subdaily_run(s) && n > 0;
   reach_substep& step = s.reach_substep;
@@ -284,6 +288,7 @@ void remove_reach_water_use(ModelState& s) {
     d.sediment_out_t = 0;
     for (double* c : class_outputs(d)) *c = 0;
   }
+  d.withdrawn_sediment_t += sediment_before - d.sediment_out_t;
   if (subdaily) {
     for (std::int32_t k = 1; k <= n; ++k) {
       step.sediment_out_t(k) = step.outflow_m3(k) == 0 ? 0 : step.sediment_out_t(k) * ratio;

@@ -188,6 +188,7 @@ void init_reservoir_day(ModelState& s) {
                     &d.precip_m3,
                     &d.evaporation_m3,
                     &d.seepage_m3,
+                    &d.irrigation_m3,
                     &d.sediment_in_t,
                     &d.sediment_out_t,
                     &d.sediment_deposited_t,

@@ -139,12 +139,14 @@ void auto_irrigate_from_reach(ModelState& s) {
         }
         q = std::max(0.0, q - from_outflow);
       }
+      day.withdrawn_m3 += from_storage + std::max(0.0, from_outflow);
       if (kind == scheduled_kind) ++h.auto_irrigation_count_year(j);
     }
     write_auto_irrigation_line(s, j);
   }
   // The sediment leaving follows the water leaving.
   if (q == q0 || !(q0 > least_flow_for_sediment_m3)) return;
+  const double sediment_before = day.sediment_out_t;
   const double ratio = q / q0;
   double* classes[] = {&day.sediment_out_t,
                        &day.sand_out_t,
@@ -158,6 +160,7 @@ void auto_irrigate_from_reach(ModelState& s) {
     for (double* c : classes) *c = 0;
   }
   for (std::int32_t k = 1; k <= n; ++k) s.reach_substep.sediment_out_t(k) *= ratio;
+  day.withdrawn_sediment_t += sediment_before - day.sediment_out_t;
 }
 
 void auto_irrigate_from_reservoir(ModelState& s) {
@@ -185,7 +188,9 @@ void auto_irrigate_from_reservoir(ModelState& s) {
     apply_irrigation_water(s, j, depth_mm);
     h.irrigation_amount_mm(j) = depth_mm;
     write_auto_irrigation_line(s, j);
+    const double before_m3 = volume;
     volume = std::max(0.0, volume - applied_volume_m3(h, j, depth_mm, m3_per_mm) / eff);
+    s.reservoir_day.irrigation_m3 += before_m3 - volume;
     if (kind == scheduled_kind) ++h.auto_irrigation_count_year(j);
   }
 }

@@ -85,6 +85,18 @@ int layers_at_floor(const ModelState& s, std::int32_t j) {
   return count;
 }
 
+// The septic effluent the percolation added to the biozone layer today: the
+// effluent depth over the drain field spread over the HRU, while the system is
+// working or failing and the layer is not frozen.
+double septic_effluent_added_mm(const ModelState& s, std::int32_t j) {
+  const hru_state& h = s.hru_state;
+  const std::int32_t layer = h.septic_layer(j);
+  if (h.septic_status(j) == 0 || layer < 1 || h.area_ha(j) <= 0) return 0;
+  if (!(s.hru_layer_state.temperature_c(layer, j) > 0)) return 0;
+  return static_cast<float>(h.septic_effluent_mm(j) * 1e-4 * h.septic_drainfield_area_m2(j) /
+                            h.area_ha(j));
+}
+
 void report(HruWaterWatch& w, const ::testing::AssertionResult& closes) {
   if (closes || w.failures >= max_failures_reported) return;
   ++w.failures;
@@ -112,6 +124,7 @@ void check_hru_water(HruWaterWatch& w, std::int32_t j) {
                 .terms = {{"precipitation_mm", h.PRECIP(j), BudgetSide::in},
                           {"irrigation_mm", h.IRR(j), BudgetSide::in},
                           {"irrigation_runoff_mm", day.irrigation_runoff_joined_mm, BudgetSide::in},
+                          {"septic_effluent_mm", septic_effluent_added_mm(s, j), BudgetSide::in},
                           // The soil's evaporation holds the snow's sublimation.
                           {"soil_evaporation_and_sublimation_mm", day.soil_et_mm, BudgetSide::out},
                           {"plant_transpiration_mm", day.plant_et_mm, BudgetSide::out},

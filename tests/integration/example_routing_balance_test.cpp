@@ -84,6 +84,7 @@ void route_and_check_reach(RoutingWatch& w) {
                 .terms = {{"inflow_taken_t", sediment_in, BudgetSide::in},
                           {"bed_t", e(reach_output_vars::ch_bed_t, r), BudgetSide::in},
                           {"outflow_t", sediment_out, BudgetSide::out},
+                          {"withdrawn_t", s.reach_day.withdrawn_sediment_t, BudgetSide::out},
                           {"deposited_t", e(reach_output_vars::ch_dep_t, r), BudgetSide::out},
                           {"suspended_before_t", suspended_before, BudgetSide::storage_before},
                           {"suspended_after_t", s.reach_state.sediment_storage_t(r),
@@ -99,6 +100,8 @@ void route_and_check_reservoir(RoutingWatch& w) {
   const reservoir_state& rs = s.reservoir_state;
   const double volume_before = rs.volume_m3(r);
   const double sediment_before = rs.volume_m3(r) * rs.sediment_t_m3(r);
+  // Irrigation takes the reservoir's water at its concentration of the day's start.
+  const double concentration_before = rs.sediment_t_m3(r);
   route_reservoir(s);
   ++w.reservoir_days;
   const reservoir_day& d = s.reservoir_day;
@@ -116,6 +119,7 @@ void route_and_check_reservoir(RoutingWatch& w) {
                        {"precipitation_m3", d.precip_m3, BudgetSide::in},
                        {"outflow_m3", s.hydrograph_store.loads(v::water_m3, c.ic), BudgetSide::out},
                        {"evaporation_m3", d.evaporation_m3, BudgetSide::out},
+                       {"irrigation_m3", d.irrigation_m3, BudgetSide::out},
                        {"seepage_m3", d.seepage_m3, BudgetSide::out},
                        {"volume_before_m3", volume_before, BudgetSide::storage_before},
                        {"volume_after_m3", rs.volume_m3(r), BudgetSide::storage_after}},
@@ -130,6 +134,7 @@ void route_and_check_reservoir(RoutingWatch& w) {
                 .terms = {{"inflow_t", d.sediment_in_t, BudgetSide::in},
                           {"outflow_t", d.sediment_out_t, BudgetSide::out},
                           {"settled_t", d.sediment_deposited_t, BudgetSide::out},
+                          {"irrigation_t", d.irrigation_m3 * concentration_before, BudgetSide::out},
                           {"suspended_before_t", sediment_before, BudgetSide::storage_before},
                           {"suspended_after_t", rs.volume_m3(r) * rs.sediment_t_m3(r),
                            BudgetSide::storage_after}},

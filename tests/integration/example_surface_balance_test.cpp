@@ -7,7 +7,9 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "land/land_phase_trace.h"
 #include "model/model_state.h"
@@ -33,6 +35,8 @@ struct SurfaceWatch {
   long with_runoff = 0;
   long with_canopy_water = 0;
   int failures = 0;
+  // Kept until the run's output is no longer captured.
+  std::vector<std::string> failure_messages;
 };
 
 void watch(void* context, std::string_view process) {
@@ -78,7 +82,8 @@ void watch(void* context, std::string_view process) {
                       std::isfinite(day.peak_runoff_rate) && std::isfinite(h.DAILYCN(j));
   if ((!closes || !finite) && w->failures < 5) {
     ++w->failures;
-    ADD_FAILURE() << closes.message() << (finite ? "" : " (a value is not finite)");
+    w->failure_messages.push_back(std::string(closes.message()) +
+                                  (finite ? "" : " (a value is not finite)"));
   }
 }
 
@@ -95,6 +100,7 @@ TEST(ExampleSurfaceBalance, EveryHruDayClosesItsSurfaceWater) {
   main_program(*s);
   ::testing::internal::GetCapturedStdout();
   land_phase_trace = {};
+  for (const std::string& message : w.failure_messages) ADD_FAILURE() << message;
 
   // 9 HRUs over 2001-2010.
   EXPECT_EQ(w.checked, 9L * (10 * 365 + 2));

@@ -41,8 +41,8 @@ TEST(ExampleWatershed, RunsToTheEnd) {
 
 // The dimensions follow from how the example is built: 3 subbasins of 3, 2
 // and 4 HRUs; 3 route commands and 1 reservoir command; the deepest soil has
-// 5 layers; the longest schedule (a two-year rotation) has 11 operations and
-// 2 year-end lines, with 2 plantings; both herbicides are applied; one
+// 5 layers; the longest schedule (the irrigated two-year rotation) has 13
+// operations and 2 year-end lines, with 2 plantings; one septic type; both herbicides are applied; one
 // precipitation and one temperature file of 3 gages each; 10 years.
 TEST(ExampleWatershed, SizingPassCountsWhatTheExampleHolds) {
   testing::ScratchDir dir;
@@ -55,9 +55,11 @@ TEST(ExampleWatershed, SizingPassCountsWhatTheExampleHolds) {
   EXPECT_EQ(d.subbasin_dim, 3);
   EXPECT_EQ(d.reach_dim, 4);  // one more than the route commands
   EXPECT_EQ(d.reservoir_dim, 1);
-  EXPECT_EQ(d.hydrograph_slot_dim, 10);  // highest location 9, plus 1
+  // Highest location 12, plus the save and concentration-save commands (2),
+  // the transfer (1) and 1.
+  EXPECT_EQ(d.hydrograph_slot_dim, 16);
   EXPECT_EQ(d.soil_layer_dim, 9);        // 5 layers, plus 4
-  EXPECT_EQ(d.mgt_record_dim, 14);       // 13 lines after the general section, plus 1
+  EXPECT_EQ(d.mgt_record_dim, 16);       // 15 lines after the general section, plus 1
   EXPECT_EQ(d.planting_dim, 3);
   EXPECT_EQ(d.pesticide_slot_dim, 3);
   EXPECT_EQ(d.pesticide_used_marks(1), 1);
@@ -70,14 +72,15 @@ TEST(ExampleWatershed, SizingPassCountsWhatTheExampleHolds) {
   EXPECT_EQ(d.pesticide_db_dim, 2);
   EXPECT_EQ(d.fertilizer_db_dim, 4);
   EXPECT_EQ(d.urban_db_dim, 1);
-  EXPECT_EQ(d.septic_db_dim, 0);
+  EXPECT_EQ(d.septic_db_dim, 1);
+  EXPECT_EQ(d.constant_record_dim, 1);  // one constant record file, numbered 1
   EXPECT_EQ(d.landscape_routing_flag, 0);
   EXPECT_EQ(d.landscape_unit_dim, 1);
   EXPECT_EQ(state->basin_parameters.rainfall_runoff_routing_option, 0);
   EXPECT_EQ(state->run_control.precip_file_count, 1);
   EXPECT_EQ(state->run_control.precip_gage_total, 3);
   EXPECT_EQ(state->run_control.temp_gage_total, 3);
-  EXPECT_TRUE(state->run_control.septic_db_file_name.is_blank());
+  EXPECT_EQ(state->run_control.septic_db_file_name.trimmed(), "septic.dat");
 }
 
 // The measured series cover every day of 2001-2010 in one record per day,

@@ -509,6 +509,20 @@ TEST_F(LandPhaseDriver, InfiltrationIsWhatNeitherRunoffNorTheUrbanDevicesTook) {
   EXPECT_EQ(s.hru_day.infiltration_mm, 0);
 }
 
+// The irrigation runoff a reach or reservoir irrigation left for today joins
+// the surface runoff in the surface step; it was never rain, so the rain that
+// infiltrates is the rain less the rain's own runoff.
+TEST_F(LandPhaseDriver, CarriedIrrigationRunoffTakesNoRainFromInfiltration) {
+  s.hru_state.PRECIP(3) = 10;
+  stand_ins["simulate_hru_surface_hydrology"] = [this] {
+    // 3 mm of the rain run off, with 2 mm of yesterday's irrigation runoff.
+    s.hru_state.SURQ_GEN(3) = 3 + 2;
+    s.hru_day.irrigation_runoff_carry_mm = 2;
+  };
+  run_subbasin(2);
+  EXPECT_DOUBLE_EQ(s.hru_day.infiltration_mm, 10 - 3);
+}
+
 TEST_F(LandPhaseDriver, PlantEvapotranspirationMethodsUpdateTheRetention) {
   // The soil water and the flow lags leave the lateral flow and percolation set here.
   stand_ins["percolate_soil_water"] = [] {};

@@ -79,6 +79,16 @@ TEST_F(UrbanSurface, TheReleaseDeviceLetsWholeCubicMetresIntoTheTopLayer) {
   EXPECT_EQ(s.hru_urban_bmp.stored_volume_m3(1, 3), 5);
 }
 
+TEST_F(UrbanSurface, CarriedIrrigationRunoffJoinsTheRunoffAndIsNoted) {
+  // 2 mm of a reach irrigation's runoff wait from yesterday; no rain today.
+  s.hru_state.DAILYCN(1) = 80;
+  s.hru_state.irrigation_runoff_mm(1) = 2;
+  simulate_hru_surface_hydrology(s, 1);
+  EXPECT_DOUBLE_EQ(s.hru_state.SURQ_GEN(1), 2);
+  EXPECT_EQ(s.hru_state.irrigation_runoff_mm(1), 0);
+  EXPECT_DOUBLE_EQ(s.hru_day.irrigation_runoff_carry_mm, 2);
+}
+
 TEST_F(UrbanSurface, RetentionIrrigationWaterFillsTheLayersFromTheTop) {
   subdaily();
   s.hru_state.urban_infiltration_bmp_flag(1) = 1;

@@ -1,6 +1,7 @@
 // The water budget of a reach-day for tests that watch the route command:
-// what the reach took in leaves as outflow, channel and bank evaporation and
-// deep percolation, or stays in the channel and bank storage.
+// what the reach took in leaves as outflow, channel and bank evaporation, deep
+// percolation and the withdrawals of irrigation and water use, or stays in the channel and bank
+// storage.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -48,6 +49,7 @@ inline Budget reach_water_budget(const ModelState& s, std::int32_t reach, std::s
       .year = s.simulation_clock.calendar_year,
       .terms = {{inflow_name, water_in, BudgetSide::in},
                 {"outflow_m3", water_out, BudgetSide::out},
+                {"withdrawn_m3", s.reach_day.withdrawn_m3, BudgetSide::out},
                 {"channel_evaporation_m3", s.reach_day.evaporation_m3, BudgetSide::out},
                 {"bank_evaporation_m3", s.hru_day.revap_mm, BudgetSide::out},
                 {"deep_aquifer_m3", reach_deep_aquifer_m3(s, reach) - before.deep_m3,
