@@ -139,7 +139,7 @@ struct hru_day : hru_day_values {
   }
 };
 
-static_assert(sizeof(hru_day_values) == sizeof(double) * 103,
+static_assert(sizeof(hru_day_values) == sizeof(double) * 104,
               "the HRU-day values form one block of reals");
 
 }  // namespace velk

@@ -20,7 +20,7 @@ TEST(HruDay, EveryValueIsADeclaredRealClearedBeforeEachHruDay) {
     EXPECT_EQ(f->lifecycle(), Lifecycle::hru_day) << f->full_name();
     EXPECT_EQ(s.find_field(f->full_name()), f);
   }
-  EXPECT_EQ(names.size(), 103u);
+  EXPECT_EQ(names.size(), 104u);
   for (const char* name : {"et_mm", "snofall_mm", "usle_t_ha", "layer_percolation_mm", "yld",
                            "bactlp_percolated", "wetsep_m3", "sol_ram1"}) {
     EXPECT_EQ(names.count(name), 1u) << name;

@@ -785,9 +785,10 @@ TEST_P(UrbanDeviceDay, TheHrusWaterCloses) {
   s.current_command.ic = 2;
   simulate_subbasin_land_phase(s);
   const hru_day& day = s.hru_day;
-  // More than 96 dry hours (the state's start): the tank gives the whole part
-  // of 0.3 x its 500 m3 to the top layer, 150 m3 over 100 ha.
-  const double tank_release_mm = 0.15;
+  // The day's rain restarts the subbasin's dry time, so the tank, which gives
+  // 0.3 of its capacity to the top layer only after more than 96 dry hours,
+  // releases nothing today.
+  const double tank_release_mm = 0;
   testing::expect_budget_closes(
       Budget{.balance = std::string("urban HRU water, ") + GetParam().what,
              .entity = "HRU",
@@ -802,7 +803,8 @@ TEST_P(UrbanDeviceDay, TheHrusWaterCloses) {
                        {"devices_after_mm", device_water_mm(s, 3), BudgetSide::storage_after}},
              .absolute_tolerance = 1e-9});
   if (GetParam().pet_mm == 0) {
-    // Nothing evaporates from the soil: the top layer gained the release alone.
+    // Nothing evaporates from the soil and the tank released nothing: the top
+    // layer keeps its water until the soil-water step.
     EXPECT_NEAR(s.hru_layer_state.sol_st(1, 3), 20 + tank_release_mm, 1e-12);
     EXPECT_EQ(day.urban_device_evaporation_mm, 0);
   } else {
