@@ -147,31 +147,37 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
     s.hru_day.vch1 = two_layers ? c(2) : 0;
   }
 
-  // 3. Interval properties.
+  // 3. Interval properties. The layers are walked outside and the nodes
+  // inside, in the order the weights are stored; each interval still sums its
+  // layers from the top down.
   NodeValues kn{}, conductance{}, cn{}, cm{}, water{};
-  for (int m = 1; m <= nodes; ++m) {
-    double shares = 0, resistance = 0, capacity = 0, liquid = 0, ice = 0;
-    bool insulating = false;
-    for (std::int32_t l = 1; l <= n; ++l) {
+  NodeValues shares{}, resistance{}, ice{};
+  std::array<bool, nodes + 2> insulating{};
+  for (std::int32_t l = 1; l <= n; ++l) {
+    const double layer_k = k(l);
+    const double layer_c = c(l);
+    const double layer_water = ly.sol_st(l, j);
+    const double layer_ice = ly.ice_mm(l, j);
+    for (int m = 1; m <= nodes; ++m) {
       const double share = nd.node_share(m, l, j);
       if (share == 0) continue;  // most layers lie outside the interval
       if (share > 0) {
-        shares += share;
-        if (k(l) > 0) {
-          resistance += share / k(l);
+        shares[m] += share;
+        if (layer_k > 0) {
+          resistance[m] += share / layer_k;
         } else {
-          insulating = true;
+          insulating[m] = true;
         }
       }
-      capacity += share * c(l);
-      liquid += share * ly.sol_st(l, j);
-      ice += share * ly.ice_mm(l, j);
+      cn[m] += share * layer_c;
+      water[m] += share * layer_water;
+      ice[m] += share * layer_ice;
     }
-    kn[m] = insulating || !(resistance > 0) ? 0 : shares / resistance;
+  }
+  for (int m = 1; m <= nodes; ++m) {
+    kn[m] = insulating[m] || !(resistance[m] > 0) ? 0 : shares[m] / resistance[m];
     conductance[m] = kn[m] / grid.node_width(m);
-    cn[m] = capacity;
-    water[m] = liquid;
-    nd.ice_mm(m, j) = ice;
+    nd.ice_mm(m, j) = ice[m];
   }
   for (int m = 1; m < nodes; ++m) {
     const double dz = grid.node_width(m);
