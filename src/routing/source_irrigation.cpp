@@ -91,9 +91,16 @@ void auto_irrigate_from_reach(ModelState& s) {
   const bool subdaily = s.basin_parameters.rainfall_runoff_routing_option > 0;
   const std::int32_t n = subdaily ? s.model_dimensions.steps_per_day : 0;
   const double q0 = q;
+  const std::int32_t reach_code = code_value(IrrigationSource::reach);
   for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
     // An HRU whose irrigation of today does not come from this reach keeps
-    // its source in effect.
+    // its source in effect. Today's kind picks one of its two sources: when
+    // neither is this reach, the kind need not be worked out.
+    if ((h.irrigation_source_code(j) != reach_code || h.irrigation_source_number(j) != r) &&
+        (h.auto_irrigation_source_code(j) != reach_code ||
+         h.auto_irrigation_source_number(j) != r)) {
+      continue;
+    }
     const std::int32_t kind = irrigation_kind_today(h, j);
     const auto [code, number] = source_of_kind(h, j, kind);
     if (code != code_value(IrrigationSource::reach) || number != r) continue;
