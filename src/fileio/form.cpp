@@ -132,6 +132,30 @@ double break_tie(double a) {
   return std::isinf(next) ? a : next;
 }
 
+// The fixed text of a (> 0), an exact tie at `decimals` decimals, rounded
+// away from zero, in [first, last); returns its end and sets start. The
+// exact text has one decimal more, a 5: it is dropped and its carry goes into
+// the digits before it. (Moving a to the next double instead would overshoot
+// wherever a unit of the last binary place exceeds one of the last decimal.)
+char* write_tie_rounded_up(char* first, char* last, double a, int decimals, char*& start) {
+  char* end = std::to_chars(first + 1, last, a, std::chars_format::fixed, decimals + 1).ptr;
+  --end;                     // the final 5
+  if (decimals == 0) --end;  // and the point before it
+  for (char* p = end; p > first + 1;) {
+    --p;
+    if (*p == '.') continue;
+    if (*p != '9') {
+      ++*p;
+      start = first + 1;
+      return end;
+    }
+    *p = '0';
+  }
+  *first = '1';  // every digit was a 9
+  start = first;
+  return end;
+}
+
 // The d significant digits of a (> 0, finite) rounded, and the exponent q
 // with a ~ 0.digits x 10^q.
 int significant_digits(double a, int digits, char* out_digits) {
@@ -237,11 +261,16 @@ void append_fixed(std::string& out, double value, int width, int decimals) {
     append_asterisks(out, width);
     return;
   }
-  if (a != 0 && is_tie_at_decimals(a, decimals)) a = break_tie(a);
   std::array<char, 2 * max_numeric_width + 16> buf;
-  const auto result =
-      std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::fixed, decimals);
-  const std::string_view text(buf.data(), static_cast<std::size_t>(result.ptr - buf.data()));
+  char* start = buf.data();
+  char* end = nullptr;
+  if (a != 0 && is_tie_at_decimals(a, decimals)) {
+    end = write_tie_rounded_up(buf.data(), buf.data() + buf.size(), a, decimals, start);
+  } else {
+    end = std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::fixed, decimals)
+              .ptr;
+  }
+  const std::string_view text(start, static_cast<std::size_t>(end - start));
   // text is "III" (no decimals) or "III.DDD"; the integer part has no leading
   // zero except a lone "0".
   const int int_length = static_cast<int>(text.size()) - (decimals > 0 ? decimals + 1 : 0);
