@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "core/single.h"
 #include "fileio/form.h"
@@ -51,6 +53,25 @@ SnowLayer snow_layer(double snow_mm, double conductivity_factor) {
   return snow;
 }
 
+// The saturated conductivity of unfrozen soil of porosity p. A layer keeps
+// its porosity from day to day, so the value is kept for the porosities
+// last seen (keyed by their bits: a hit returns exactly what the powers
+// give).
+double unfrozen_saturated_conductivity(double p) {
+  struct Entry {
+    std::uint64_t porosity_bits = 0;
+    double value = 0;
+    bool known = false;
+  };
+  static std::array<Entry, 256> kept{};
+  const auto bits = std::bit_cast<std::uint64_t>(p);
+  Entry& e = kept[(bits * 0x9E3779B97F4A7C15ULL) >> 56];
+  if (!e.known || e.porosity_bits != bits) {
+    e = {bits, std::pow(single(2505.6f), 1 - p) * std::pow(single(492.48f), p), true};
+  }
+  return e.value;
+}
+
 }  // namespace
 
 SoilThermalProperties soil_thermal_properties(const SoilLayerThermalInputs& in) {
@@ -72,7 +93,7 @@ SoilThermalProperties soil_thermal_properties(const SoilLayerThermalInputs& in) 
   double saturated = 0;
   double kersten = 0;
   if (!(in.ice_mm > 0)) {
-    saturated = std::pow(single(2505.6f), 1 - p) * std::pow(single(492.48f), p);
+    saturated = unfrozen_saturated_conductivity(p);
     // A dry or pore-less layer takes the dry conductivity.
     const double filled = p > 0 ? (water + ice) / p : 0;
     kersten = filled > 0 ? 1 + std::log10(filled) : 0;
@@ -158,8 +179,10 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
     const double layer_c = c(l);
     const double layer_water = ly.sol_st(l, j);
     const double layer_ice = ly.ice_mm(l, j);
+    // The weights of layer l, node 1 first (the node index is the fastest).
+    const double* weights = &nd.node_share(1, l, j);
     for (int m = 1; m <= nodes; ++m) {
-      const double share = nd.node_share(m, l, j);
+      const double share = weights[m - 1];
       if (share == 0) continue;  // most layers lie outside the interval
       if (share > 0) {
         shares[m] += share;
@@ -277,11 +300,13 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   }
   for (std::int32_t l = 1; l <= n; ++l) {
     double temperature = 0, ice = 0;
+    const double* weights = &nd.layer_share(1, l, j);
+    const double* node_ice = &nd.ice_mm(1, j);
     for (int m = 1; m <= nodes; ++m) {
-      const double share = nd.layer_share(m, l, j);
+      const double share = weights[m - 1];
       if (share == 0) continue;
       temperature += share * tm[m];
-      ice += share * nd.ice_mm(m, j);
+      ice += share * node_ice[m - 1];
     }
     ly.temperature_c(l, j) = temperature;
     ly.ice_mm(l, j) = ice;
