@@ -72,6 +72,26 @@ double unfrozen_saturated_conductivity(double p) {
   return e.value;
 }
 
+// (1 - reduction)^width of frozen interval m. The reduction and the grid are
+// fixed for the run, so each interval keeps its last value and the
+// arguments it came from.
+double frozen_interval_factor(int m, double reduction, double width) {
+  struct Entry {
+    double reduction = 0;
+    double width = 0;
+    double value = 0;
+    bool known = false;
+  };
+  static std::array<Entry, nodes + 1> kept{};
+  Entry& e = kept[static_cast<std::size_t>(m)];
+  if (!e.known ||
+      std::bit_cast<std::uint64_t>(e.reduction) != std::bit_cast<std::uint64_t>(reduction) ||
+      std::bit_cast<std::uint64_t>(e.width) != std::bit_cast<std::uint64_t>(width)) {
+    e = {reduction, width, std::pow(1 - reduction, width), true};
+  }
+  return e.value;
+}
+
 }  // namespace
 
 SoilThermalProperties soil_thermal_properties(const SoilLayerThermalInputs& in) {
@@ -329,7 +349,7 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   const double reduction = ft.node_spacing_base;
   double factor = 1;
   for (int m = 1; m <= frozen_factor_intervals; ++m) {
-    double f = nd.ice_mm(m, j) > 0 ? std::pow(1 - reduction, grid.node_width(m)) : 1.0;
+    double f = nd.ice_mm(m, j) > 0 ? frozen_interval_factor(m, reduction, grid.node_width(m)) : 1.0;
     factor *= std::min(f, 1.0);
   }
   h.IR(j) = std::min(1.0, factor);
