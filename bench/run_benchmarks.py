@@ -10,8 +10,9 @@ tillage, fertilizer and pesticide, grazed pasture, forest, urban land, reaches
 and a reservoir) and runs velk in it on one core (taskset -c CPU), twice:
 with monthly outputs only and with daily rows of every column of
 "output.hru" (print code 1, an empty HRU variable list). Per run it prints the
-wall and user time (the fastest of --repeat runs), HRU-days per second
-(N x simulated days / wall time), the peak resident memory, the bytes of the
+wall and CPU time (user + system; the run of least CPU time of --repeat),
+HRU-days per second (N x simulated days / CPU time: on a loaded machine the
+wall time also holds the waits for the core), the peak resident memory, the bytes of the
 declared state (state_memory --state-bytes), their ratio, and the cost per
 HRU-day relative to the 1,000-HRU run of the same mode. Build velk with
 -DCMAKE_BUILD_TYPE=Release -DVELK_BENCH=ON.
@@ -60,7 +61,7 @@ def simulated_days(first_year, years):
 
 
 def run_once(velk, directory, cpu):
-    """Runs velk once; returns (wall s, user s, peak resident bytes, status)."""
+    """Runs velk once; returns (wall s, CPU s, peak resident bytes, status)."""
     command = [velk] if cpu is None else ["taskset", "-c", str(cpu), velk]
     start = time.perf_counter()
     child = subprocess.Popen(command, cwd=directory, stdout=subprocess.DEVNULL,
@@ -72,7 +73,7 @@ def run_once(velk, directory, cpu):
     child.returncode = os.waitstatus_to_exitcode(status)
     text = "ok" if child.returncode == 0 else f"exit {child.returncode}: {err}"
     # ru_maxrss is in KiB on Linux; taskset execs velk in the same process.
-    return wall, usage.ru_utime, usage.ru_maxrss * 1024, text
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024, text
 
 
 def state_bytes(state_memory, directory):
@@ -108,7 +109,7 @@ def main():
     work = args.work or tempfile.mkdtemp(prefix="velk-bench-")
     days = simulated_days(2001, args.years)
     rows = {}
-    print(f"{'HRUs':>6} {'mode':>8} {'days':>5} {'wall s':>8} {'user s':>8} {'HRU-days/s':>11} "
+    print(f"{'HRUs':>6} {'mode':>8} {'days':>5} {'wall s':>8} {'CPU s':>8} {'HRU-days/s':>11} "
           f"{'peak MiB':>9} {'state MiB':>10} {'peak/state':>10} {'cost/1000':>9}  status",
           flush=True)
     for n in (int(x) for x in args.sizes.split(",")):
@@ -129,21 +130,21 @@ def main():
             best = None
             for _ in range(args.repeat):
                 result = run_once(velk, directory, cpu)
-                if best is None or result[0] < best[0]:
+                if best is None or result[1] < best[1]:
                     best = result
             wall, user, peak, status = best
             rows[(hrus, mode)] = (wall, user, peak, declared, status)
         if args.work is None:
             shutil.rmtree(directory, ignore_errors=True)
         for mode in modes:
-            wall, user, peak, declared, status = rows[(hrus, mode)]
+            wall, cpu, peak, declared, status = rows[(hrus, mode)]
             reference = rows.get((REFERENCE_HRUS, mode))
-            relative = (f"{(wall / hrus) / (reference[0] / REFERENCE_HRUS):9.2f}" if reference
+            relative = (f"{(cpu / hrus) / (reference[1] / REFERENCE_HRUS):9.2f}" if reference
                         else f"{'-':>9}")
             state_mib = f"{declared / 2**20:10.1f}" if declared else f"{'-':>10}"
             ratio = f"{peak / declared:10.2f}" if declared else f"{'-':>10}"
-            print(f"{hrus:>6} {mode:>8} {days:>5} {wall:>8.3f} {user:>8.3f} "
-                  f"{hrus * days / wall:>11.0f} {peak / 2**20:>9.1f} {state_mib} {ratio} "
+            print(f"{hrus:>6} {mode:>8} {days:>5} {wall:>8.3f} {cpu:>8.3f} "
+                  f"{hrus * days / cpu:>11.0f} {peak / 2**20:>9.1f} {state_mib} {ratio} "
                   f"{relative}  {status}", flush=True)
     # Sizes below the reference size are printed before it is known.
     print("cost per HRU-day relative to the 1,000-HRU run of the same mode:")
@@ -151,7 +152,7 @@ def main():
         reference = rows.get((REFERENCE_HRUS, mode))
         if not reference:
             continue
-        costs = [(h, (rows[(h, m)][0] / h) / (reference[0] / REFERENCE_HRUS))
+        costs = [(h, (rows[(h, m)][1] / h) / (reference[1] / REFERENCE_HRUS))
                  for (h, m) in sorted(rows) if m == mode]
         print(f"  {mode:>8}: " + "  ".join(f"{h}: {c:.2f}" for h, c in costs))
     if args.work is None:
