@@ -60,9 +60,9 @@ def simulated_days(first_year, years):
     return (datetime.date(first_year + years, 1, 1) - datetime.date(first_year, 1, 1)).days
 
 
-def run_once(velk, directory, cpu):
+def run_once(velk, directory, core):
     """Runs velk once; returns (wall s, CPU s, peak resident bytes, status)."""
-    command = [velk] if cpu is None else ["taskset", "-c", str(cpu), velk]
+    command = [velk] if core is None else ["taskset", "-c", str(core), velk]
     start = time.perf_counter()
     child = subprocess.Popen(command, cwd=directory, stdout=subprocess.DEVNULL,
                              stderr=subprocess.PIPE)
@@ -104,7 +104,7 @@ def main():
         sys.exit(f"run_benchmarks: no velk binary at {velk}")
     state_memory = args.state_memory or os.path.join(os.path.dirname(velk), "bench",
                                                      "state_memory")
-    cpu = None if args.cpu < 0 else args.cpu
+    core = None if args.cpu < 0 else args.cpu
     modes = args.modes.split(",")
     work = args.work or tempfile.mkdtemp(prefix="velk-bench-")
     days = simulated_days(2001, args.years)
@@ -129,7 +129,7 @@ def main():
             set_print_frequency(directory, 1 if mode == "daily" else 0)
             best = None
             for _ in range(args.repeat):
-                result = run_once(velk, directory, cpu)
+                result = run_once(velk, directory, core)
                 if best is None or result[1] < best[1]:
                     best = result
             wall, user, peak, status = best
