@@ -384,11 +384,14 @@ void append_fixed(std::string& out, double value, int width, int decimals) {
       return;
     }
   }
-  out.append(static_cast<std::size_t>(width - length), ' ');
-  if (negative) out.push_back('-');
-  if (write_int_part) out.append(text.substr(0, static_cast<std::size_t>(int_length)));
-  out.push_back('.');
-  if (decimals > 0) out.append(text.substr(static_cast<std::size_t>(int_length) + 1));
+  // The field is laid out in place: blanks, sign, integer part, point, decimals.
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(width), ' ');
+  char* f = out.data() + at + (width - length);
+  if (negative) *f++ = '-';
+  if (write_int_part) f = std::copy_n(text.data(), int_length, f);
+  *f++ = '.';
+  if (decimals > 0) std::copy_n(text.data() + int_length + 1, decimals, f);
 }
 
 void append_exponent(std::string& out, double value, int width, int decimals) {
@@ -414,21 +417,24 @@ void append_exponent(std::string& out, double value, int width, int decimals) {
     return;
   }
   const bool leading_zero = length + 1 <= width;
-  out.append(static_cast<std::size_t>(width - length - (leading_zero ? 1 : 0)), ' ');
-  if (negative) out.push_back('-');
-  if (leading_zero) out.push_back('0');
-  out.push_back('.');
-  out.append(digits.data(), static_cast<std::size_t>(decimals));
+  // The field is laid out in place: blanks, sign, zero, point, digits, exponent.
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(width), ' ');
+  char* f = out.data() + at + (width - length - (leading_zero ? 1 : 0));
+  if (negative) *f++ = '-';
+  if (leading_zero) *f++ = '0';
+  *f++ = '.';
+  f = std::copy_n(digits.data(), decimals, f);
   const int e = std::abs(q);
   if (e <= 99) {
-    out.push_back('E');
-    out.push_back(q < 0 ? '-' : '+');
+    *f++ = 'E';
+    *f++ = q < 0 ? '-' : '+';
   } else {
-    out.push_back(q < 0 ? '-' : '+');
-    out.push_back(static_cast<char>('0' + e / 100));
+    *f++ = q < 0 ? '-' : '+';
+    *f++ = static_cast<char>('0' + e / 100);
   }
-  out.push_back(static_cast<char>('0' + e / 10 % 10));
-  out.push_back(static_cast<char>('0' + e % 10));
+  *f++ = static_cast<char>('0' + e / 10 % 10);
+  *f = static_cast<char>('0' + e % 10);
 }
 
 void append_text(std::string& out, std::string_view text, int width) {
