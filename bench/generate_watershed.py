@@ -5,7 +5,7 @@
 
 writes a complete input directory: S subbasins of H HRUs each, a reach per
 subbasin along one main stem (every subbasin's reach takes the outflow of the
-subbasin above it), varied land covers (maize-soybean rotations in both
+subbasin above it) and a reservoir below the middle subbasin's reach, varied land covers (maize-soybean rotations in both
 phases, grazed pasture, forest, residential land), four soils, one
 weather-generator station per subbasin, and measured daily precipitation and
 temperature (one gage per subbasin, up to 1800 gages) or fully generated
@@ -25,7 +25,8 @@ from velk_inputs import (Basin, Groundwater, HruFiles, HruGeneral, MasterControl
                          Subbasin, basin_file, command, continuation, fertilizer_database,
                          freeze_thaw_file, groundwater_file, hru_general_file, join,
                          management_file, master_control_file, pesticide_database,
-                         plant_database, precipitation_file, reach_file,
+                         plant_database, precipitation_file, reach_file, Reservoir,
+                         reservoir_file,
                          reach_water_quality_file, soil_chemistry_file, soil_file,
                          stream_quality_file, subbasin_file, synthetic_daily_weather,
                          temperature_file, tillage_database, urban_database,
@@ -70,7 +71,7 @@ def hru_fractions(count: int) -> list[float]:
 
 
 def generate(out: str, subbasins: int, hrus: int, years: int, first_year: int,
-             measured: bool, seed: int) -> None:
+             measured: bool, seed: int, daily_output: bool = False) -> None:
     if subbasins < 1 or hrus < 1 or years < 1:
         raise ValueError("subbasins, HRUs per subbasin and years must be at least 1")
     if subbasins > 99999 or hrus > 999:
@@ -119,7 +120,11 @@ def generate(out: str, subbasins: int, hrus: int, years: int, first_year: int,
         fig += [command("subbasin", 1, i, i, code_field=i), continuation(f"{i:05d}.sub")]
     write("reach.swq", reach_water_quality_file("In-stream water quality of every reach"))
 
-    # The main stem from the top subbasin down to subbasin 1.
+    # The main stem from the top subbasin down to subbasin 1, with a
+    # reservoir below the reach of the middle subbasin.
+    reservoir_subbasin = (subbasins + 1) // 2
+    upstream_km2 = sum(round(5.0 + (i * 29) % 40, 1) for i in range(reservoir_subbasin,
+                                                                    subbasins + 1))
     location = subbasins
     inflow = subbasins
     for i in range(subbasins, 0, -1):
@@ -131,6 +136,21 @@ def generate(out: str, subbasins: int, hrus: int, years: int, first_year: int,
         fig += [command("route", 2, location, i, inflow),
                 continuation(f"r{i:05d}.rte", "reach.swq")]
         inflow = location
+        if i == reservoir_subbasin:
+            location += 1
+            fig += [command("routres", 3, location, 1, inflow), continuation("res1.res")]
+            inflow = location
+    # Storage of about 60 mm over the area above the dam at the principal
+    # spillway; the average release drains about 250 mm a year.
+    principal = round(upstream_km2 * 6.0, 1)
+    write("res1.res", reservoir_file(Reservoir(
+        subbasin=reservoir_subbasin, start_year=first_year,
+        emergency_area_ha=round(principal * 0.5, 1), emergency_volume_1e4m3=round(principal * 1.8, 1),
+        principal_area_ha=round(principal * 0.35, 1), principal_volume_1e4m3=principal,
+        initial_volume_1e4m3=round(principal * 0.9, 1),
+        average_release_m3_s=round(upstream_km2 * 0.25e3 / 86400.0 / 365.0 * 1e3, 3),
+        max_outflow_m3_s=round(max(50.0, upstream_km2 * 0.5), 1)),
+        "Reservoir on the main stem"))
     fig.append(command("finish", 0, 0))
     write("fig.fig", join(fig))
 
@@ -151,7 +171,7 @@ def generate(out: str, subbasins: int, hrus: int, years: int, first_year: int,
     control = MasterControl(
         title=f"Synthetic watershed: {subbasins} subbasins of {hrus} HRUs, {years} years",
         years=years, first_year=first_year, first_day=1,
-        last_day=0, skip_years=1 if years > 1 else 0)
+        last_day=0, skip_years=1 if years > 1 else 0, print_frequency=1 if daily_output else 0)
     if measured:
         pcp, tmp = synthetic_daily_weather(stations, first_year, years, seed)
         elevations = [int(s.elevation_m) for s in stations]
@@ -184,10 +204,12 @@ def main() -> None:
     parser.add_argument("--weather", choices=["measured", "generated"], default="measured",
                         help="measured gage files (default) or generated weather")
     parser.add_argument("--seed", type=int, default=1, help="seed of the synthetic series")
+    parser.add_argument("--daily-output", action="store_true",
+                        help="print daily rows (every column) instead of monthly ones")
     parser.add_argument("--out", required=True, help="directory to write (created if needed)")
     args = parser.parse_args()
     generate(args.out, args.subbasins, args.hrus, args.years, args.first_year,
-             args.weather == "measured", args.seed)
+             args.weather == "measured", args.seed, args.daily_output)
 
 
 if __name__ == "__main__":

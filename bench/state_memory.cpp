@@ -1,22 +1,55 @@
 // Peak memory of the model state of a large sub-daily watershed.
 //
 //   state_memory [HRUS] [LAYERS] [STEP_MINUTES]
+//   state_memory --state-bytes DIR
 //
 // Sizes the state as the sizing pass would for HRUS HRUs (10 per subbasin, a
 // reach per subbasin), soils of LAYERS layers and a sub-daily step of
 // STEP_MINUTES, creates every table, and prints the bytes the tables hold
 // and the process's peak resident memory.
+//
+// With --state-bytes it runs the sizing pass on the input directory DIR,
+// creates the tables and prints one number: the bytes of the declared state
+// (the tables plus the state object itself).
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
+#include <string_view>
 
 #include "model/allocation.h"
 #include "model/model_state.h"
+#include "model/sizing_pass.h"
+
+namespace {
+
+int print_state_bytes(const char* directory) {
+  if (chdir(directory) != 0) {
+    std::fprintf(stderr, "state_memory: cannot enter %s\n", directory);
+    return 2;
+  }
+  auto state = std::make_unique<velk::ModelState>();
+  velk::count_model_dimensions(*state);
+  velk::allocate_model_arrays(*state);
+  std::printf("%zu\n", state->table_bytes() + sizeof(velk::ModelState));
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string_view(argv[1]) == "--state-bytes") {
+    try {
+      return print_state_bytes(argv[2]);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "state_memory: %s\n", e.what());
+      return 2;
+    }
+  }
   const int hrus = argc > 1 ? std::atoi(argv[1]) : 2000;
   const int layers = argc > 2 ? std::atoi(argv[2]) : 10;
   const int step_minutes = argc > 3 ? std::atoi(argv[3]) : 60;

@@ -50,6 +50,9 @@ void irrigate(ModelState& s, std::int32_t j, IrrigateOperation op) {
   hru_state& h = s.hru_state;
   h.irrigation_source_code(j) = op.source_code(h.irrsc(j));
   h.irrigation_source_number(j) = op.source_number(h.irrno(j), h.subbasin(j));
+  if (h.irrigation_source_code(j) == code_value(IrrigationSource::reach)) {
+    s.no_reach_irrigation_source = false;
+  }
   h.irrigation_amount_mm(j) = op.depth_mm();
   h.irrigation_efficiency(j) = op.efficiency();
   h.irrigation_runoff_fraction(j) = op.runoff_fraction();
@@ -190,6 +193,9 @@ void schedule_auto_irrigation(ModelState& s, std::int32_t j, AutoIrrigationOpera
   h.auto_irrigation_source_code(j) = op.source_code(h.irrsc(j));
   h.auto_irrigation_interval(j) = op.interval_days();
   h.auto_irrigation_source_number(j) = op.source_number(h.irrno(j), h.subbasin(j));
+  if (h.auto_irrigation_source_code(j) == code_value(IrrigationSource::reach)) {
+    s.no_reach_irrigation_source = false;
+  }
   h.auto_irrigation_day_counter(j) = h.auto_irrigation_interval(j);
   // The HRU's own automatic irrigation draws on the source this operation
   // names.

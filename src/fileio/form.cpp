@@ -132,9 +132,124 @@ double break_tie(double a) {
   return std::isinf(next) ? a : next;
 }
 
+// The fixed text of a (> 0), an exact tie at `decimals` decimals, rounded
+// away from zero, in [first, last); returns its end and sets start. The
+// exact text has one decimal more, a 5: it is dropped and its carry goes into
+// the digits before it. (Moving a to the next double instead would overshoot
+// wherever a unit of the last binary place exceeds one of the last decimal.)
+char* write_tie_rounded_up(char* first, char* last, double a, int decimals, char*& start) {
+  char* end = std::to_chars(first + 1, last, a, std::chars_format::fixed, decimals + 1).ptr;
+  --end;                     // the final 5
+  if (decimals == 0) --end;  // and the point before it
+  for (char* p = end; p > first + 1;) {
+    --p;
+    if (*p == '.') continue;
+    if (*p != '9') {
+      ++*p;
+      start = first + 1;
+      return end;
+    }
+    *p = '0';
+  }
+  *first = '1';  // every digit was a 9
+  start = first;
+  return end;
+}
+
+// Powers of ten that a double holds exactly.
+constexpr std::array<double, 23> exact_powers_of_ten = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// The largest digit count the quick rounding below serves.
+constexpr int quick_digits = 15;
+constexpr std::array<std::uint64_t, quick_digits + 1> integer_powers_of_ten = {1ULL,
+                                                                               10ULL,
+                                                                               100ULL,
+                                                                               1000ULL,
+                                                                               10000ULL,
+                                                                               100000ULL,
+                                                                               1000000ULL,
+                                                                               10000000ULL,
+                                                                               100000000ULL,
+                                                                               1000000000ULL,
+                                                                               10000000000ULL,
+                                                                               100000000000ULL,
+                                                                               1000000000000ULL,
+                                                                               10000000000000ULL,
+                                                                               100000000000000ULL,
+                                                                               1000000000000000ULL};
+
+// a (>= 0, finite) times 10^k rounded to the nearest integer, when the one
+// rounding of the product (or quotient) cannot have moved it across a
+// half-way point: the product is then within x * 2^-53 of the exact one, and
+// a fraction farther than x * 2^-50 from one half rounds as the exact value
+// does. Returns false near a half-way point (exact ties among them) and for
+// products of 2^52 or more; the caller then takes the exact decimal text.
+bool round_scaled(double a, int k, std::uint64_t& n) {
+  if (k > 22 || k < -22) return false;
+  const double x = k >= 0 ? a * exact_powers_of_ten[static_cast<std::size_t>(k)]
+                          : a / exact_powers_of_ten[static_cast<std::size_t>(-k)];
+  if (!(x < 0x1p52)) return false;
+  const double whole = std::floor(x);
+  const double fraction = x - whole;  // exact below 2^52
+  if (std::fabs(fraction - 0.5) <= x * 0x1p-50) return false;
+  n = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  return true;
+}
+
+// The text "III.DDD" (or "III" for no decimals) of n / 10^decimals, as
+// to_chars writes it in fixed notation: no leading zero but a lone "0".
+char* write_scaled_fixed(char* out, std::uint64_t n, int decimals) {
+  const std::uint64_t scale = integer_powers_of_ten[static_cast<std::size_t>(decimals)];
+  out = std::to_chars(out, out + 24, n / scale).ptr;
+  if (decimals == 0) return out;
+  *out++ = '.';
+  std::uint64_t rest = n % scale;
+  for (int k = decimals - 1; k >= 0; --k) {
+    out[k] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  return out + decimals;
+}
+
+// The first `digits` digits (at most quick_digits) of a (> 0, finite)
+// rounded, and q with a ~ 0.digits x 10^q, by one scaling to an integer of
+// that many digits; false when that rounding could differ from the exact one.
+bool quick_significant_digits(double a, int digits, char* out_digits, int& q_out) {
+  const std::uint64_t low = integer_powers_of_ten[static_cast<std::size_t>(digits - 1)];
+  const std::uint64_t high = low * 10;
+  // 10^(q-1) <= 2^e2 <= a, so q is right or one short.
+  int q = static_cast<int>(std::floor(std::ilogb(a) * 0.30102999566398120)) + 1;
+  std::uint64_t n = 0;
+  for (int tries = 0;; ++tries) {
+    if (tries == 3 || !round_scaled(a, digits - q, n)) return false;
+    if (n >= high) {
+      if (n == high) {
+        // Rounded up to the next power of ten.
+        n = low;
+        ++q;
+        break;
+      }
+      ++q;
+    } else if (n < low) {
+      --q;
+    } else {
+      break;
+    }
+  }
+  for (int k = digits - 1; k >= 0; --k) {
+    out_digits[k] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  q_out = q;
+  return true;
+}
+
 // The d significant digits of a (> 0, finite) rounded, and the exponent q
 // with a ~ 0.digits x 10^q.
 int significant_digits(double a, int digits, char* out_digits) {
+  int q = 0;
+  if (digits <= quick_digits && quick_significant_digits(a, digits, out_digits, q)) return q;
   if (is_tie_at_significant_digits(a, digits)) a = break_tie(a);
   std::array<char, 300> buf;
   const auto result = std::to_chars(buf.data(), buf.data() + buf.size(), a,
@@ -237,11 +352,22 @@ void append_fixed(std::string& out, double value, int width, int decimals) {
     append_asterisks(out, width);
     return;
   }
-  if (a != 0 && is_tie_at_decimals(a, decimals)) a = break_tie(a);
   std::array<char, 2 * max_numeric_width + 16> buf;
-  const auto result =
-      std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::fixed, decimals);
-  const std::string_view text(buf.data(), static_cast<std::size_t>(result.ptr - buf.data()));
+  char* start = buf.data();
+  char* end = nullptr;
+  std::uint64_t scaled = 0;
+  if (decimals <= quick_digits && round_scaled(a, decimals, scaled)) {
+    end = write_scaled_fixed(buf.data(), scaled, decimals);
+  } else {
+    if (a != 0 && is_tie_at_decimals(a, decimals)) {
+      end = write_tie_rounded_up(buf.data(), buf.data() + buf.size(), a, decimals, start);
+    } else {
+      end =
+          std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::fixed, decimals)
+              .ptr;
+    }
+  }
+  const std::string_view text(start, static_cast<std::size_t>(end - start));
   // text is "III" (no decimals) or "III.DDD"; the integer part has no leading
   // zero except a lone "0".
   const int int_length = static_cast<int>(text.size()) - (decimals > 0 ? decimals + 1 : 0);
@@ -258,11 +384,14 @@ void append_fixed(std::string& out, double value, int width, int decimals) {
       return;
     }
   }
-  out.append(static_cast<std::size_t>(width - length), ' ');
-  if (negative) out.push_back('-');
-  if (write_int_part) out.append(text.substr(0, static_cast<std::size_t>(int_length)));
-  out.push_back('.');
-  if (decimals > 0) out.append(text.substr(static_cast<std::size_t>(int_length) + 1));
+  // The field is laid out in place: blanks, sign, integer part, point, decimals.
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(width), ' ');
+  char* f = out.data() + at + (width - length);
+  if (negative) *f++ = '-';
+  if (write_int_part) f = std::copy_n(text.data(), int_length, f);
+  *f++ = '.';
+  if (decimals > 0) std::copy_n(text.data() + int_length + 1, decimals, f);
 }
 
 void append_exponent(std::string& out, double value, int width, int decimals) {
@@ -288,21 +417,24 @@ void append_exponent(std::string& out, double value, int width, int decimals) {
     return;
   }
   const bool leading_zero = length + 1 <= width;
-  out.append(static_cast<std::size_t>(width - length - (leading_zero ? 1 : 0)), ' ');
-  if (negative) out.push_back('-');
-  if (leading_zero) out.push_back('0');
-  out.push_back('.');
-  out.append(digits.data(), static_cast<std::size_t>(decimals));
+  // The field is laid out in place: blanks, sign, zero, point, digits, exponent.
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(width), ' ');
+  char* f = out.data() + at + (width - length - (leading_zero ? 1 : 0));
+  if (negative) *f++ = '-';
+  if (leading_zero) *f++ = '0';
+  *f++ = '.';
+  f = std::copy_n(digits.data(), decimals, f);
   const int e = std::abs(q);
   if (e <= 99) {
-    out.push_back('E');
-    out.push_back(q < 0 ? '-' : '+');
+    *f++ = 'E';
+    *f++ = q < 0 ? '-' : '+';
   } else {
-    out.push_back(q < 0 ? '-' : '+');
-    out.push_back(static_cast<char>('0' + e / 100));
+    *f++ = q < 0 ? '-' : '+';
+    *f++ = static_cast<char>('0' + e / 100);
   }
-  out.push_back(static_cast<char>('0' + e / 10 % 10));
-  out.push_back(static_cast<char>('0' + e % 10));
+  *f++ = static_cast<char>('0' + e / 10 % 10);
+  *f = static_cast<char>('0' + e % 10);
 }
 
 void append_text(std::string& out, std::string_view text, int width) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "core/single.h"
 #include "fileio/form.h"
@@ -51,6 +53,45 @@ SnowLayer snow_layer(double snow_mm, double conductivity_factor) {
   return snow;
 }
 
+// The saturated conductivity of unfrozen soil of porosity p. A layer keeps
+// its porosity from day to day, so the value is kept for the porosities
+// last seen (keyed by their bits: a hit returns exactly what the powers
+// give).
+double unfrozen_saturated_conductivity(double p) {
+  struct Entry {
+    std::uint64_t porosity_bits = 0;
+    double value = 0;
+    bool known = false;
+  };
+  static std::array<Entry, 256> kept{};
+  const auto bits = std::bit_cast<std::uint64_t>(p);
+  Entry& e = kept[(bits * 0x9E3779B97F4A7C15ULL) >> 56];
+  if (!e.known || e.porosity_bits != bits) {
+    e = {bits, std::pow(single(2505.6f), 1 - p) * std::pow(single(492.48f), p), true};
+  }
+  return e.value;
+}
+
+// (1 - reduction)^width of frozen interval m. The reduction and the grid are
+// fixed for the run, so each interval keeps its last value and the
+// arguments it came from.
+double frozen_interval_factor(int m, double reduction, double width) {
+  struct Entry {
+    double reduction = 0;
+    double width = 0;
+    double value = 0;
+    bool known = false;
+  };
+  static std::array<Entry, nodes + 1> kept{};
+  Entry& e = kept[static_cast<std::size_t>(m)];
+  if (!e.known ||
+      std::bit_cast<std::uint64_t>(e.reduction) != std::bit_cast<std::uint64_t>(reduction) ||
+      std::bit_cast<std::uint64_t>(e.width) != std::bit_cast<std::uint64_t>(width)) {
+    e = {reduction, width, std::pow(1 - reduction, width), true};
+  }
+  return e.value;
+}
+
 }  // namespace
 
 SoilThermalProperties soil_thermal_properties(const SoilLayerThermalInputs& in) {
@@ -72,7 +113,7 @@ SoilThermalProperties soil_thermal_properties(const SoilLayerThermalInputs& in) 
   double saturated = 0;
   double kersten = 0;
   if (!(in.ice_mm > 0)) {
-    saturated = std::pow(single(2505.6f), 1 - p) * std::pow(single(492.48f), p);
+    saturated = unfrozen_saturated_conductivity(p);
     // A dry or pore-less layer takes the dry conductivity.
     const double filled = p > 0 ? (water + ice) / p : 0;
     kersten = filled > 0 ? 1 + std::log10(filled) : 0;
@@ -147,31 +188,39 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
     s.hru_day.vch1 = two_layers ? c(2) : 0;
   }
 
-  // 3. Interval properties.
+  // 3. Interval properties. The layers are walked outside and the nodes
+  // inside, in the order the weights are stored; each interval still sums its
+  // layers from the top down.
   NodeValues kn{}, conductance{}, cn{}, cm{}, water{};
-  for (int m = 1; m <= nodes; ++m) {
-    double shares = 0, resistance = 0, capacity = 0, liquid = 0, ice = 0;
-    bool insulating = false;
-    for (std::int32_t l = 1; l <= n; ++l) {
-      const double share = nd.node_share(m, l, j);
+  NodeValues shares{}, resistance{}, ice{};
+  std::array<bool, nodes + 2> insulating{};
+  for (std::int32_t l = 1; l <= n; ++l) {
+    const double layer_k = k(l);
+    const double layer_c = c(l);
+    const double layer_water = ly.sol_st(l, j);
+    const double layer_ice = ly.ice_mm(l, j);
+    // The weights of layer l, node 1 first (the node index is the fastest).
+    const double* weights = &nd.node_share(1, l, j);
+    for (int m = 1; m <= nodes; ++m) {
+      const double share = weights[m - 1];
       if (share == 0) continue;  // most layers lie outside the interval
       if (share > 0) {
-        shares += share;
-        if (k(l) > 0) {
-          resistance += share / k(l);
+        shares[m] += share;
+        if (layer_k > 0) {
+          resistance[m] += share / layer_k;
         } else {
-          insulating = true;
+          insulating[m] = true;
         }
       }
-      capacity += share * c(l);
-      liquid += share * ly.sol_st(l, j);
-      ice += share * ly.ice_mm(l, j);
+      cn[m] += share * layer_c;
+      water[m] += share * layer_water;
+      ice[m] += share * layer_ice;
     }
-    kn[m] = insulating || !(resistance > 0) ? 0 : shares / resistance;
+  }
+  for (int m = 1; m <= nodes; ++m) {
+    kn[m] = insulating[m] || !(resistance[m] > 0) ? 0 : shares[m] / resistance[m];
     conductance[m] = kn[m] / grid.node_width(m);
-    cn[m] = capacity;
-    water[m] = liquid;
-    nd.ice_mm(m, j) = ice;
+    nd.ice_mm(m, j) = ice[m];
   }
   for (int m = 1; m < nodes; ++m) {
     const double dz = grid.node_width(m);
@@ -271,11 +320,13 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   }
   for (std::int32_t l = 1; l <= n; ++l) {
     double temperature = 0, ice = 0;
+    const double* weights = &nd.layer_share(1, l, j);
+    const double* node_ice = &nd.ice_mm(1, j);
     for (int m = 1; m <= nodes; ++m) {
-      const double share = nd.layer_share(m, l, j);
+      const double share = weights[m - 1];
       if (share == 0) continue;
       temperature += share * tm[m];
-      ice += share * nd.ice_mm(m, j);
+      ice += share * node_ice[m - 1];
     }
     ly.temperature_c(l, j) = temperature;
     ly.ice_mm(l, j) = ice;
@@ -298,7 +349,7 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   const double reduction = ft.node_spacing_base;
   double factor = 1;
   for (int m = 1; m <= frozen_factor_intervals; ++m) {
-    double f = nd.ice_mm(m, j) > 0 ? std::pow(1 - reduction, grid.node_width(m)) : 1.0;
+    double f = nd.ice_mm(m, j) > 0 ? frozen_interval_factor(m, reduction, grid.node_width(m)) : 1.0;
     factor *= std::min(f, 1.0);
   }
   h.IR(j) = std::min(1.0, factor);

@@ -154,6 +154,10 @@ struct ModelState {
   DailyDepositionRead daily_deposition_read;
   // Where values and dimensions were read, for errors that name the input.
   InputSources input_sources;
+  // True while no HRU names a reach as its scheduled or automatic irrigation
+  // source: found before each day's routing, cleared by an operation that
+  // names one.
+  bool no_reach_irrigation_source = false;
 
   // Every declared field, tables and scalars, in allocation order.
   const std::vector<FieldBase*>& all_fields() const {

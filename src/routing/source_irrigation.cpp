@@ -82,7 +82,20 @@ double applied_volume_m3(const hru_state& h, std::int32_t j, double depth_mm, do
 
 }  // namespace
 
+void find_reach_irrigation_sources(ModelState& s) {
+  const hru_state& h = s.hru_state;
+  const std::int32_t reach_code = code_value(IrrigationSource::reach);
+  bool none = true;
+  for (std::int32_t j = 1; j <= s.model_dimensions.hru_count && none; ++j) {
+    none =
+        h.irrigation_source_code(j) != reach_code && h.auto_irrigation_source_code(j) != reach_code;
+  }
+  s.no_reach_irrigation_source = none;
+}
+
 void auto_irrigate_from_reach(ModelState& s) {
+  // No HRU to supply: the reach keeps its water and sediment.
+  if (s.no_reach_irrigation_source) return;
   const std::int32_t r = s.current_command.inum1;
   hru_state& h = s.hru_state;
   reach_day& day = s.reach_day;
@@ -91,9 +104,16 @@ void auto_irrigate_from_reach(ModelState& s) {
   const bool subdaily = s.basin_parameters.rainfall_runoff_routing_option > 0;
   const std::int32_t n = subdaily ? s.model_dimensions.steps_per_day : 0;
   const double q0 = q;
+  const std::int32_t reach_code = code_value(IrrigationSource::reach);
   for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
     // An HRU whose irrigation of today does not come from this reach keeps
-    // its source in effect.
+    // its source in effect. Today's kind picks one of its two sources: when
+    // neither is this reach, the kind need not be worked out.
+    if ((h.irrigation_source_code(j) != reach_code || h.irrigation_source_number(j) != r) &&
+        (h.auto_irrigation_source_code(j) != reach_code ||
+         h.auto_irrigation_source_number(j) != r)) {
+      continue;
+    }
     const std::int32_t kind = irrigation_kind_today(h, j);
     const auto [code, number] = source_of_kind(h, j, kind);
     if (code != code_value(IrrigationSource::reach) || number != r) continue;

@@ -15,6 +15,7 @@
 #include "model/seed_rules.h"
 #include "output/output_steps.h"
 #include "routing/routing_commands.h"
+#include "routing/source_irrigation.h"
 #include "run/daily_reset.h"
 #include "weather/daily_climate.h"
 
@@ -192,6 +193,7 @@ bool simulate_day(ModelState& s) {
     return false;
   }
   apply_due_land_use_update(s);
+  find_reach_irrigation_sources(s);
   run_routing_commands(s);
   apply_southern_hemisphere_rule(s);
   write_day_outputs(s);

@@ -261,40 +261,67 @@ std::string exact_text(double a) {
   return std::string(buf.data(), r.ptr);
 }
 
+// F40.d for d = 0..6 and E20.d for d = 1..6 of x against the reference
+// rounding of its exact decimal text.
+void expect_exact_rounding(double x) {
+  const std::string exact = exact_text(std::fabs(x));
+  const std::size_t point = exact.find('.');
+  const std::string int_part = exact.substr(0, point);
+  const std::string frac_part = exact.substr(point + 1);
+  for (int d = 0; d <= 6; ++d) {
+    bool carried = false;
+    std::string all = round_digits_up(int_part + frac_part, int_part.size() + d, carried);
+    const std::size_t int_len = all.size() - d;
+    std::string expected = all.substr(0, int_len) + "." + all.substr(int_len);
+    if (x < 0) expected = "-" + expected;
+    std::string out;
+    append_fixed(out, x, 40, d);
+    EXPECT_EQ(out, std::string(40 - expected.size(), ' ') + expected) << x << " F40." << d;
+  }
+  if (x == 0) return;
+  const std::size_t first = (int_part + frac_part).find_first_not_of('0');
+  const std::string significant = (int_part + frac_part).substr(first);
+  for (int d = 1; d <= 6; ++d) {
+    bool carried = false;
+    const std::string digits = round_digits_up(significant, d, carried);
+    int q = static_cast<int>(int_part.size()) - static_cast<int>(first) + (carried ? 1 : 0);
+    std::string expected = std::string(x < 0 ? "-" : "") + "0." + digits.substr(0, d) + "E" +
+                           (q < 0 ? "-" : "+") + (std::abs(q) < 10 ? "0" : "") +
+                           std::to_string(std::abs(q));
+    std::string out;
+    append_exponent(out, x, 20, d);
+    EXPECT_EQ(out, std::string(20 - expected.size(), ' ') + expected) << x << " E20." << d;
+  }
+}
+
 TEST(FormTest, RoundingMatchesExactDecimalRounding) {
   // Values with few binary digits, many of them exact ties.
   for (int m = -2001; m <= 2001; m += 2) {
     for (int k = 0; k <= 12; ++k) {
-      const double x = std::ldexp(m, -k) * (k % 3 == 0 ? 1000.0 : 1.0);
-      const std::string exact = exact_text(std::fabs(x));
-      const std::size_t point = exact.find('.');
-      const std::string int_part = exact.substr(0, point);
-      const std::string frac_part = exact.substr(point + 1);
-      for (int d = 0; d <= 6; ++d) {
-        bool carried = false;
-        std::string all = round_digits_up(int_part + frac_part, int_part.size() + d, carried);
-        const std::size_t int_len = all.size() - d;
-        std::string expected = all.substr(0, int_len) + "." + all.substr(int_len);
-        if (x < 0) expected = "-" + expected;
-        std::string out;
-        append_fixed(out, x, 40, d);
-        EXPECT_EQ(out, std::string(40 - expected.size(), ' ') + expected) << x << " F40." << d;
-      }
-      if (x == 0) continue;
-      const std::size_t first = (int_part + frac_part).find_first_not_of('0');
-      const std::string significant = (int_part + frac_part).substr(first);
-      for (int d = 1; d <= 6; ++d) {
-        bool carried = false;
-        const std::string digits = round_digits_up(significant, d, carried);
-        int q = static_cast<int>(int_part.size()) - static_cast<int>(first) + (carried ? 1 : 0);
-        std::string expected = std::string(x < 0 ? "-" : "") + "0." + digits.substr(0, d) + "E" +
-                               (q < 0 ? "-" : "+") + (std::abs(q) < 10 ? "0" : "") +
-                               std::to_string(std::abs(q));
-        std::string out;
-        append_exponent(out, x, 20, d);
-        EXPECT_EQ(out, std::string(20 - expected.size(), ' ') + expected) << x << " E20." << d;
+      expect_exact_rounding(std::ldexp(m, -k) * (k % 3 == 0 ? 1000.0 : 1.0));
+    }
+  }
+}
+
+TEST(FormTest, RoundingBesideHalfWayPointsMatchesExactDecimalRounding) {
+  // The doubles nearest to decimal half-way points (1.5, 0.15, 0.015, ...
+  // 12345.65, ...) and their neighbours lie a few units of the last binary
+  // place from the tie; large values give more than 2^52 units of the last
+  // decimal; tiny ones scale by more than 10^22.
+  const double bases[] = {1.5, 2.675, 9.995, 0.125, 12345.65, 99999.95, 4503599627370.5};
+  for (const double base : bases) {
+    for (int shift = -8; shift <= 8; ++shift) {
+      double x = base * std::pow(10.0, shift);
+      for (int step = 0; step < 3; ++step) {
+        expect_exact_rounding(x);
+        expect_exact_rounding(-x);
+        expect_exact_rounding(std::nextafter(x, 0.0));
+        x = std::nextafter(x, 1e300);
       }
     }
+  }
+  for (const double x : {9.9999995e15, 1.2345e20, 3.0e-25, 9.9999999999999995e-23}) {
+    expect_exact_rounding(x);
   }
 }
 

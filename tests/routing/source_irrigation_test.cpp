@@ -9,9 +9,11 @@
 #include <string>
 
 #include "../support/budget.h"
+#include "crop/management_operations.h"
 #include "fileio/unit_numbers.h"
 #include "model/hru_operation_slots.h"
 #include "model/model_state.h"
+#include "model/operation_code.h"
 #include "routing_test_support.h"
 
 namespace velk {
@@ -189,6 +191,37 @@ TEST_F(ReachIrrigation, AutoIrrigationLineOfEveryHruOfTheReach) {
   EXPECT_EQ(line.substr(230, 30), "         1" + std::string(10, ' ') + "         1");
   const std::string second = log.substr(end + 1, log.find('\n', end + 1) - end - 1);
   EXPECT_EQ(second.substr(150, 10), "      0.00");
+}
+
+// The search before the day's routing finds no HRU that names a reach; an
+// irrigation operation of the same day that names reach 1 must still be
+// served by the reach (and not only from the next day on).
+TEST_F(ReachIrrigation, OperationNamingTheReachAfterTheDaysSearchIsServedThatDay) {
+  scheduled_from(s, 1, reach_code);
+  s.hru_state.irrigation_source_code(1) = 0;  // names nothing yet
+  s.hru_state.irrsc(1) = 0;
+  find_reach_irrigation_sources(s);
+  EXPECT_TRUE(s.no_reach_irrigation_source);
+  irrigate(10000, 500);
+  EXPECT_EQ(s.reach_day.outflow_m3, 10000);  // nothing to supply
+
+  // Slot 1: irrigate 10 mm from source code 1 (a reach), object 1.
+  hru_operation& o = s.hru_operation;
+  o.op_code(1, 1) = code_value(OperationCode::irrigate);
+  o.int_2(1, 1) = reach_code;
+  o.int_4(1, 1) = 1;
+  o.real_1(1, 1) = 10;
+  s.hru_state.next_operation(1) = 1;
+  dispatch_management_operation(s, 1);
+  EXPECT_FALSE(s.no_reach_irrigation_source);
+  // 10 mm on 10 ha at efficiency 1: 1000 m3, the 500 m3 of storage first.
+  irrigate(10000, 500);
+  EXPECT_DOUBLE_EQ(s.reach_state.storage_m3(1), 0);
+  EXPECT_DOUBLE_EQ(s.reach_day.outflow_m3, 9500);
+
+  // A search that finds the HRU's source keeps the reach serving it.
+  find_reach_irrigation_sources(s);
+  EXPECT_FALSE(s.no_reach_irrigation_source);
 }
 
 class SubdailyReachIrrigation : public ReachIrrigation {
