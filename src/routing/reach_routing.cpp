@@ -104,11 +104,17 @@ void route_sediment(ModelState& s, std::int32_t r) {
     const std::int32_t n = s.model_dimensions.steps_per_day;
     reach_substep& step = s.reach_substep;
     if (!own_inflow) route_sediment_subdaily(s);
+    double& held_t = s.reach_state.sediment_storage_t(r);
     for (std::int32_t k = 1; k <= n; ++k) {
-      if (step.outflow_m3(k) > 0 && step.depth_m(k) > 0) {
-        if (own_inflow) {
-          step.sediment_out_t(k) = s.hydrograph_store.step_loads(v::sediment_t, c.inum2, k) * keep;
-        }
+      const bool flows = step.outflow_m3(k) > 0 && step.depth_m(k) > 0;
+      if (own_inflow) {
+        // The own inflow's sediment of a step without flow waits in the reach
+        // and leaves with the next step that flows.
+        held_t += s.hydrograph_store.step_loads(v::sediment_t, c.inum2, k) * keep;
+        step.sediment_out_t(k) = flows ? held_t : 0;
+        if (flows) held_t = 0;
+      }
+      if (flows) {
         d.sediment_out_t += step.sediment_out_t(k);
         d.silt_out_t += step.sediment_out_t(k);
       }

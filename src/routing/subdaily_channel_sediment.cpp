@@ -145,11 +145,24 @@ void route_sediment_subdaily(ModelState& s) {
   double velocity_ratio = single(2.05f);
   for (std::int32_t i = 1; i <= n; ++i) {
     const double q = st.outflow_m3(i);
-    if (q <= 0 || st.depth_m(i) <= 0) continue;
+    const double inflow_t = keep * s.hydrograph_store.step_loads(routed_vars::sediment_t, j, i);
+    if (q <= 0 || st.depth_m(i) <= 0) {
+      // A step that releases nothing routes nothing: what came in stays
+      // suspended in the reach until a step with flow.
+      rs.sediment_storage_t(r) += inflow_t;
+      st.sediment_storage_t(i) = rs.sediment_storage_t(r);
+      st.sediment_out_t(i) = 0;
+      continue;
+    }
     const double volume = q + st.storage_end_m3(i);
     if (volume <= single(0.01f)) {
+      // Too little water to hold sediment: the suspended load and the step's
+      // inflow settle on the channel bed.
+      rs.channel_deposit_t(r) += rs.sediment_storage_t(r) + inflow_t;
+      deposited += rs.sediment_storage_t(r) + inflow_t;
       st.sediment_storage_t(i) = 0;
       rs.sediment_storage_t(r) = 0;
+      st.sediment_out_t(i) = 0;
       continue;
     }
     // The reach's carried value: after a step without flow it is that of the
@@ -177,7 +190,7 @@ void route_sediment_subdaily(ModelState& s) {
     const SubdailySedimentStep step = route_sediment_step({
         .outflow_m3 = q,
         .storage_end_m3 = st.storage_end_m3(i),
-        .inflow_t = keep * s.hydrograph_store.step_loads(routed_vars::sediment_t, j, i),
+        .inflow_t = inflow_t,
         .suspended_t = suspended_before,
         .channel_deposit_t = rs.channel_deposit_t(r),
         .capacity_t_m3 = capacity.concentration_t_m3,

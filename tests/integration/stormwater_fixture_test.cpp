@@ -54,7 +54,6 @@ struct Watch {
   long reach_days = 0;
   long reservoir_days = 0;
   double outlet_water_m3 = 0;
-  double unrouted_sediment_t = 0;
   StructureTotals staged;
   StructureTotals trapezoid;
   // The structure whose steps are being observed.
@@ -88,15 +87,6 @@ void route_and_check_reach(Watch& w) {
   const double deposit_before = s.reach_state.channel_deposit_t(r);
   route_reach(s);
   ++w.reach_days;
-  // A step in which the reach releases nothing routes no sediment: the
-  // sediment that came in during it is not carried on.
-  double unrouted_t = 0;
-  for (std::int32_t k = 1; k <= n; ++k) {
-    if (s.reach_substep.outflow_m3(k) <= 0 || s.reach_substep.depth_m(k) <= 0) {
-      unrouted_t += h.step_loads(v::sediment_t, c.inum2, k) * keep;
-    }
-  }
-  w.unrouted_sediment_t += unrouted_t;
   const double water_out = h.loads(v::water_m3, c.ic);
   if (r == trapezoid_reach) w.outlet_water_m3 += water_out;
   report(w, testing::budget_closes(testing::reach_water_budget(
@@ -111,7 +101,6 @@ void route_and_check_reach(Watch& w) {
                           {"degraded_t", s.reach_output_sums.daily(reach_output_vars::ch_bed_t, r),
                            BudgetSide::in},
                           {"outflow_t", h.loads(v::sediment_t, c.ic), BudgetSide::out},
-                          {"unrouted_t", unrouted_t, BudgetSide::out},
                           {"suspended_before_t", suspended_before, BudgetSide::storage_before},
                           {"deposit_before_t", deposit_before, BudgetSide::storage_before},
                           {"suspended_after_t", s.reach_state.sediment_storage_t(r),

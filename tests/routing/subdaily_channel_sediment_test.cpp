@@ -214,16 +214,20 @@ TEST_P(SubdailySedimentRouting, SedimentBudgetClosesEveryStepAndDay) {
   double deposit_before = deposit_day_before;
   double eroded_before = 0;
   double deposited_before = 0;
+  double suspended_after_step1 = 0;
   for (int k : {1, 2, 3, 4}) {
     SCOPED_TRACE("step " + std::to_string(k));
     // Steps after k dry, steps up to k as set; restore the reach's start.
     rs.sediment_storage_t(reach) = suspended_day_before;
     rs.channel_deposit_t(reach) = deposit_day_before;
-    for (int i = k + 1; i <= steps; ++i) s.reach_substep.outflow_m3(i) = 0;
+    for (int i = k + 1; i <= steps; ++i) {
+      s.reach_substep.outflow_m3(i) = 0;
+      s.hydrograph_store.step_loads(routed_vars::sediment_t, 1, i) = 0;
+    }
     route_sediment_subdaily(s);
     const double eroded = s.reach_output_sums.daily(reach_output_vars::ch_bed_t, reach);
     const double deposited = s.reach_output_sums.daily(reach_output_vars::ch_dep_t, reach);
-    const double in = st.outflow_m3(k) > 0 ? 0.9 * s.hydrograph_store.step_loads(3, 1, k) : 0;
+    const double in = 0.9 * s.hydrograph_store.step_loads(routed_vars::sediment_t, 1, k);
     const double reentrained =
         (deposit_before - rs.channel_deposit_t(reach)) + (deposited - deposited_before);
     expect_budget_closes(Budget{
@@ -241,19 +245,21 @@ TEST_P(SubdailySedimentRouting, SedimentBudgetClosesEveryStepAndDay) {
         .absolute_tolerance = 2e-6});
     in_day += in;
     if (st.outflow_m3(k) > 0) out_day += st.sediment_out_t(k);
+    if (k == 1) suspended_after_step1 = rs.sediment_storage_t(reach);
     suspended_before = rs.sediment_storage_t(reach);
     deposit_before = rs.channel_deposit_t(reach);
     eroded_before = eroded;
     deposited_before = deposited;
     // Put back the later steps for the next pass.
+    step(1, 20000, 50000, 0.9, 2, 3);
     step(2, 0, 60000, 0, 0, 1);
     step(3, 150000, 40000, 7, 5, 8);
     step(4, 30000, 30000, 1.4, 6, 0.5);
   }
-  // A step without flow writes nothing: the next step starts from the
-  // reach's carried suspended load, not from 0.
+  // A step without flow releases nothing: its 0.9 t stay suspended with the
+  // load carried from step 1, from which step 3 starts.
   EXPECT_EQ(st.sediment_out_t(2), 0);
-  EXPECT_EQ(st.sediment_storage_t(2), 0);
+  EXPECT_NEAR(st.sediment_storage_t(2), suspended_after_step1 + 0.9, 1e-12);
   const double eroded = s.reach_output_sums.daily(reach_output_vars::ch_bed_t, reach);
   expect_budget_closes(Budget{
       .balance = "reach sediment of the day",
@@ -285,20 +291,21 @@ INSTANTIATE_TEST_SUITE_P(EachTransportEquation, SubdailySedimentRouting,
                                            subdaily_sediment_model::brownlie,
                                            subdaily_sediment_model::yang));
 
-// Guards: a day without steps with flow and depth leaves the reach's
-// sediment as it was; a day whose water is at most 0.01 m3 ends with the
-// day's sediment values at 0; a step whose water is at most 0.01 m3 empties
-// the suspended load.
+// Guards: steps without flow or depth release nothing and keep their inflow
+// (0.9 t each) suspended; a step whose water is at most 0.01 m3 settles the
+// suspended load and its inflow on the bed; a day whose water is at most
+// 0.01 m3 ends with the day's sediment values at 0.
 TEST_P(SubdailySedimentRouting, DaysAndStepsWithoutWater) {
   init_reach_day(s);
   reach_state& rs = s.reach_state;
   struct Case {
     const char* name;
     double outflow_m3, depth_m, storage_m3;
-    double suspended_after;
+    double suspended_after, deposit_after;
   };
-  for (const Case& c : {Case{"no flow", 0, 0.5, 1000, 2}, Case{"no depth", 500, 0, 1000, 2},
-                        Case{"hardly any water", 0.004, 0.1, 0.004, 0}}) {
+  for (const Case& c : {Case{"no flow", 0, 0.5, 1000, 2 + 4 * 0.9, 0.5},
+                        Case{"no depth", 500, 0, 1000, 2 + 4 * 0.9, 0.5},
+                        Case{"hardly any water", 0.004, 0.1, 0.004, 0, 0.5 + 2 + 4 * 0.9}}) {
     SCOPED_TRACE(c.name);
     rs.sediment_storage_t(reach) = 2;
     rs.channel_deposit_t(reach) = 0.5;
@@ -311,10 +318,11 @@ TEST_P(SubdailySedimentRouting, DaysAndStepsWithoutWater) {
     s.reach_day.flow_depth_m = c.depth_m;
     s.reach_day.sediment_out_t = 7;
     route_sediment_subdaily(s);
-    EXPECT_EQ(rs.sediment_storage_t(reach), c.suspended_after);
-    EXPECT_EQ(rs.channel_deposit_t(reach), 0.5);
+    EXPECT_NEAR(rs.sediment_storage_t(reach), c.suspended_after, 1e-12);
+    EXPECT_NEAR(rs.channel_deposit_t(reach), c.deposit_after, 1e-12);
     for (int k = 1; k <= steps; ++k) EXPECT_EQ(s.reach_substep.sediment_out_t(k), 0);
-    EXPECT_EQ(s.reach_output_sums.daily(reach_output_vars::ch_dep_t, reach), 0);
+    EXPECT_NEAR(s.reach_output_sums.daily(reach_output_vars::ch_dep_t, reach),
+                c.deposit_after - 0.5, 1e-12);
   }
   // Day water: storage 0 + outflow 0.016 m3 keeps the day's sediment; an
   // outflow of 0.008 m3 (at most 0.01 m3) clears it.
