@@ -2,11 +2,10 @@
 // and runs to the end; each bad one stops with its own message naming the
 // file and the line.
 //
-// Beyond the sizing pass the program reads nothing yet. When the readers and
-// the simulation land, the good fixtures are to be checked further: no
-// message in "input.std" that the inputs did not intend, and the behaviour
-// each was made for (the second-run files of "two_runs", the hourly steps of
-// "subdaily", the gage values of "all_measured").
+// What each good fixture was made for is checked by its own tests (the
+// second run of "two_runs", the hourly steps of "subdaily", the gage values of
+// "all_measured"); the invariants that hold for all of them (closed water
+// balance, finite and reproducible results) are checked together elsewhere.
 #include <gtest/gtest.h>
 
 #include <memory>
