@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/double_memo.h"
 #include "core/single.h"
 #include "fileio/form.h"
 #include "fileio/unit_numbers.h"
@@ -58,18 +59,9 @@ SnowLayer snow_layer(double snow_mm, double conductivity_factor) {
 // last seen (keyed by their bits: a hit returns exactly what the powers
 // give).
 double unfrozen_saturated_conductivity(double p) {
-  struct Entry {
-    std::uint64_t porosity_bits = 0;
-    double value = 0;
-    bool known = false;
-  };
-  static std::array<Entry, 256> kept{};
-  const auto bits = std::bit_cast<std::uint64_t>(p);
-  Entry& e = kept[(bits * 0x9E3779B97F4A7C15ULL) >> 56];
-  if (!e.known || e.porosity_bits != bits) {
-    e = {bits, std::pow(single(2505.6f), 1 - p) * std::pow(single(492.48f), p), true};
-  }
-  return e.value;
+  static DoubleMemo kept;
+  return kept(
+      p, [](double x) { return std::pow(single(2505.6f), 1 - x) * std::pow(single(492.48f), x); });
 }
 
 // (1 - reduction)^width of frozen interval m. The reduction and the grid are
