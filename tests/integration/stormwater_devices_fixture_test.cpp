@@ -550,10 +550,14 @@ TEST_F(StormWaterDevicesFixture, EveryBasinDayClosesItsWater) {
   for (std::int32_t k = 1; k <= s.subbasin_state.sedfil_count(3); ++k) {
     EXPECT_GT(inflow_m3[basin_of(3, k)], 0) << "sed-fil basin " << k << " takes water in";
     EXPECT_GT(largest_m3[basin_of(3, k)], 0) << "sed-fil basin " << k << " holds water on some day";
+    // Summer days evaporate more from the open water than the rows round.
+    EXPECT_GT(evaporated_m3[basin_of(3, k)], 1) << "sed-fil basin " << k;
   }
 
   inflow_m3.clear();
   largest_m3.clear();
+  evaporated_m3.clear();
+  std::map<std::pair<long, long>, double> pumped_m3;
   for (const Row& row : read_rows(dir_->path() / "bmp-ri.out", 7)) {
     const std::int32_t sub = static_cast<std::int32_t>(row.integers[3]);
     const std::int32_t k = static_cast<std::int32_t>(row.integers[4]);
@@ -562,7 +566,7 @@ TEST_F(StormWaterDevicesFixture, EveryBasinDayClosesItsWater) {
     ASSERT_NE(found, w.ri.end()) << "RI subbasin " << sub << " basin " << k << " day " << day;
     const BasinDay& d = found->second;
     const std::vector<double>& v = row.reals;
-    double evaporated = 0;
+    double& evaporated = evaporated_m3[{sub, k}];
     check("retention-irrigation basin water", sub, k, day,
           {{"inflow_m3", v[0], BudgetSide::in},
            {"bypass_m3", v[1], BudgetSide::out},
@@ -575,12 +579,19 @@ TEST_F(StormWaterDevicesFixture, EveryBasinDayClosesItsWater) {
     EXPECT_NEAR(v[0], expected_in, 2 * printed_m3 + 1e-9 * expected_in)
         << "RI inflow, subbasin " << sub << " basin " << k << " day " << day;
     inflow_m3[{sub, k}] += v[0];
+    pumped_m3[{sub, k}] += v[2];
     largest_m3[{sub, k}] = std::max(largest_m3[{sub, k}], d.water_after_m3);
   }
+  // Every basin fills, and its water is pumped to irrigation after dry
+  // spells; a basin with an evaporation coefficient loses water to the air.
   for (std::int32_t sub : {1, 3}) {
     for (std::int32_t k = 1; k <= s.subbasin_state.ri_count(sub); ++k) {
       EXPECT_GT(inflow_m3[basin_of(sub, k)], 0) << "RI subbasin " << sub << " basin " << k;
       EXPECT_GT(largest_m3[basin_of(sub, k)], 0) << "RI subbasin " << sub << " basin " << k;
+      EXPECT_GT(pumped_m3[basin_of(sub, k)], 0) << "RI subbasin " << sub << " basin " << k;
+      if (b.ri_evaporation_coef(sub, k) > 0) {
+        EXPECT_GT(evaporated_m3[basin_of(sub, k)], 1) << "RI subbasin " << sub << " basin " << k;
+      }
     }
   }
   failures.add_failures();
