@@ -237,20 +237,24 @@ void observe_surface_hydrology(Watch& w) {
   const double area_ha = s.hru_state.area_ha(j);
   const double held_m3 = 10 * area_ha * before[3] + s.hru_urban_bmp.captured_volume(j, 3);
   double released_m3 = 0;
+  bool emptied = false;
   w.dropped_mm = 0;
   if (s.subbasin_urban_bmp.kind3_on(sub, slot) == 1 &&
       s.subbasin_substep.dry_hours(sub, s.model_dimensions.steps_per_day) > rest_dry_hours) {
     const double request_m3 =
-        std::trunc(static_cast<float>(0.3f * s.subbasin_urban_bmp.kind3_release_rate(sub, slot)));
+        std::trunc(static_cast<double>(0.3f) * s.subbasin_urban_bmp.kind3_release_rate(sub, slot));
     released_m3 = request_m3 <= held_m3 ? request_m3 : std::trunc(held_m3);
-    if (request_m3 > held_m3) w.dropped_mm = (held_m3 - released_m3) / (10 * area_ha);
+    emptied = request_m3 > held_m3;
+    if (emptied) w.dropped_mm = (held_m3 - released_m3) / (10 * area_ha);
     ++w.release_days;
   }
-  if (std::abs(w.release_mm - released_m3 / (10 * area_ha)) > 1e-9) {
+  if (std::abs(w.release_mm - released_m3 / (10 * area_ha)) > 1e-9 ||
+      (emptied && s.hru_urban_bmp.stored_volume_m3(j, 3) != 0)) {
     w.failures.report(::testing::AssertionFailure()
                       << "HRU " << j << " day " << w.day << ": the tank released " << w.release_mm
-                      << " mm into the soil, its rule gives " << released_m3 << " m3 over "
-                      << area_ha << " ha");
+                      << " mm into the soil and holds " << s.hru_urban_bmp.stored_volume_m3(j, 3)
+                      << " m3, its rule gives " << released_m3 << " m3 over " << area_ha << " ha"
+                      << (emptied ? " and empties it" : ""));
   }
   ++w.urban_hru_days[j];
   for (std::int32_t k = 1; k <= device_kinds; ++k) {
