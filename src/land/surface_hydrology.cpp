@@ -80,7 +80,9 @@ double release_device_water_m3(ModelState& s, std::int32_t j) {
     stored -= request;
     return request;
   }
-  const double released = std::trunc(stored);
+  // A tank holding less than the request gives all it holds: none of its
+  // water is left without a destination.
+  const double released = stored;
   stored = 0;
   return released;
 }

@@ -86,7 +86,6 @@ struct Watch {
   double devices_before_mm = 0;
   double devices_after_mm = 0;
   double release_mm = 0;
-  double dropped_mm = 0;
   std::map<std::int32_t, long> urban_hru_days;
   // Per kind: the most water it held on any day (mm over the HRU) and
   // whether its water changed on some day.
@@ -191,7 +190,6 @@ void close_hru_day(Watch& w) {
                        {"infiltration_mm", s.hru_day.infiltration_mm, BudgetSide::out},
                        {"device_evaporation_mm", w.evaporation_mm, BudgetSide::out},
                        {"tank_release_mm", w.release_mm, BudgetSide::out},
-                       {"tank_fraction_dropped_mm", w.dropped_mm, BudgetSide::out},
                        {"devices_before_mm", w.devices_before_mm, BudgetSide::storage_before},
                        {"devices_after_mm", w.devices_after_mm, BudgetSide::storage_after}},
              .absolute_tolerance = 1e-9,
@@ -230,22 +228,19 @@ void observe_surface_hydrology(Watch& w) {
   w.devices_after_mm = sum(after);
   // The tank's release is what the soil gained beyond the irrigation. After
   // more than 96 dry hours the tank gives the whole m3 of 0.3 of its
-  // capacity, or when it holds less, the whole m3 it holds and is emptied:
-  // the fraction of a m3 it held then leaves the HRU's water.
+  // capacity, or when it holds less, all it holds and is emptied.
   w.release_mm = soil_water_mm(s, j) - soil_before - irrigation;
   const std::int32_t sub = s.hru_state.subbasin(j);
   const double area_ha = s.hru_state.area_ha(j);
   const double held_m3 = 10 * area_ha * before[3] + s.hru_urban_bmp.captured_volume(j, 3);
   double released_m3 = 0;
   bool emptied = false;
-  w.dropped_mm = 0;
   if (s.subbasin_urban_bmp.kind3_on(sub, slot) == 1 &&
       s.subbasin_substep.dry_hours(sub, s.model_dimensions.steps_per_day) > rest_dry_hours) {
     const double request_m3 =
         std::trunc(static_cast<double>(0.3f) * s.subbasin_urban_bmp.kind3_release_rate(sub, slot));
-    released_m3 = request_m3 <= held_m3 ? request_m3 : std::trunc(held_m3);
+    released_m3 = std::min(request_m3, held_m3);
     emptied = request_m3 > held_m3;
-    if (emptied) w.dropped_mm = (held_m3 - released_m3) / (10 * area_ha);
     ++w.release_days;
   }
   if (std::abs(w.release_mm - released_m3 / (10 * area_ha)) > 1e-9 ||

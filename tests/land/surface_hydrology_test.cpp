@@ -55,7 +55,7 @@ TEST_F(UrbanSurface, ConnectedImperviousAreaRunsOffWithCurveNumber98) {
   EXPECT_NEAR(s.hru_state.SURQ_GEN(1), 0.752684 + 0.3 * (14.8924 - 0.752684), 1e-4);
 }
 
-TEST_F(UrbanSurface, TheReleaseDeviceLetsWholeCubicMetresIntoTheTopLayer) {
+TEST_F(UrbanSurface, TheReleaseDeviceLetsWholeCubicMetresOrAllItHoldsIntoTheTopLayer) {
   subdaily();
   s.subbasin_urban_bmp.kind3_on(1, 1) = 1;
   s.subbasin_urban_bmp.kind3_release_rate(1, 1) = 10.7;
@@ -63,8 +63,9 @@ TEST_F(UrbanSurface, TheReleaseDeviceLetsWholeCubicMetresIntoTheTopLayer) {
   struct Case {
     double stored, released, kept;
   };
-  // Request 0.3 x 10.7 = 3.21, truncated to 3 m3.
-  for (const Case c : {Case{2.6, 2, 0}, Case{5, 3, 2}}) {
+  // Request 0.3 x 10.7 = 3.21, truncated to 3 m3; a tank holding less gives
+  // all of it.
+  for (const Case c : {Case{2.6, 2.6, 0}, Case{5, 3, 2}}) {
     s.hru_urban_bmp.stored_volume_m3(1, 3) = c.stored;
     s.hru_layer_state.sol_st(1, 1) = 7;
     simulate_hru_surface_hydrology(s, 1);
