@@ -67,48 +67,11 @@ void report(Watch& w, const ::testing::AssertionResult& closes) {
 }
 
 void route_and_check_reach(Watch& w) {
-  ModelState& s = *w.s;
-  const current_command& c = s.current_command;
-  const std::int32_t r = c.inum1;
-  const std::int32_t n = s.model_dimensions.steps_per_day;
-  const double step_s = 3600 * s.run_control.time_step_hours;
-  const double keep = 1 - c.real_value;
-  const hydrograph_store& h = s.hydrograph_store;
-  const std::int32_t today = s.simulation_clock.step_ring_day_slots(1);
-  // The routing takes the day's inflow from today's ring row.
-  double water_in = 0;
-  double sediment_in = 0;
-  for (std::int32_t k = 1; k <= n; ++k) {
-    water_in += static_cast<float>(h.step_flow_ring(k, c.inum2, today) * step_s);
-    sediment_in += h.step_loads(v::sediment_t, c.inum2, k) * keep;
-  }
-  const testing::ReachWaterBefore before = testing::reach_water_before(s, r);
-  const double suspended_before = s.reach_state.sediment_storage_t(r);
-  const double deposit_before = s.reach_state.channel_deposit_t(r);
-  route_reach(s);
+  const std::int32_t r = w.s->current_command.inum1;
+  const testing::SubdailyReachDay out =
+      testing::route_and_check_subdaily_reach(*w.s, "reach", w.failures);
   ++w.reach_days;
-  const double water_out = h.loads(v::water_m3, c.ic);
-  if (r == trapezoid_reach) w.outlet_water_m3 += water_out;
-  report(w, testing::budget_closes(testing::reach_water_budget(
-                s, r, "reach water", "ring_inflow_m3", water_in, water_out, before)));
-  report(w, testing::budget_closes(Budget{
-                .balance = "reach sediment",
-                .entity = "reach",
-                .number = r,
-                .day = s.simulation_clock.day_of_year,
-                .year = s.simulation_clock.calendar_year,
-                .terms = {{"inflow_t", sediment_in, BudgetSide::in},
-                          {"degraded_t", s.reach_output_sums.daily(reach_output_vars::ch_bed_t, r),
-                           BudgetSide::in},
-                          {"outflow_t", h.loads(v::sediment_t, c.ic), BudgetSide::out},
-                          {"suspended_before_t", suspended_before, BudgetSide::storage_before},
-                          {"deposit_before_t", deposit_before, BudgetSide::storage_before},
-                          {"suspended_after_t", s.reach_state.sediment_storage_t(r),
-                           BudgetSide::storage_after},
-                          {"deposit_after_t", s.reach_state.channel_deposit_t(r),
-                           BudgetSide::storage_after}},
-                .absolute_tolerance = 1e-5,
-                .relative_tolerance = 1e-11}));
+  if (r == trapezoid_reach) w.outlet_water_m3 += out.water_out_m3;
 }
 
 void route_and_check_reservoir(Watch& w) {

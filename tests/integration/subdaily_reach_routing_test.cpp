@@ -40,58 +40,12 @@ struct Watch {
   testing::BudgetFailures failures;
 };
 
-void report(Watch& w, const ::testing::AssertionResult& closes) {
-  w.failures.report(closes);
-}
-
 void route_and_check(Watch& w) {
-  ModelState& s = *w.s;
-  const current_command& c = s.current_command;
-  const std::int32_t r = c.inum1;
-  const std::int32_t n = s.model_dimensions.steps_per_day;
-  const double step_s = 3600 * s.run_control.time_step_hours;
-  const double keep = 1 - c.real_value;
-  const hydrograph_store& h = s.hydrograph_store;
-  const std::int32_t today = s.simulation_clock.step_ring_day_slots(1);
-  // The routing takes the day's inflow from today's ring row.
-  double water_in = 0;
-  double sediment_in = 0;
-  for (std::int32_t k = 1; k <= n; ++k) {
-    water_in += static_cast<float>(h.step_flow_ring(k, c.inum2, today) * step_s);
-    sediment_in += h.step_loads(v::sediment_t, c.inum2, k) * keep;
-  }
-  const testing::ReachWaterBefore before = testing::reach_water_before(s, r);
-  const double suspended_before = s.reach_state.sediment_storage_t(r);
-  const double deposit_before = s.reach_state.channel_deposit_t(r);
-  route_reach(s);
+  const testing::SubdailyReachDay out =
+      testing::route_and_check_subdaily_reach(*w.s, "sub-daily reach", w.failures);
   ++w.reach_days;
-  const double water_out = h.loads(v::water_m3, c.ic);
-  const double sediment_out = h.loads(v::sediment_t, c.ic);
-  w.outflow_m3 += water_out;
-  w.sediment_out_t += sediment_out;
-  const std::int32_t day = s.simulation_clock.day_of_year;
-  const std::int32_t year = s.simulation_clock.calendar_year;
-  report(w, testing::budget_closes(testing::reach_water_budget(
-                s, r, "sub-daily reach water", "ring_inflow_m3", water_in, water_out, before)));
-  // Eroded channel material comes in, deposits go to the channel deposit.
-  report(w, testing::budget_closes(Budget{
-                .balance = "sub-daily reach sediment",
-                .entity = "reach",
-                .number = r,
-                .day = day,
-                .year = year,
-                .terms = {{"inflow_t", sediment_in, BudgetSide::in},
-                          {"degraded_t", s.reach_output_sums.daily(reach_output_vars::ch_bed_t, r),
-                           BudgetSide::in},
-                          {"outflow_t", sediment_out, BudgetSide::out},
-                          {"suspended_before_t", suspended_before, BudgetSide::storage_before},
-                          {"deposit_before_t", deposit_before, BudgetSide::storage_before},
-                          {"suspended_after_t", s.reach_state.sediment_storage_t(r),
-                           BudgetSide::storage_after},
-                          {"deposit_after_t", s.reach_state.channel_deposit_t(r),
-                           BudgetSide::storage_after}},
-                .absolute_tolerance = 1e-5,
-                .relative_tolerance = 1e-11}));
+  w.outflow_m3 += out.water_out_m3;
+  w.sediment_out_t += out.sediment_out_t;
 }
 
 void record(void*, std::string_view) {}

@@ -11,7 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "model/hydrograph_store.h"
 #include "model/model_state.h"
+#include "model/output_vars.h"
+#include "routing/reach_routing.h"
 #include "support/budget.h"
 
 namespace velk::testing {
@@ -75,5 +78,61 @@ struct BudgetFailures {
     for (const std::string& m : messages) ADD_FAILURE() << m;
   }
 };
+
+// What a sub-daily reach-day sent downstream.
+struct SubdailyReachDay {
+  double water_out_m3 = 0;
+  double sediment_out_t = 0;
+};
+
+// Runs the current sub-daily route command and reports its day's water and
+// sediment budgets to failures: the water taken from today's row of the step
+// flow ring and the step sediment loads come in; the outflow, the reach's
+// losses and its channel, bank, suspended and deposited stores account for
+// them, with the eroded channel material as a source.
+inline SubdailyReachDay route_and_check_subdaily_reach(ModelState& s, std::string_view label,
+                                                       BudgetFailures& failures) {
+  namespace v = routed_vars;
+  const current_command& c = s.current_command;
+  const std::int32_t r = c.inum1;
+  const std::int32_t n = s.model_dimensions.steps_per_day;
+  const double step_s = 3600 * s.run_control.time_step_hours;
+  const double keep = 1 - c.real_value;
+  const hydrograph_store& h = s.hydrograph_store;
+  const std::int32_t today = s.simulation_clock.step_ring_day_slots(1);
+  double water_in = 0;
+  double sediment_in = 0;
+  for (std::int32_t k = 1; k <= n; ++k) {
+    water_in += static_cast<float>(h.step_flow_ring(k, c.inum2, today) * step_s);
+    sediment_in += h.step_loads(v::sediment_t, c.inum2, k) * keep;
+  }
+  const ReachWaterBefore before = reach_water_before(s, r);
+  const double suspended_before = s.reach_state.sediment_storage_t(r);
+  const double deposit_before = s.reach_state.channel_deposit_t(r);
+  route_reach(s);
+  const SubdailyReachDay out{.water_out_m3 = h.loads(v::water_m3, c.ic),
+                             .sediment_out_t = h.loads(v::sediment_t, c.ic)};
+  const std::string name(label);
+  failures.report(budget_closes(reach_water_budget(s, r, name + " water", "ring_inflow_m3",
+                                                   water_in, out.water_out_m3, before)));
+  failures.report(budget_closes(Budget{
+      .balance = name + " sediment",
+      .entity = "reach",
+      .number = r,
+      .day = s.simulation_clock.day_of_year,
+      .year = s.simulation_clock.calendar_year,
+      .terms = {{"inflow_t", sediment_in, BudgetSide::in},
+                {"degraded_t", s.reach_output_sums.daily(reach_output_vars::ch_bed_t, r),
+                 BudgetSide::in},
+                {"outflow_t", out.sediment_out_t, BudgetSide::out},
+                {"suspended_before_t", suspended_before, BudgetSide::storage_before},
+                {"deposit_before_t", deposit_before, BudgetSide::storage_before},
+                {"suspended_after_t", s.reach_state.sediment_storage_t(r),
+                 BudgetSide::storage_after},
+                {"deposit_after_t", s.reach_state.channel_deposit_t(r), BudgetSide::storage_after}},
+      .absolute_tolerance = 1e-5,
+      .relative_tolerance = 1e-11}));
+  return out;
+}
 
 }  // namespace velk::testing
