@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "land/land_phase_trace.h"
+#include "land/landscape_unit_commands.h"
 #include "model/hydrograph_store.h"
 #include "model/model_state.h"
 #include "routing/landscape_unit_routing.h"
@@ -190,6 +191,91 @@ TEST(LandscapeFixture, UplandRunOnReachesTheLowlandAndEveryRoutingDayCloses) {
   // pothole): every run-on day wets it.
   EXPECT_EQ(w.lowland_wetted_days, w.run_on_days);
   EXPECT_GE(w.to_reach_m3, 0);
+}
+
+// The same subbasin with the units formed by the land phase instead: the
+// lowland HRU's line in the subbasin file carries the landscape flag, the
+// routing configuration has only the subbasin and the reach. The upland unit 1
+// is then every unflagged HRU, so its location must hold the upland HRU's day
+// over 720 ha, and the subbasin's delivery is the routed upland plus the
+// lowland's own.
+struct LandPhaseWatch {
+  ModelState* s = nullptr;
+  long days = 0;
+  testing::BudgetFailures failures;
+};
+
+bool replaces_unit_commands(void* context, std::string_view process) {
+  if (process != "run_landscape_unit_commands") return false;
+  auto& w = *static_cast<LandPhaseWatch*>(context);
+  ModelState& s = *w.s;
+  const std::int32_t delivery = s.current_command.ic;
+  run_landscape_unit_commands(s, subbasin);
+  ++w.days;
+  const hydrograph_store& h = s.hydrograph_store;
+  const std::int32_t l = s.model_dimensions.command_line_count;
+  const std::int32_t day = s.simulation_clock.day_of_year;
+  const std::int32_t year = s.simulation_clock.calendar_year;
+  w.failures.report(testing::budget_closes(
+      Budget{.balance = "land-phase upland aggregation water",
+             .entity = "landscape unit",
+             .number = 1,
+             .day = day,
+             .year = year,
+             .terms = {{"hru_water_yield_m3", s.hru_state.WYLD(upland_hru) * upland_m3_per_mm,
+                        BudgetSide::in},
+                       {"location_water_m3", h.loads(v::water_m3, l), BudgetSide::out}},
+             .absolute_tolerance = 1e-6,
+             .relative_tolerance = 1e-6}));
+  w.failures.report(testing::budget_closes(
+      Budget{.balance = "land-phase subbasin delivery water",
+             .entity = "subbasin",
+             .number = subbasin,
+             .day = day,
+             .year = year,
+             .terms = {{"routed_upland_m3", h.loads(v::water_m3, l + 2), BudgetSide::in},
+                       {"lowland_m3", h.loads(v::water_m3, l + 1), BudgetSide::in},
+                       {"delivery_m3", h.loads(v::water_m3, delivery), BudgetSide::out}},
+             .absolute_tolerance = 1e-6,
+             .relative_tolerance = 1e-9}));
+  return true;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST(LandscapeFixture, FlaggedLowlandHruMakesTheLandPhaseRouteTheUplandUnit) {
+  testing::ScratchDir dir;
+  testing::copy_fixture("landscape", dir.path());
+  const std::string lowland_line = "hru2.hru     hru2.mgt     hru2.sol     hru2.chm     hru2.gw";
+  std::string flagged = lowland_line;
+  flagged.resize(104, ' ');
+  dir.write("sub1.sub", replaced(dir.read("sub1.sub"), lowland_line, flagged + "     1"));
+  dir.write("basin.bsn",
+            replaced(dir.read("basin.bsn"), "               1    | routing_unit_option",
+                     "               0    | routing_unit_option"));
+  dir.write("fig.fig",
+            "* One subbasin drained by one reach\n"
+            " subbasin      1     1     1     0     0              1\n"
+            "          sub1.sub\n"
+            " route         2     2     1     1     0\n"
+            "          rch1.rte     rch1.swq\n"
+            " finish        0     0     0     0     0\n");
+  testing::WorkingDirectory cwd(dir.path());
+  auto s = std::make_unique<ModelState>();
+  LandPhaseWatch w;
+  w.s = s.get();
+  land_phase_trace = {&record, &w, &replaces_unit_commands};
+  ::testing::internal::CaptureStdout();
+  main_program(*s);
+  ::testing::internal::GetCapturedStdout();
+  land_phase_trace = {};
+  w.failures.add_failures();
+  EXPECT_EQ(w.days, 365);
 }
 
 }  // namespace
