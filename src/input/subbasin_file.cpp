@@ -319,15 +319,20 @@ void read_subbasin_file(ModelState& s) {
     if (k == 1) state.first_hru(i) = h;
     read_hru_files(s, sub, i, h);
   }
-  // Shares of landscape unit 2: each flagged HRU's part of the unit, under its
-  // position in the subbasin (where the landscape-unit commands read it).
-  const double unit2_area_km2 =
-      dims.landscape_unit_dim >= 2 ? s.landscape_unit.area_km2(i, 2) : 0.0;
-  for (std::int32_t k = 1; k <= count && unit2_area_km2 > 0; ++k) {
-    const std::int32_t h = dims.hru_count + k;
-    if (s.hru_state.landscape_routing_flag(h) == 0) continue;
-    s.landscape_unit.hru_fraction(2, k) =
-        area_as_read_km2 * s.hru_state.subbasin_fraction(h) / unit2_area_km2;
+  // Shares of landscape units 1 and 2: each HRU's part of its unit (unflagged
+  // HRUs form the upland unit 1, flagged ones unit 2), under its position in
+  // the subbasin (where the landscape-unit commands read it). Without the
+  // upland shares the land phase's aggregation of unit 1 would drop the upland
+  // HRUs' water.
+  if (state.landscape_routing_option(i) > 0 && dims.landscape_unit_dim >= 2) {
+    for (std::int32_t k = 1; k <= count; ++k) {
+      const std::int32_t h = dims.hru_count + k;
+      const std::int32_t unit = s.hru_state.landscape_routing_flag(h) == 0 ? 1 : 2;
+      const double unit_area_km2 = s.landscape_unit.area_km2(i, unit);
+      if (unit_area_km2 <= 0) continue;
+      s.landscape_unit.hru_fraction(unit, k) =
+          area_as_read_km2 * s.hru_state.subbasin_fraction(h) / unit_area_km2;
+    }
   }
 
   apply_subbasin_defaults(s, i);

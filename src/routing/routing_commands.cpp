@@ -106,7 +106,7 @@ bool execute_command(ModelState& s) {
     case command_code::landscape_unit_routing:
       // Routing lines never add the inflow's third flow component to the run-on.
       s.current_command.flag_3 = 1;
-      route_landscape_unit(s, s.current_command.inum1);
+      VELK_LAND_PROCESS(route_landscape_unit, s, s.current_command.inum1);
       accumulate_hydrograph_totals(s);
       break;
     case command_code::save_concentrations:
