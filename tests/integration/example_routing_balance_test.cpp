@@ -94,52 +94,9 @@ void route_and_check_reach(RoutingWatch& w) {
 }
 
 void route_and_check_reservoir(RoutingWatch& w) {
-  ModelState& s = *w.s;
-  const current_command& c = s.current_command;
-  const std::int32_t r = c.inum1;
-  const reservoir_state& rs = s.reservoir_state;
-  const double volume_before = rs.volume_m3(r);
-  const double sediment_before = rs.volume_m3(r) * rs.sediment_t_m3(r);
-  // Irrigation takes the reservoir's water at its concentration of the day's start.
-  const double concentration_before = rs.sediment_t_m3(r);
-  route_reservoir(s);
+  testing::route_and_check_reservoir_day(*w.s, w.failures);
   ++w.reservoir_days;
-  const reservoir_day& d = s.reservoir_day;
-  w.reservoir_settled_t += d.sediment_deposited_t;
-  const std::int32_t day = s.simulation_clock.day_of_year;
-  const std::int32_t year = s.simulation_clock.calendar_year;
-  report(w,
-         testing::budget_closes(Budget{
-             .balance = "reservoir water",
-             .entity = "reservoir",
-             .number = r,
-             .day = day,
-             .year = year,
-             .terms = {{"inflow_m3", d.inflow_m3, BudgetSide::in},
-                       {"precipitation_m3", d.precip_m3, BudgetSide::in},
-                       {"outflow_m3", s.hydrograph_store.loads(v::water_m3, c.ic), BudgetSide::out},
-                       {"evaporation_m3", d.evaporation_m3, BudgetSide::out},
-                       {"irrigation_m3", d.irrigation_m3, BudgetSide::out},
-                       {"seepage_m3", d.seepage_m3, BudgetSide::out},
-                       {"volume_before_m3", volume_before, BudgetSide::storage_before},
-                       {"volume_after_m3", rs.volume_m3(r), BudgetSide::storage_after}},
-             .absolute_tolerance = 1e-6,
-             .relative_tolerance = 1e-11}));
-  report(w, testing::budget_closes(Budget{
-                .balance = "reservoir sediment",
-                .entity = "reservoir",
-                .number = r,
-                .day = day,
-                .year = year,
-                .terms = {{"inflow_t", d.sediment_in_t, BudgetSide::in},
-                          {"outflow_t", d.sediment_out_t, BudgetSide::out},
-                          {"settled_t", d.sediment_deposited_t, BudgetSide::out},
-                          {"irrigation_t", d.irrigation_m3 * concentration_before, BudgetSide::out},
-                          {"suspended_before_t", sediment_before, BudgetSide::storage_before},
-                          {"suspended_after_t", rs.volume_m3(r) * rs.sediment_t_m3(r),
-                           BudgetSide::storage_after}},
-                .absolute_tolerance = 1e-6,
-                .relative_tolerance = 1e-11}));
+  w.reservoir_settled_t += w.s->reservoir_day.sediment_deposited_t;
 }
 
 void record(void*, std::string_view) {}
