@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -109,5 +110,33 @@ class LandPhaseTest : public ::testing::Test {
     return n;
   }
 };
+
+// HRU j as the surface-water tests use it: 1 km2 over two layers (100 and
+// 400 mm, field capacity 30, water 20, saturation 50 mm, porosity 0.45,
+// conductivity 20 mm/h), curve-number runoff with retention 50 of at most
+// 120 mm, lag factor 0.8 and a 2 h concentration time.
+inline void set_two_layer_runoff_hru(ModelState& s, std::int32_t j) {
+  hru_state& h = s.hru_state;
+  h.area_km2(j) = 1;
+  h.layer_count(j) = 2;
+  hru_layer_state& l = s.hru_layer_state;
+  l.depth_mm(1, j) = 100;
+  l.depth_mm(2, j) = 400;
+  for (int layer : {1, 2}) {
+    l.sol_fc(layer, j) = 30;
+    l.sol_st(layer, j) = 20;
+    l.sol_ul(layer, j) = 50;
+    l.porosity(layer, j) = 0.45;
+    l.ksat_mm_h(layer, j) = 20;
+  }
+  h.sol_sw(j) = 40;
+  h.ProfileAWC(j) = 60;
+  h.wetting_front_suction_mm(j) = 100;
+  s.basin_parameters.cn_method = 1;
+  h.retention_mm(j) = 50;
+  h.max_retention_mm(j) = 120;
+  h.surface_runoff_lag_factor(j) = 0.8;
+  h.TimeConc(j) = 2;
+}
 
 }  // namespace velk::testing

@@ -30,29 +30,10 @@ class SurfaceWaterBalance : public testing::LandPhaseTest,
   explicit SurfaceWaterBalance(int steps_per_day = 0) : LandPhaseTest(steps_per_day) {
     // The later soil-water steps leave the day's infiltration alone here.
     stand_ins["percolate_soil_water"] = [] {};
+    testing::set_two_layer_runoff_hru(s, 3);
     hru_state& h = s.hru_state;
-    h.area_km2(3) = 1;
-    h.layer_count(3) = 2;
-    hru_layer_state& l = s.hru_layer_state;
-    l.depth_mm(1, 3) = 100;
-    l.depth_mm(2, 3) = 400;
-    for (int layer : {1, 2}) {
-      l.sol_fc(layer, 3) = 30;
-      l.sol_st(layer, 3) = 20;
-      l.sol_ul(layer, 3) = 50;
-      l.porosity(layer, 3) = 0.45;
-      l.ksat_mm_h(layer, 3) = 20;
-    }
-    h.sol_sw(3) = 40;
-    h.ProfileAWC(3) = 60;
-    h.wetting_front_suction_mm(3) = 100;
     h.ESCO(3) = 0.95;
     h.Albedo(3) = 0.15;
-    s.basin_parameters.cn_method = 1;
-    h.retention_mm(3) = 50;
-    h.max_retention_mm(3) = 120;
-    h.surface_runoff_lag_factor(3) = 0.8;
-    h.TimeConc(3) = 2;
     s.subbasin_month.halfhour_rain_fraction(1, 2) = 0.3;
     s.basin_parameters.halfhour_rain_method = 1;
     s.basin_parameters.pet_method = 0;
