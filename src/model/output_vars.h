@@ -206,8 +206,9 @@ inline constexpr int lateral_kg_ha = 4;
 
 // Daily reach vector (reach_output_sums.daily); reach_period_position gives
 // the element of the same quantity in the month, year and run vectors.
-namespace reach_output_vars {
-inline constexpr int count = 74;
+// Positions 1 .. 42 of the daily reach vector, which are also the first 42
+// columns of "output.rch" (reach_columns).
+namespace reach_leading_positions {
 inline constexpr int flow_in_cms = 1;
 inline constexpr int flow_out_cms = 2;
 inline constexpr int evap_cms = 3;
@@ -250,6 +251,11 @@ inline constexpr int bactlp_out_ct = 39;
 inline constexpr int cmetal1_kg = 40;
 inline constexpr int cmetal2_kg = 41;
 inline constexpr int cmetal3_kg = 42;
+}  // namespace reach_leading_positions
+
+namespace reach_output_vars {
+inline constexpr int count = 74;
+using namespace reach_leading_positions;
 inline constexpr int sand_in_t = 43;
 inline constexpr int sand_out_t = 44;
 inline constexpr int silt_in_t = 45;

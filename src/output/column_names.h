@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+#include "model/output_vars.h"
+
 namespace velk {
 
 // Columns of "output.hru" in printed order (hru_output_row).
@@ -100,48 +102,7 @@ inline constexpr int vol_kg_ha = 84;
 // Columns of "output.rch" in printed order (reach_output_row).
 namespace reach_columns {
 inline constexpr int count = 58;
-inline constexpr int flow_in_cms = 1;
-inline constexpr int flow_out_cms = 2;
-inline constexpr int evap_cms = 3;
-inline constexpr int tloss_cms = 4;
-inline constexpr int sed_in_t = 5;
-inline constexpr int sed_out_t = 6;
-inline constexpr int sedconc_mg_l = 7;
-inline constexpr int orgn_in_kg = 8;
-inline constexpr int orgn_out_kg = 9;
-inline constexpr int orgp_in_kg = 10;
-inline constexpr int orgp_out_kg = 11;
-inline constexpr int no3_in_kg = 12;
-inline constexpr int no3_out_kg = 13;
-inline constexpr int nh4_in_kg = 14;
-inline constexpr int nh4_out_kg = 15;
-inline constexpr int no2_in_kg = 16;
-inline constexpr int no2_out_kg = 17;
-inline constexpr int minp_in_kg = 18;
-inline constexpr int minp_out_kg = 19;
-inline constexpr int chla_in_kg = 20;
-inline constexpr int chla_out_kg = 21;
-inline constexpr int cbod_in_kg = 22;
-inline constexpr int cbod_out_kg = 23;
-inline constexpr int disox_in_kg = 24;
-inline constexpr int disox_out_kg = 25;
-inline constexpr int solpst_in_mg = 26;
-inline constexpr int solpst_out_mg = 27;
-inline constexpr int sorpst_in_mg = 28;
-inline constexpr int sorpst_out_mg = 29;
-inline constexpr int reactpst_mg = 30;
-inline constexpr int volpst_mg = 31;
-inline constexpr int settlpst_mg = 32;
-inline constexpr int resusp_pst_mg = 33;
-inline constexpr int diffusepst_mg = 34;
-inline constexpr int reacbedpst_mg = 35;
-inline constexpr int burypst_mg = 36;
-inline constexpr int bed_pst_mg = 37;
-inline constexpr int bactp_out_ct = 38;
-inline constexpr int bactlp_out_ct = 39;
-inline constexpr int cmetal1_kg = 40;
-inline constexpr int cmetal2_kg = 41;
-inline constexpr int cmetal3_kg = 42;
+using namespace reach_leading_positions;
 inline constexpr int tot_n_kg = 43;
 inline constexpr int tot_p_kg = 44;
 inline constexpr int no3_conc_mg_l = 45;
