@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/single.h"
-#include "land/curve_number_parameters.h"
+#include "hydro/curve_number_parameters.h"
 #include "model/hru_rules.h"
 #include "model/hru_septic_urban_rules.h"
 #include "model/model_state.h"

@@ -6,7 +6,7 @@
 #include "core/single.h"
 #include "crop/management_output_lines.h"
 #include "crop/residue_roots.h"
-#include "land/curve_number_parameters.h"
+#include "hydro/curve_number_parameters.h"
 #include "model/model_state.h"
 
 namespace velk {

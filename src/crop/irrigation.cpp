@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/single.h"
-#include "land/peak_runoff_and_losses.h"
+#include "hydro/runoff_lag.h"
 #include "model/hru_operation_slots.h"
 #include "model/model_state.h"
 #include "model/output_vars.h"

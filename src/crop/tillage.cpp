@@ -5,7 +5,7 @@
 
 #include "core/single.h"
 #include "crop/management_operations.h"
-#include "land/curve_number_parameters.h"
+#include "hydro/curve_number_parameters.h"
 #include "model/model_state.h"
 
 namespace velk {

@@ -5,9 +5,9 @@
 
 #include "fileio/unit_numbers.h"
 #include "input/reader_support.h"
+#include "input/storm_water_device_files.h"
 #include "input/subbasin_readers.h"
 #include "model/model_state.h"
-#include "urban/storm_water_devices.h"
 #include "urban/urban_bmp_sizing.h"
 
 namespace velk {

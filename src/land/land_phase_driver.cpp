@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/land_phase_trace.h"
 #include "core/single.h"
 #include "crop/burning_grazing.h"
 #include "crop/conservation_practices.h"
@@ -15,8 +16,6 @@
 #include "land/evapotranspiration.h"
 #include "land/hru_pond.h"
 #include "land/irrigation_water_use.h"
-#include "land/land_phase_trace.h"
-#include "land/landscape_unit_commands.h"
 #include "land/phenology_reset.h"
 #include "land/pothole.h"
 #include "land/snow.h"
@@ -383,9 +382,6 @@ void simulate_subbasin_land_phase(ModelState& s) {
     simulate_hru_day(s, current.hru, subbasin, location);
     ++current.hru;
     ++current.subbasin_hru_counter;
-  }
-  if (s.subbasin_state.landscape_routing_option(subbasin) > 0) {
-    VELK_LAND_PROCESS(run_landscape_unit_commands, s, subbasin);
   }
 }
 

@@ -58,12 +58,6 @@ double halfhour_fraction_of_day(ModelState& s, std::int32_t j) {
 
 }  // namespace
 
-LaggedRunoff lag_runoff(double store_mm, double runoff_mm, double lag_factor) {
-  const double total = std::max(store_mm + runoff_mm, 0.0);
-  const double released = lag_factor * total;
-  return {.released_mm = released, .stored_mm = total - released};
-}
-
 double peak_runoff_rate(double runoff_mm, double area_km2, double halfhour_fraction,
                         double concentration_time_h) {
   if (!(concentration_time_h > 0)) return 0;

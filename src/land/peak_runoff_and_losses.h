@@ -5,17 +5,11 @@
 
 #include <cstdint>
 
+#include "hydro/runoff_lag.h"
+
 namespace velk {
 
 struct ModelState;
-
-struct LaggedRunoff {
-  double released_mm = 0;  // reaches the channel today
-  double stored_mm = 0;    // held back for the next day
-};
-
-// One release from the lag store: the share lag_factor of store plus runoff.
-LaggedRunoff lag_runoff(double store_mm, double runoff_mm, double lag_factor);
 
 // Peak runoff rate (m3/s) of runoff_mm over area_km2 with the wettest
 // half-hour share of the rain and the time of concentration (h).

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <array>
 
+#include "core/land_phase_trace.h"
 #include "core/single.h"
-#include "land/land_phase_trace.h"
+#include "hydro/water_temperature.h"
 #include "land/subdaily_summation.h"
 #include "model/model_state.h"
 #include "model/output_vars.h"
 #include "output/hru_rows.h"
 #include "output/impoundment_rows.h"
 #include "output/subbasin_rows.h"
-#include "routing/water_temperature.h"
 
 namespace velk {
 

@@ -6,10 +6,10 @@
 #include "core/single.h"
 #include "fileio/form.h"
 #include "fileio/unit_numbers.h"
+#include "hydro/water_temperature.h"
 #include "model/model_state.h"
 #include "model/output_vars.h"
 #include "routing/instream_rates.h"
-#include "routing/water_temperature.h"
 
 namespace velk {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "core/single.h"
+#include "hydro/water_temperature.h"
 #include "model/model_state.h"
 #include "routing/instream_kinetics.h"
 #include "routing/instream_rates.h"
-#include "routing/water_temperature.h"
 
 namespace velk {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/single.h"
+#include "hydro/water_temperature.h"
 #include "model/model_state.h"
 #include "model/output_vars.h"
-#include "routing/water_temperature.h"
 
 namespace velk {
 

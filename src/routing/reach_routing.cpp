@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/single.h"
+#include "hydro/water_temperature.h"
 #include "model/model_state.h"
 #include "model/output_vars.h"
 #include "routing/channel_sediment.h"
@@ -16,7 +17,6 @@
 #include "routing/source_irrigation.h"
 #include "routing/subdaily_channel_sediment.h"
 #include "routing/variable_storage.h"
-#include "routing/water_temperature.h"
 
 namespace velk {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/single.h"
+#include "hydro/water_temperature.h"
 #include "model/model_state.h"
-#include "routing/water_temperature.h"
 
 namespace velk {
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "land/curve_number_parameters.h"
+#include "hydro/curve_number_parameters.h"
 #include "model/hru_rules.h"
 #include "model/hru_table_rules.h"
 #include "model/model_state.h"

@@ -1,12 +1,12 @@
 // Saving the state at the start of the first run and restoring it before each later run.
 
 #include "fileio/unit_numbers.h"
-#include "land/curve_number_parameters.h"
+#include "hydro/curve_number_parameters.h"
 #include "model/model_state.h"
+#include "model/reach_rules.h"
 #include "model/seed_rules.h"
 #include "model/table.h"
-#include "routing/routing_commands.h"
-#include "model/reach_rules.h"
+#include "run/routing_commands.h"
 #include "run/setup.h"
 
 // The run-start state is driven by the field declarations: every field with a

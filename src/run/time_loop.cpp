@@ -14,9 +14,9 @@
 #include "model/model_state.h"
 #include "model/seed_rules.h"
 #include "output/output_steps.h"
-#include "routing/routing_commands.h"
 #include "routing/source_irrigation.h"
 #include "run/daily_reset.h"
+#include "run/routing_commands.h"
 #include "weather/daily_climate.h"
 
 namespace velk {

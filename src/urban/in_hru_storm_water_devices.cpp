@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/land_phase_trace.h"
 #include "core/single.h"
-#include "land/evapotranspiration.h"
-#include "land/land_phase_trace.h"
+#include "hydro/potential_evapotranspiration.h"
 #include "model/model_state.h"
 
 namespace velk {

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "land/land_phase_trace.h"
+#include "core/land_phase_trace.h"
 #include "model/hydrograph_store.h"
 #include "model/model_state.h"
 #include "model/output_vars.h"

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/land_phase_trace.h"
 #include "core/single.h"
 #include "integration/irrigated_example.h"
-#include "land/land_phase_trace.h"
 #include "model/model_state.h"
 #include "run/main_program.h"
 #include "support/budget.h"

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/land_phase_trace.h"
 #include "integration/irrigated_example.h"
-#include "land/land_phase_trace.h"
 #include "model/model_state.h"
 #include "run/main_program.h"
 #include "support/budget.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "land/land_phase_trace.h"
+#include "core/land_phase_trace.h"
 #include "model/model_state.h"
 #include "run/main_program.h"
 #include "support/sizing_inputs.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "land/land_phase_trace.h"
+#include "core/land_phase_trace.h"
 #include "model/model_state.h"
 #include "run/main_program.h"
 #include "support/budget.h"

@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include "land/land_phase_trace.h"
-#include "land/landscape_unit_commands.h"
+#include "core/land_phase_trace.h"
 #include "model/hydrograph_store.h"
 #include "model/model_state.h"
+#include "routing/landscape_unit_commands.h"
 #include "routing/landscape_unit_routing.h"
 #include "run/main_program.h"
 #include "support/budget.h"

@@ -19,7 +19,7 @@
 #include <tuple>
 #include <vector>
 
-#include "land/land_phase_trace.h"
+#include "core/land_phase_trace.h"
 #include "land/subdaily_summation.h"
 #include "land/surface_hydrology.h"
 #include "land/surface_runoff.h"

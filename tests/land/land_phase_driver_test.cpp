@@ -12,6 +12,7 @@
 
 #include "land/land_phase_fixture.h"
 #include "model/model_state.h"
+#include "run/routing_commands.h"
 
 namespace velk {
 namespace {
@@ -250,7 +251,9 @@ TEST_F(LandPhaseDriver, ASubbasinWithoutHrusRunsOnlyTheBasinPumping) {
 
 TEST_F(LandPhaseDriver, LandscapeUnitsRunAfterTheLastHru) {
   s.subbasin_state.landscape_routing_option(2) = 1;
-  run_subbasin(2);
+  s.current_command.inum1 = 2;
+  s.current_command.ic = 2;
+  run_subbasin_command(s);
   ASSERT_GE(calls.size(), 2U);
   EXPECT_EQ(calls[calls.size() - 2], "compute_water_temperature");
   EXPECT_EQ(calls.back(), "run_landscape_unit_commands");

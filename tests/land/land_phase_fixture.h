@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "land/land_phase_trace.h"
+#include "core/land_phase_trace.h"
 #include "model/model_state.h"
 #include "support/small_state.h"
 

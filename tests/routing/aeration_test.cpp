@@ -6,8 +6,8 @@
 
 #include "model/model_state.h"
 #include "model/routing_command.h"
-#include "routing/routing_commands.h"
 #include "routing_test_support.h"
+#include "run/routing_commands.h"
 
 namespace velk {
 namespace {

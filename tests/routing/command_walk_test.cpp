@@ -5,8 +5,8 @@
 
 #include "fileio/unit_numbers.h"
 #include "model/model_state.h"
-#include "routing/routing_commands.h"
 #include "routing_test_support.h"
+#include "run/routing_commands.h"
 
 namespace velk {
 namespace {

@@ -12,7 +12,7 @@
 #include "model/hydrograph_store.h"
 #include "model/model_state.h"
 #include "model/routing_command.h"
-#include "routing/routing_commands.h"
+#include "run/routing_commands.h"
 
 namespace velk {
 namespace {

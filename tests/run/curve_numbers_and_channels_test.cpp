@@ -3,8 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "hydro/curve_number_parameters.h"
 #include "model/reach_rules.h"
-#include "land/curve_number_parameters.h"
 #include "run/setup_stages.h"
 #include "support/setup_state.h"
 

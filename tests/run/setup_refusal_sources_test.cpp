@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fileio/file_error.h"
-#include "land/curve_number_parameters.h"
+#include "hydro/curve_number_parameters.h"
 #include "model/model_state.h"
 #include "model/reach_rules.h"
 #include "run/setup_stages.h"

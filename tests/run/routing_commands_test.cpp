@@ -1,7 +1,7 @@
 // The daily walk of the routing command table: from the first line to the end
 // code, each subbasin command runs the land phase of its subbasin into its
 // storage location.
-#include "routing/routing_commands.h"
+#include "run/routing_commands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "land/landscape_unit_commands.h"
+#include "routing/landscape_unit_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "land/land_phase_trace.h"
+#include "core/land_phase_trace.h"
 #include "model/hydrograph_store.h"
 #include "model/model_state.h"
 #include "support/small_state.h"

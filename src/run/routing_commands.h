@@ -11,6 +11,10 @@ struct ModelState;
 // of each subbasin and the routing of its loads to the outlet.
 void run_routing_commands(ModelState& s);
 
+// The subbasin command: the land phase of the subbasin's HRUs, then, where the
+// subbasin has landscape units, their routing across each other.
+void run_subbasin_command(ModelState& s);
+
 // Loads the fields of command line k into the command being executed.
 void load_current_command(ModelState& s, std::int32_t k);
 

@@ -1,6 +1,6 @@
-#include "land/landscape_unit_commands.h"
+#include "routing/landscape_unit_commands.h"
 
-#include "land/land_phase_trace.h"
+#include "core/land_phase_trace.h"
 #include "model/hydrograph_store.h"
 #include "model/model_state.h"
 #include "routing/hydrograph_operations.h"

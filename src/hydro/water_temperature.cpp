@@ -1,4 +1,4 @@
-#include "routing/water_temperature.h"
+#include "hydro/water_temperature.h"
 
 #include <cmath>
 

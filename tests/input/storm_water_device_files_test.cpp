@@ -2,7 +2,7 @@
 // their count, rows of count 0, early ends of file, counts beyond the tables,
 // land-use lists, unreadable numbers, and the device file names of each pond
 // file.
-#include "urban/storm_water_devices.h"
+#include "input/storm_water_device_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "land/curve_number_parameters.h"
+#include "hydro/curve_number_parameters.h"
 
 #include <string>
 

@@ -1,11 +1,12 @@
-#include "routing/routing_commands.h"
+#include "run/routing_commands.h"
 
+#include "core/land_phase_trace.h"
 #include "land/land_phase_driver.h"
-#include "land/land_phase_trace.h"
 #include "model/model_state.h"
 #include "routing/aeration.h"
 #include "routing/hydrograph_operations.h"
 #include "routing/inlet_records.h"
+#include "routing/landscape_unit_commands.h"
 #include "routing/landscape_unit_routing.h"
 #include "routing/reach_routing.h"
 #include "routing/reservoir_routing.h"
@@ -31,6 +32,14 @@ void load_current_command(ModelState& s, std::int32_t k) {
   cc.flag_3 = rc.flag_3(k);
 }
 
+void run_subbasin_command(ModelState& s) {
+  simulate_subbasin_land_phase(s);
+  const std::int32_t subbasin = s.current_command.inum1;
+  if (s.subbasin_state.landscape_routing_option(subbasin) > 0) {
+    VELK_LAND_PROCESS(run_landscape_unit_commands, s, subbasin);
+  }
+}
+
 namespace {
 
 void totals_and_flow_output(ModelState& s) {
@@ -46,7 +55,7 @@ bool execute_command(ModelState& s) {
     case command_code::subbasin:
       // The land phase adds to the location's running totals itself.
       if (s.basin_parameters.skip_land_phase == 0) {
-        simulate_subbasin_land_phase(s);
+        run_subbasin_command(s);
         write_subdaily_hydrograph_output(s);
       }
       break;

@@ -1,6 +1,6 @@
 // Water temperature of a reach or subbasin from the air temperature of its
 // land, by season, and the temperature correction of rates given at 20 deg C.
-#include "routing/water_temperature.h"
+#include "hydro/water_temperature.h"
 
 #include <gtest/gtest.h>
 

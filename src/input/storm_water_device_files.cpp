@@ -2,7 +2,7 @@
 // or one row of values per line continued over as many lines as the row's
 // count needs. Every read stops quietly at the end of the file; what is not
 // read keeps its value.
-#include "urban/storm_water_devices.h"
+#include "input/storm_water_device_files.h"
 
 #include <algorithm>
 #include <array>
