@@ -229,24 +229,25 @@ def plot(path: str, title: str, days, obs_mm, sim_mm, precip, daily) -> bool:
         dry = min(years, key=years.get)
         for ax, year, kind in ((axes[0][0], wet, "wettest"), (axes[0][1], dry, "driest")):
             span = [d for d in days if water_year(d) == year]
-            ax.plot(span, [by_day[d][0] for d in span], lw=1.2, **OBSERVED_STYLE)
-            ax.plot(span, [by_day[d][1] for d in span], lw=1.2, **SIMULATED_STYLE)
             o = [by_day[d][0] for d in span]
             s = [by_day[d][1] for d in span]
+            ax.plot(span, o, lw=1.2, **OBSERVED_STYLE)
+            ax.plot(span, s, lw=1.2, **SIMULATED_STYLE)
             f = scores(o, s)
             ax.set_title(f"{kind} water year {year} (Oct {year - 1} - Sep {year}):"
                          f" observed {mean(o):.2f}, simulated {mean(s):.2f} mm/d,"
                          f" NSE {f['NSE']:.2f}", fontsize=11)
             ax.set_ylabel("daily flow (mm/d)")
-            top = 1.6 * max(max(o), max(s))
-            ax.set_ylim(0, top)
+            # The flows fill the lower part, the precipitation hangs in the upper.
+            ax.set_ylim(0, 1.6 * max(max(o), max(s), 0.1))
             ax.xaxis.set_major_locator(mdates.MonthLocator())
             ax.xaxis.set_major_formatter(mdates.DateFormatter("%b"))
             ax.set_xlim(span[0], span[-1])
             rain = ax.twinx()
-            rain.bar(span, [precip.get(d, 0.0) for d in span], width=1.0, color="tab:blue",
-                     alpha=0.45, label="precipitation")
-            rain.set_ylim(3.2 * max(precip.get(d, 0.0) for d in span), 0)
+            rain_mm = [precip.get(d, 0.0) for d in span]
+            rain.bar(span, rain_mm, width=1.0, color="tab:blue", alpha=0.45,
+                     label="precipitation")
+            rain.set_ylim(3.2 * max(max(rain_mm), 1.0), 0)
             rain.set_ylabel("precipitation (mm/d)", color="tab:blue")
             rain.tick_params(axis="y", colors="tab:blue")
             ax.grid(alpha=0.3)
