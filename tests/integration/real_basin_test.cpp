@@ -291,13 +291,13 @@ TEST_F(RealBasin, RunsToTheEnd) {
   // all 12,784 days. Storage: soil water (the first day's starting value to
   // the last day's end), snow (none at the start), the shallow and deep
   // aquifers (from their starting storages, the first two values of
-  // "hru1.gw"), the surface-runoff
-  // lag store (generated less delivered less transmission loss) and the
-  // recharge on its way to the aquifers (percolation and transmission loss
-  // less recharge). Left out: the canopy store (at most 4 mm, "hru1.hru") and
-  // the lateral-flow lag store (a share of one day's lateral flow, which is
-  // about 5 mm a year); rounding of the printed 0.001 mm values adds about 0.1 mm
-  // over the run. 5 mm of the 44,000 mm of precipitation holds all of it.
+  // "hru1.gw"), the surface-runoff lag store (generated less delivered less
+  // transmission loss) and the recharge on its way to the aquifers
+  // (percolation and transmission loss less recharge). Left out: the canopy
+  // store (at most 4 mm, "hru1.hru") and the lateral-flow lag store (a share
+  // of one day's lateral flow, which is about 5 mm a year); rounding of the
+  // printed 0.001 mm values adds about 0.1 mm over the run. 5 mm of the
+  // 44,000 mm of precipitation holds all of it.
   const HruDays hru = read_hru_days(dir_.read("output.hru"));
   ASSERT_EQ(hru.rows.size(), forcing_.days.size());
   const std::size_t columns = hru.rows.front().size();
