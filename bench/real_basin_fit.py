@@ -5,20 +5,27 @@
                             [--plot FILE]
 
 reads the daily outflow of the outlet reach from RUN_DIR/output.rch (the run
-must print daily), the observed daily discharge from DIR (default
-../shared/data/realbasin beside the source tree), and prints the
+must print daily), the observed daily discharge and the forcing from DIR
+(default ../shared/data/realbasin beside the source tree), and prints the
 Nash-Sutcliffe efficiency, the Kling-Gupta efficiency and the volume bias of
-the daily flows and of the monthly mean flows, over the days with an observed
-value after the warm-up years. Writes a PNG plot of observed and simulated
-flow (default RUN_DIR/real_basin_fit.png) when matplotlib can be imported, and
-says so when it cannot.
+the daily flows and of the monthly mean flows, and the mean flow of each
+calendar month, over the days with an observed value after the warm-up years.
+
+It also draws a PNG (default RUN_DIR/real_basin_fit.png, 1600 x 1000 pixels)
+when matplotlib can be imported, and says so when it cannot: the daily
+hydrographs of the wettest and the driest complete water year (October to
+September) of the scored days, simulated over observed with the day's
+precipitation hanging from the top, the mean monthly cycle and the
+flow-duration curve, with the daily NSE, KGE and bias in the title. Flows are
+drawn in mm a day over the catchment area of the forcing header.
 
 A run directory is prepared with the tool built beside the tests:
 
     build/tests/real_basin_inputs /tmp/realbasin && (cd /tmp/realbasin && velk)
     bench/real_basin_fit.py /tmp/realbasin
 
-Python standard library only (matplotlib optional, for the plot).
+Python standard library only; matplotlib (Debian's python3-matplotlib) for
+the plot.
 """
 
 from __future__ import annotations
@@ -44,6 +51,13 @@ def read_first_year(run_dir: str) -> int:
     with open(os.path.join(run_dir, "file.cio"), encoding="ascii", errors="replace") as f:
         lines = f.read().splitlines()
     return int(lines[8].split("|")[0].split()[0])
+
+
+def read_title(run_dir: str) -> str:
+    """The run's title, file.cio line 3."""
+    with open(os.path.join(run_dir, "file.cio"), encoding="ascii", errors="replace") as f:
+        lines = f.read().splitlines()
+    return lines[2].strip() if len(lines) > 2 else run_dir
 
 
 def read_simulated(run_dir: str, reach: int, first_year: int) -> dict[datetime.date, float]:
@@ -133,26 +147,141 @@ def monthly_means(days: list[datetime.date], obs: list[float], sim: list[float])
     return months, mo, ms
 
 
-def plot(path: str, days, obs, sim, months, mobs, msim) -> None:
+def read_forcing(data_dir: str) -> tuple[float, dict[datetime.date, float]]:
+    """Catchment area (m2, third header line) and daily precipitation (mm) of the forcing."""
+    precip: dict[datetime.date, float] = {}
+    with open(os.path.join(data_dir, FORCING_FILE), encoding="ascii") as f:
+        header = [f.readline() for _ in range(4)]
+        area_m2 = float(header[2].split()[0])
+        for line in f:
+            fields = line.split()
+            if len(fields) >= 6:
+                precip[datetime.date(int(fields[0]), int(fields[1]), int(fields[2]))] = \
+                    float(fields[5])
+    return area_m2, precip
+
+
+def water_year(d: datetime.date) -> int:
+    """The water year of a day: October to September, named after the year it ends in."""
+    return d.year + (d.month >= 10)
+
+
+def complete_water_years(days: list[datetime.date], obs: list[float]) -> dict[int, float]:
+    """Mean observed flow of each water year whose every day is among the scored days."""
+    groups: dict[int, list[float]] = {}
+    for d, o in zip(days, obs):
+        groups.setdefault(water_year(d), []).append(o)
+    years = {}
+    for y, flows in groups.items():
+        length = (datetime.date(y, 10, 1) - datetime.date(y - 1, 10, 1)).days
+        if len(flows) == length:
+            years[y] = mean(flows)
+    return years
+
+
+def monthly_cycle(days: list[datetime.date], obs: list[float], sim: list[float]):
+    """Mean observed and simulated flow of each calendar month over the scored days."""
+    sums = [[0.0, 0.0, 0] for _ in range(12)]
+    for d, o, s in zip(days, obs, sim):
+        m = sums[d.month - 1]
+        m[0] += o
+        m[1] += s
+        m[2] += 1
+    return ([m[0] / m[2] if m[2] else float("nan") for m in sums],
+            [m[1] / m[2] if m[2] else float("nan") for m in sums])
+
+
+def duration_curve(values: list[float]) -> tuple[list[float], list[float]]:
+    """Exceedance probability (%, Weibull plotting position) and the flows, largest first."""
+    ordered = sorted(values, reverse=True)
+    n = len(ordered)
+    return [100.0 * (i + 1) / (n + 1) for i in range(n)], ordered
+
+
+# The size of the PNG, inches at DOTS_PER_INCH: 1600 x 1000 pixels (a test
+# checks these dimensions).
+FIGURE_INCHES = (16, 10)
+DOTS_PER_INCH = 100
+OBSERVED_STYLE = {"color": "black", "label": "observed"}
+SIMULATED_STYLE = {"color": "tab:red", "label": "simulated"}
+MONTHS = "JFMAMJJASOND"
+
+
+def plot(path: str, title: str, days, obs_mm, sim_mm, precip, daily) -> bool:
+    """Draws the four panels into path; False when matplotlib is not importable."""
     try:
         import matplotlib
         matplotlib.use("Agg")
+        import matplotlib.dates as mdates
         import matplotlib.pyplot as plt
+        import matplotlib.ticker as ticker
     except ImportError:
-        print("matplotlib is not importable: no plot written")
-        return
-    fig, (top, bottom) = plt.subplots(2, 1, figsize=(14, 8))
-    top.plot(days, obs, lw=0.5, label="observed")
-    top.plot(days, sim, lw=0.5, label="simulated")
-    top.set_ylabel("daily flow (m3/s)")
-    top.legend()
-    bottom.plot(months, mobs, lw=1, label="observed")
-    bottom.plot(months, msim, lw=1, label="simulated")
-    bottom.set_ylabel("monthly mean flow (m3/s)")
-    bottom.legend()
-    fig.tight_layout()
-    fig.savefig(path, dpi=120)
-    print(f"plot written to {path}")
+        return False
+    years = complete_water_years(days, obs_mm)
+    fig, axes = plt.subplots(2, 2, figsize=FIGURE_INCHES, dpi=DOTS_PER_INCH)
+    fig.suptitle(title + f"\ndaily NSE {daily['NSE']:.2f}   KGE {daily['KGE']:.2f}"
+                 f" (r {daily['r']:.2f}, variability {daily['alpha']:.2f},"
+                 f" bias ratio {daily['beta']:.2f})   volume bias {daily['bias_pct']:+.1f} %",
+                 fontsize=14)
+    by_day = {d: (o, s) for d, o, s in zip(days, obs_mm, sim_mm)}
+    if years:
+        wet = max(years, key=years.get)
+        dry = min(years, key=years.get)
+        for ax, year, kind in ((axes[0][0], wet, "wettest"), (axes[0][1], dry, "driest")):
+            span = [d for d in days if water_year(d) == year]
+            o = [by_day[d][0] for d in span]
+            s = [by_day[d][1] for d in span]
+            ax.plot(span, o, lw=1.2, **OBSERVED_STYLE)
+            ax.plot(span, s, lw=1.2, **SIMULATED_STYLE)
+            f = scores(o, s)
+            ax.set_title(f"{kind} water year {year} (Oct {year - 1} - Sep {year}):"
+                         f" observed {mean(o):.2f}, simulated {mean(s):.2f} mm/d,"
+                         f" NSE {f['NSE']:.2f}", fontsize=11)
+            ax.set_ylabel("daily flow (mm/d)")
+            # The flows fill the lower part, the precipitation hangs in the upper.
+            ax.set_ylim(0, 1.6 * max(max(o), max(s), 0.1))
+            ax.xaxis.set_major_locator(mdates.MonthLocator())
+            ax.xaxis.set_major_formatter(mdates.DateFormatter("%b"))
+            ax.set_xlim(span[0], span[-1])
+            rain = ax.twinx()
+            rain_mm = [precip.get(d, 0.0) for d in span]
+            rain.bar(span, rain_mm, width=1.0, color="tab:blue", alpha=0.45,
+                     label="precipitation")
+            rain.set_ylim(3.2 * max(max(rain_mm), 1.0), 0)
+            rain.set_ylabel("precipitation (mm/d)", color="tab:blue")
+            rain.tick_params(axis="y", colors="tab:blue")
+            ax.grid(alpha=0.3)
+            lines, labels = ax.get_legend_handles_labels()
+            bars, bar_labels = rain.get_legend_handles_labels()
+            ax.legend(lines + bars, labels + bar_labels, loc="center left", fontsize=10)
+    cycle = axes[1][0]
+    mobs, msim = monthly_cycle(days, obs_mm, sim_mm)
+    months = list(range(1, 13))
+    cycle.plot(months, mobs, marker="o", lw=2, **OBSERVED_STYLE)
+    cycle.plot(months, msim, marker="o", lw=2, **SIMULATED_STYLE)
+    cycle.set_xticks(months)
+    cycle.set_xticklabels(list(MONTHS))
+    cycle.set_ylim(bottom=0)
+    cycle.set_ylabel("mean flow (mm/d)")
+    cycle.set_title(f"mean monthly cycle, {days[0].year}-{days[-1].year}", fontsize=11)
+    cycle.grid(alpha=0.3)
+    cycle.legend(fontsize=10)
+    fdc = axes[1][1]
+    for values, style in ((obs_mm, OBSERVED_STYLE), (sim_mm, SIMULATED_STYLE)):
+        p, q = duration_curve(values)
+        fdc.plot(p, [max(v, 1e-3) for v in q], lw=2, **style)
+    fdc.set_yscale("log")
+    fdc.yaxis.set_major_formatter(ticker.FuncFormatter(lambda v, _: f"{v:g}"))
+    fdc.set_xlim(0, 100)
+    fdc.set_xlabel("share of days the flow is equalled or exceeded (%)")
+    fdc.set_ylabel("daily flow (mm/d)")
+    fdc.set_title("flow-duration curve of the daily flows", fontsize=11)
+    fdc.grid(alpha=0.3, which="both")
+    fdc.legend(fontsize=10)
+    fig.tight_layout(rect=(0, 0, 1, 0.94))
+    fig.savefig(path, dpi=DOTS_PER_INCH)
+    plt.close(fig)
+    return True
 
 
 def main() -> int:
@@ -180,14 +309,27 @@ def main() -> int:
     sim = [simulated[d] for d in days]
     months, mobs, msim = monthly_means(days, obs, sim)
     print(f"scored {days[0]} .. {days[-1]}, reach {args.reach}")
-    for name, (o, s) in (("daily", (obs, sim)), ("monthly", (mobs, msim))):
-        f = scores(o, s)
+    daily = scores(obs, sim)
+    for name, f in (("daily", daily), ("monthly", scores(mobs, msim))):
         print(f"{name:8s} n={f['n']:6d}  NSE={f['NSE']:7.3f}  KGE={f['KGE']:7.3f}"
               f"  (r={f['r']:.3f} alpha={f['alpha']:.3f} beta={f['beta']:.3f})"
               f"  volume bias={f['bias_pct']:+7.2f} %"
               f"  mean obs={f['mean_obs']:.2f} sim={f['mean_sim']:.2f} m3/s")
-    plot(args.plot or os.path.join(args.run_dir, "real_basin_fit.png"), days, obs, sim, months,
-         mobs, msim)
+    area_m2, precip = read_forcing(args.data)
+    to_mm = 86400.0 * 1000.0 / area_m2
+    obs_mm = [o * to_mm for o in obs]
+    sim_mm = [s * to_mm for s in sim]
+    cycle_obs, cycle_sim = monthly_cycle(days, obs_mm, sim_mm)
+    print("mean mm/d  " + "".join(f"{m:>6s}" for m in MONTHS))
+    for name, cycle in (("observed", cycle_obs), ("simulated", cycle_sim)):
+        print(f"  {name:9s}" + "".join(f"{v:6.2f}" for v in cycle))
+    path = args.plot or os.path.join(args.run_dir, "real_basin_fit.png")
+    title = (f"{read_title(args.run_dir)}: reach {args.reach} against the observed flow,"
+             f" {days[0]} to {days[-1]}")
+    if plot(path, title, days, obs_mm, sim_mm, precip, daily):
+        print(f"plot written to {path}")
+    else:
+        print("matplotlib is not importable (Debian: python3-matplotlib): no plot written")
     return 0
 
 

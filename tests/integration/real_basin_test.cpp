@@ -6,18 +6,24 @@
 // tests/fixtures/realbasin/README.md), never fitted to the observed flow;
 // bench/real_basin_fit.py scores the run against it.
 //
-// The run is checked only for what any sound model must do on such inputs:
-// it ends, the 35-year water balance of the land closes, the outlet passes
-// on the water the land yields less what the channel evaporates, and the
-// mean simulated flow lies within a factor of 2 of the observed mean.
+// The run is checked for what any sound model must do on such inputs: it
+// ends, the 35-year water balance of the land closes, the outlet passes on
+// the water the land yields less what the channel evaporates, and the mean
+// simulated flow lies within a factor of 2 of the observed mean. The daily
+// flow at the outlet scores a Nash-Sutcliffe efficiency of at least 0.55 over
+// the scored years, so that a fault that degrades the simulation fails here;
+// and the scoring script draws its figure of the run.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "fileio/input_file.h"
@@ -221,20 +227,49 @@ ReachDays read_reach_days(const std::string& text) {
   return r;
 }
 
-// Mean observed discharge (m3/s) over the days with a value: the file gives
-// cubic feet per second and -999 with flag M on missing days.
-double observed_mean_flow_m3_s(int first_year, int last_year) {
+// Observed mean daily discharge (m3/s) by date (year x 10000 + month x 100 +
+// day): the file gives cubic feet per second, and -999 with flag M on the
+// missing days, which are left out.
+std::unordered_map<int, double> observed_daily_m3_s() {
   std::ifstream in(testing::real_basin_dir() / "01031500_streamflow_qc.txt");
   std::string gauge, flag;
   int year = 0, month = 0, day = 0;
-  double q = 0, sum = 0;
-  long n = 0;
+  double q = 0;
+  std::unordered_map<int, double> flows;
   while (in >> gauge >> year >> month >> day >> q >> flag) {
-    if (q < 0 || flag == "M" || year < first_year || year > last_year) continue;
-    sum += q * 0.028316846592;
+    if (q < 0 || flag == "M") continue;
+    flows[year * 10000 + month * 100 + day] = q * 0.028316846592;
+  }
+  return flows;
+}
+
+int date_key(const testing::ForcingDay& d) {
+  return d.year * 10000 + d.month * 100 + d.day;
+}
+
+// Mean observed discharge (m3/s) over the days of the years given that have
+// a value.
+double observed_mean_flow_m3_s(int first_year, int last_year) {
+  double sum = 0;
+  long n = 0;
+  for (const auto& [date, q] : observed_daily_m3_s()) {
+    const int year = date / 10000;
+    if (year < first_year || year > last_year) continue;
+    sum += q;
     ++n;
   }
   return n > 0 ? sum / static_cast<double>(n) : 0;
+}
+
+// The first value of line `line` (from 1) of a file of the run.
+double leading_value(const fs::path& file, int line) {
+  std::ifstream in(file);
+  std::string text;
+  for (int i = 0; i < line; ++i) std::getline(in, text);
+  std::istringstream values(text);
+  double v = 0;
+  if (!(values >> v)) ADD_FAILURE() << file.string() << " line " << line << ": no number";
+  return v;
 }
 
 double sum(const std::vector<double>& v) {
@@ -244,7 +279,8 @@ double sum(const std::vector<double>& v) {
 }
 
 // One 35-year run checked three ways (each test runs in a process of its own
-// under ctest, so one run serves all three checks).
+// under ctest, so one run serves all three checks; the tests below make runs
+// of their own).
 TEST_F(RealBasin, RunsToTheEnd) {
   const testing::RunResult r = testing::run_velk_in(dir_.path());
   EXPECT_EQ(r.exit_status, 0) << r.err;
@@ -254,13 +290,14 @@ TEST_F(RealBasin, RunsToTheEnd) {
   // The land: precipitation = ET + revap + water yield + storage change over
   // all 12,784 days. Storage: soil water (the first day's starting value to
   // the last day's end), snow (none at the start), the shallow and deep
-  // aquifers (600 and 1000 mm at the start, "hru1.gw"), the surface-runoff
-  // lag store (generated less delivered less transmission loss) and the
-  // recharge on its way to the aquifers (percolation and transmission loss
-  // less recharge). Left out: the canopy store (at most 4 mm, "hru1.hru") and
-  // the lateral-flow lag store (a share of one day's lateral flow, which is
-  // 4 mm a year); rounding of the printed 0.001 mm values adds about 0.1 mm
-  // over the run. 5 mm of the 44,000 mm of precipitation holds all of it.
+  // aquifers (from their starting storages, the first two values of
+  // "hru1.gw"), the surface-runoff lag store (generated less delivered less
+  // transmission loss) and the recharge on its way to the aquifers
+  // (percolation and transmission loss less recharge). Left out: the canopy
+  // store (at most 4 mm, "hru1.hru") and the lateral-flow lag store (a share
+  // of one day's lateral flow, which is about 5 mm a year); rounding of the
+  // printed 0.001 mm values adds about 0.1 mm over the run. 5 mm of the
+  // 44,000 mm of precipitation holds all of it.
   const HruDays hru = read_hru_days(dir_.read("output.hru"));
   ASSERT_EQ(hru.rows.size(), forcing_.days.size());
   const std::size_t columns = hru.rows.front().size();
@@ -277,24 +314,28 @@ TEST_F(RealBasin, RunsToTheEnd) {
   }
   const auto& first = hru.rows.front();
   const auto& last = hru.rows.back();
+  const double shallow_start = leading_value(dir_.path() / "hru1.gw", 2);
+  const double deep_start = leading_value(dir_.path() / "hru1.gw", 3);
   testing::expect_budget_closes(testing::Budget{
       .balance = "35-year land water",
       .entity = "HRU",
       .number = 1,
       .day = 365,
       .year = 2014,
-      .terms =
-          {{"precipitation_mm", p, testing::BudgetSide::in},
-           {"et_mm", e, testing::BudgetSide::out},
-           {"revap_mm", rv, testing::BudgetSide::out},
-           {"water_yield_mm", y, testing::BudgetSide::out},
-           {"soil_water_change_mm", last[sw_end] - first[sw_init],
-            testing::BudgetSide::storage_change},
-           {"snow_change_mm", last[columns - snow_from_end], testing::BudgetSide::storage_change},
-           {"shallow_aquifer_change_mm", last[sa_st] - 600.0, testing::BudgetSide::storage_change},
-           {"deep_aquifer_change_mm", last[da_st] - 1000.0, testing::BudgetSide::storage_change},
-           {"runoff_lag_change_mm", lag, testing::BudgetSide::storage_change},
-           {"recharge_delay_change_mm", delay, testing::BudgetSide::storage_change}},
+      .terms = {{"precipitation_mm", p, testing::BudgetSide::in},
+                {"et_mm", e, testing::BudgetSide::out},
+                {"revap_mm", rv, testing::BudgetSide::out},
+                {"water_yield_mm", y, testing::BudgetSide::out},
+                {"soil_water_change_mm", last[sw_end] - first[sw_init],
+                 testing::BudgetSide::storage_change},
+                {"snow_change_mm", last[columns - snow_from_end],
+                 testing::BudgetSide::storage_change},
+                {"shallow_aquifer_change_mm", last[sa_st] - shallow_start,
+                 testing::BudgetSide::storage_change},
+                {"deep_aquifer_change_mm", last[da_st] - deep_start,
+                 testing::BudgetSide::storage_change},
+                {"runoff_lag_change_mm", lag, testing::BudgetSide::storage_change},
+                {"recharge_delay_change_mm", delay, testing::BudgetSide::storage_change}},
       .absolute_tolerance = 5.0});
 
   // The channel: what reach 1 receives is the subbasin's water yield, and
@@ -327,6 +368,134 @@ TEST_F(RealBasin, RunsToTheEnd) {
   ASSERT_GT(observed, 0);
   EXPECT_GT(simulated, observed / 2) << "simulated mean flow " << simulated << " m3/s";
   EXPECT_LT(simulated, observed * 2) << "simulated mean flow " << simulated << " m3/s";
+}
+
+// The daily flow at the outlet against the observed flow over the scored
+// days: every day with an observed value from 1981 on (the first year is the
+// warm-up, as bench/real_basin_fit.py scores it). The inputs were chosen
+// from the catchment's attributes, never fitted to this flow; the run scores
+// about 0.66, and a fault that delays, loses or invents water drops it.
+TEST_F(RealBasin, DailyFlowScoresANashSutcliffeEfficiencyOfAtLeast055) {
+  const testing::RunResult r = testing::run_velk_in(dir_.path());
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  const ReachDays reach = read_reach_days(dir_.read("output.rch"));
+  ASSERT_EQ(reach.out.size(), forcing_.days.size());
+  const std::unordered_map<int, double> observed = observed_daily_m3_s();
+  std::vector<double> obs, sim;
+  for (std::size_t i = 0; i < forcing_.days.size(); ++i) {
+    const testing::ForcingDay& d = forcing_.days[i];
+    const auto q = observed.find(date_key(d));
+    if (d.year < 1981 || q == observed.end()) continue;
+    obs.push_back(q->second);
+    sim.push_back(reach.out[i]);
+  }
+  // 1981-01-01 .. 2014-09-30: every day has a value.
+  ASSERT_EQ(obs.size(), 12326u);
+  const double mean_obs = sum(obs) / static_cast<double>(obs.size());
+  double error = 0, spread = 0;
+  for (std::size_t i = 0; i < obs.size(); ++i) {
+    error += (sim[i] - obs[i]) * (sim[i] - obs[i]);
+    spread += (obs[i] - mean_obs) * (obs[i] - mean_obs);
+  }
+  ASSERT_GT(spread, 0);
+  const double nse = 1 - error / spread;
+  EXPECT_GE(nse, 0.55) << "daily Nash-Sutcliffe efficiency of reach 1, 1981-01-01 .. 2014-09-30";
+}
+
+// The interpreter that runs bench/real_basin_fit.py with matplotlib: the one
+// found when the build was configured, the first python3 on the path, or
+// Debian's (which is where its python3-matplotlib installs). Empty when none
+// of them can import matplotlib.
+std::string python_with_matplotlib() {
+#ifdef VELK_PYTHON
+  const std::string configured = VELK_PYTHON;
+#else
+  const std::string configured;
+#endif
+  for (const std::string& python :
+       {configured, std::string("python3"), std::string("/usr/bin/python3")}) {
+    if (python.empty()) continue;
+    const std::string probe = "'" + python + "' -c 'import matplotlib' >/dev/null 2>&1";
+    if (std::system(probe.c_str()) == 0) return python;
+  }
+  return "";
+}
+
+std::uint32_t big_endian_32(const std::string& bytes, std::size_t at) {
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+  }
+  return v;
+}
+
+// What a PNG file tells of itself: its signature, the size in its header
+// chunk, whether its chunks run whole from the header to the end chunk, and
+// the bytes of its compressed image data.
+struct PngFacts {
+  bool signature = false;
+  bool chunks_whole = false;
+  std::uint32_t width = 0, height = 0;
+  std::size_t image_data_bytes = 0;
+};
+
+PngFacts read_png_facts(const std::string& bytes) {
+  PngFacts png;
+  static constexpr char signature[] = "\x89PNG\r\n\x1a\n";
+  png.signature = bytes.size() >= 8 && bytes.compare(0, 8, signature, 8) == 0;
+  if (!png.signature) return png;
+  std::size_t at = 8;
+  bool first = true;
+  while (at + 12 <= bytes.size()) {
+    const std::uint32_t length = big_endian_32(bytes, at);
+    const std::string type = bytes.substr(at + 4, 4);
+    if (at + 12 + length > bytes.size()) return png;
+    if (first) {
+      if (type != "IHDR" || length != 13) return png;
+      png.width = big_endian_32(bytes, at + 8);
+      png.height = big_endian_32(bytes, at + 12);
+      first = false;
+    }
+    if (type == "IDAT") png.image_data_bytes += length;
+    at += 12 + length;
+    if (type == "IEND") {
+      png.chunks_whole = at == bytes.size();
+      return png;
+    }
+  }
+  return png;
+}
+
+// bench/real_basin_fit.py on the fixture's run writes a PNG of the size it
+// draws (16 x 10 inches at 100 dots an inch). A figure of that size with
+// nothing drawn compresses to about 9 KB; the four panels of the run take
+// some 250 KB, so more than 50 KB of image data shows that lines were drawn.
+TEST_F(RealBasin, FitScriptDrawsItsFigureOfTheRun) {
+  const std::string python = python_with_matplotlib();
+  if (python.empty()) {
+    GTEST_SKIP() << "no python3 that can import matplotlib (Debian: python3-matplotlib): the "
+                    "figure of bench/real_basin_fit.py is not checked";
+  }
+  const testing::RunResult r = testing::run_velk_in(dir_.path());
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  const fs::path png = dir_.path() / "fit.png";
+  const fs::path out = dir_.path() / "fit.out";
+  const std::string command = "'" + python + "' '" VELK_SOURCE_DIR "/bench/real_basin_fit.py' '" +
+                              dir_.path().string() + "' --data '" +
+                              testing::real_basin_dir().string() + "' --plot '" + png.string() +
+                              "' </dev/null >'" + out.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  const std::string printed = dir_.read("fit.out");
+  ASSERT_EQ(status, 0) << command << "\n" << printed;
+  EXPECT_NE(printed.find("daily    n= 12326"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("plot written to " + png.string()), std::string::npos) << printed;
+  ASSERT_TRUE(fs::exists(png)) << printed;
+  const PngFacts facts = read_png_facts(dir_.read("fit.png"));
+  ASSERT_TRUE(facts.signature) << png.string() << " is not a PNG";
+  EXPECT_TRUE(facts.chunks_whole) << png.string() << ": chunks do not run whole to the end chunk";
+  EXPECT_EQ(facts.width, 1600u);
+  EXPECT_EQ(facts.height, 1000u);
+  EXPECT_GT(facts.image_data_bytes, 50'000u) << "an empty figure?";
 }
 
 TEST_F(RealBasin, SizingPassCountsOneHruFor35Years) {
