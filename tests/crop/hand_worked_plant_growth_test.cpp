@@ -111,11 +111,10 @@ TEST(HandWorkedPlantGrowth, RadiationUseEfficiencyUnderCo2AndVapourPressureDefic
     double biomass_increase;
   };
   const Case cases[] = {
-      {"330 ppm: the database value", 330, 0, 150},
-      {"660 ppm", 660, 0, 250},                   // 5 x 50
-      {"deficit 1.5 kPa", 330, 1.5, 130},         // 5 x (30 - 4)
-      {"660 ppm and 1.5 kPa", 660, 1.5, 230},     // 5 x (50 - 4)
-      {"deficit 5 kPa: the floor", 330, 5, 40.5}, // 5 x 8.1
+      {"330 ppm: the database value", 330, 0, 150}, {"660 ppm", 660, 0, 250},  // 5 x 50
+      {"deficit 1.5 kPa", 330, 1.5, 130},                                      // 5 x (30 - 4)
+      {"660 ppm and 1.5 kPa", 660, 1.5, 230},                                  // 5 x (50 - 4)
+      {"deficit 5 kPa: the floor", 330, 5, 40.5},                              // 5 x 8.1
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -73,17 +73,16 @@ TEST(HandWorkedReachPesticide, DiffusionBetweenWaterAndBed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ReachPesticideInputs in{.water_mg_m3 = c.water_mg / 1000,
-                            .bed_mg_m3 = c.bed_mg / 1000,
-                            .stored_m3 = 1000,
-                            .outflow_m3 = 500,
-                            .flowing = true,
-                            .depth_m = c.depth,
-                            .bed_m3 = 1000,
-                            .bed_depth_m = 0.1,
-                            .rates = {.partition_m3_g = c.partition,
-                                      .mixing = c.mixing,
-                                      .solubility_mg_m3 = 1e9}};
+    ReachPesticideInputs in{
+        .water_mg_m3 = c.water_mg / 1000,
+        .bed_mg_m3 = c.bed_mg / 1000,
+        .stored_m3 = 1000,
+        .outflow_m3 = 500,
+        .flowing = true,
+        .depth_m = c.depth,
+        .bed_m3 = 1000,
+        .bed_depth_m = 0.1,
+        .rates = {.partition_m3_g = c.partition, .mixing = c.mixing, .solubility_mg_m3 = 1e9}};
     const ReachPesticideResult r = route_pesticide_through_reach(in);
     EXPECT_NEAR(r.diffused, c.diffused_mg, 1e-9);
     EXPECT_NEAR(r.water_mg_m3 * 1000, c.water_mg + c.diffused_mg, 1e-9);

@@ -19,8 +19,8 @@ TEST(HandWorkedUsleLoss, SoilLossOfTheDay) {
     double loss_t_ha;
   };
   const Case cases[] = {
-      {"index 10, KPLS 0.5, C 0.2", 10, 0.5, 0.2, 0, 1.292},   // 1.292 x 10 x 0.1
-      {"index 25, KPLS 0.2, C 0.5", 25, 0.2, 0.5, 0, 3.23},    // 1.292 x 25 x 0.1
+      {"index 10, KPLS 0.5, C 0.2", 10, 0.5, 0.2, 0, 1.292},  // 1.292 x 10 x 0.1
+      {"index 25, KPLS 0.2, C 0.5", 25, 0.2, 0.5, 0, 3.23},   // 1.292 x 25 x 0.1
       {"deep snow stops the yield, not the loss", 10, 0.5, 0.2, 150, 1.292},
   };
   for (const Case& c : cases) {
