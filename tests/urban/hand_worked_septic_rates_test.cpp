@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "../support/small_state.h"
+#include "model/model_state.h"
 #include "urban/septic_biozone.h"
 
 namespace velk {
@@ -83,6 +85,43 @@ TEST(HandWorkedSepticBiozone, RateTermsWithBiomass) {
     EXPECT_NEAR(d.dead_biomass, c.dead, 1e-9);
     EXPECT_NEAR(d.live_biomass, c.live, 1e-6);
     EXPECT_NEAR(d.biomass_total, c.biomass + c.live, 1e-6);
+  }
+}
+
+// The biozone's temperature factor is theta^(T - 20): with theta 1.07 a
+// biozone at 30 deg C loses 1.07^10 = 1.967151 times the death of one at 20
+// deg C, one at 10 deg C 1.07^-10 = 0.508349 times. 1000 kg/ha of biomass
+// dying at 0.001 per day, no slough, no solids: that many kg/ha become dead.
+TEST(HandWorkedSepticBiozone, DeathFollowsTheTemperatureOfTheBiozoneLayer) {
+  struct Case {
+    double temperature_c;
+    double dead_kg_ha;
+  };
+  for (const Case& c : {Case{20, 1}, Case{30, 1.967151}, Case{10, 0.508349}}) {
+    SCOPED_TRACE(std::to_string(c.temperature_c) + " deg C");
+    auto state = testing::small_state({.hrus = 1, .layers = 2});
+    ModelState& s = *state;
+    hru_state& h = s.hru_state;
+    hru_layer_state& ly = s.hru_layer_state;
+    h.area_ha(1) = 1;
+    h.layer_count(1) = 2;
+    h.septic_layer(1) = 1;
+    h.septic_status(1) = 1;
+    h.septic_biozone_thickness_mm(1) = 50;
+    h.septic_biomass_density(1) = 1;
+    h.septic_mortality_rate(1) = 0.001;
+    h.septic_biomass_total(1) = 1000;
+    h.septic_effluent_mm(1) = 10;
+    ly.sol_st(1, 1) = 90;
+    ly.porosity(1, 1) = 0.4;
+    ly.sol_ul(1, 1) = 20;
+    ly.sol_fc(1, 1) = 10;
+    ly.depth_mm(1, 1) = 100;
+    ly.depth_mm(2, 1) = 1000;
+    ly.temperature_c(1, 1) = c.temperature_c;
+    s.basin_parameters.bact_temp_factor = 1.07;
+    simulate_septic_biozone(s, 1);
+    EXPECT_NEAR(h.septic_dead_biomass(1), c.dead_kg_ha, 1e-6);
   }
 }
 
