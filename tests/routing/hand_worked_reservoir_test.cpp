@@ -1,0 +1,78 @@
+// Reservoir terms worked by hand: evaporation of the day and of a sub-daily
+// step, and the share of the entering sediment that the overflow rate keeps
+// in suspension.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "routing/reservoir_routing.h"
+
+namespace velk {
+namespace {
+
+// A reservoir of 1,000,000 m3 whose surface is 0.002 x volume^0.5 = 2 ha,
+// releasing its measured 86,400 m3 a day (1 m3/s) and taking in as much; no
+// seepage, rain, spill or water use.
+ReservoirDayInputs measured_release_day() {
+  return {.outflow_method = 1,
+          .volume_m3 = 1e6,
+          .inflow_m3 = 86400,
+          .pet_mm = 5,
+          .principal_volume_m3 = 5e5,
+          .emergency_volume_m3 = 2e6,
+          .area_coef = 0.002,
+          .area_exp = 0.5,
+          .measured_monthly_m3_day = 86400,
+          .target_days = 1,
+          .equilibrium_sediment_t_m3 = 1};
+}
+
+TEST(HandWorkedReservoir, EvaporationOfTheDayAndOfAStep) {
+  ReservoirDayInputs in = measured_release_day();
+  in.evaporation_coef = 0.6;
+  // 0.6 x 10 x 5 mm x 2 ha = 60 m3.
+  const ReservoirDay d = release_reservoir_day(in);
+  EXPECT_NEAR(d.evaporation_m3, 60, 1e-9);
+  EXPECT_NEAR(d.volume_m3, 1e6 - 60, 1e-6);
+  // A step of four: 5 mm x 6 x 2 ha / 4 = 15 m3, whatever the coefficient.
+  const ReservoirStep k =
+      release_reservoir_step(in, {.steps = 4, .volume_m3 = 1e6, .inflow_m3 = 21600});
+  EXPECT_NEAR(k.evaporation_m3, 15, 1e-9);
+  EXPECT_NEAR(k.volume_m3, 1e6 + 21600 - 15 - 21600, 1e-6);
+}
+
+// 86,400 m3 leaving over 2 ha is an overflow rate of 86,400 x 0.0001 / 2 =
+// 4.32 m/day. A particle settling at vs m/day leaves the share 1 - vs / 4.32
+// of the 100 t entering in suspension, mixed into the 1,000,000 m3; the
+// outflow carries that concentration and the rest is deposited.
+TEST(HandWorkedReservoir, OverflowRateTrapsTheEnteringSediment) {
+  struct Case {
+    double settling_m_day;
+    double kept_t;
+    double out_t;
+    double deposited_t;
+  };
+  const Case cases[] = {
+      {1.08, 75, 6.48, 18.52},  // 75 / 1e6 t/m3 x 86,400 m3
+      {2.16, 50, 4.32, 45.68},
+      // Faster than the overflow: nothing stays up, and the concentration
+      // floor of 1e-6 t/m3 holds 1 t in the water and 0.0864 t in the outflow.
+      {8.64, 0, 0.0864, 98.9136},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("settling " + std::to_string(c.settling_m_day) + " m/day");
+    ReservoirDayInputs in = measured_release_day();
+    in.sediment_in_t = 100;
+    in.settling_velocity_m_day = c.settling_m_day;
+    const ReservoirDay d = release_reservoir_day(in);
+    ASSERT_NEAR(d.volume_m3, 1e6, 1e-6);
+    ASSERT_NEAR(d.outflow_m3, 86400, 1e-6);
+    EXPECT_NEAR(d.sediment_t_m3, std::max(c.kept_t / 1e6, 1e-6), 1e-12);
+    EXPECT_NEAR(d.sediment_out_t, c.out_t, 1e-5);
+    EXPECT_NEAR(d.sediment_deposited_t, c.deposited_t, 1e-5);
+  }
+}
+
+}  // namespace
+}  // namespace velk
