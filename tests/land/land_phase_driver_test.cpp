@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "land/land_phase_fixture.h"
+#include "land/surface_runoff.h"
 #include "model/model_state.h"
 #include "run/routing_commands.h"
 
@@ -550,6 +551,29 @@ TEST_F(LandPhaseDriver, PlantEvapotranspirationMethodsUpdateTheRetention) {
     run_subbasin(2);
     EXPECT_DOUBLE_EQ(h.retention_mm(3), c.retention) << "method " << c.method;
   }
+}
+
+// Method 1 has no upper bound on the retention: a dry spell carries it past
+// Smax, and the curve number of the day falls below CN1. With a coefficient of
+// 0 each dry day adds exp(0) x PET = 5 mm: from 90 mm, day 30 starts from
+// 90 + 29 x 5 = 235 mm (CN 25400 / 489) and ends at 240 mm.
+TEST_F(LandPhaseDriver, ThirtyDryDaysUnderMethodOneGiveACurveNumberBelowCn1) {
+  stand_ins["percolate_soil_water"] = [] {};
+  stand_ins["lag_flow_components"] = [] {};
+  stand_ins["compute_potential_evapotranspiration"] = [this] { s.hru_day.pet_mm = 5; };
+  stand_ins["simulate_hru_surface_hydrology"] = [this] { update_daily_curve_number(s, 3); };
+  hru_state& h = s.hru_state;
+  s.basin_parameters.cn_method = 1;
+  h.max_retention_mm(3) = 100;  // CN1 = 25400 / 354 = 71.75
+  h.retention_mm(3) = 90;
+  s.subbasin_state.cn_plant_et_coef(2) = 0;
+  for (int day = 1; day <= 30; ++day) {
+    h.PRECIP(3) = 0;
+    run_subbasin(2);
+    EXPECT_DOUBLE_EQ(h.retention_mm(3), 90 + 5.0 * day) << "day " << day;
+  }
+  EXPECT_DOUBLE_EQ(h.DAILYCN(3), 25400.0 / (235 + 254));
+  EXPECT_LT(h.DAILYCN(3), 25400.0 / 354);
 }
 
 TEST_F(LandPhaseDriver, WaterYieldSumsTheFlowComponentsAndIsNeverNegative) {
