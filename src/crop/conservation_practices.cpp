@@ -241,14 +241,6 @@ void compute_grassed_waterway_geometry(ModelState& s, std::int32_t j) {
   for (std::int32_t e = 1; e <= 13; ++e) s.hru_state.waterway_table(e, j) = table[e - 1];
 }
 
-bool practice_reductions_in_force(const ModelState& s, std::int32_t j) {
-  const hru_state& h = s.hru_state;
-  return h.practice_sediment_factor(j) != 1 || h.practice_particulate_p_factor(j) != 1 ||
-         h.practice_soluble_p_factor(j) != 1 || h.practice_bacteria_factor(j) != 1 ||
-         h.practice_subsurface_nitrate_factor(j) != 1 ||
-         h.practice_groundwater_soluble_p_factor(j) != 1;
-}
-
 void apply_hru_bmp_reduction_factors(ModelState& s, std::int32_t j) {
   hru_state& h = s.hru_state;
   hru_day& day = s.hru_day;

@@ -15,12 +15,9 @@ void apply_scheduled_conservation_practices(ModelState& s, std::int32_t j);
 // Builds hru_state.waterway_table of HRU j from its waterway fields.
 void compute_grassed_waterway_geometry(ModelState& s, std::int32_t j);
 
-// True when a generic practice of HRU j reduces any of the loads that
-// apply_hru_bmp_reduction_factors scales.
-bool practice_reductions_in_force(const ModelState& s, std::int32_t j);
-
 // Scales the day's sediment, sediment-bound and soluble phosphorus, lateral
-// and groundwater nitrate and bacteria of HRU j by its practice factors.
+// and groundwater nitrate and bacteria of HRU j by its practice factors. No
+// step of the day calls it: the factors act where the loads are computed.
 void apply_hru_bmp_reduction_factors(ModelState& s, std::int32_t j);
 
 }  // namespace velk

@@ -197,10 +197,6 @@ void schedule_auto_irrigation(ModelState& s, std::int32_t j, AutoIrrigationOpera
     s.no_reach_irrigation_source = false;
   }
   h.auto_irrigation_day_counter(j) = h.auto_irrigation_interval(j);
-  // The HRU's own automatic irrigation draws on the source this operation
-  // names.
-  h.irrsc(j) = h.auto_irrigation_source_code(j);
-  h.irrno(j) = h.auto_irrigation_source_number(j);
   write_standard_management_line(s, j, {}, mgt_literal::auto_irrigation_scheduled);
 }
 

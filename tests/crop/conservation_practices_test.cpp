@@ -160,12 +160,10 @@ TEST(PracticeFactors, GenericRecordWithFlagZeroResetsEveryFactor) {
   EXPECT_FLOAT_EQ(h.practice_sediment_factor(1), 0.6f);
   EXPECT_DOUBLE_EQ(h.practice_subsurface_nitrate_factor(1), 0.9);
   EXPECT_DOUBLE_EQ(h.practice_tile_nitrate_factor(1), 0.7);
-  EXPECT_TRUE(practice_reductions_in_force(*s, 1));
   run_day(*s, 101);
   EXPECT_FLOAT_EQ(h.practice_sediment_factor(1), 1.0f);
   EXPECT_DOUBLE_EQ(h.practice_subsurface_nitrate_factor(1), 1);
   EXPECT_DOUBLE_EQ(h.practice_tile_nitrate_factor(1), 1);
-  EXPECT_FALSE(practice_reductions_in_force(*s, 1));
 }
 
 TEST(PracticeFactors, ReductionsScaleTheDaysLoads) {

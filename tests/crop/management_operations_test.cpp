@@ -164,6 +164,28 @@ TEST_F(Schedule, AutomaticIrrigationSettingsAreReplacedByTheirDefaults) {
   }
 }
 
+// The operation sets only the automatic-irrigation fields: the HRU's own
+// source code and number stay as its management file gave them, and serve as
+// the defaults of a source the operation leaves at 0.
+TEST_F(Schedule, AutomaticIrrigationLeavesTheHrusOwnSourceAlone) {
+  struct Case {
+    std::int32_t code, number, expected_code, expected_number;
+  };
+  for (const Case c : {Case{1, 5, 1, 5}, Case{0, 0, 3, 2}}) {
+    auto s = state({{auto_irrigation, 100}, {end_of_year}});
+    s->hru_operation.int_2(1, 1) = c.code;
+    s->hru_operation.int_4(1, 1) = c.number;
+    hru_state& h = s->hru_state;
+    h.irrsc(1) = 3;
+    h.irrno(1) = 2;
+    run_due_management_operations(*s);
+    EXPECT_EQ(h.auto_irrigation_source_code(1), c.expected_code) << c.code;
+    EXPECT_EQ(h.auto_irrigation_source_number(1), c.expected_number) << c.code;
+    EXPECT_EQ(h.irrsc(1), 3) << c.code;
+    EXPECT_EQ(h.irrno(1), 2) << c.code;
+  }
+}
+
 TEST_F(Schedule, ContinuousApplicationsStartWithTheirOwnDayCounts) {
   auto s = state({{continuous_fertilizer, 100}, {continuous_pesticide, 100}, {end_of_year}});
   hru_operation& ops = s->hru_operation;

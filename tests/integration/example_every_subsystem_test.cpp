@@ -248,14 +248,16 @@ void watch_reservoir(SubsystemWatch& w) {
   // 5 and 25 July: the schedule's dates are days 186 and 206 of the first
   // year (a common year), and stay those days in leap years.
   const std::int32_t day = s.simulation_clock.day_of_year;
-  if (day == 186 || day == 206) ++w.scheduled_reservoir_irrigation_days;
+  const bool scheduled = day == 186 || day == 206;
+  if (scheduled) ++w.scheduled_reservoir_irrigation_days;
   // Scheduled or automatic, 25 mm over the pasture's 1140 ha (30 % of
-  // 38 km2) at an efficiency of 0.75; a twentieth of the 25 mm runs off, the
-  // rest reaches its soil.
-  const double expected_m3 = 25 * 10 * 1140 / 0.75;
-  const double soil_mm = 25 * (1 - 0.05);
-  if (std::abs(taken - expected_m3) > 1e-6 * expected_m3 ||
-      std::abs(s.hru_state.IRR(pasture_hru_2) - soil_mm) > 1e-5) {
+  // 38 km2) at an efficiency of 0.75, or the whole reservoir when it holds
+  // less (early in the first year); a twentieth of the depth runs off, the
+  // rest reaches its soil. The July reservoir holds the whole 25 mm.
+  const double full_m3 = 25 * 10 * 1140 / 0.75;
+  const double depth_mm = taken * 0.75 / (10 * 1140);
+  if (taken > full_m3 * (1 + 1e-6) || (scheduled && std::abs(taken - full_m3) > 1e-6 * full_m3) ||
+      std::abs(s.hru_state.IRR(pasture_hru_2) - depth_mm * (1 - 0.05)) > 1e-5) {
     ++w.wrong_reservoir_irrigation_days;
   }
 }
@@ -333,7 +335,10 @@ TEST(ExampleEverySubsystem, EachSubsystemActsAsItsInputsSay) {
 
   // Reach 1 gives its water use whenever it flows in May to September; the
   // outlet reach irrigates s3h2; the reservoir irrigates s2h2 on 5 and
-  // 25 July of every year and whenever its soil lacks 50 mm from June on.
+  // 25 July of every year and whenever its soil lacks 50 mm (the automatic
+  // irrigation is set on 1 January, before the reservoir first visits the
+  // HRU: a visit with no irrigation of either kind set would leave its
+  // source in effect at the unset automatic source).
   EXPECT_EQ(w.wrong_water_use_days, 0);
   EXPECT_GT(w.water_use_days, 100);
   EXPECT_GT(w.reach_irrigation_days, 0);

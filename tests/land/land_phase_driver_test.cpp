@@ -115,10 +115,18 @@ TEST_F(LandPhaseDriver, APlainSubbasinRunsEachHruThroughTheSameOrder) {
   EXPECT_EQ(s.current_objects.subbasin_hru_counter, 3);
 }
 
-TEST_F(LandPhaseDriver, PracticeReductionsFollowTheLastLoadsAndIrrigationRunoffJoinsTheDay) {
+TEST_F(LandPhaseDriver, NoStepScalesTheLoadsByPracticeFactorsAndIrrigationRunoffJoinsTheDay) {
   hru_state& h = s.hru_state;
   h.TMP_AV(3) = 10;
   h.practice_bacteria_factor(3) = 0.5f;
+  h.practice_sediment_factor(3) = 0.5f;
+  // The day's bacteria and sediment reach the load lag as washed off.
+  stand_ins["wash_off_and_decay_bacteria"] = [this] { s.hru_day.bactp_runoff = 100; };
+  stand_ins["add_subsurface_flow_sediment_loads"] = [this] { s.hru_state.sediment_yield_t(3) = 8; };
+  stand_ins["lag_runoff_borne_loads"] = [this] {
+    EXPECT_EQ(s.hru_day.bactp_runoff, 100);
+    EXPECT_EQ(s.hru_state.sediment_yield_t(3), 8);
+  };
   h.irrsc(3) = 5;
   h.surface_runoff_lag_factor(3) = 1;
   // The day's automatic irrigation leaves 4 mm of runoff; the lag releases
@@ -131,8 +139,7 @@ TEST_F(LandPhaseDriver, PracticeReductionsFollowTheLastLoadsAndIrrigationRunoffJ
   };
   run_subbasin(2);
   EXPECT_EQ(calls_between("balance_shallow_aquifer_nitrate", "lag_runoff_borne_loads"),
-            (Calls{"balance_shallow_aquifer_nitrate", "apply_hru_bmp_reduction_factors",
-                   "lag_runoff_borne_loads"}));
+            (Calls{"balance_shallow_aquifer_nitrate", "lag_runoff_borne_loads"}));
   EXPECT_TRUE(called("percolate_soil_water"));
 }
 
@@ -325,11 +332,6 @@ INSTANTIATE_TEST_SUITE_P(LandPhaseDriver, ProcessConditions,
                                     ConditionCase{"generic practice on sediment",
                                                   [](ModelState& s) {
                                                     s.hru_state.practice_sediment_factor(3) = 0.5f;
-                                                  },
-                                                  "apply_hru_bmp_reduction_factors", true},
-                                    ConditionCase{"generic practice on runoff only",
-                                                  [](ModelState& s) {
-                                                    s.hru_state.practice_runoff_factor(3) = 0.5f;
                                                   },
                                                   "apply_hru_bmp_reduction_factors", false},
                                     ConditionCase{
