@@ -142,9 +142,9 @@ void graze_daily(ModelState& s, std::int32_t j) {
       }
     }
   }
-  // The driver counts the day before it grazes, so the counter never stands
-  // at 0 here: the grazing ends on its last day, and a grazing of 0 days after
-  // its one day.
+  // The operation's call has counter 0, the land phase's calls 1, 2, ...: a
+  // grazing of N days ends at the call whose counter is N. One of fewer than
+  // 0 days ends at once rather than never.
   if (h.graze_day_counter(j) >= h.graze_days(j)) {
     h.graze_active(j) = 0;
     h.graze_day_counter(j) = 0;

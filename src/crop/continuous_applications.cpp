@@ -85,8 +85,8 @@ void apply_continuous_fertilizer(ModelState& s, std::int32_t j) {
   } else {
     h.cont_fert_day_counter(j) += 1;
   }
-  // The day count includes the day of the operation; the application ends on
-  // its last day, also when the duration is 1 day or less.
+  // A day count past the duration ends the application as well: one of 1 day
+  // or less starts above it and would otherwise never end.
   if (h.cont_fert_days(j) >= h.cont_fert_duration(j)) {
     h.cont_fert_active(j) = 0;
     h.cont_fert_days(j) = 0;

@@ -164,9 +164,11 @@ TEST(Grazing, EndsOnItsLastDay) {
     std::int32_t days, counter;
     std::int32_t active_after;
   };
-  // The driver counts the day before it grazes: day 1 of a grazing is
-  // counter 1; a grazing of 0 days ends after its one day.
-  const Case cases[] = {{1, 1, 0}, {0, 1, 0}, {3, 2, 1}, {3, 3, 0}};
+  // The operation grazes with counter 0, the land phase counts the day
+  // before it grazes: a grazing of 1 day ends at the land phase's call on the
+  // operation's day (counter 1), one of 0 days at the operation's own call.
+  // Fewer than 0 days would never reach the counter: it ends at once.
+  const Case cases[] = {{1, 0, 1}, {1, 1, 0}, {0, 0, 0}, {3, 2, 1}, {3, 3, 0}, {-1, 0, 0}};
   for (const Case& c : cases) {
     auto s = grazed_pasture();
     s->hru_state.graze_days(1) = c.days;

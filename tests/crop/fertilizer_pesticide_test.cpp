@@ -130,7 +130,7 @@ TEST(ScheduledPesticide, SurfaceOrIncorporatedIntoOneLayer) {
 }
 
 // Runs a continuous fertilizer as the operation and the land-phase driver do:
-// the day count starts at 0 and the driver adds 1 before each daily call.
+// the day count starts at 1 and the driver adds 1 before each daily call.
 int continuous_fertilizer_applications(int frequency, int duration, int days) {
   auto s = field_state();
   hru_state& h = s->hru_state;
@@ -139,7 +139,7 @@ int continuous_fertilizer_applications(int frequency, int duration, int days) {
   h.cont_fert_frequency(1) = frequency;
   h.cont_fert_duration(1) = duration;
   h.cont_fert_active(1) = 1;
-  h.cont_fert_days(1) = 0;
+  h.cont_fert_days(1) = 1;
   h.cont_fert_day_counter(1) = frequency;
   int applications = 0;
   for (int d = 1; d <= days && h.cont_fert_active(1) == 1; ++d) {
@@ -151,13 +151,21 @@ int continuous_fertilizer_applications(int frequency, int duration, int days) {
   return h.cont_fert_active(1) == 1 ? -applications : applications;
 }
 
-TEST(ContinuousFertilizer, AppliesByFrequencyAndEndsOnItsLastDay) {
+// A duration of D days makes D - 1 calls: D = 5 at 10 kg/ha every day
+// applies 4 times, 40 kg/ha. A duration of 1 day or less starts past its end:
+// it ends after its first call instead of never.
+TEST(ContinuousFertilizer, AppliesByFrequencyOnDurationLessOneDays) {
+  struct Case {
+    int frequency, duration, applications;
+  };
   // A negative count: the application was still active after the days run.
-  EXPECT_EQ(continuous_fertilizer_applications(1, 5, 30), 5);
-  EXPECT_EQ(continuous_fertilizer_applications(2, 5, 30), 3);  // days 1, 3, 5
-  EXPECT_EQ(continuous_fertilizer_applications(1, 1, 30), 1);
-  EXPECT_EQ(continuous_fertilizer_applications(1, 0, 30), 1);
-  EXPECT_EQ(continuous_fertilizer_applications(0, 5, 30), 1);  // counter never returns to 0
+  for (const Case c : {Case{1, 5, 4}, Case{2, 5, 2},  // calls 1 and 3 of 4
+                       Case{1, 2, 1}, Case{1, 1, 1}, Case{1, 0, 1},
+                       Case{0, 5, 1}}) {  // the counter never returns to 0
+    EXPECT_EQ(continuous_fertilizer_applications(c.frequency, c.duration, 30), c.applications)
+        << "frequency " << c.frequency << ", duration " << c.duration;
+  }
+  EXPECT_EQ(10 * continuous_fertilizer_applications(1, 5, 30), 40);
 }
 
 TEST(ContinuousPesticide, EndsOnItsLastDayAlsoForNoDuration) {

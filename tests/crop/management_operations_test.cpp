@@ -1,6 +1,7 @@
 #include "crop/management_operations.h"
 
 #include "crop/auto_fertilization.h"
+#include "crop/burning_grazing.h"
 #include "crop/continuous_applications.h"
 #include "crop/management_output_lines.h"
 
@@ -201,7 +202,7 @@ TEST_F(Schedule, ContinuousApplicationsStartWithTheirOwnDayCounts) {
   const hru_state& h = s->hru_state;
   EXPECT_EQ(h.cont_fert_duration(1), 30);
   EXPECT_EQ(h.cont_fert_frequency(1), 7);
-  EXPECT_EQ(h.cont_fert_days(1), 0);
+  EXPECT_EQ(h.cont_fert_days(1), 1);
   EXPECT_EQ(h.cont_fert_day_counter(1), 7);
   EXPECT_EQ(h.cont_fert_active(1), 1);
   EXPECT_EQ(h.cont_pest_duration(1), 20);
@@ -211,18 +212,36 @@ TEST_F(Schedule, ContinuousApplicationsStartWithTheirOwnDayCounts) {
   EXPECT_EQ(h.cont_pest_active(1), 1);
 }
 
-TEST_F(Schedule, GrazingStartsForTheLandPhaseToGrazeOncePerDay) {
-  auto s = state({{graze, 100}, {end_of_year}});
-  hru_operation& ops = s->hru_operation;
-  ops.int_1(1, 1) = 10;
-  ops.real_1(1, 1) = 30;
-  ops.real_3(1, 1) = 0;
-  run_due_management_operations(*s);
-  const hru_state& h = s->hru_state;
-  EXPECT_EQ(h.graze_active(1), 1);
-  EXPECT_EQ(h.graze_day_counter(1), 0);  // the land phase counts and grazes day 1
-  EXPECT_EQ(h.graze_days(1), 10);
-  EXPECT_EQ(h.graze_manure_kg_ha(1), 30 * 0.949999988079071);
+// The operation grazes the first day and the land phase grazes it again, so
+// a grazing of N days grazes N + 1 times: 1 day of 100 kg/ha on 2000 kg/ha of
+// biomass, nothing trampled, leaves 1800 kg/ha; 0 days leave 1900.
+TEST_F(Schedule, GrazingGrazesItsFirstDayTwice) {
+  struct Case {
+    std::int32_t days;
+    double after_operation, after_day;
+    std::int32_t active_after_day;
+  };
+  for (const Case c : {Case{1, 1900, 1800, 0}, Case{0, 1900, 1900, 0}, Case{3, 1900, 1800, 1}}) {
+    auto s = state({{graze, 100}, {end_of_year}});
+    hru_operation& ops = s->hru_operation;
+    ops.int_1(1, 1) = c.days;
+    ops.real_1(1, 1) = 100;
+    ops.real_3(1, 1) = 0;
+    hru_state& h = s->hru_state;
+    h.bio_ms(1) = 2000;
+    run_due_management_operations(*s);
+    EXPECT_EQ(h.graze_days(1), c.days);
+    EXPECT_EQ(h.graze_manure_kg_ha(1), 100 * 0.949999988079071);
+    EXPECT_DOUBLE_EQ(h.bio_ms(1), c.after_operation) << c.days << " days";
+    EXPECT_EQ(h.graze_active(1), c.days > 0 ? 1 : 0) << c.days << " days";
+    // The land phase's step of the same day.
+    if (h.graze_active(1) == 1) {
+      ++h.graze_day_counter(1);
+      graze_daily(*s, 1);
+    }
+    EXPECT_DOUBLE_EQ(h.bio_ms(1), c.after_day) << c.days << " days";
+    EXPECT_EQ(h.graze_active(1), c.active_after_day) << c.days << " days";
+  }
 }
 
 // Management lines, written to "output.mgt" in a scratch directory.
