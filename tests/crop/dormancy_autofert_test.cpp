@@ -174,6 +174,25 @@ TEST(AutoFertilization, TriggerMethodsAndLayerShares) {
   EXPECT_DOUBLE_EQ(mineral_n(*target), 60 + 50);
 }
 
+// No foliage share and no activity factor: 30 kg/ha of N as 30 kg/ha of a
+// fertilizer of mineral N fraction 1; its persistent concentration (100)
+// feeds the less-persistent values, its less-persistent one (2) the
+// persistent values, 0.25 of each into the soil solution.
+TEST(AutoFertilization, BacteriaCrossIntoTheOtherKind) {
+  auto s = auto_fert_state(1);
+  fertilizer_db_record& f = s->fertilizer_db_record;
+  f.persistent_bacteria(1) = 100;
+  f.less_persistent_bacteria(1) = 2;
+  f.bacteria_partition(1) = 0.25;
+  hru_state& h = s->hru_state;
+  h.bact_lp_soil_solution(1) = 10;
+  auto_fertilize_nitrogen(*s, 1);
+  EXPECT_DOUBLE_EQ(h.bact_lp_soil_solution(1), 10 + 0.25 * 30 * 100);
+  EXPECT_DOUBLE_EQ(h.bact_lp_soil_sorbed(1), 0.75 * 30 * 100);
+  EXPECT_DOUBLE_EQ(h.bact_p_soil_solution(1), 0.25 * 30 * 2);
+  EXPECT_DOUBLE_EQ(h.bact_p_soil_sorbed(1), 0.75 * 30 * 2);
+}
+
 TEST(AutoFertilization, YearlyLimitCutsAndThenStops) {
   auto s = auto_fert_state(1);
   s->hru_state.auto_fert_max_annual_kg_ha(1) = 100;

@@ -76,19 +76,35 @@ TEST(ScheduledFertilizer, PartitionsByItsFractionsUnderEachCarbonModel) {
   EXPECT_EQ(all_top->hru_layer_state.fertilizer_organic_n(2, 1), 0);
 }
 
-TEST(FertilizerBacteria, EachKindToItsOwnValuesAndOnlyTheAddedPartitioned) {
-  auto s = field_state(0);
-  hru_state& h = s->hru_state;
-  h.LAI(1) = 0;  // no ground cover: everything to the soil
-  h.bact_p_soil_solution(1) = 50;
-  h.bact_p_soil_sorbed(1) = 70;
-  apply_fertilizer(*s, 1);
-  // B = 0.001 x 100 x 1 x 100 = 10.
-  EXPECT_DOUBLE_EQ(h.bact_p_soil_solution(1), 50 + 10 * 1000 * 0.4);
-  EXPECT_DOUBLE_EQ(h.bact_p_soil_sorbed(1), 70 + 10 * 1000 * 0.6);
-  EXPECT_DOUBLE_EQ(h.bact_lp_soil_solution(1), 10 * 10 * 0.4);
-  EXPECT_DOUBLE_EQ(h.bact_lp_soil_sorbed(1), 10 * 10 * 0.6);
-  EXPECT_EQ(h.bact_p_foliage(1), 0);
+// The persistent concentration (1000) feeds the less-persistent values and
+// the less-persistent one (10) the persistent values; B = 0.001 x 100 x 1 x
+// 100 = 10, a share g to the foliage, the rest split 0.4 : 0.6 between the
+// soil solution and the sorbed phase. The bacteria already in the soil stay:
+// rescaling them with the partition as well, at LAI 0 (50 + 10000) x 0.4 and
+// (70 + 10000) x 0.6, would leave 4020 + 6042 of 50 + 70 + 10000 and lose
+// 50 x 0.6 + 70 x 0.4 = 58 to no process.
+TEST(FertilizerBacteria, ThePersistentConcentrationFeedsTheLessPersistentValues) {
+  for (const double lai : {0.0, 2.0}) {
+    auto s = field_state(0);
+    hru_state& h = s->hru_state;
+    h.LAI(1) = lai;
+    const double g = ground_cover_share(lai);
+    h.bact_lp_soil_solution(1) = 50;
+    h.bact_lp_soil_sorbed(1) = 70;
+    h.bact_p_soil_solution(1) = 5;
+    h.bact_p_soil_sorbed(1) = 7;
+    apply_fertilizer(*s, 1);
+    EXPECT_DOUBLE_EQ(h.bact_lp_foliage(1), g * 10 * 1000) << "LAI " << lai;
+    EXPECT_DOUBLE_EQ(h.bact_p_foliage(1), g * 10 * 10) << "LAI " << lai;
+    EXPECT_DOUBLE_EQ(h.bact_lp_soil_solution(1), 50 + (1 - g) * 10 * 1000 * 0.4) << "LAI " << lai;
+    EXPECT_DOUBLE_EQ(h.bact_lp_soil_sorbed(1), 70 + (1 - g) * 10 * 1000 * 0.6) << "LAI " << lai;
+    EXPECT_DOUBLE_EQ(h.bact_p_soil_solution(1), 5 + (1 - g) * 10 * 10 * 0.4) << "LAI " << lai;
+    EXPECT_DOUBLE_EQ(h.bact_p_soil_sorbed(1), 7 + (1 - g) * 10 * 10 * 0.6) << "LAI " << lai;
+    // The soil and foliage hold what they held and what was applied.
+    const double held = h.bact_lp_foliage(1) + h.bact_lp_soil_solution(1) +
+                        h.bact_lp_soil_sorbed(1);
+    EXPECT_NEAR(held, 50 + 70 + 10 * 1000, 1e-9) << "LAI " << lai;
+  }
 }
 
 TEST(GroundCoverShare, FromLeafArea) {
