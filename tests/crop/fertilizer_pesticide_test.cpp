@@ -101,8 +101,8 @@ TEST(FertilizerBacteria, ThePersistentConcentrationFeedsTheLessPersistentValues)
     EXPECT_DOUBLE_EQ(h.bact_p_soil_solution(1), 5 + (1 - g) * 10 * 10 * 0.4) << "LAI " << lai;
     EXPECT_DOUBLE_EQ(h.bact_p_soil_sorbed(1), 7 + (1 - g) * 10 * 10 * 0.6) << "LAI " << lai;
     // The soil and foliage hold what they held and what was applied.
-    const double held = h.bact_lp_foliage(1) + h.bact_lp_soil_solution(1) +
-                        h.bact_lp_soil_sorbed(1);
+    const double held =
+        h.bact_lp_foliage(1) + h.bact_lp_soil_solution(1) + h.bact_lp_soil_sorbed(1);
     EXPECT_NEAR(held, 50 + 70 + 10 * 1000, 1e-9) << "LAI " << lai;
   }
 }

@@ -88,8 +88,8 @@ TEST_F(CurveNumberState, TheKeptRetentionIsUsedAsItStands) {
     int method;
     double kept, used;
   };
-  for (const Case c : {Case{1, -20, 3}, Case{1, 1, 3}, Case{2, 50, 50}, Case{1, 500, 500},
-                       Case{2, 500, 500}}) {
+  for (const Case c :
+       {Case{1, -20, 3}, Case{1, 1, 3}, Case{2, 50, 50}, Case{1, 500, 500}, Case{2, 500, 500}}) {
     s.basin_parameters.cn_method = c.method;
     h.retention_mm(1) = c.kept;
     update_daily_curve_number(s, 1);
