@@ -8,8 +8,8 @@ namespace velk {
 
 struct ModelState;
 
-// Applies the HRU's conservation practices dated today; records dated before
-// today are passed over.
+// Applies the HRU's conservation practices dated today, in list order, up to
+// the first record of another date.
 void apply_scheduled_conservation_practices(ModelState& s, std::int32_t j);
 
 // Builds hru_state.waterway_table of HRU j from its waterway fields.

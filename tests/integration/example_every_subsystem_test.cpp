@@ -314,11 +314,11 @@ TEST(ExampleEverySubsystem, EachSubsystemActsAsItsInputsSay) {
   EXPECT_EQ(w.process_days["route_runoff_through_grassed_waterway"],
             (std::map<std::int32_t, long>{{maize_hru_1, days_from(2005, 91)}}));
   // Contouring (support factor 0.6, curve number 77) from 15 April 2003,
-  // strip cropping (0.45, 75) from 15 April 2006 replacing it: the factors
-  // replace the HRU's 1.0 and never compound.
+  // strip cropping (0.45, 75) from 15 April 2006: each scales the factor in
+  // force by its P over the HRU's 1.0, so the strips carry 0.6 x 0.45.
   ASSERT_GT(w.musle_before, 0);
   EXPECT_NEAR(w.musle_contour / w.musle_before, 0.6, 1e-6);
-  EXPECT_NEAR(w.musle_strips / w.musle_before, 0.45, 1e-6);
+  EXPECT_NEAR(w.musle_strips / w.musle_before, 0.6 * 0.45, 1e-6);
   EXPECT_EQ(w.cn2_contour, 77);
   EXPECT_EQ(w.cn2_strips, 75);
 
