@@ -30,7 +30,8 @@ LitterSplit trampled_split(double mass_kg_ha, double nitrogen_kg_ha) {
           .lignin_fraction_per_tonne = true,
           .single_precision = true,
           .lignin_curve_a = -12.198404312133789,
-          .lignin_curve_b = 7.6032795906066895};
+          .lignin_curve_b = 7.6032795906066895,
+          .all_single = true};
 }
 
 // The day's manure of row r into soil layer 1, by the carbon model.

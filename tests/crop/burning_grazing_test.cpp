@@ -132,6 +132,29 @@ TEST(Grazing, LitterModelCountsEatenAndTrampledMass) {
   EXPECT_DOUBLE_EQ(s->hru_state.bio_ms(1), 1600);
 }
 
+// The trampled biomass enters the litter in single precision: 100 kg/ha
+// trampled with 2 kg/ha of N at heat-unit fraction 0.5 (G = 0.1 x 100 x 0.5 /
+// (0.5 + e^1.504) = 1.0, r = 0.5, K = 0.7 at its cap). The available
+// nitrogen A = 2 + 0.05 x 100 of nitrate is held in single precision as
+// exactly 7 (7.0000000745 in double), and the nitrate keeps 0.949999988079071
+// of itself (1 - 0.05 in single precision), not 0.9499999992549419.
+TEST(Grazing, TrampledLitterSplitInSinglePrecision) {
+  auto s = grazed_pasture();
+  s->basin_parameters.carbon_model = 2;
+  hru_state& h = s->hru_state;
+  hru_layer_state& L = s->hru_layer_state;
+  h.graze_eat_kg_ha(1) = 0;
+  h.graze_manure_kg_ha(1) = 0;
+  L.sol_no3(1, 1) = 100;
+  graze_daily(*s, 1);
+  ASSERT_DOUBLE_EQ(h.bio_ms(1), 1900);
+  const double structural_need = single(0.42f) * (1 - single(0.7f)) * 100 * 0.006666666666666667;
+  EXPECT_DOUBLE_EQ(L.sol_no3(1, 1), 100 * 0.949999988079071);
+  EXPECT_DOUBLE_EQ(L.sol_LMN(1, 1), 7 - structural_need);
+  EXPECT_DOUBLE_EQ(L.sol_LSN(1, 1), structural_need);
+  EXPECT_DOUBLE_EQ(L.sol_LM(1, 1), single(0.7f) * 100);
+}
+
 TEST(Grazing, BiomassNearItsMinimum) {
   struct Case {
     const char* name;
