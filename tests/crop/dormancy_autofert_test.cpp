@@ -95,7 +95,10 @@ TEST(Dormancy, PerennialDieOffAndTreeLeafFall) {
   EXPECT_EQ(t->hru_planting.harvest_count(1, 1), 1);
 }
 
-TEST(Dormancy, LinesOnlyWhenTheStateChanges) {
+// A start line on every day the start is tested: a late annual (past 0.75 of
+// its heat units) or a plant of an unlisted type stays active and logs one on
+// each of the three short days, and never an end line.
+TEST(Dormancy, AStartLineOnEveryDayOfTheWindowWhileNotDormant) {
   struct Case {
     const char* name;
     int type;
@@ -104,7 +107,8 @@ TEST(Dormancy, LinesOnlyWhenTheStateChanges) {
   };
   // Three short days, then one long day.
   const Case cases[] = {{"annual crop without dormancy", 1, 0.5, 0},
-                        {"late annual stays active", 2, 0.8, 0},
+                        {"late annual stays active", 2, 0.8, 3},
+                        {"unlisted type stays active", 9, 0.5, 3},
                         {"annual goes dormant and wakes", 2, 0.5, 2},
                         {"perennial", 3, 0.5, 2}};
   for (const Case& c : cases) {
@@ -121,6 +125,8 @@ TEST(Dormancy, LinesOnlyWhenTheStateChanges) {
     s->units.close(management_output_unit);
     const std::string log = dir.read("output.mgt");
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), c.lines) << c.name;
+    const bool wakes = c.lines == 2;
+    EXPECT_EQ(log.find("END-DORM") != std::string::npos, wakes) << c.name;
     if (c.type == 2 && c.lines == 2) {
       EXPECT_EQ(s->hru_state.phuacc(1), 0) << c.name;
     }

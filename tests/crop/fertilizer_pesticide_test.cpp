@@ -205,7 +205,9 @@ TEST(ContinuousPesticide, EndsOnItsLastDayAlsoForNoDuration) {
   }
 }
 
-TEST(ContinuousPesticideLine, HasTheSameHruLabelWidthAsEveryLine) {
+// The HRU label stands right-aligned in columns 7-13 (7-9 blank), so the
+// year ends in column 19 and every later column lies 3 to the right.
+TEST(ContinuousPesticideLine, HasItsHruLabelInSevenColumns) {
   testing::ScratchDir dir;
   testing::WorkingDirectory cd(dir.path());
   auto s = field_state();
@@ -228,11 +230,14 @@ TEST(ContinuousPesticideLine, HasTheSameHruLabelWidthAsEveryLine) {
   apply_continuous_pesticide(*s, 1);
   s->units.close(management_output_unit);
   const std::string zero = "      0.00";
-  const std::string expected = std::string("00010") + " " + "0002" + "  2001" + "     4" +
+  const std::string expected = std::string("00010") + " " + "   0002" + "  2001" + "     4" +
                                "   100" + " " + ".25000E+01" + " " + std::string(15, ' ') +
                                "      CONT PEST" + zero + zero + zero + zero + zero + zero + zero +
                                std::string(20, ' ') + "      1.25" + "\n";
-  EXPECT_EQ(dir.read("output.mgt"), expected);
+  const std::string line = dir.read("output.mgt");
+  EXPECT_EQ(line, expected);
+  EXPECT_EQ(line.substr(9, 4), "0002");
+  EXPECT_EQ(line.substr(15, 4), "2001");
 }
 
 }  // namespace
