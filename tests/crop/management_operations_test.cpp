@@ -405,6 +405,22 @@ TEST_F(ManagementLines, OperationsWithValuesAfterTheStandardOnes) {
   }
 }
 
+// The GRAZE line follows the operation's own grazing of the first day: its
+// standard values show 100 kg/ha eaten from 2000 kg/ha, before the land
+// phase grazes the day again; the manure (95 kg/ha, 0.95 of what is eaten)
+// stands in columns 161-170.
+TEST_F(ManagementLines, GrazeLineShowsTheFirstDayGrazed) {
+  auto s = state({{graze, 100}, {end_of_year}});
+  open_log(*s);
+  s->hru_state.bio_ms(1) = 2000;
+  hru_operation& ops = s->hru_operation;
+  ops.int_1(1, 1) = 1;
+  ops.real_1(1, 1) = 100;
+  run_due_management_operations(*s);
+  EXPECT_EQ(log(*s), common("", "   GRAZE") + standard("      0.00", "   1900.00") +
+                         std::string(20, ' ') + "     95.00" + "\n");
+}
+
 TEST_F(ManagementLines, AutomaticAndContinuousFertilizerLines) {
   auto s = state({{end_of_year}});
   open_log(*s);
