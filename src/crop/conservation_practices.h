@@ -17,7 +17,7 @@ void compute_grassed_waterway_geometry(ModelState& s, std::int32_t j);
 
 // Scales the day's sediment, sediment-bound and soluble phosphorus, lateral
 // and groundwater nitrate and bacteria of HRU j by its practice factors. No
-// step of the day calls it: the factors act where the loads are computed.
+// step of the day calls it, so in a run these six factors scale nothing.
 void apply_hru_bmp_reduction_factors(ModelState& s, std::int32_t j);
 
 }  // namespace velk
