@@ -68,12 +68,13 @@ void auto_fertilize_nitrogen(ModelState& s, std::int32_t j) {
     }
   }
 
-  // Bacteria of the fertilizer, each kind to its own soil values.
+  // Bacteria of the fertilizer: the persistent concentration feeds the
+  // less-persistent values and the less-persistent one the persistent values.
   const double k = f.bacteria_partition(r);
-  h.bact_p_soil_solution(j) += k * fertilizer * f.persistent_bacteria(r);
-  h.bact_p_soil_sorbed(j) += (1 - k) * fertilizer * f.persistent_bacteria(r);
-  h.bact_lp_soil_solution(j) += k * fertilizer * f.less_persistent_bacteria(r);
-  h.bact_lp_soil_sorbed(j) += (1 - k) * fertilizer * f.less_persistent_bacteria(r);
+  h.bact_lp_soil_solution(j) += k * fertilizer * f.persistent_bacteria(r);
+  h.bact_p_soil_solution(j) += k * fertilizer * f.less_persistent_bacteria(r);
+  h.bact_lp_soil_sorbed(j) += (1 - k) * fertilizer * f.persistent_bacteria(r);
+  h.bact_p_soil_sorbed(j) += (1 - k) * fertilizer * f.less_persistent_bacteria(r);
 
   const double layer1 = h.auto_fert_layer1_fraction(j);
   add_to_layer(s, j, r, 1, layer1 * fertilizer, p_share);

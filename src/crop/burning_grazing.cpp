@@ -30,7 +30,8 @@ LitterSplit trampled_split(double mass_kg_ha, double nitrogen_kg_ha) {
           .lignin_fraction_per_tonne = true,
           .single_precision = true,
           .lignin_curve_a = -12.198404312133789,
-          .lignin_curve_b = 7.6032795906066895};
+          .lignin_curve_b = 7.6032795906066895,
+          .all_single = true};
 }
 
 // The day's manure of row r into soil layer 1, by the carbon model.
@@ -142,9 +143,9 @@ void graze_daily(ModelState& s, std::int32_t j) {
       }
     }
   }
-  // The driver counts the day before it grazes, so the counter never stands
-  // at 0 here: the grazing ends on its last day, and a grazing of 0 days after
-  // its one day.
+  // The operation's call has counter 0, the land phase's calls 1, 2, ...: a
+  // grazing of N days ends at the call whose counter is N. One of fewer than
+  // 0 days ends at once rather than never.
   if (h.graze_day_counter(j) >= h.graze_days(j)) {
     h.graze_active(j) = 0;
     h.graze_day_counter(j) = 0;

@@ -40,11 +40,18 @@ void set_practice_curve_number(ModelState& s, std::int32_t j, double cn2) {
   if (cn2 > 0) set_curve_number_parameters(s, cn2, j);
 }
 
-// The erosion factor with support-practice factor p in place of the HRU's:
-// built from the base values each time, so two practices never compound.
+// The erosion factor in force scaled by p / P, P being the HRU's own support
+// factor, which keeps its value: practices applied one after the other
+// compound. An HRU whose P is 0 has a factor of 0 that no ratio can scale (it
+// would give 0 / 0): its factor is built anew with p.
 void set_support_practice(ModelState& s, std::int32_t j, double p) {
   hru_state& h = s.hru_state;
-  h.musle_factor(j) = musle_factor(h.USLE_K(j), p, h.USLE_LS(j), s.hru_layer_state.rock_pct(1, j));
+  if (h.USLE_P(j) > 0) {
+    h.musle_factor(j) = p * h.musle_factor(j) / h.USLE_P(j);
+  } else {
+    h.musle_factor(j) =
+        musle_factor(h.USLE_K(j), p, h.USLE_LS(j), s.hru_layer_state.rock_pct(1, j));
+  }
 }
 
 void apply_terrace(ModelState& s, std::int32_t j, std::int32_t k) {
@@ -217,16 +224,12 @@ void apply_scheduled_conservation_practices(ModelState& s, std::int32_t j) {
   const std::int32_t year = s.simulation_clock.calendar_year;
   const std::int32_t day = s.simulation_clock.day_of_year;
   const auto slots = static_cast<std::int32_t>(p.practice_code.extent(0));
-  // Records of today apply in list order; a record dated before today (before
-  // the run, or a blank line) is passed over, so it never holds back the
-  // records after it.
+  // Records of today apply in list order; the first record not dated today
+  // stops the list, so a record dated before the run holds back every record
+  // after it.
   for (std::int32_t& k = h.next_practice(j); k >= 1 && k <= slots; ++k) {
-    const std::int32_t record_year = p.year(k, j);
-    const std::int32_t record_day = p.day_of_year(k, j);
-    const bool today = record_year == year && record_day == day;
-    const bool past = record_year < year || (record_year == year && record_day < day);
-    if (!today && !past) break;
-    if (today) apply_practice(s, j, k);
+    if (p.year(k, j) != year || p.day_of_year(k, j) != day) break;
+    apply_practice(s, j, k);
   }
 }
 
@@ -239,14 +242,6 @@ void compute_grassed_waterway_geometry(ModelState& s, std::int32_t j) {
                                            .slope = h.waterway_slope(j),
                                            .length_km = h.waterway_length_km(j)});
   for (std::int32_t e = 1; e <= 13; ++e) s.hru_state.waterway_table(e, j) = table[e - 1];
-}
-
-bool practice_reductions_in_force(const ModelState& s, std::int32_t j) {
-  const hru_state& h = s.hru_state;
-  return h.practice_sediment_factor(j) != 1 || h.practice_particulate_p_factor(j) != 1 ||
-         h.practice_soluble_p_factor(j) != 1 || h.practice_bacteria_factor(j) != 1 ||
-         h.practice_subsurface_nitrate_factor(j) != 1 ||
-         h.practice_groundwater_soluble_p_factor(j) != 1;
 }
 
 void apply_hru_bmp_reduction_factors(ModelState& s, std::int32_t j) {

@@ -8,19 +8,16 @@ namespace velk {
 
 struct ModelState;
 
-// Applies the HRU's conservation practices dated today; records dated before
-// today are passed over.
+// Applies the HRU's conservation practices dated today, in list order, up to
+// the first record of another date.
 void apply_scheduled_conservation_practices(ModelState& s, std::int32_t j);
 
 // Builds hru_state.waterway_table of HRU j from its waterway fields.
 void compute_grassed_waterway_geometry(ModelState& s, std::int32_t j);
 
-// True when a generic practice of HRU j reduces any of the loads that
-// apply_hru_bmp_reduction_factors scales.
-bool practice_reductions_in_force(const ModelState& s, std::int32_t j);
-
 // Scales the day's sediment, sediment-bound and soluble phosphorus, lateral
-// and groundwater nitrate and bacteria of HRU j by its practice factors.
+// and groundwater nitrate and bacteria of HRU j by its practice factors. No
+// step of the day calls it, so in a run these six factors scale nothing.
 void apply_hru_bmp_reduction_factors(ModelState& s, std::int32_t j);
 
 }  // namespace velk

@@ -34,9 +34,16 @@ void add_continuous_fertilizer_to_soil(ModelState& s, std::int32_t j, std::int32
   add_manure_litter_to_top_layer(s, j, r, x);
 }
 
-void write_continuous_line(ModelState& s, std::int32_t j, std::string_view literal, double amount) {
+// The continuous-pesticide line right-aligns the HRU label in 7 columns, so
+// its later columns lie 3 to the right of every other line's.
+void write_continuous_line(ModelState& s, std::int32_t j, std::string_view literal, double amount,
+                           int hru_label_width) {
   if (!management_output_on(s)) return;
-  ManagementLine(s, j, {}, literal).standard_values().blanks(20).value(amount).write(s);
+  ManagementLine(s, j, {}, literal, hru_label_width)
+      .standard_values()
+      .blanks(20)
+      .value(amount)
+      .write(s);
 }
 
 }  // namespace
@@ -81,12 +88,12 @@ void apply_continuous_fertilizer(ModelState& s, std::int32_t j) {
       s.hru_day.pcfrt_kg_ha += (f.mineral_p_fraction(r) + f.organic_p_fraction(r)) * x;
       add_fertilizer_to_watershed_sums(s, j, r, x);
     }
-    write_continuous_line(s, j, mgt_literal::continuous_fertilizer, x);
+    write_continuous_line(s, j, mgt_literal::continuous_fertilizer, x, 4);
   } else {
     h.cont_fert_day_counter(j) += 1;
   }
-  // The day count includes the day of the operation; the application ends on
-  // its last day, also when the duration is 1 day or less.
+  // A day count past the duration ends the application as well: one of 1 day
+  // or less starts above it and would otherwise never end.
   if (h.cont_fert_days(j) >= h.cont_fert_duration(j)) {
     h.cont_fert_active(j) = 0;
     h.cont_fert_days(j) = 0;
@@ -110,7 +117,7 @@ void apply_continuous_pesticide(ModelState& s, std::int32_t j) {
         s.pesticide_in_use.applied_total(slot) += amount * h.watershed_fraction(j);
       }
     }
-    write_continuous_line(s, j, mgt_literal::continuous_pesticide, h.cont_pest_amount_kg_ha(j));
+    write_continuous_line(s, j, mgt_literal::continuous_pesticide, h.cont_pest_amount_kg_ha(j), 7);
   } else {
     h.cont_pest_day_counter(j) += 1;
   }

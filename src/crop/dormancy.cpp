@@ -105,7 +105,9 @@ void update_dormancy(ModelState& s, std::int32_t j) {
   if (type == 1 || type == 4) return;
   const bool window = in_dormancy_window(s, j);
 
-  // A line is written only when the plant's dormancy changes.
+  // Every day that tests the start writes its line, whether or not the plant
+  // went dormant: a late annual or a plant of another type logs one on every
+  // day of the window.
   if (h.dormant_flag(j) == 0 && window) {
     if (type == 2 || type == 5) {
       if (h.phuacc(j) < late_annual_stage) {
@@ -117,9 +119,7 @@ void update_dormancy(ModelState& s, std::int32_t j) {
     } else if (type == 7) {
       drop_leaves(s, j, cover);
     }
-    if (h.dormant_flag(j) == 1) {
-      write_standard_management_line(s, j, plant_name(s, j), mgt_literal::start_dormancy);
-    }
+    write_standard_management_line(s, j, plant_name(s, j), mgt_literal::start_dormancy);
   }
   if (h.dormant_flag(j) == 1 && !window) {
     if (type == 3 || type == 6 || type == 7) {
@@ -128,9 +128,7 @@ void update_dormancy(ModelState& s, std::int32_t j) {
       h.dormant_flag(j) = 0;
       h.phuacc(j) = 0;
     }
-    if (h.dormant_flag(j) == 0) {
-      write_standard_management_line(s, j, plant_name(s, j), mgt_literal::end_dormancy);
-    }
+    write_standard_management_line(s, j, plant_name(s, j), mgt_literal::end_dormancy);
   }
 }
 

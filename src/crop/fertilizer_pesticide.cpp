@@ -106,15 +106,20 @@ void add_fertilizer_bacteria(ModelState& s, std::int32_t j, std::int32_t r, doub
   const fertilizer_db_record& f = s.fertilizer_db_record;
   const double g = ground_cover_share(h.LAI(j));
   const double b = 0.001 * amount_kg_ha * s.basin_parameters.manure_active_bacteria_fraction * 100;
-  const double persistent = b * f.persistent_bacteria(r);
-  const double less_persistent = b * f.less_persistent_bacteria(r);
+  // The record's persistent concentration feeds the less-persistent values
+  // and its less-persistent concentration the persistent ones.
+  const double to_less_persistent = b * f.persistent_bacteria(r);
+  const double to_persistent = b * f.less_persistent_bacteria(r);
   const double k = f.bacteria_partition(r);
-  h.bact_p_foliage(j) += g * persistent;
-  h.bact_lp_foliage(j) += g * less_persistent;
-  h.bact_p_soil_solution(j) += (1 - g) * persistent * k;
-  h.bact_p_soil_sorbed(j) += (1 - g) * persistent * (1 - k);
-  h.bact_lp_soil_solution(j) += (1 - g) * less_persistent * k;
-  h.bact_lp_soil_sorbed(j) += (1 - g) * less_persistent * (1 - k);
+  h.bact_lp_foliage(j) += g * to_less_persistent;
+  h.bact_p_foliage(j) += g * to_persistent;
+  // Only the added bacteria are partitioned between the soil solution and
+  // the sorbed phase: scaling the values already there by the partition as
+  // well would lose part of them to no process.
+  h.bact_lp_soil_solution(j) += (1 - g) * to_less_persistent * k;
+  h.bact_lp_soil_sorbed(j) += (1 - g) * to_less_persistent * (1 - k);
+  h.bact_p_soil_solution(j) += (1 - g) * to_persistent * k;
+  h.bact_p_soil_sorbed(j) += (1 - g) * to_persistent * (1 - k);
 }
 
 void add_fertilizer_to_watershed_sums(ModelState& s, std::int32_t j, std::int32_t r,

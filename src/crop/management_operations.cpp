@@ -173,8 +173,10 @@ void graze(ModelState& s, std::int32_t j, GrazeOperation op) {
   h.graze_manure_kg_ha(j) = op.manure_kg_ha();
   h.graze_day_counter(j) = 0;
   h.graze_active(j) = 1;
-  // The land phase grazes every active day after the day's operations, this
-  // one included, so grazing is not started here as well: it runs once a day.
+  // The operation grazes the first day; the land phase grazes every active
+  // day after the day's operations, this one included, so the first day is
+  // grazed twice.
+  graze_daily(s, j);
   if (!management_output_on(s)) return;
   ManagementLine(s, j, {}, mgt_literal::graze)
       .standard_values()
@@ -197,10 +199,6 @@ void schedule_auto_irrigation(ModelState& s, std::int32_t j, AutoIrrigationOpera
     s.no_reach_irrigation_source = false;
   }
   h.auto_irrigation_day_counter(j) = h.auto_irrigation_interval(j);
-  // The HRU's own automatic irrigation draws on the source this operation
-  // names.
-  h.irrsc(j) = h.auto_irrigation_source_code(j);
-  h.irrno(j) = h.auto_irrigation_source_number(j);
   write_standard_management_line(s, j, {}, mgt_literal::auto_irrigation_scheduled);
 }
 
@@ -228,10 +226,9 @@ void start_continuous_fertilizer(ModelState& s, std::int32_t j, ContinuousFertil
   h.cont_fert_frequency(j) = op.frequency_days();
   h.cont_fert_amount_kg_ha(j) = op.amount_kg_ha();
   h.cont_fert_active(j) = 1;
-  // Both continuous applications count the day of the operation as day 1
-  // (the driver counts it before the first application), so each ends on its
-  // last day.
-  h.cont_fert_days(j) = 0;
+  // The fertilizer's day count starts at 1 and the driver counts each day
+  // before the call, so a duration of D days makes D - 1 calls.
+  h.cont_fert_days(j) = 1;
   h.cont_fert_day_counter(j) = h.cont_fert_frequency(j);
 }
 

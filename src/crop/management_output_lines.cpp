@@ -27,14 +27,14 @@ std::string_view name_at(const Names& names, std::int32_t row) {
 }  // namespace
 
 ManagementLine::ManagementLine(const ModelState& s, std::int32_t j, std::string_view name,
-                               std::string_view literal)
+                               std::string_view literal, int hru_label_width)
     : s_(s), j_(j), line_(line_buffer()) {
   const hru_state& h = s.hru_state;
   const simulation_clock& clock = s.simulation_clock;
   line_.clear();
   append_text(line_, h.gis_label_subbasin(j).view(), 5);
   line_ += ' ';
-  append_text(line_, h.gis_label_hru(j).view(), 4);
+  append_text(line_, h.gis_label_hru(j).view(), hru_label_width);
   append_integer(line_, clock.calendar_year, 6);
   append_integer(line_, clock.month, 6);
   append_integer(line_, clock.day_of_year, 6);

@@ -39,8 +39,9 @@ inline constexpr std::string_view auto_irrigation = " AUTOIRR";
 // the constructor; the value columns follow in the order they are added.
 class ManagementLine {
  public:
+  // The HRU label takes 4 columns; the continuous-pesticide line gives it 7.
   ManagementLine(const ModelState& s, std::int32_t j, std::string_view name,
-                 std::string_view literal);
+                 std::string_view literal, int hru_label_width = 4);
   ManagementLine& value(double v);  // real 10.2
   ManagementLine& integer(std::int64_t v, int width);
   ManagementLine& blanks(int count);

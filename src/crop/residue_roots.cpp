@@ -74,12 +74,14 @@ void split_residue_into_litter(ModelState& s, std::int32_t j, const LitterSplit&
   const double p = s.hru_state.phuacc(j);
   const double eps = single(0.00001f);
   const double curve = p + std::exp(split.lignin_curve_a * p + split.lignin_curve_b);
-  const double lignin = curve > 0 ? single(0.1f) * m * p / curve : 0;
+  double lignin = curve > 0 ? single(0.1f) * m * p / curve : 0;
+  if (split.all_single) lignin = to_single(lignin);
   double ratio = lignin / (n + eps);
   double metabolic;
+  const double lignin_limit = split.all_single ? single(0.8f) : 0.8;
   double lignin_fraction = split.lignin_fraction_per_tonne
-                               ? std::min(0.8, lignin * 0.001 / (m * 0.001 + eps))
-                               : std::min(0.8, lignin / (m + eps));
+                               ? std::min(lignin_limit, lignin * 0.001 / (m * 0.001 + eps))
+                               : std::min(lignin_limit, lignin / (m + eps));
   if (split.single_precision) {
     ratio = to_single(ratio);
     metabolic = static_cast<double>(0.85f - 0.018f * static_cast<float>(ratio));
@@ -104,7 +106,8 @@ void split_residue_into_litter(ModelState& s, std::int32_t j, const LitterSplit&
   L.structural_nonlignin_c(l, j) = L.sol_LSC(l, j) - L.structural_lignin_c(l, j);
 
   const double q = to_single(split.mineral_n_share);
-  const double available = n + q * (L.sol_no3(l, j) + L.nh4_kg_ha(l, j));
+  double available = n + q * (L.sol_no3(l, j) + L.nh4_kg_ha(l, j));
+  if (split.all_single) available = to_single(available);
   const double structural_need = c * (1 - metabolic) * m * 0.006666666666666667;
   const double tiny = static_cast<double>(1e-25f);
   if (available >= structural_need) {
@@ -115,8 +118,9 @@ void split_residue_into_litter(ModelState& s, std::int32_t j, const LitterSplit&
     L.sol_LMN(l, j) += tiny;
   }
   L.sol_LMC(l, j) += c * metabolic * m;
-  L.sol_no3(l, j) *= 1 - q;
-  L.nh4_kg_ha(l, j) *= 1 - q;
+  const double kept = split.all_single ? static_cast<double>(1.0f - static_cast<float>(q)) : 1 - q;
+  L.sol_no3(l, j) *= kept;
+  L.nh4_kg_ha(l, j) *= kept;
 }
 
 }  // namespace velk

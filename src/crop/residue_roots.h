@@ -27,6 +27,9 @@ struct LitterSplit {
   bool single_precision;            // r, K and LF rounded to single precision
   double lignin_curve_a;
   double lignin_curve_b;
+  // The grazing variant: G and the available nitrogen A rounded to single
+  // precision as well, the lignin limit 0.8 and the multiplier 1 - q single.
+  bool all_single = false;
 };
 
 // Lignin curve constants of the harvest-and-kill residue, and of kill,

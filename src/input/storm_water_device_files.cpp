@@ -52,6 +52,22 @@ class DeviceReader {
     read(items_);
   }
 
+  // n free-format texts of 10 characters that no process uses, continuing
+  // over as many lines as they need.
+  void ignored_texts(std::int32_t n) {
+    if (ended_) return;
+    ignored_texts_.assign(static_cast<std::size_t>(std::max(0, n)), FixedText<10>());
+    items_.clear();
+    for (FixedText<10>& t : ignored_texts_) items_.emplace_back(t);
+    read(items_);
+  }
+
+  // Steps back n lines from the position reached.
+  void back(int n) {
+    if (ended_) return;
+    for (int k = 0; k < n; ++k) f_.backspace();
+  }
+
   // A row whose values no process uses.
   void ignored_row(std::int32_t n) {
     if (ended_) return;
@@ -94,6 +110,7 @@ class DeviceReader {
   bool ended_ = false;
   std::vector<ListItem> items_;
   std::vector<double> ignored_;
+  std::vector<FixedText<10>> ignored_texts_;
 };
 
 // A count read from a file, cut to what the tables hold, saying so on the
@@ -276,14 +293,17 @@ void read_urban_device_table(ModelState& s, InputFile& file, std::int32_t i) {
   DeviceReader r(file);
   r.text();
   r.text();
-  // The third line lists the urban land uses of the table's columns, counted
-  // as the land-use list of the retention-irrigation file.
-  std::string list;
-  if (!r.line(list)) return;
-  const std::int32_t n = clamped_count(file, count_land_use_codes(list),
-                                       s.model_dimensions.urban_db_dim, "urban land uses");
+  // The header: as many texts as the urban database has records, none of
+  // them kept, then two lines back the one land use of the table. Its code
+  // stands on the line before the last one those texts took; the rows begin
+  // on the line after the code. A file that ends within the header leaves the
+  // subbasin without land-use slots.
+  r.ignored_texts(s.model_dimensions.urban_db_dim);
+  if (r.ended()) return;
+  const std::int32_t n = 1;
   s.subbasin_state.urban_bmp_land_use_count(i) = n;
-  r.codes(u.land_use, i, n);
+  r.back(2);
+  r.row(u.land_use, i, n);
 
   // Kind 1: storage over its own soil, with evaporation.
   r.row(u.kind1_on, i, n);

@@ -28,7 +28,10 @@ std::int32_t count_land_use_codes(std::string_view line);
 // what the tables hold is cut to it with a console warning.
 void read_storm_water_device_files(ModelState& s);
 
-// The five readers, on an open file, for subbasin i.
+// The five readers, on an open file, for subbasin i. The urban device table
+// holds one land use: after two titles come as many texts as the urban
+// database has records, the code on the line before the last line they take,
+// then one row per device value.
 void read_staged_structure_file(ModelState& s, InputFile& file, std::int32_t i);
 void read_trapezoid_structure_file(ModelState& s, InputFile& file, std::int32_t i);
 void read_retention_irrigation_file(ModelState& s, InputFile& file, std::int32_t i);

@@ -296,8 +296,6 @@ void run_land_processes(ModelState& s, std::int32_t j) {
   VELK_LAND_PROCESS(add_subsurface_flow_sediment_loads, s, j);
   VELK_LAND_PROCESS(compute_groundwater_soluble_phosphorus, s, j);
   VELK_LAND_PROCESS(balance_shallow_aquifer_nitrate, s, j);
-  // A generic practice scales the day's loads once they are all known.
-  if (practice_reductions_in_force(s, j)) VELK_LAND_PROCESS(apply_hru_bmp_reduction_factors, s, j);
   VELK_LAND_PROCESS(lag_runoff_borne_loads, s, j);
   VELK_LAND_PROCESS(lag_flow_components, s, j);
   run_filter_strips(s, j);

@@ -164,6 +164,9 @@ void simulate_pothole(ModelState& s, std::int32_t j) {
   double volume = h.pothole_volume_mm(j);
   if (volume > single(1e-6f)) {
     // Coarse sediment settles out; part of the clay and silt stays suspended.
+    // The total follows its classes from what they hold now, after the spill:
+    // their sum before the spill would take the spilled share out of the
+    // total a second time, losing sediment the classes still hold.
     const PotholeSettling kept = settle_pothole_sediment(volume);
     double class_sum = 0;
     for (Table<double, 1>* c : cls.stores) class_sum += (*c)(j);

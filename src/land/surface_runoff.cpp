@@ -134,12 +134,10 @@ void update_daily_curve_number(ModelState& s, std::int32_t j) {
         .soil_water_mm = h.sol_sw(j),
     });
   } else {
-    // The kept retention stays between that of the wettest curve number and
-    // the dry curve number's, so that a day's balance cannot drive it out of
-    // the range the next days start from.
-    retention =
-        std::clamp(h.retention_mm(j), min_retention_mm, std::max(min_retention_mm, max_retention));
-    h.retention_mm(j) = retention;
+    // The retention kept by the day's water balance is used as it stands: a
+    // dry spell may carry it past the dry curve number's. Only the day's value
+    // is held at the wettest curve number's; the kept value is not changed.
+    retention = std::max(h.retention_mm(j), min_retention_mm);
   }
   const Table<double, 2>& ice = s.hru_layer_state.ice_mm;
   if (ice.upper(0) >= 2 && ice(2, j) > 0) {

@@ -59,8 +59,8 @@ double method_release(const ReservoirDayInputs& in, double volume) {
 }  // namespace
 
 bool in_flood_season(std::int32_t m, std::int32_t first, std::int32_t last) {
-  if (first < last) return first <= m && m <= last;
-  return m >= first || m <= last;
+  if (first < last) return first < m && m < last;
+  return m > first || m < last;
 }
 
 ReservoirDay release_reservoir_day(const ReservoirDayInputs& in) {

@@ -136,9 +136,15 @@ void add_atmospheric_nitrogen_deposition(ModelState& s, std::int32_t j) {
       return;
   }
   s.hru_day.nrain_kg_ha = d.nitrate_in_rain;
-  // Every mode deposits onto the top layer, which every profile has.
-  s.hru_layer_state.nh4_kg_ha(1, j) += d.ammonium;
-  s.hru_layer_state.sol_no3(1, j) += d.nitrate;
+  // Daily records deposit into the second layer, the other modes onto the
+  // top layer. A one-layer profile has no second layer: its deposition stays
+  // in the top layer rather than leave the profile.
+  const bool second_layer =
+      s.basin_parameters.atmospheric_deposition_mode == deposition_mode::daily &&
+      s.hru_state.layer_count(j) >= 2;
+  const std::int32_t layer = second_layer ? 2 : 1;
+  s.hru_layer_state.nh4_kg_ha(layer, j) += d.ammonium;
+  s.hru_layer_state.sol_no3(layer, j) += d.nitrate;
   if (past_skipped_years(s)) {
     s.watershed_sums.no3_in_rainfall += s.hru_state.watershed_fraction(j) * d.nitrate_in_rain;
   }

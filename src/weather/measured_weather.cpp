@@ -76,8 +76,12 @@ void read_measured_temperature(ModelState& s) {
     }
     hru.TMP_MX(j) = work.gage_day_tmax_c(g);
     hru.TMP_MN(j) = work.gage_day_tmin_c(g);
-    // Only values below the limit are missing: 10 and -10 are a day's values.
-    if (hru.TMP_MX(j) >= missing_value_limit && hru.TMP_MN(j) >= missing_value_limit) continue;
+    // A value below the limit is missing, and so is a day whose maximum and
+    // minimum sum to 0: that is how blank fields read.
+    if (hru.TMP_MX(j) >= missing_value_limit && hru.TMP_MN(j) >= missing_value_limit &&
+        hru.TMP_MX(j) + hru.TMP_MN(j) != 0) {
+      continue;
+    }
     if (i == generating_subbasin && i != 0) {
       hru.TMP_MX(j) = generated_tmax;
       hru.TMP_MN(j) = generated_tmin;

@@ -132,6 +132,29 @@ TEST(Grazing, LitterModelCountsEatenAndTrampledMass) {
   EXPECT_DOUBLE_EQ(s->hru_state.bio_ms(1), 1600);
 }
 
+// The trampled biomass enters the litter in single precision: 100 kg/ha
+// trampled with 2 kg/ha of N at heat-unit fraction 0.5 (G = 0.1 x 100 x 0.5 /
+// (0.5 + e^1.504) = 1.0, r = 0.5, K = 0.7 at its cap). The available
+// nitrogen A = 2 + 0.05 x 100 of nitrate is held in single precision as
+// exactly 7 (7.0000000745 in double), and the nitrate keeps 0.949999988079071
+// of itself (1 - 0.05 in single precision), not 0.9499999992549419.
+TEST(Grazing, TrampledLitterSplitInSinglePrecision) {
+  auto s = grazed_pasture();
+  s->basin_parameters.carbon_model = 2;
+  hru_state& h = s->hru_state;
+  hru_layer_state& L = s->hru_layer_state;
+  h.graze_eat_kg_ha(1) = 0;
+  h.graze_manure_kg_ha(1) = 0;
+  L.sol_no3(1, 1) = 100;
+  graze_daily(*s, 1);
+  ASSERT_DOUBLE_EQ(h.bio_ms(1), 1900);
+  const double structural_need = single(0.42f) * (1 - single(0.7f)) * 100 * 0.006666666666666667;
+  EXPECT_DOUBLE_EQ(L.sol_no3(1, 1), 100 * 0.949999988079071);
+  EXPECT_DOUBLE_EQ(L.sol_LMN(1, 1), 7 - structural_need);
+  EXPECT_DOUBLE_EQ(L.sol_LSN(1, 1), structural_need);
+  EXPECT_DOUBLE_EQ(L.sol_LM(1, 1), single(0.7f) * 100);
+}
+
 TEST(Grazing, BiomassNearItsMinimum) {
   struct Case {
     const char* name;
@@ -164,9 +187,11 @@ TEST(Grazing, EndsOnItsLastDay) {
     std::int32_t days, counter;
     std::int32_t active_after;
   };
-  // The driver counts the day before it grazes: day 1 of a grazing is
-  // counter 1; a grazing of 0 days ends after its one day.
-  const Case cases[] = {{1, 1, 0}, {0, 1, 0}, {3, 2, 1}, {3, 3, 0}};
+  // The operation grazes with counter 0, the land phase counts the day
+  // before it grazes: a grazing of 1 day ends at the land phase's call on the
+  // operation's day (counter 1), one of 0 days at the operation's own call.
+  // Fewer than 0 days would never reach the counter: it ends at once.
+  const Case cases[] = {{1, 0, 1}, {1, 1, 0}, {0, 0, 0}, {3, 2, 1}, {3, 3, 0}, {-1, 0, 0}};
   for (const Case& c : cases) {
     auto s = grazed_pasture();
     s->hru_state.graze_days(1) = c.days;

@@ -50,40 +50,49 @@ void run_day(ModelState& s, std::int32_t day) {
   apply_scheduled_conservation_practices(s, 1);
 }
 
-TEST(PracticeDates, PastRecordsDoNotHoldBackLaterOnes) {
-  // A record of a year before the run, a blank line, two records of day 100
-  // and one of day 200.
-  auto s = practices({{1990, 50, 4}, {0, 0, 0}, {2001, 100, 4}, {2001, 100, 6}, {2001, 200, 10}});
+// A record dated before the run never applies and holds back every record
+// after it; records of one day apply in list order, and a blank slot after
+// the last record ends the list.
+TEST(PracticeDates, ARecordNotDatedTodayHoldsBackTheLaterOnes) {
+  auto held = practices({{1990, 50, 4}, {2001, 100, 4}});
+  held->hru_scheduled_practice.filter_strip_flag(2, 1) = 1;
+  for (std::int32_t day : {50, 99, 100, 101}) {
+    run_day(*held, day);
+    EXPECT_EQ(held->hru_state.next_practice(1), 1) << "day " << day;
+    EXPECT_EQ(held->hru_state.filter_strip_switch(1), 0) << "day " << day;
+  }
+
+  auto s = practices({{2001, 100, 4}, {2001, 100, 4}, {2001, 100, 6}, {2001, 200, 10}});
   hru_scheduled_practice& p = s->hru_scheduled_practice;
   p.filter_strip_flag(1, 1) = 1;
   p.filter_area_ratio(1, 1) = 10;
-  p.filter_strip_flag(3, 1) = 2;
-  p.filter_area_ratio(3, 1) = 50;
-  p.fire_cn2(4, 1) = 83;
-  p.generic_flag(5, 1) = 1;
-  p.generic_reduction_pct_01(5, 1) = 25;
+  p.filter_strip_flag(2, 1) = 2;
+  p.filter_area_ratio(2, 1) = 50;
+  p.fire_cn2(3, 1) = 83;
+  p.generic_flag(4, 1) = 1;
+  p.generic_reduction_pct_01(4, 1) = 25;
   const hru_state& h = s->hru_state;
-
   run_day(*s, 99);
-  EXPECT_EQ(h.next_practice(1), 3);  // the past and blank records are passed
-  EXPECT_EQ(h.filter_strip_switch(1), 0);
+  EXPECT_EQ(h.next_practice(1), 1);
   run_day(*s, 100);
   EXPECT_EQ(h.filter_strip_switch(1), 2);
   EXPECT_DOUBLE_EQ(h.filter_strip_area_ratio(1), 50);
   EXPECT_DOUBLE_EQ(h.CN2(1), 83);
-  EXPECT_EQ(h.next_practice(1), 5);
+  EXPECT_EQ(h.next_practice(1), 4);
   run_day(*s, 150);
-  EXPECT_EQ(h.next_practice(1), 5);
+  EXPECT_EQ(h.next_practice(1), 4);
   EXPECT_FLOAT_EQ(h.practice_runoff_factor(1), 1.0f);
   run_day(*s, 200);
   EXPECT_FLOAT_EQ(h.practice_runoff_factor(1), 0.75f);
-  // The slots after the last record are passed once and the list is done.
-  EXPECT_EQ(h.next_practice(1), 7);
+  EXPECT_EQ(h.next_practice(1), 5);
   run_day(*s, 201);
-  EXPECT_EQ(h.next_practice(1), 7);
+  EXPECT_EQ(h.next_practice(1), 5);
 }
 
-TEST(PracticeFactors, SupportPracticesReplaceThePFactorWithoutCompounding) {
+// Contouring and strip cropping scale the factor in force by P_new / P, the
+// HRU's P of 0.8 keeping its value, so practices compound: the factor carries
+// the support factor given as "carried".
+TEST(PracticeFactors, SupportPracticesScaleTheFactorInForce) {
   struct Step {
     std::int32_t code;
     double p;
@@ -91,13 +100,13 @@ TEST(PracticeFactors, SupportPracticesReplaceThePFactorWithoutCompounding) {
   struct Case {
     const char* name;
     std::vector<Step> steps;
-    double final_p;
+    double carried;
   };
   const Case cases[] = {
       {"one contouring", {{3, 0.5}}, 0.5},
-      {"two contourings", {{3, 0.5}, {3, 0.6}}, 0.6},
-      {"contouring then strips", {{3, 0.5}, {5, 0.4}}, 0.4},
-      {"the same contouring twice", {{3, 0.5}, {3, 0.5}}, 0.5},
+      {"two contourings", {{3, 0.5}, {3, 0.6}}, 0.5 * 0.6 / 0.8},
+      {"contouring then strips", {{3, 0.5}, {5, 0.4}}, 0.5 * 0.4 / 0.8},
+      {"the same contouring twice", {{3, 0.5}, {3, 0.5}}, 0.5 * 0.5 / 0.8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,8 +128,32 @@ TEST(PracticeFactors, SupportPracticesReplaceThePFactorWithoutCompounding) {
       run_day(*s, 100 + static_cast<std::int32_t>(i));
     }
     // 11.8 (single) x K x P x LS x coarse-fragment factor.
-    EXPECT_NEAR(s->hru_state.musle_factor(1), single(11.8f) * 0.3 * c.final_p * 2 * 0.9, 1e-12);
+    EXPECT_NEAR(s->hru_state.musle_factor(1), single(11.8f) * 0.3 * c.carried * 2 * 0.9, 1e-12);
     EXPECT_DOUBLE_EQ(s->hru_state.USLE_P(1), 0.8);
+  }
+}
+
+// A terrace of P 0.5, then contouring of P 0.6 on an HRU of P 1: the factor
+// carries 0.5 x 0.6 / 1 = 0.3. An HRU of P 0 has a factor of 0 that the ratio
+// cannot scale (0 / 0): contouring builds it anew with its own P.
+TEST(PracticeFactors, TerraceThenContouringCompound) {
+  for (const double hru_p : {1.0, 0.0}) {
+    auto s = practices({{2001, 100, 1}, {2001, 101, 3}});
+    hru_state& h = s->hru_state;
+    hru_scheduled_practice& p = s->hru_scheduled_practice;
+    h.USLE_P(1) = hru_p;
+    h.musle_factor(1) = musle_factor(0.3, hru_p, 2, 0.9);
+    h.Slope(1) = 0.05;
+    p.terrace_slope_length(1, 1) = 30;
+    p.terrace_usle_p(1, 1) = 0.5;
+    p.contour_usle_p(2, 1) = 0.6;
+    p.contour_cn2(2, 1) = 70;
+    run_day(*s, 100);
+    const double ls = h.USLE_LS(1);
+    EXPECT_NEAR(ls, 0.530756, 1e-6);  // worked in TerraceShortensTheSlopeLength
+    run_day(*s, 101);
+    const double carried = hru_p > 0 ? 0.3 : 0.6;
+    EXPECT_NEAR(h.musle_factor(1), single(11.8f) * 0.3 * carried * ls * 0.9, 1e-12) << hru_p;
   }
 }
 
@@ -160,12 +193,10 @@ TEST(PracticeFactors, GenericRecordWithFlagZeroResetsEveryFactor) {
   EXPECT_FLOAT_EQ(h.practice_sediment_factor(1), 0.6f);
   EXPECT_DOUBLE_EQ(h.practice_subsurface_nitrate_factor(1), 0.9);
   EXPECT_DOUBLE_EQ(h.practice_tile_nitrate_factor(1), 0.7);
-  EXPECT_TRUE(practice_reductions_in_force(*s, 1));
   run_day(*s, 101);
   EXPECT_FLOAT_EQ(h.practice_sediment_factor(1), 1.0f);
   EXPECT_DOUBLE_EQ(h.practice_subsurface_nitrate_factor(1), 1);
   EXPECT_DOUBLE_EQ(h.practice_tile_nitrate_factor(1), 1);
-  EXPECT_FALSE(practice_reductions_in_force(*s, 1));
 }
 
 TEST(PracticeFactors, ReductionsScaleTheDaysLoads) {

@@ -95,7 +95,10 @@ TEST(Dormancy, PerennialDieOffAndTreeLeafFall) {
   EXPECT_EQ(t->hru_planting.harvest_count(1, 1), 1);
 }
 
-TEST(Dormancy, LinesOnlyWhenTheStateChanges) {
+// A start line on every day the start is tested: a late annual (past 0.75 of
+// its heat units) or a plant of an unlisted type stays active and logs one on
+// each of the three short days, and never an end line.
+TEST(Dormancy, AStartLineOnEveryDayOfTheWindowWhileNotDormant) {
   struct Case {
     const char* name;
     int type;
@@ -104,7 +107,8 @@ TEST(Dormancy, LinesOnlyWhenTheStateChanges) {
   };
   // Three short days, then one long day.
   const Case cases[] = {{"annual crop without dormancy", 1, 0.5, 0},
-                        {"late annual stays active", 2, 0.8, 0},
+                        {"late annual stays active", 2, 0.8, 3},
+                        {"unlisted type stays active", 9, 0.5, 3},
                         {"annual goes dormant and wakes", 2, 0.5, 2},
                         {"perennial", 3, 0.5, 2}};
   for (const Case& c : cases) {
@@ -121,6 +125,8 @@ TEST(Dormancy, LinesOnlyWhenTheStateChanges) {
     s->units.close(management_output_unit);
     const std::string log = dir.read("output.mgt");
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), c.lines) << c.name;
+    const bool wakes = c.lines == 2;
+    EXPECT_EQ(log.find("END-DORM") != std::string::npos, wakes) << c.name;
     if (c.type == 2 && c.lines == 2) {
       EXPECT_EQ(s->hru_state.phuacc(1), 0) << c.name;
     }
@@ -172,6 +178,25 @@ TEST(AutoFertilization, TriggerMethodsAndLayerShares) {
   target->hru_layer_state.sol_no3(1, 1) = 60;
   auto_fertilize_nitrogen(*target, 1);
   EXPECT_DOUBLE_EQ(mineral_n(*target), 60 + 50);
+}
+
+// No foliage share and no activity factor: 30 kg/ha of N as 30 kg/ha of a
+// fertilizer of mineral N fraction 1; its persistent concentration (100)
+// feeds the less-persistent values, its less-persistent one (2) the
+// persistent values, 0.25 of each into the soil solution.
+TEST(AutoFertilization, BacteriaCrossIntoTheOtherKind) {
+  auto s = auto_fert_state(1);
+  fertilizer_db_record& f = s->fertilizer_db_record;
+  f.persistent_bacteria(1) = 100;
+  f.less_persistent_bacteria(1) = 2;
+  f.bacteria_partition(1) = 0.25;
+  hru_state& h = s->hru_state;
+  h.bact_lp_soil_solution(1) = 10;
+  auto_fertilize_nitrogen(*s, 1);
+  EXPECT_DOUBLE_EQ(h.bact_lp_soil_solution(1), 10 + 0.25 * 30 * 100);
+  EXPECT_DOUBLE_EQ(h.bact_lp_soil_sorbed(1), 0.75 * 30 * 100);
+  EXPECT_DOUBLE_EQ(h.bact_p_soil_solution(1), 0.25 * 30 * 2);
+  EXPECT_DOUBLE_EQ(h.bact_p_soil_sorbed(1), 0.75 * 30 * 2);
 }
 
 TEST(AutoFertilization, YearlyLimitCutsAndThenStops) {

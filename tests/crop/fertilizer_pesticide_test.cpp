@@ -76,19 +76,35 @@ TEST(ScheduledFertilizer, PartitionsByItsFractionsUnderEachCarbonModel) {
   EXPECT_EQ(all_top->hru_layer_state.fertilizer_organic_n(2, 1), 0);
 }
 
-TEST(FertilizerBacteria, EachKindToItsOwnValuesAndOnlyTheAddedPartitioned) {
-  auto s = field_state(0);
-  hru_state& h = s->hru_state;
-  h.LAI(1) = 0;  // no ground cover: everything to the soil
-  h.bact_p_soil_solution(1) = 50;
-  h.bact_p_soil_sorbed(1) = 70;
-  apply_fertilizer(*s, 1);
-  // B = 0.001 x 100 x 1 x 100 = 10.
-  EXPECT_DOUBLE_EQ(h.bact_p_soil_solution(1), 50 + 10 * 1000 * 0.4);
-  EXPECT_DOUBLE_EQ(h.bact_p_soil_sorbed(1), 70 + 10 * 1000 * 0.6);
-  EXPECT_DOUBLE_EQ(h.bact_lp_soil_solution(1), 10 * 10 * 0.4);
-  EXPECT_DOUBLE_EQ(h.bact_lp_soil_sorbed(1), 10 * 10 * 0.6);
-  EXPECT_EQ(h.bact_p_foliage(1), 0);
+// The persistent concentration (1000) feeds the less-persistent values and
+// the less-persistent one (10) the persistent values; B = 0.001 x 100 x 1 x
+// 100 = 10, a share g to the foliage, the rest split 0.4 : 0.6 between the
+// soil solution and the sorbed phase. The bacteria already in the soil stay:
+// rescaling them with the partition as well, at LAI 0 (50 + 10000) x 0.4 and
+// (70 + 10000) x 0.6, would leave 4020 + 6042 of 50 + 70 + 10000 and lose
+// 50 x 0.6 + 70 x 0.4 = 58 to no process.
+TEST(FertilizerBacteria, ThePersistentConcentrationFeedsTheLessPersistentValues) {
+  for (const double lai : {0.0, 2.0}) {
+    auto s = field_state(0);
+    hru_state& h = s->hru_state;
+    h.LAI(1) = lai;
+    const double g = ground_cover_share(lai);
+    h.bact_lp_soil_solution(1) = 50;
+    h.bact_lp_soil_sorbed(1) = 70;
+    h.bact_p_soil_solution(1) = 5;
+    h.bact_p_soil_sorbed(1) = 7;
+    apply_fertilizer(*s, 1);
+    EXPECT_DOUBLE_EQ(h.bact_lp_foliage(1), g * 10 * 1000) << "LAI " << lai;
+    EXPECT_DOUBLE_EQ(h.bact_p_foliage(1), g * 10 * 10) << "LAI " << lai;
+    EXPECT_DOUBLE_EQ(h.bact_lp_soil_solution(1), 50 + (1 - g) * 10 * 1000 * 0.4) << "LAI " << lai;
+    EXPECT_DOUBLE_EQ(h.bact_lp_soil_sorbed(1), 70 + (1 - g) * 10 * 1000 * 0.6) << "LAI " << lai;
+    EXPECT_DOUBLE_EQ(h.bact_p_soil_solution(1), 5 + (1 - g) * 10 * 10 * 0.4) << "LAI " << lai;
+    EXPECT_DOUBLE_EQ(h.bact_p_soil_sorbed(1), 7 + (1 - g) * 10 * 10 * 0.6) << "LAI " << lai;
+    // The soil and foliage hold what they held and what was applied.
+    const double held =
+        h.bact_lp_foliage(1) + h.bact_lp_soil_solution(1) + h.bact_lp_soil_sorbed(1);
+    EXPECT_NEAR(held, 50 + 70 + 10 * 1000, 1e-9) << "LAI " << lai;
+  }
 }
 
 TEST(GroundCoverShare, FromLeafArea) {
@@ -130,7 +146,7 @@ TEST(ScheduledPesticide, SurfaceOrIncorporatedIntoOneLayer) {
 }
 
 // Runs a continuous fertilizer as the operation and the land-phase driver do:
-// the day count starts at 0 and the driver adds 1 before each daily call.
+// the day count starts at 1 and the driver adds 1 before each daily call.
 int continuous_fertilizer_applications(int frequency, int duration, int days) {
   auto s = field_state();
   hru_state& h = s->hru_state;
@@ -139,7 +155,7 @@ int continuous_fertilizer_applications(int frequency, int duration, int days) {
   h.cont_fert_frequency(1) = frequency;
   h.cont_fert_duration(1) = duration;
   h.cont_fert_active(1) = 1;
-  h.cont_fert_days(1) = 0;
+  h.cont_fert_days(1) = 1;
   h.cont_fert_day_counter(1) = frequency;
   int applications = 0;
   for (int d = 1; d <= days && h.cont_fert_active(1) == 1; ++d) {
@@ -151,13 +167,21 @@ int continuous_fertilizer_applications(int frequency, int duration, int days) {
   return h.cont_fert_active(1) == 1 ? -applications : applications;
 }
 
-TEST(ContinuousFertilizer, AppliesByFrequencyAndEndsOnItsLastDay) {
+// A duration of D days makes D - 1 calls: D = 5 at 10 kg/ha every day
+// applies 4 times, 40 kg/ha. A duration of 1 day or less starts past its end:
+// it ends after its first call instead of never.
+TEST(ContinuousFertilizer, AppliesByFrequencyOnDurationLessOneDays) {
+  struct Case {
+    int frequency, duration, applications;
+  };
   // A negative count: the application was still active after the days run.
-  EXPECT_EQ(continuous_fertilizer_applications(1, 5, 30), 5);
-  EXPECT_EQ(continuous_fertilizer_applications(2, 5, 30), 3);  // days 1, 3, 5
-  EXPECT_EQ(continuous_fertilizer_applications(1, 1, 30), 1);
-  EXPECT_EQ(continuous_fertilizer_applications(1, 0, 30), 1);
-  EXPECT_EQ(continuous_fertilizer_applications(0, 5, 30), 1);  // counter never returns to 0
+  for (const Case c : {Case{1, 5, 4}, Case{2, 5, 2},  // calls 1 and 3 of 4
+                       Case{1, 2, 1}, Case{1, 1, 1}, Case{1, 0, 1},
+                       Case{0, 5, 1}}) {  // the counter never returns to 0
+    EXPECT_EQ(continuous_fertilizer_applications(c.frequency, c.duration, 30), c.applications)
+        << "frequency " << c.frequency << ", duration " << c.duration;
+  }
+  EXPECT_EQ(10 * continuous_fertilizer_applications(1, 5, 30), 40);
 }
 
 TEST(ContinuousPesticide, EndsOnItsLastDayAlsoForNoDuration) {
@@ -181,7 +205,9 @@ TEST(ContinuousPesticide, EndsOnItsLastDayAlsoForNoDuration) {
   }
 }
 
-TEST(ContinuousPesticideLine, HasTheSameHruLabelWidthAsEveryLine) {
+// The HRU label stands right-aligned in columns 7-13 (7-9 blank), so the
+// year ends in column 19 and every later column lies 3 to the right.
+TEST(ContinuousPesticideLine, HasItsHruLabelInSevenColumns) {
   testing::ScratchDir dir;
   testing::WorkingDirectory cd(dir.path());
   auto s = field_state();
@@ -204,11 +230,14 @@ TEST(ContinuousPesticideLine, HasTheSameHruLabelWidthAsEveryLine) {
   apply_continuous_pesticide(*s, 1);
   s->units.close(management_output_unit);
   const std::string zero = "      0.00";
-  const std::string expected = std::string("00010") + " " + "0002" + "  2001" + "     4" +
+  const std::string expected = std::string("00010") + " " + "   0002" + "  2001" + "     4" +
                                "   100" + " " + ".25000E+01" + " " + std::string(15, ' ') +
                                "      CONT PEST" + zero + zero + zero + zero + zero + zero + zero +
                                std::string(20, ' ') + "      1.25" + "\n";
-  EXPECT_EQ(dir.read("output.mgt"), expected);
+  const std::string line = dir.read("output.mgt");
+  EXPECT_EQ(line, expected);
+  EXPECT_EQ(line.substr(9, 4), "0002");
+  EXPECT_EQ(line.substr(15, 4), "2001");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "crop/management_operations.h"
 
 #include "crop/auto_fertilization.h"
+#include "crop/burning_grazing.h"
 #include "crop/continuous_applications.h"
 #include "crop/management_output_lines.h"
 
@@ -164,6 +165,28 @@ TEST_F(Schedule, AutomaticIrrigationSettingsAreReplacedByTheirDefaults) {
   }
 }
 
+// The operation sets only the automatic-irrigation fields: the HRU's own
+// source code and number stay as its management file gave them, and serve as
+// the defaults of a source the operation leaves at 0.
+TEST_F(Schedule, AutomaticIrrigationLeavesTheHrusOwnSourceAlone) {
+  struct Case {
+    std::int32_t code, number, expected_code, expected_number;
+  };
+  for (const Case c : {Case{1, 5, 1, 5}, Case{0, 0, 3, 2}}) {
+    auto s = state({{auto_irrigation, 100}, {end_of_year}});
+    s->hru_operation.int_2(1, 1) = c.code;
+    s->hru_operation.int_4(1, 1) = c.number;
+    hru_state& h = s->hru_state;
+    h.irrsc(1) = 3;
+    h.irrno(1) = 2;
+    run_due_management_operations(*s);
+    EXPECT_EQ(h.auto_irrigation_source_code(1), c.expected_code) << c.code;
+    EXPECT_EQ(h.auto_irrigation_source_number(1), c.expected_number) << c.code;
+    EXPECT_EQ(h.irrsc(1), 3) << c.code;
+    EXPECT_EQ(h.irrno(1), 2) << c.code;
+  }
+}
+
 TEST_F(Schedule, ContinuousApplicationsStartWithTheirOwnDayCounts) {
   auto s = state({{continuous_fertilizer, 100}, {continuous_pesticide, 100}, {end_of_year}});
   hru_operation& ops = s->hru_operation;
@@ -179,7 +202,7 @@ TEST_F(Schedule, ContinuousApplicationsStartWithTheirOwnDayCounts) {
   const hru_state& h = s->hru_state;
   EXPECT_EQ(h.cont_fert_duration(1), 30);
   EXPECT_EQ(h.cont_fert_frequency(1), 7);
-  EXPECT_EQ(h.cont_fert_days(1), 0);
+  EXPECT_EQ(h.cont_fert_days(1), 1);
   EXPECT_EQ(h.cont_fert_day_counter(1), 7);
   EXPECT_EQ(h.cont_fert_active(1), 1);
   EXPECT_EQ(h.cont_pest_duration(1), 20);
@@ -189,18 +212,36 @@ TEST_F(Schedule, ContinuousApplicationsStartWithTheirOwnDayCounts) {
   EXPECT_EQ(h.cont_pest_active(1), 1);
 }
 
-TEST_F(Schedule, GrazingStartsForTheLandPhaseToGrazeOncePerDay) {
-  auto s = state({{graze, 100}, {end_of_year}});
-  hru_operation& ops = s->hru_operation;
-  ops.int_1(1, 1) = 10;
-  ops.real_1(1, 1) = 30;
-  ops.real_3(1, 1) = 0;
-  run_due_management_operations(*s);
-  const hru_state& h = s->hru_state;
-  EXPECT_EQ(h.graze_active(1), 1);
-  EXPECT_EQ(h.graze_day_counter(1), 0);  // the land phase counts and grazes day 1
-  EXPECT_EQ(h.graze_days(1), 10);
-  EXPECT_EQ(h.graze_manure_kg_ha(1), 30 * 0.949999988079071);
+// The operation grazes the first day and the land phase grazes it again, so
+// a grazing of N days grazes N + 1 times: 1 day of 100 kg/ha on 2000 kg/ha of
+// biomass, nothing trampled, leaves 1800 kg/ha; 0 days leave 1900.
+TEST_F(Schedule, GrazingGrazesItsFirstDayTwice) {
+  struct Case {
+    std::int32_t days;
+    double after_operation, after_day;
+    std::int32_t active_after_day;
+  };
+  for (const Case c : {Case{1, 1900, 1800, 0}, Case{0, 1900, 1900, 0}, Case{3, 1900, 1800, 1}}) {
+    auto s = state({{graze, 100}, {end_of_year}});
+    hru_operation& ops = s->hru_operation;
+    ops.int_1(1, 1) = c.days;
+    ops.real_1(1, 1) = 100;
+    ops.real_3(1, 1) = 0;
+    hru_state& h = s->hru_state;
+    h.bio_ms(1) = 2000;
+    run_due_management_operations(*s);
+    EXPECT_EQ(h.graze_days(1), c.days);
+    EXPECT_EQ(h.graze_manure_kg_ha(1), 100 * 0.949999988079071);
+    EXPECT_DOUBLE_EQ(h.bio_ms(1), c.after_operation) << c.days << " days";
+    EXPECT_EQ(h.graze_active(1), c.days > 0 ? 1 : 0) << c.days << " days";
+    // The land phase's step of the same day.
+    if (h.graze_active(1) == 1) {
+      ++h.graze_day_counter(1);
+      graze_daily(*s, 1);
+    }
+    EXPECT_DOUBLE_EQ(h.bio_ms(1), c.after_day) << c.days << " days";
+    EXPECT_EQ(h.graze_active(1), c.active_after_day) << c.days << " days";
+  }
 }
 
 // Management lines, written to "output.mgt" in a scratch directory.
@@ -362,6 +403,22 @@ TEST_F(ManagementLines, OperationsWithValuesAfterTheStandardOnes) {
     EXPECT_EQ(line.substr(0, 40), common("", "").substr(0, 40)) << c.name;
     EXPECT_EQ(line.substr(40), c.expected_tail + "\n") << c.name;
   }
+}
+
+// The GRAZE line follows the operation's own grazing of the first day: its
+// standard values show 100 kg/ha eaten from 2000 kg/ha, before the land
+// phase grazes the day again; the manure (95 kg/ha, 0.95 of what is eaten)
+// stands in columns 161-170.
+TEST_F(ManagementLines, GrazeLineShowsTheFirstDayGrazed) {
+  auto s = state({{graze, 100}, {end_of_year}});
+  open_log(*s);
+  s->hru_state.bio_ms(1) = 2000;
+  hru_operation& ops = s->hru_operation;
+  ops.int_1(1, 1) = 1;
+  ops.real_1(1, 1) = 100;
+  run_due_management_operations(*s);
+  EXPECT_EQ(log(*s), common("", "   GRAZE") + standard("      0.00", "   1900.00") +
+                         std::string(20, ' ') + "     95.00" + "\n");
 }
 
 TEST_F(ManagementLines, AutomaticAndContinuousFertilizerLines) {

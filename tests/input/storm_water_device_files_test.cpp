@@ -105,20 +105,77 @@ std::vector<std::string> sedfil_lines() {
 
 // An urban device table over the land uses of `codes` with `count` columns:
 // row r holds r + 0.1 k for column k (integer rows r).
-std::vector<std::string> urban_lines(const std::string& codes, int count) {
-  std::vector<std::string> l = {"urban devices", "second title", codes};
+// An urban device table of one land use laid out for an urban database of
+// `records` records: the header takes that many texts from line 3 on, one a
+// line here, and the code stands on the line before the last of them, so the
+// rows begin on the line after the code. One record: the code is line 2.
+std::vector<std::string> urban_lines(const std::string& code, int records) {
+  std::vector<std::string> l = {"urban devices"};
+  if (records > 1) l.emplace_back("second title");
+  for (int k = 3; k <= records; ++k) l.emplace_back("text" + std::to_string(k));
+  l.push_back(code);
   const std::vector<int> integer_rows = {1, 2, 3, 18, 19, 20, 45, 46, 47, 48, 57, 58, 59, 63};
   for (int row = 1; row <= 74; ++row) {
     const bool integer =
         std::find(integer_rows.begin(), integer_rows.end(), row) != integer_rows.end();
-    std::string line;
-    for (int k = 1; k <= count; ++k) {
-      line += integer ? std::to_string(row % 2) : std::to_string(row) + "." + std::to_string(k);
-      line += ' ';
-    }
-    l.push_back(line);
+    l.push_back(integer ? std::to_string(row % 2) : std::to_string(row) + ".1");
   }
   return l;
+}
+
+// Each field of the one land-use slot of subbasin 2 holds its row's value
+// (urban_lines): integers row mod 2, reals the row number plus 0.1.
+void expect_urban_rows(const subbasin_urban_bmp& u) {
+  struct Real {
+    const Table<double, 2>& field;
+    int row;
+  };
+  const Real reals[] = {{u.kind1_drainage_fraction, 4},
+                        {u.kind1_soil_from_hru, 5},
+                        {u.kind1_et_coef, 6},
+                        {u.kind1_soil_fc, 7},
+                        {u.kind1_soil_residual_wc, 8},
+                        {u.kind1_soil_ksat_mm_hr, 9},
+                        {u.kind1_soil_saturated_wc, 10},
+                        {u.kind1_drain_coef, 11},
+                        {u.kind1_soil_depth_m, 12},
+                        {u.kind2_drainage_fraction, 21},
+                        {u.kind2_soil_from_hru, 22},
+                        {u.kind2_et_coef, 23},
+                        {u.kind2_soil_fc, 24},
+                        {u.kind2_soil_residual_wc, 25},
+                        {u.kind2_soil_ksat_mm_hr, 26},
+                        {u.kind2_soil_saturated_wc, 27},
+                        {u.kind2_drain_coef, 28},
+                        {u.kind2_soil_depth_m, 29},
+                        {u.kind2_area_ratio, 31},
+                        {u.kind2_max_depth_m, 33},
+                        {u.kind2_outlet_on, 37},
+                        {u.kind2_outlet_height_m, 38},
+                        {u.kind2_outlet_diameter_m, 39},
+                        {u.kind3_drainage_fraction, 49},
+                        {u.kind3_capacity_m3, 50},
+                        {u.kind3_capture_depth_mm, 51},
+                        {u.kind4_drainage_fraction, 60},
+                        {u.kind4_media_depth_mm, 61},
+                        {u.kind4_saturated_wc, 62},
+                        {u.kind4_drain_coef, 64},
+                        {u.kind4_soil_fc, 65},
+                        {u.kind4_soil_residual_wc, 66},
+                        {u.kind4_soil_ksat_mm_hr, 67},
+                        {u.kind4_drain_factor, 69}};
+  for (const Real& r : reals) {
+    EXPECT_DOUBLE_EQ(r.field(2, 1), r.row + 0.1) << "row " << r.row;
+  }
+  struct Integer {
+    const Table<std::int32_t, 2>& field;
+    int row;
+  };
+  const Integer integers[] = {{u.kind1_on, 1},      {u.kind2_on, 18}, {u.kind3_on, 45},
+                              {u.kind3_bypass, 48}, {u.kind4_on, 57}, {u.kind4_soil_from_hru, 63}};
+  for (const Integer& r : integers) {
+    EXPECT_EQ(r.field(2, 1), r.row % 2) << "row " << r.row;
+  }
 }
 
 class DeviceFiles : public testing::ReaderTest {
@@ -365,77 +422,37 @@ TEST_F(DeviceFiles, AnEarlyEndOfFileKeepsWhatWasNotRead) {
   EXPECT_DOUBLE_EQ(s().reach_trapezoid_structure.min_sediment_mg_l(2), 5);
   EXPECT_EQ(s().reach_trapezoid_structure.geometry_given(2), 0);
 
-  // An urban device table that ends within its header has no land-use slot.
-  for (std::size_t n : {0, 1, 2}) {
-    InputFile urban = file_of("s2.urb", first(urban_lines("URHD", 1), n));
+  // An urban device table that ends within its header (two titles and the
+  // small state's 4 texts, lines 1 to 6) has no land-use slot; one that ends
+  // after it has its land use and the rows read so far.
+  for (std::size_t n : {0, 1, 2, 5, 6}) {
+    InputFile urban = file_of("s2.urb", first(urban_lines("URHD", 4), n));
     read_urban_device_table(s(), urban, 2);
-    EXPECT_EQ(s().subbasin_state.urban_bmp_land_use_count(2), 0) << n << " lines";
+    EXPECT_EQ(s().subbasin_state.urban_bmp_land_use_count(2), n == 6 ? 1 : 0) << n << " lines";
   }
+  EXPECT_EQ(s().subbasin_urban_bmp.land_use(2, 1).view(), "URHD ");
+  EXPECT_EQ(s().subbasin_urban_bmp.kind1_on(2, 1), 1);
+  EXPECT_EQ(s().subbasin_urban_bmp.kind1_drainage_fraction(2, 1), 0);
   InputFile empty("s2.sf", "");
   read_sedimentation_filtration_file(s(), empty, 2);
   EXPECT_EQ(s().subbasin_state.sedfil_count(2), 0);
 }
 
-TEST_F(DeviceFiles, UrbanDeviceTableColumnsFollowTheLandUseList) {
-  InputFile f = file_of("s2.urb", urban_lines("URHD, URMD", 2));
-  read_urban_device_table(s(), f, 2);
-  const subbasin_urban_bmp& u = s().subbasin_urban_bmp;
-  ASSERT_EQ(s().subbasin_state.urban_bmp_land_use_count(2), 2);
-  EXPECT_EQ(u.land_use(2, 1).view(), "URHD ");
-  EXPECT_EQ(u.land_use(2, 2).view(), "URMD ");
-  struct Real {
-    const Table<double, 2>& field;
-    int row;
-  };
-  const Real reals[] = {{u.kind1_drainage_fraction, 4},
-                        {u.kind1_soil_from_hru, 5},
-                        {u.kind1_et_coef, 6},
-                        {u.kind1_soil_fc, 7},
-                        {u.kind1_soil_residual_wc, 8},
-                        {u.kind1_soil_ksat_mm_hr, 9},
-                        {u.kind1_soil_saturated_wc, 10},
-                        {u.kind1_drain_coef, 11},
-                        {u.kind1_soil_depth_m, 12},
-                        {u.kind2_drainage_fraction, 21},
-                        {u.kind2_soil_from_hru, 22},
-                        {u.kind2_et_coef, 23},
-                        {u.kind2_soil_fc, 24},
-                        {u.kind2_soil_residual_wc, 25},
-                        {u.kind2_soil_ksat_mm_hr, 26},
-                        {u.kind2_soil_saturated_wc, 27},
-                        {u.kind2_drain_coef, 28},
-                        {u.kind2_soil_depth_m, 29},
-                        {u.kind2_area_ratio, 31},
-                        {u.kind2_max_depth_m, 33},
-                        {u.kind2_outlet_on, 37},
-                        {u.kind2_outlet_height_m, 38},
-                        {u.kind2_outlet_diameter_m, 39},
-                        {u.kind3_drainage_fraction, 49},
-                        {u.kind3_capacity_m3, 50},
-                        {u.kind3_capture_depth_mm, 51},
-                        {u.kind4_drainage_fraction, 60},
-                        {u.kind4_media_depth_mm, 61},
-                        {u.kind4_saturated_wc, 62},
-                        {u.kind4_drain_coef, 64},
-                        {u.kind4_soil_fc, 65},
-                        {u.kind4_soil_residual_wc, 66},
-                        {u.kind4_soil_ksat_mm_hr, 67},
-                        {u.kind4_drain_factor, 69}};
-  for (const Real& r : reals) {
-    for (int k = 1; k <= 2; ++k) {
-      EXPECT_DOUBLE_EQ(r.field(2, k), r.row + 0.1 * k) << "row " << r.row << " slot " << k;
-    }
+// The table has one land use, whose code stands on the line before the last
+// line of the header's texts: line 2 for a database of 1 record, line 5 for
+// one of 4 (the texts on lines 3 to 6). The 74 rows follow the code.
+TEST_F(DeviceFiles, UrbanDeviceTableOfOneLandUseAfterItsHeader) {
+  for (const int records : {1, 4}) {
+    SCOPED_TRACE(std::to_string(records) + " urban records");
+    make_state([&](model_dimensions& d) { d.urban_db_dim = records; });
+    InputFile f = file_of("s2.urb", urban_lines("URHD", records));
+    read_urban_device_table(s(), f, 2);
+    const subbasin_urban_bmp& u = s().subbasin_urban_bmp;
+    ASSERT_EQ(s().subbasin_state.urban_bmp_land_use_count(2), 1);
+    EXPECT_EQ(u.land_use(2, 1).view(), "URHD ");
+    expect_urban_rows(u);
+    EXPECT_EQ(f.line_number(), (records == 1 ? 2 : records + 1) + 74);
   }
-  struct Integer {
-    const Table<std::int32_t, 2>& field;
-    int row;
-  };
-  const Integer integers[] = {{u.kind1_on, 1},      {u.kind2_on, 18}, {u.kind3_on, 45},
-                              {u.kind3_bypass, 48}, {u.kind4_on, 57}, {u.kind4_soil_from_hru, 63}};
-  for (const Integer& r : integers) {
-    for (int k = 1; k <= 2; ++k) EXPECT_EQ(r.field(2, k), r.row % 2) << "row " << r.row;
-  }
-  EXPECT_EQ(f.line_number(), 77);
 }
 
 TEST_F(DeviceFiles, CountsBeyondTheTablesAreCutWithAWarning) {
@@ -455,9 +472,6 @@ TEST_F(DeviceFiles, CountsBeyondTheTablesAreCutWithAWarning) {
   const auto excluded = [](const ModelState& m) {
     return m.subbasin_state.ri_excluded_land_use_count(2);
   };
-  const auto land_uses = [](const ModelState& m) {
-    return m.subbasin_state.urban_bmp_land_use_count(2);
-  };
   std::string codes31;
   for (int k = 1; k <= 31; ++k) codes31 += "U" + std::to_string(100 + k) + " ";
   // The small state's urban database holds 4 land types.
@@ -470,8 +484,6 @@ TEST_F(DeviceFiles, CountsBeyondTheTablesAreCutWithAWarning) {
        " warning: s2.ri line 3: 31 excluded land uses given, the first 30 are read\n"},
       {"s2.sf", first(sedfil_lines(), 2), 2, "15", &read_sedimentation_filtration_file, sedfil, 10,
        " warning: s2.sf line 2: 15 Sed-Fil basins given, the first 10 are read\n"},
-      {"s2.urb", urban_lines("A B C D E", 5), 3, "A B C D E", &read_urban_device_table, land_uses,
-       4, " warning: s2.urb line 3: 5 urban land uses given, the first 4 are read\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> lines = c.lines;
@@ -483,7 +495,6 @@ TEST_F(DeviceFiles, CountsBeyondTheTablesAreCutWithAWarning) {
     EXPECT_EQ(c.stored(s()), c.limit) << c.name << " line " << c.line;
   }
   EXPECT_EQ(s().subbasin_state.ri_excluded_land_uses(2, 30).view(), "U130");
-  EXPECT_EQ(s().subbasin_urban_bmp.land_use(2, 4).view(), "D    ");
 }
 
 TEST_F(DeviceFiles, AnUnreadableNumberNamesTheFileAndLine) {
@@ -501,7 +512,7 @@ TEST_F(DeviceFiles, AnUnreadableNumberNamesTheFileAndLine) {
       {"s2.trp", trapezoid_lines(), 13, "big", &read_trapezoid_structure_file},
       {"s2.ri", ri_lines(), 9, "100 wide", &read_retention_irrigation_file},
       {"s2.sf", sedfil_lines(), 32, "32 x", &read_sedimentation_filtration_file},
-      {"s2.urb", urban_lines("URHD", 1), 4 + 49, "some", &read_urban_device_table},
+      {"s2.urb", urban_lines("URHD", 4), 5 + 49, "some", &read_urban_device_table},
   };
   for (const Case& c : cases) {
     std::vector<std::string> lines = c.lines;

@@ -248,14 +248,16 @@ void watch_reservoir(SubsystemWatch& w) {
   // 5 and 25 July: the schedule's dates are days 186 and 206 of the first
   // year (a common year), and stay those days in leap years.
   const std::int32_t day = s.simulation_clock.day_of_year;
-  if (day == 186 || day == 206) ++w.scheduled_reservoir_irrigation_days;
+  const bool scheduled = day == 186 || day == 206;
+  if (scheduled) ++w.scheduled_reservoir_irrigation_days;
   // Scheduled or automatic, 25 mm over the pasture's 1140 ha (30 % of
-  // 38 km2) at an efficiency of 0.75; a twentieth of the 25 mm runs off, the
-  // rest reaches its soil.
-  const double expected_m3 = 25 * 10 * 1140 / 0.75;
-  const double soil_mm = 25 * (1 - 0.05);
-  if (std::abs(taken - expected_m3) > 1e-6 * expected_m3 ||
-      std::abs(s.hru_state.IRR(pasture_hru_2) - soil_mm) > 1e-5) {
+  // 38 km2) at an efficiency of 0.75, or the whole reservoir when it holds
+  // less (early in the first year); a twentieth of the depth runs off, the
+  // rest reaches its soil. The July reservoir holds the whole 25 mm.
+  const double full_m3 = 25 * 10 * 1140 / 0.75;
+  const double depth_mm = taken * 0.75 / (10 * 1140);
+  if (taken > full_m3 * (1 + 1e-6) || (scheduled && std::abs(taken - full_m3) > 1e-6 * full_m3) ||
+      std::abs(s.hru_state.IRR(pasture_hru_2) - depth_mm * (1 - 0.05)) > 1e-5) {
     ++w.wrong_reservoir_irrigation_days;
   }
 }
@@ -312,11 +314,11 @@ TEST(ExampleEverySubsystem, EachSubsystemActsAsItsInputsSay) {
   EXPECT_EQ(w.process_days["route_runoff_through_grassed_waterway"],
             (std::map<std::int32_t, long>{{maize_hru_1, days_from(2005, 91)}}));
   // Contouring (support factor 0.6, curve number 77) from 15 April 2003,
-  // strip cropping (0.45, 75) from 15 April 2006 replacing it: the factors
-  // replace the HRU's 1.0 and never compound.
+  // strip cropping (0.45, 75) from 15 April 2006: each scales the factor in
+  // force by its P over the HRU's 1.0, so the strips carry 0.6 x 0.45.
   ASSERT_GT(w.musle_before, 0);
   EXPECT_NEAR(w.musle_contour / w.musle_before, 0.6, 1e-6);
-  EXPECT_NEAR(w.musle_strips / w.musle_before, 0.45, 1e-6);
+  EXPECT_NEAR(w.musle_strips / w.musle_before, 0.6 * 0.45, 1e-6);
   EXPECT_EQ(w.cn2_contour, 77);
   EXPECT_EQ(w.cn2_strips, 75);
 
@@ -333,7 +335,10 @@ TEST(ExampleEverySubsystem, EachSubsystemActsAsItsInputsSay) {
 
   // Reach 1 gives its water use whenever it flows in May to September; the
   // outlet reach irrigates s3h2; the reservoir irrigates s2h2 on 5 and
-  // 25 July of every year and whenever its soil lacks 50 mm from June on.
+  // 25 July of every year and whenever its soil lacks 50 mm (the automatic
+  // irrigation is set on 1 January, before the reservoir first visits the
+  // HRU: a visit with no irrigation of either kind set would leave its
+  // source in effect at the unset automatic source).
   EXPECT_EQ(w.wrong_water_use_days, 0);
   EXPECT_GT(w.water_use_days, 100);
   EXPECT_GT(w.reach_irrigation_days, 0);

@@ -394,6 +394,45 @@ TEST(Pothole, SpillSettlingAndTileReleaseWorkedByHand) {
   EXPECT_NEAR(h.pothole_tile_flow_mm(hru), 2, 1e-12);
 }
 
+// Settling keeps the pothole's total sediment with its classes on a day it
+// spills. 2.2 t of runoff sediment, 1.2 t silt and 1.0 t clay, half of it
+// drained: the store takes 1.1 t (0.6 + 0.5) and spills 1 / 11 of it, leaving
+// 1.0 t (0.545 + 0.455). At 10 mm half the clay and 0.5 % of the silt stay
+// suspended: 0.2273 + 0.0027 = 0.23 t, which the total keeps as its ratio to
+// the 1.0 t the classes held after the spill. The ratio to the 1.1 t they
+// held before the spill would leave 1.0 x 0.23 / 1.1 = 0.209 t in the total
+// while its classes hold 0.23 t: 0.021 t that neither spilled nor settled
+// would be lost, and the tile outlet would carry less sediment than its
+// classes. The tile outlet then releases a fifth (2 of 10 mm).
+TEST(Pothole, SettlingKeepsTheTotalSedimentWithItsClassesOnASpillDay) {
+  auto s = impoundment_state();
+  hru_state& h = s->hru_state;
+  h.pothole_fraction(hru) = 0.5;
+  h.pothole_volume_mm(hru) = 9;
+  h.pothole_max_volume_mm(hru) = 10;
+  h.pothole_tile_rate_mm(hru) = 2;
+  h.pothole_seepage_conductivity_mm_h(hru) = 0;
+  h.Slope(hru) = 0.05;
+  h.LAI(hru) = 5;
+  s->basin_parameters.evap_lai_limit = 3;
+  h.pothole_impound_flag(hru) = 0;
+  start_day(*s, {.surface_mm = 4, .sediment_t = 2.2});
+  h.sediment_yield_silt_t(hru) = 1.2;
+  h.sediment_yield_clay_t(hru) = 1.0;
+  simulate_pothole(*s, hru);
+
+  const double suspended_t = 0.5 * 10 / 11 * 0.5 + 0.6 * 10 / 11 * 0.005;
+  EXPECT_NEAR(suspended_t, 0.23, 1e-12);
+  EXPECT_NEAR(h.pothole_clay_t(hru), 0.5 * 10 / 11 * 0.5 * 0.8, 1e-7);
+  EXPECT_NEAR(h.pothole_silt_t(hru), 0.6 * 10 / 11 * 0.005 * 0.8, 1e-8);
+  EXPECT_NEAR(h.pothole_sediment_t(hru), suspended_t * 0.8, 1e-7);
+  EXPECT_NEAR(h.pothole_sediment_t(hru), h.pothole_clay_t(hru) + h.pothole_silt_t(hru), 1e-7);
+  // The HRU's yield: half of its own, the spilled 0.1 t and a fifth of 0.23 t.
+  EXPECT_NEAR(h.sediment_yield_t(hru), 1.1 + 0.1 + suspended_t * 0.2, 1e-7);
+  EXPECT_NEAR(h.sediment_yield_t(hru), h.sediment_yield_clay_t(hru) + h.sediment_yield_silt_t(hru),
+              1e-7);
+}
+
 // The day's row of the worked pothole above: 11 mm over 0.24 ha after the
 // inflow (a cone of slope 0.05 holding 1100 m3: 3.1416 x (3300 / (3.1416 x
 // 0.05))^0.6666 x 1e-4 ha), 1 mm spilled, 2 mm through the tile, 8 mm left

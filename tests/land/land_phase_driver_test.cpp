@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "land/land_phase_fixture.h"
+#include "land/surface_runoff.h"
 #include "model/model_state.h"
 #include "run/routing_commands.h"
 
@@ -114,10 +115,18 @@ TEST_F(LandPhaseDriver, APlainSubbasinRunsEachHruThroughTheSameOrder) {
   EXPECT_EQ(s.current_objects.subbasin_hru_counter, 3);
 }
 
-TEST_F(LandPhaseDriver, PracticeReductionsFollowTheLastLoadsAndIrrigationRunoffJoinsTheDay) {
+TEST_F(LandPhaseDriver, NoStepScalesTheLoadsByPracticeFactorsAndIrrigationRunoffJoinsTheDay) {
   hru_state& h = s.hru_state;
   h.TMP_AV(3) = 10;
   h.practice_bacteria_factor(3) = 0.5f;
+  h.practice_sediment_factor(3) = 0.5f;
+  // The day's bacteria and sediment reach the load lag as washed off.
+  stand_ins["wash_off_and_decay_bacteria"] = [this] { s.hru_day.bactp_runoff = 100; };
+  stand_ins["add_subsurface_flow_sediment_loads"] = [this] { s.hru_state.sediment_yield_t(3) = 8; };
+  stand_ins["lag_runoff_borne_loads"] = [this] {
+    EXPECT_EQ(s.hru_day.bactp_runoff, 100);
+    EXPECT_EQ(s.hru_state.sediment_yield_t(3), 8);
+  };
   h.irrsc(3) = 5;
   h.surface_runoff_lag_factor(3) = 1;
   // The day's automatic irrigation leaves 4 mm of runoff; the lag releases
@@ -130,8 +139,7 @@ TEST_F(LandPhaseDriver, PracticeReductionsFollowTheLastLoadsAndIrrigationRunoffJ
   };
   run_subbasin(2);
   EXPECT_EQ(calls_between("balance_shallow_aquifer_nitrate", "lag_runoff_borne_loads"),
-            (Calls{"balance_shallow_aquifer_nitrate", "apply_hru_bmp_reduction_factors",
-                   "lag_runoff_borne_loads"}));
+            (Calls{"balance_shallow_aquifer_nitrate", "lag_runoff_borne_loads"}));
   EXPECT_TRUE(called("percolate_soil_water"));
 }
 
@@ -324,11 +332,6 @@ INSTANTIATE_TEST_SUITE_P(LandPhaseDriver, ProcessConditions,
                                     ConditionCase{"generic practice on sediment",
                                                   [](ModelState& s) {
                                                     s.hru_state.practice_sediment_factor(3) = 0.5f;
-                                                  },
-                                                  "apply_hru_bmp_reduction_factors", true},
-                                    ConditionCase{"generic practice on runoff only",
-                                                  [](ModelState& s) {
-                                                    s.hru_state.practice_runoff_factor(3) = 0.5f;
                                                   },
                                                   "apply_hru_bmp_reduction_factors", false},
                                     ConditionCase{
@@ -550,6 +553,29 @@ TEST_F(LandPhaseDriver, PlantEvapotranspirationMethodsUpdateTheRetention) {
     run_subbasin(2);
     EXPECT_DOUBLE_EQ(h.retention_mm(3), c.retention) << "method " << c.method;
   }
+}
+
+// Method 1 has no upper bound on the retention: a dry spell carries it past
+// Smax, and the curve number of the day falls below CN1. With a coefficient of
+// 0 each dry day adds exp(0) x PET = 5 mm: from 90 mm, day 30 starts from
+// 90 + 29 x 5 = 235 mm (CN 25400 / 489) and ends at 240 mm.
+TEST_F(LandPhaseDriver, ThirtyDryDaysUnderMethodOneGiveACurveNumberBelowCn1) {
+  stand_ins["percolate_soil_water"] = [] {};
+  stand_ins["lag_flow_components"] = [] {};
+  stand_ins["compute_potential_evapotranspiration"] = [this] { s.hru_day.pet_mm = 5; };
+  stand_ins["simulate_hru_surface_hydrology"] = [this] { update_daily_curve_number(s, 3); };
+  hru_state& h = s.hru_state;
+  s.basin_parameters.cn_method = 1;
+  h.max_retention_mm(3) = 100;  // CN1 = 25400 / 354 = 71.75
+  h.retention_mm(3) = 90;
+  s.subbasin_state.cn_plant_et_coef(2) = 0;
+  for (int day = 1; day <= 30; ++day) {
+    h.PRECIP(3) = 0;
+    run_subbasin(2);
+    EXPECT_DOUBLE_EQ(h.retention_mm(3), 90 + 5.0 * day) << "day " << day;
+  }
+  EXPECT_DOUBLE_EQ(h.DAILYCN(3), 25400.0 / (235 + 254));
+  EXPECT_LT(h.DAILYCN(3), 25400.0 / 354);
 }
 
 TEST_F(LandPhaseDriver, WaterYieldSumsTheFlowComponentsAndIsNeverNegative) {

@@ -78,21 +78,27 @@ class CurveNumberState : public ::testing::Test {
   ModelState& s = *state_;
 };
 
-// A kept retention outside [3 mm, Smax] is brought back into it and stored
-// so, and the curve number follows the bounded value.
-TEST_F(CurveNumberState, TheKeptRetentionStaysWithinItsBounds) {
-  s.basin_parameters.cn_method = 1;
+// The kept retention of the plant-evapotranspiration methods is used as it
+// stands, only the day's value held at 3 mm at least: a retention above Smax
+// gives a curve number below CN1, and the kept value is never changed here.
+TEST_F(CurveNumberState, TheKeptRetentionIsUsedAsItStands) {
   hru_state& h = s.hru_state;
-  h.max_retention_mm(1) = 120;
+  h.max_retention_mm(1) = 120;  // CN1 = 25400 / 374 = 67.91
   struct Case {
-    double kept, bounded;
+    int method;
+    double kept, used;
   };
-  for (const Case c : {Case{-20, 3}, Case{1, 3}, Case{50, 50}, Case{500, 120}}) {
+  for (const Case c :
+       {Case{1, -20, 3}, Case{1, 1, 3}, Case{2, 50, 50}, Case{1, 500, 500}, Case{2, 500, 500}}) {
+    s.basin_parameters.cn_method = c.method;
     h.retention_mm(1) = c.kept;
     update_daily_curve_number(s, 1);
-    EXPECT_EQ(h.retention_mm(1), c.bounded) << c.kept;
-    EXPECT_DOUBLE_EQ(h.DAILYCN(1), 25400 / (c.bounded + 254)) << c.kept;
+    EXPECT_EQ(h.retention_mm(1), c.kept) << "method " << c.method << ", kept " << c.kept;
+    EXPECT_DOUBLE_EQ(h.DAILYCN(1), 25400 / (c.used + 254))
+        << "method " << c.method << ", kept " << c.kept;
   }
+  // 500 mm of retention: 25400 / 754 = 33.69, below CN1.
+  EXPECT_LT(h.DAILYCN(1), 25400.0 / 374);
 }
 
 TEST_F(CurveNumberState, IceInLayerTwoTakesTheFrozenRetention) {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "../support/budget.h"
 #include "fileio/unit_numbers.h"
@@ -127,12 +129,22 @@ TEST(ReservoirRelease, ReleasesByMethodWorkedByHand) {
   EXPECT_DOUBLE_EQ(still(6, 8e5).volume_m3, 1.6e6 - (1.6e6 - 1.5e6) / 5);
 }
 
-// The flood season includes its first and last months.
-TEST(ReservoirRelease, TheFloodSeasonIncludesItsFirstAndLastMonths) {
-  for (std::int32_t m = 1; m <= 12; ++m) {
-    SCOPED_TRACE(m);
-    EXPECT_EQ(in_flood_season(m, 4, 9), m >= 4 && m <= 9);
-    EXPECT_EQ(in_flood_season(m, 10, 3), m >= 10 || m <= 3);
+// The flood season lies strictly between its first and last months: 4 to 9
+// is May to August; 10 to 3 is November to February; 6 to 6 is every month
+// but June.
+TEST(ReservoirRelease, TheFloodSeasonLiesBetweenItsFirstAndLastMonths) {
+  struct Case {
+    std::int32_t first, last;
+    std::vector<std::int32_t> months;
+  };
+  const Case cases[] = {
+      {4, 9, {5, 6, 7, 8}}, {10, 3, {1, 2, 11, 12}}, {6, 6, {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12}}};
+  for (const Case& c : cases) {
+    for (std::int32_t m = 1; m <= 12; ++m) {
+      const bool in = std::find(c.months.begin(), c.months.end(), m) != c.months.end();
+      EXPECT_EQ(in_flood_season(m, c.first, c.last), in)
+          << "season " << c.first << " to " << c.last << ", month " << m;
+    }
   }
 }
 

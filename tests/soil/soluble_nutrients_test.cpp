@@ -193,7 +193,10 @@ TEST_F(Deposition, MonthlyRecordsSpreadDryDepositionOverTheMonthsDays) {
   EXPECT_NEAR(s.hru_layer_state.nh4_kg_ha(1, 1), 0.2, 1e-15);
 }
 
-TEST_F(Deposition, DailyRecordsAlsoGoToTheTopLayerOfAOneLayerProfile) {
+// Daily records deposit into the second layer; a one-layer profile keeps them
+// in its top layer, since the row below lies outside the profile and what
+// went there would leave the soil's nitrogen.
+TEST_F(Deposition, DailyRecordsGoToTheSecondLayerOrTheOnlyOne) {
   s.basin_parameters.atmospheric_deposition_mode = deposition_mode::daily;
   subbasin_state& b = s.subbasin_state;
   b.rain_no3_mg_l_today(2) = 2;
@@ -201,12 +204,19 @@ TEST_F(Deposition, DailyRecordsAlsoGoToTheTopLayerOfAOneLayerProfile) {
   b.dry_no3_kg_ha_today(2) = 0.05;
   b.dry_nh4_kg_ha_today(2) = 0.03;
   s.run_control.skip_years = 2;  // a skipped year: no watershed sum
-  add_atmospheric_nitrogen_deposition(s, 1);
-  EXPECT_NEAR(s.hru_layer_state.sol_no3(1, 1), 2 * rain() + 0.05, 1e-15);
-  EXPECT_NEAR(s.hru_layer_state.nh4_kg_ha(1, 1), rain() + 0.03, 1e-15);
-  // The row below the one layer is outside the profile.
-  EXPECT_EQ(s.hru_layer_state.sol_no3(2, 1), 0);
-  EXPECT_EQ(s.hru_layer_state.nh4_kg_ha(2, 1), 0);
+  for (const std::int32_t layers : {2, 1}) {
+    hru_layer_state& l = s.hru_layer_state;
+    l.sol_no3.fill(0);
+    l.nh4_kg_ha.fill(0);
+    s.hru_state.layer_count(1) = layers;
+    add_atmospheric_nitrogen_deposition(s, 1);
+    const std::int32_t into = layers == 2 ? 2 : 1;
+    const std::int32_t other = layers == 2 ? 1 : 2;
+    EXPECT_NEAR(l.sol_no3(into, 1), 2 * rain() + 0.05, 1e-15) << layers << " layers";
+    EXPECT_NEAR(l.nh4_kg_ha(into, 1), rain() + 0.03, 1e-15) << layers << " layers";
+    EXPECT_EQ(l.sol_no3(other, 1), 0) << layers << " layers";
+    EXPECT_EQ(l.nh4_kg_ha(other, 1), 0) << layers << " layers";
+  }
   EXPECT_EQ(s.watershed_sums.no3_in_rainfall, 0);
 }
 

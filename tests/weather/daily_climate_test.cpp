@@ -315,9 +315,14 @@ TEST(DailyClimate, WindOnlyForPenmanMonteithAndPetFromItsFile) {
   EXPECT_THROW(testing::simulate_weather_day(*s, 2), FileLayerError);
 }
 
+// An HRU of subbasin 0 does not generate its own weather: the generator would
+// read the weather statistics of subbasin 0, and the subbasin tables begin at
+// subbasin 1. It keeps the daily-reset zeros instead.
 TEST(DailyClimate, HruOutsideEverySubbasinKeepsTheDailyZeros) {
   auto s = weather_state({.hrus_per_subbasin = {1, 1}});
   s->hru_state.subbasin(2) = 0;
+  EXPECT_FALSE(s->subbasin_month.tmax_mean_c.contains({s->simulation_clock.month, 0}));
+  EXPECT_FALSE(s->subbasin_state.Latitude.contains({0}));
   testing::simulate_weather_day(*s, 0);
   EXPECT_EQ(s->hru_state.TMP_MX(2), 0);
   EXPECT_EQ(s->hru_state.SOLAR(2), 0);

@@ -96,6 +96,12 @@ std::vector<std::vector<double>> gage_records(const std::string& name, int skip,
   return records;
 }
 
+// A measured maximum and minimum are the day's values unless one is below
+// -97 or they sum to exactly 0: such a day is generated.
+bool measured_temperatures(double tmax_c, double tmin_c) {
+  return tmax_c >= -97 && tmin_c >= -97 && tmax_c + tmin_c != 0;
+}
+
 // The generated variables of a day are within their ranges.
 void expect_generated_ranges(const ModelState& s, int j, const std::string& where) {
   const hru_state& hru = s.hru_state;
@@ -118,6 +124,7 @@ TEST(WeatherRuns, ExampleWatershedTakesEveryHrusWeatherFromItsGage) {
   const std::int32_t hrus = s->model_dimensions.hru_count;
   ASSERT_EQ(hrus, 9);
   int days = 0;
+  int generated_days = 0;
   run_climate_days(*s, [&](int n) {
     days = n + 1;
     const hru_state& hru = s->hru_state;
@@ -127,8 +134,14 @@ TEST(WeatherRuns, ExampleWatershedTakesEveryHrusWeatherFromItsGage) {
       const auto p = static_cast<std::size_t>(s->subbasin_state.precip_gage(i) - 1);
       const auto t = static_cast<std::size_t>(s->subbasin_state.temperature_gage(i) - 1);
       ASSERT_EQ(hru.PRECIP(j), pcp[static_cast<std::size_t>(n)][p]) << where;
-      ASSERT_EQ(hru.TMP_MX(j), tmp[static_cast<std::size_t>(n)][2 * t]) << where;
-      ASSERT_EQ(hru.TMP_MN(j), tmp[static_cast<std::size_t>(n)][2 * t + 1]) << where;
+      const double tmax = tmp[static_cast<std::size_t>(n)][2 * t];
+      const double tmin = tmp[static_cast<std::size_t>(n)][2 * t + 1];
+      if (measured_temperatures(tmax, tmin)) {
+        ASSERT_EQ(hru.TMP_MX(j), tmax) << where;
+        ASSERT_EQ(hru.TMP_MN(j), tmin) << where;
+      } else {
+        ++generated_days;
+      }
       ASSERT_DOUBLE_EQ(hru.TMP_AV(j), (hru.TMP_MX(j) + hru.TMP_MN(j)) / 2) << where;
       expect_generated_ranges(*s, j, where);
       EXPECT_GT(hru.wind_speed_m_s(j), 0) << where << ": Penman-Monteith needs wind";
@@ -136,6 +149,8 @@ TEST(WeatherRuns, ExampleWatershedTakesEveryHrusWeatherFromItsGage) {
   });
   EXPECT_EQ(days, 3652);
   EXPECT_EQ(static_cast<std::size_t>(days), pcp.size());
+  // The gage records hold days such as 2.5 and -2.5, which are generated.
+  EXPECT_GT(generated_days, 0);
   s->units.close_all();
 }
 
@@ -186,8 +201,10 @@ TEST(WeatherRuns, AllMeasuredFixtureReadsEveryVariableFromItsFile) {
     const std::string where = "day " + std::to_string(n + 1);
     const hru_state& hru = s->hru_state;
     ASSERT_EQ(hru.PRECIP(1), pcp[d][0]) << where;
-    ASSERT_EQ(hru.TMP_MX(1), tmp[d][0]) << where;
-    ASSERT_EQ(hru.TMP_MN(1), tmp[d][1]) << where;
+    if (measured_temperatures(tmp[d][0], tmp[d][1])) {
+      ASSERT_EQ(hru.TMP_MX(1), tmp[d][0]) << where;
+      ASSERT_EQ(hru.TMP_MN(1), tmp[d][1]) << where;
+    }
     ASSERT_EQ(hru.SOLAR(1), slr[d][0]) << where;
     ASSERT_EQ(hru.relative_humidity(1), std::min(0.99, std::max(0.01, hmd[d][0]))) << where;
     ASSERT_EQ(hru.wind_speed_m_s(1), wnd[d][0]) << where;
@@ -257,8 +274,12 @@ TEST(WeatherRuns, RealBasinReadsTheForcingDayByDay) {
     ASSERT_EQ(s->simulation_clock.day, d.day_of_year) << where;
     const hru_state& hru = s->hru_state;
     ASSERT_NEAR(hru.PRECIP(1), d.precip_mm, 0.05 + 1e-9) << where;
-    ASSERT_NEAR(hru.TMP_MX(1), d.tmax_c, 0.05 + 1e-9) << where;
-    ASSERT_NEAR(hru.TMP_MN(1), d.tmin_c, 0.05 + 1e-9) << where;
+    // The gage file holds tenths: a day whose two values may sum to 0 there
+    // is generated.
+    if (std::abs(d.tmax_c + d.tmin_c) > 0.1) {
+      ASSERT_NEAR(hru.TMP_MX(1), d.tmax_c, 0.05 + 1e-9) << where;
+      ASSERT_NEAR(hru.TMP_MN(1), d.tmin_c, 0.05 + 1e-9) << where;
+    }
     ASSERT_NEAR(hru.SOLAR(1), d.solar_mj_m2(), 0.0005 + 1e-9) << where;
     EXPECT_GE(hru.relative_humidity(1), 0.01) << where;
     EXPECT_LE(hru.relative_humidity(1), 0.99) << where;
