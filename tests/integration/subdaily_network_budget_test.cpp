@@ -52,6 +52,7 @@ struct Case {
   std::string fixture;
   int routing_method;  // 0 variable storage, 1 Muskingum
   bool runs_off = true;  // false: a cold month whose land yields nothing to route
+  bool network = false;  // the fixture with every routing command that moves water
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -78,13 +79,23 @@ TEST_P(SubdailyNetworkBudget, EveryReachReservoirStructureAndDayCloses) {
     EXPECT_GT(t.land_m3, 0) << "the land yields water";
     EXPECT_GT(t.outlet_m3, 0) << "water leaves at the outlet";
   }
+  if (c.network) {
+    EXPECT_GT(t.reservoir_days, 0);
+    EXPECT_GT(t.transfers, 0) << "the transfer moves water";
+    EXPECT_GT(t.aerations, 0);
+    EXPECT_GT(t.reach_withdrawn_m3, 0) << "water use and irrigation take from the reaches";
+    EXPECT_GT(t.reservoir_irrigation_m3, 0) << "the reservoir irrigates";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SubdailyNetworkBudget,
                          ::testing::Values(Case{"subdaily", "subdaily", 0, false},
                                            Case{"subdaily_muskingum", "subdaily", 1, false},
                                            Case{"stormwater", "stormwater", 0},
-                                           Case{"stormwater_muskingum", "stormwater", 1}),
+                                           Case{"stormwater_muskingum", "stormwater", 1},
+                                           Case{"network", "subdaily_network", 0, true, true},
+                                           Case{"network_muskingum", "subdaily_network", 1,
+                                                true, true}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return info.param.name;
                          });

@@ -355,6 +355,7 @@ void NetworkBudgetWatch::command(ModelState& s) {
                             structure_day.seepage_m3;
       totals_.losses_m3 += losses;
       day_losses_ += losses;
+      totals_.reach_withdrawn_m3 += d.withdrawn_m3;
       totals_.precip_m3 += structure_day.precip_m3;
       day_in_ += structure_day.precip_m3;
       write(s, c.ic, command);
@@ -389,6 +390,7 @@ void NetworkBudgetWatch::command(ModelState& s) {
           .absolute_tolerance = absolute,
           .relative_tolerance = relative}));
       const double losses = d.evaporation_m3 + d.seepage_m3 + d.irrigation_m3;
+      totals_.reservoir_irrigation_m3 += d.irrigation_m3;
       totals_.losses_m3 += losses;
       day_losses_ += losses;
       totals_.precip_m3 += d.precip_m3;
@@ -445,6 +447,7 @@ void NetworkBudgetWatch::command(ModelState& s) {
     case cc::aeration_structure: {
       const double from = consume(s, c.inum1, command);
       execute_routing_command(s);
+      ++totals_.aerations;
       failures_.report(budget_closes(
           Budget{.balance = "aeration water", .entity = "location", .number = c.ic, .day = day,
                  .year = year,
