@@ -85,6 +85,7 @@ TEST_P(SubdailyNetworkBudget, EveryReachReservoirStructureAndDayCloses) {
     EXPECT_GT(t.aerations, 0);
     EXPECT_GT(t.reach_withdrawn_m3, 0) << "water use and irrigation take from the reaches";
     EXPECT_GT(t.reservoir_irrigation_m3, 0) << "the reservoir irrigates";
+    EXPECT_GT(t.irrigation_runoff_days, 0) << "irrigation runoff is carried into a later day";
   }
 }
 

@@ -61,7 +61,12 @@ bool is_record(int code) {
          code == cc::daily_record || code == cc::constant_record || code == cc::dated_record;
 }
 
-void no_record(void*, std::string_view) {}
+void record(void* context, std::string_view process) {
+  if (process == "accumulate_hru_steps_into_subbasin") {
+    auto* watch = static_cast<NetworkBudgetWatch*>(context);
+    watch->hru_steps(*watch->state);
+  }
+}
 
 bool stands_in(void* context, std::string_view process) {
   auto* watch = static_cast<NetworkBudgetWatch*>(context);
@@ -251,6 +256,25 @@ void NetworkBudgetWatch::close_day() {
                        {"waiting_after_m3", pending_end, BudgetSide::storage_after}},
              .absolute_tolerance = 1e-3,
              .relative_tolerance = relative}));
+}
+
+void NetworkBudgetWatch::hru_steps(const ModelState& s) {
+  const std::int32_t j = s.current_objects.hru;
+  const hru_work& w = s.hru_work;
+  double steps = 0;
+  for (std::int32_t k = 1; k <= s.model_dimensions.steps_per_day; ++k) {
+    steps += w.surface_runoff_by_step_mm(k) + w.impervious_runoff_by_step_mm(k);
+  }
+  ++totals_.hru_days;
+  if (s.hru_day.irrigation_runoff_carry_mm > 0) ++totals_.irrigation_runoff_days;
+  const double day = s.hru_day.surq_cnt_mm;
+  if (!(std::abs(day - steps) <= absolute + relative * std::max(std::abs(day), steps))) {
+    std::ostringstream m;
+    m.precision(17);
+    m << "HRU " << j << " " << day_label_ << ": " << day
+      << " mm of surface runoff reach the channel, its steps hold " << steps << " mm";
+    fail(m.str());
+  }
 }
 
 bool NetworkBudgetWatch::structure(ModelState& s, const std::string& process) {
@@ -475,7 +499,7 @@ void NetworkBudgetWatch::command(ModelState& s) {
 
 void NetworkBudgetWatch::run(ModelState& s) {
   state = &s;
-  land_phase_trace = {&no_record, this, &stands_in};
+  land_phase_trace = {&record, this, &stands_in};
   ::testing::internal::CaptureStdout();
   main_program(s);
   ::testing::internal::GetCapturedStdout();

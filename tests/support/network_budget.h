@@ -40,6 +40,8 @@ struct NetworkTotals {
   double reach_withdrawn_m3 = 0;        // irrigation and water use from reaches
   double reservoir_irrigation_m3 = 0;
   long network_days = 0;
+  long hru_days = 0;                // sub-daily HRU-days whose steps were checked
+  long irrigation_runoff_days = 0;  // of them, days with irrigation runoff carried in
 };
 
 class NetworkBudgetWatch {
@@ -61,6 +63,9 @@ class NetworkBudgetWatch {
   // Runs the current command's structure with an observer; false when the
   // process named is none of the two structures.
   bool structure(ModelState& s, const std::string& process);
+  // Sub-daily runs: the HRU being summed sends the channel in its steps what
+  // its day sends.
+  void hru_steps(const ModelState& s);
 
   struct StructureDay {
     double precip_m3 = 0;
