@@ -62,10 +62,9 @@ bool is_record(int code) {
 }
 
 void record(void* context, std::string_view process) {
-  if (process == "accumulate_hru_steps_into_subbasin") {
-    auto* watch = static_cast<NetworkBudgetWatch*>(context);
-    watch->hru_steps(*watch->state);
-  }
+  auto* watch = static_cast<NetworkBudgetWatch*>(context);
+  if (process == "simulate_hru_surface_hydrology") watch->hru_start(*watch->state);
+  if (process == "accumulate_hru_steps_into_subbasin") watch->hru_steps(*watch->state);
 }
 
 bool stands_in(void* context, std::string_view process) {
@@ -258,13 +257,38 @@ void NetworkBudgetWatch::close_day() {
              .relative_tolerance = relative}));
 }
 
+void NetworkBudgetWatch::hru_start(const ModelState& s) {
+  const std::int32_t n = s.model_dimensions.steps_per_day;
+  if (!subdaily(s)) return;
+  hru_store_before_ = s.hru_substep.runoff_lag_store(1, s.current_objects.hru, n);
+}
+
 void NetworkBudgetWatch::hru_steps(const ModelState& s) {
   const std::int32_t j = s.current_objects.hru;
+  const std::int32_t n = s.model_dimensions.steps_per_day;
   const hru_work& w = s.hru_work;
+
   double steps = 0;
   for (std::int32_t k = 1; k <= s.model_dimensions.steps_per_day; ++k) {
     steps += w.surface_runoff_by_step_mm(k) + w.impervious_runoff_by_step_mm(k);
   }
+  // The runoff the HRU generated today (carried irrigation runoff and water
+  // leaving the top of the profile included) reaches the channel in its
+  // steps, is lost to the tributary's bed or waits in the lag store.
+  failures_.report(budget_closes(Budget{
+      .balance = "sub-daily surface runoff",
+      .entity = "HRU",
+      .number = j,
+      .day = day_.day,
+      .year = day_.year,
+      .terms = {{"generated_mm", s.hru_state.SURQ_GEN(j), BudgetSide::in},
+                {"steps_to_channel_mm", steps, BudgetSide::out},
+                {"tributary_loss_mm", s.hru_day.tloss_mm, BudgetSide::out},
+                {"store_before_mm", hru_store_before_, BudgetSide::storage_before},
+                {"store_after_mm", s.hru_substep.runoff_lag_store(1, j, n),
+                 BudgetSide::storage_after}},
+      .absolute_tolerance = absolute,
+      .relative_tolerance = relative}));
   ++totals_.hru_days;
   if (s.hru_day.irrigation_runoff_carry_mm > 0) ++totals_.irrigation_runoff_days;
   const double day = s.hru_day.surq_cnt_mm;

@@ -66,6 +66,7 @@ class NetworkBudgetWatch {
   // Sub-daily runs: the HRU being summed sends the channel in its steps what
   // its day sends.
   void hru_steps(const ModelState& s);
+  void hru_start(const ModelState& s);
 
   struct StructureDay {
     double precip_m3 = 0;
@@ -102,6 +103,7 @@ class NetworkBudgetWatch {
   double storage_start_ = 0, storage_now_ = 0;
   double pending_start_ = 0;
   std::string day_label_;
+  double hru_store_before_ = 0;
 };
 
 }  // namespace velk::testing
