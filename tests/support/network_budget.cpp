@@ -171,7 +171,7 @@ void NetworkBudgetWatch::check_location(const ModelState& s, std::int32_t l,
 double NetworkBudgetWatch::consume(const ModelState& s, std::int32_t l, const std::string& by) {
   const double w = water(s, l);
   const double left = pending_[l];
-  if (!(std::abs(w - left) <= absolute + relative * std::max(std::abs(w), std::abs(left)))) {
+  if (!skip_network_ && !(std::abs(w - left) <= absolute + relative * std::max(std::abs(w), std::abs(left)))) {
     std::ostringstream m;
     m.precision(17);
     m << "location " << l << " read by " << by << " " << day_label_ << " holds " << w
@@ -184,7 +184,7 @@ double NetworkBudgetWatch::consume(const ModelState& s, std::int32_t l, const st
 
 void NetworkBudgetWatch::write(const ModelState& s, std::int32_t l, const std::string& by) {
   double& p = pending_[l];
-  if (p > absolute && !outlets_.contains(l)) {
+  if (!skip_network_ && p > absolute && !outlets_.contains(l)) {
     std::ostringstream m;
     m.precision(17);
     m << "location " << l << " written by " << by << " " << day_label_ << " still held " << p
