@@ -7,6 +7,7 @@
 #include "core/land_phase_trace.h"
 #include "model/hydrograph_store.h"
 #include "model/model_state.h"
+#include "model/output_vars.h"
 #include "model/routing_command.h"
 #include "routing/storage_structures.h"
 #include "run/main_program.h"
@@ -91,6 +92,8 @@ void observe_structure_step(void* context, const StructureStep& k) {
   d.precip_m3 += k.precip_m3;
   d.evaporation_m3 += k.evaporation_m3;
   d.seepage_m3 += k.seepage_m3;
+  d.sediment_in_t += k.inflow_sediment_t;
+  d.sediment_out_t += k.sediment_out_t;
   ++*c->steps;
   const std::string balance = "structure water of step " + std::to_string(k.step);
   c->failures->report(
@@ -121,6 +124,16 @@ double NetworkBudgetWatch::water(const ModelState& s, std::int32_t l) const {
   double sum = 0;
   for (std::int32_t k = 1; k <= s.model_dimensions.steps_per_day; ++k) {
     sum += h.step_loads(v::water_m3, l, k);
+  }
+  return sum;
+}
+
+double NetworkBudgetWatch::sediment(const ModelState& s, std::int32_t l) const {
+  const hydrograph_store& h = s.hydrograph_store;
+  if (l < h.loads.lower(1) || l > h.loads.upper(1)) return 0;
+  double sum = 0;
+  for (std::int32_t k = 1; k <= s.model_dimensions.steps_per_day; ++k) {
+    sum += h.step_loads(v::sediment_t, l, k);
   }
   return sum;
 }
@@ -359,6 +372,12 @@ void NetworkBudgetWatch::command(ModelState& s) {
           land ? reach_water_before(s, r)
                : ReachWaterBefore{.channel_m3 = s.reach_state.storage_m3(r),
                                   .bank_m3 = s.reach_state.bank_storage_m3(r)};
+      const bool steps = subdaily(s);
+      const double sediment_in =
+          steps ? sediment(s, c.inum2) * keep + h.carryover_loads(v::sediment_t, r) : 0;
+      const double suspended_before = s.reach_state.sediment_storage_t(r);
+      const double deposit_before = s.reach_state.channel_deposit_t(r);
+      const double staged_sediment_before = s.reach_storage_structure.sediment_t(r);
       const double staged_before = s.reach_storage_structure.water_volume_m3(r);
       const double trapezoid_before = s.reach_trapezoid_structure.initial_volume_m3(r);
       structure_day = {};
@@ -398,6 +417,35 @@ void NetworkBudgetWatch::command(ModelState& s) {
                      BudgetSide::storage_after}},
           .absolute_tolerance = absolute,
           .relative_tolerance = relative}));
+      // The channel's sediment, sub-daily runs: what the inflow location's
+      // steps bring and the eroded bed leave, are withdrawn with the water,
+      // settle, stay suspended or are held by the staged structure (the
+      // trapezoidal basin keeps no sediment mass: its budget is not closed
+      // here).
+      if (steps && s.reach_trapezoid_structure.enabled(r) != 1) {
+        failures_.report(budget_closes(Budget{
+            .balance = "reach sediment (inflow from location " + std::to_string(c.inum2) + ")",
+            .entity = "reach",
+            .number = r,
+            .day = day,
+            .year = year,
+            .terms = {{"inflow_t", sediment_in, BudgetSide::in},
+                      {"degraded_t", s.reach_output_sums.daily(reach_output_vars::ch_bed_t, r),
+                       BudgetSide::in},
+                      {"outflow_t", sediment(s, c.ic), BudgetSide::out},
+                      {"withdrawn_t", d.withdrawn_sediment_t, BudgetSide::out},
+                      {"suspended_before_t", suspended_before, BudgetSide::storage_before},
+                      {"deposit_before_t", deposit_before, BudgetSide::storage_before},
+                      {"structure_before_t", staged_sediment_before, BudgetSide::storage_before},
+                      {"suspended_after_t", s.reach_state.sediment_storage_t(r),
+                       BudgetSide::storage_after},
+                      {"deposit_after_t", s.reach_state.channel_deposit_t(r),
+                       BudgetSide::storage_after},
+                      {"structure_after_t", s.reach_storage_structure.sediment_t(r),
+                       BudgetSide::storage_after}},
+            .absolute_tolerance = 1e-5,
+            .relative_tolerance = relative}));
+      }
       const double losses = in * (1 - keep) + d.withdrawn_m3 + d.evaporation_m3 +
                             s.hru_day.revap_mm + deep + structure_day.evaporation_m3 +
                             structure_day.seepage_m3;
@@ -415,8 +463,31 @@ void NetworkBudgetWatch::command(ModelState& s) {
       const double in = consume(s, c.inum2, command);
       const double pending = h.carryover_loads(v::water_m3, r);
       const double volume_before = s.reservoir_state.volume_m3(r);
+      const double sediment_in = subdaily(s) ? sediment(s, c.inum2) +
+                                                   h.carryover_loads(v::sediment_t, r)
+                                             : 0;
+      const double suspended_before = volume_before * s.reservoir_state.sediment_t_m3(r);
+      const double concentration_before = s.reservoir_state.sediment_t_m3(r);
       execute_routing_command(s);
       const reservoir_day& d = s.reservoir_day;
+      if (subdaily(s)) {
+        const reservoir_state& rs = s.reservoir_state;
+        failures_.report(budget_closes(Budget{
+            .balance = "reservoir sediment (inflow from location " + std::to_string(c.inum2) + ")",
+            .entity = "reservoir",
+            .number = r,
+            .day = day,
+            .year = year,
+            .terms = {{"inflow_t", sediment_in, BudgetSide::in},
+                      {"outflow_t", sediment(s, c.ic), BudgetSide::out},
+                      {"settled_t", d.sediment_deposited_t, BudgetSide::out},
+                      {"irrigation_t", d.irrigation_m3 * concentration_before, BudgetSide::out},
+                      {"suspended_before_t", suspended_before, BudgetSide::storage_before},
+                      {"suspended_after_t", rs.volume_m3(r) * rs.sediment_t_m3(r),
+                       BudgetSide::storage_after}},
+            .absolute_tolerance = 1e-5,
+            .relative_tolerance = relative}));
+      }
       const double out = water(s, c.ic);
       ++totals_.reservoir_days;
       failures_.report(budget_closes(Budget{

@@ -72,6 +72,8 @@ class NetworkBudgetWatch {
     double precip_m3 = 0;
     double evaporation_m3 = 0;
     double seepage_m3 = 0;
+    double sediment_in_t = 0;
+    double sediment_out_t = 0;
   };
   ModelState* state = nullptr;
   StructureDay structure_day;
@@ -83,6 +85,8 @@ class NetworkBudgetWatch {
   };
   double water(const ModelState& s, std::int32_t l) const;
   double storage(const ModelState& s) const;
+  // Sub-daily runs: the sediment of location l's steps.
+  double sediment(const ModelState& s, std::int32_t l) const;
   void find_outlets(const ModelState& s);
   void start_day(const ModelState& s);
   void close_day();
