@@ -158,14 +158,16 @@ void NetworkBudgetWatch::check_location(const ModelState& s, std::int32_t l,
                                         const std::string& what) {
   if (!subdaily(s)) return;
   const hydrograph_store& h = s.hydrograph_store;
-  for (int c : {v::water_m3, v::sediment_t}) {
+  for (int c : {v::water_m3, v::sediment_t, v::org_n_kg, v::org_p_kg, v::no3_kg, v::min_p_kg,
+                v::sol_pst_mg, v::sor_pst_mg, v::chla_kg, v::nh4_kg, v::no2_kg, v::cbod_kg,
+                v::disox_kg}) {
     double sum = 0;
     for (std::int32_t k = 1; k <= s.model_dimensions.steps_per_day; ++k) {
       const double x = h.step_loads(c, l, k);
       if (!std::isfinite(x) || x < -1e-9) {
         std::ostringstream m;
         m << "location " << l << " (" << what << ") " << day_label_ << " step " << k
-          << ": value " << c << " is " << x;
+          << ": routed value " << c << " is " << x;
         fail(m.str());
       }
       sum += x;
@@ -175,7 +177,7 @@ void NetworkBudgetWatch::check_location(const ModelState& s, std::int32_t l,
       std::ostringstream m;
       m.precision(17);
       m << "location " << l << " (" << what << ") " << day_label_ << ": the day holds " << day
-        << (c == v::water_m3 ? " m3 of water" : " t of sediment") << ", its steps " << sum;
+        << " of routed value " << c << ", its steps " << sum;
       fail(m.str());
     }
   }
