@@ -11,7 +11,7 @@ namespace {
 
 namespace v = routed_vars;
 
-// Values held per unit of water: never split over steps or scaled with the water.
+// Values held per unit of water: never split over steps.
 bool per_volume(int c) {
   return c == v::water_temp_degc || c == v::bact_p || c == v::bact_lp;
 }
@@ -38,16 +38,6 @@ void take_pending_transfer(ModelState& s, std::int32_t d, std::int32_t l) {
     h.carryover_loads(c, d) = 0;
     if (!steps || per_volume(c) || pending == 0) continue;
     for (std::int32_t k = 1; k <= n; ++k) h.step_loads(c, l, k) += pending / n;
-  }
-}
-
-void scale_location(ModelState& s, std::int32_t l, double factor, int first) {
-  hydrograph_store& h = s.hydrograph_store;
-  const std::int32_t n = has_location_steps(s) ? s.model_dimensions.steps_per_day : 0;
-  for (int c = first; c <= v::count; ++c) {
-    if (per_volume(c)) continue;
-    h.loads(c, l) *= factor;
-    for (std::int32_t k = 1; k <= n; ++k) h.step_loads(c, l, k) *= factor;
   }
 }
 

@@ -17,10 +17,6 @@ bool has_location_steps(const ModelState& s);
 // and clears the pending values.
 void take_pending_transfer(ModelState& s, std::int32_t d, std::int32_t l);
 
-// Multiplies the routed values of location l from column first on (the
-// temperature and the per-volume bacteria excepted), by day and by step.
-void scale_location(ModelState& s, std::int32_t l, double factor, int first);
-
 // Copies every routed value of location from to location to, by day and by step.
 void copy_location(ModelState& s, std::int32_t from, std::int32_t to);
 
