@@ -74,6 +74,7 @@ TEST_P(SubdailyNetworkBudget, EveryReachReservoirStructureAndDayCloses) {
   ASSERT_EQ(s->basin_parameters.routing_method, c.routing_method);
   const testing::NetworkTotals& t = watch.totals();
   EXPECT_GT(t.reach_days, 0);
+  EXPECT_GT(t.channel_step_days, 0) << "reach-days are closed step by step";
   EXPECT_GT(t.network_days, 0);
   if (c.runs_off) {
     EXPECT_GT(t.land_m3, 0) << "the land yields water";

@@ -316,6 +316,38 @@ void NetworkBudgetWatch::hru_steps(const ModelState& s) {
   }
 }
 
+void NetworkBudgetWatch::check_channel_steps(const ModelState& s, std::int32_t r,
+                                             double channel_before_m3, std::int32_t out) {
+  const reach_day& d = s.reach_day;
+  // Withdrawals and held outflow act on the day's water after the routing.
+  if (d.withdrawn_m3 > 0 || s.reach_state.hold_outflow_flag(r) == 1) return;
+  const std::int32_t n = s.model_dimensions.steps_per_day;
+  const reach_substep& st = s.reach_substep;
+  const double bank_return = d.bank_return_flow_m3 / n;
+  double previous = channel_before_m3;
+  for (std::int32_t k = 1; k <= n; ++k) {
+    const double leaving =
+        step_out_.empty() ? s.hydrograph_store.step_loads(v::water_m3, out, k) : step_out_[k];
+    const std::string balance = "channel water of step " + std::to_string(k);
+    failures_.report(budget_closes(
+        Budget{.balance = balance,
+               .entity = "reach",
+               .number = r,
+               .day = day_.day,
+               .year = day_.year,
+               .terms = {{"inflow_m3", step_in_[k], BudgetSide::in},
+                         {"outflow_less_bank_return_m3", leaving - bank_return, BudgetSide::out},
+                         {"transmission_loss_m3", st.transmission_loss_m3(k), BudgetSide::out},
+                         {"evaporation_m3", st.evaporation_m3(k), BudgetSide::out},
+                         {"channel_before_m3", previous, BudgetSide::storage_before},
+                         {"channel_after_m3", st.storage_end_m3(k), BudgetSide::storage_after}},
+               .absolute_tolerance = absolute,
+               .relative_tolerance = relative}));
+    previous = st.storage_end_m3(k);
+  }
+  ++totals_.channel_step_days;
+}
+
 bool NetworkBudgetWatch::structure(ModelState& s, const std::string& process) {
   const bool staged = process == "simulate_reach_storage_structure";
   const bool trapezoid = process == "simulate_reach_trapezoid_storage_structure";
@@ -327,6 +359,13 @@ bool NetworkBudgetWatch::structure(ModelState& s, const std::string& process) {
                            s.simulation_clock.day_of_year,
                            s.simulation_clock.calendar_year};
   const StructureObserver observer{&observe_structure_step, &context};
+  if (step_out_.empty()) {
+    const std::int32_t n = s.model_dimensions.steps_per_day;
+    step_out_.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    for (std::int32_t k = 1; k <= n; ++k) {
+      step_out_[k] = s.hydrograph_store.step_loads(v::water_m3, s.current_command.ic, k);
+    }
+  }
   if (staged) {
     simulate_reach_storage_structure(s, &observer);
   } else {
@@ -382,9 +421,18 @@ void NetworkBudgetWatch::command(ModelState& s) {
       const double staged_sediment_before = s.reach_storage_structure.sediment_t(r);
       const double staged_before = s.reach_storage_structure.water_volume_m3(r);
       const double trapezoid_before = s.reach_trapezoid_structure.initial_volume_m3(r);
+      const std::int32_t n = s.model_dimensions.steps_per_day;
+      step_in_.assign(static_cast<std::size_t>(n) + 1, 0.0);
+      if (steps) {
+        for (std::int32_t k = 1; k <= n; ++k) {
+          step_in_[k] = h.step_loads(v::water_m3, c.inum2, k) * keep + pending / n;
+        }
+      }
+      step_out_.clear();
       structure_day = {};
       execute_routing_command(s);
       const double out = water(s, c.ic);
+      if (steps) check_channel_steps(s, r, before.channel_m3, c.ic);
       // Without land under the reach the deep share of the bed loss leaves.
       const double deep = land ? reach_deep_aquifer_m3(s, r) - before.deep_m3
                                : s.reach_day.transmission_loss_m3 *

@@ -35,6 +35,7 @@ struct NetworkTotals {
   long reach_days = 0;
   long reservoir_days = 0;
   long structure_steps = 0;
+  long channel_step_days = 0;  // sub-daily reach-days whose every step was closed
   long transfers = 0;  // transfer commands that moved water
   long aerations = 0;
   double reach_withdrawn_m3 = 0;        // irrigation and water use from reaches
@@ -91,6 +92,8 @@ class NetworkBudgetWatch {
   void start_day(const ModelState& s);
   void close_day();
   void check_location(const ModelState& s, std::int32_t l, const std::string& what);
+  void check_channel_steps(const ModelState& s, std::int32_t r, double channel_before_m3,
+                           std::int32_t out);
   double consume(const ModelState& s, std::int32_t l, const std::string& by);
   void write(const ModelState& s, std::int32_t l, const std::string& by);
   void fail(const std::string& message);
@@ -108,6 +111,10 @@ class NetworkBudgetWatch {
   double pending_start_ = 0;
   std::string day_label_;
   double hru_store_before_ = 0;
+  // The reach's inflow of each step and, when a structure runs after it,
+  // the outflow the route left in each step.
+  std::vector<double> step_in_;
+  std::vector<double> step_out_;
 };
 
 }  // namespace velk::testing
