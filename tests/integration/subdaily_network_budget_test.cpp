@@ -50,7 +50,7 @@ void set_basin_value(const fs::path& file, const std::string& name, const std::s
 struct Case {
   std::string name;
   std::string fixture;
-  int routing_method;  // 0 variable storage, 1 Muskingum
+  int routing_method;    // 0 variable storage, 1 Muskingum
   bool runs_off = true;  // false: a cold month whose land yields nothing to route
   bool network = false;  // the fixture with every routing command that moves water
 };
@@ -90,17 +90,15 @@ TEST_P(SubdailyNetworkBudget, EveryReachReservoirStructureAndDayCloses) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, SubdailyNetworkBudget,
-                         ::testing::Values(Case{"subdaily", "subdaily", 0, false},
-                                           Case{"subdaily_muskingum", "subdaily", 1, false},
-                                           Case{"stormwater", "stormwater", 0},
-                                           Case{"stormwater_muskingum", "stormwater", 1},
-                                           Case{"network", "subdaily_network", 0, true, true},
-                                           Case{"network_muskingum", "subdaily_network", 1,
-                                                true, true}),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, SubdailyNetworkBudget,
+    ::testing::Values(Case{"subdaily", "subdaily", 0, false},
+                      Case{"subdaily_muskingum", "subdaily", 1, false},
+                      Case{"stormwater", "stormwater", 0},
+                      Case{"stormwater_muskingum", "stormwater", 1},
+                      Case{"network", "subdaily_network", 0, true, true},
+                      Case{"network_muskingum", "subdaily_network", 1, true, true}),
+    [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace velk

@@ -222,14 +222,15 @@ TEST(SoilWater, SubDailySaturationExcessJoinsTheStepsThroughTheirLagStore) {
   for (int k = 1; k <= 4; ++k) steps += s.hru_work.surface_runoff_by_step_mm(k);
   EXPECT_NEAR(s.hru_day.surq_cnt_mm, steps, 1e-9) << "the day sends what its steps send";
   EXPECT_EQ(h.runoff_lag_store(runoff_lag::surface_runoff_mm, hru), 0);
-  testing::expect_budget_closes(Budget{
-      .balance = "saturation excess",
-      .entity = "HRU",
-      .number = hru,
-      .terms = {{"excess_mm", h.SURQ_GEN(hru), BudgetSide::in},
-                {"steps_to_channel_mm", steps - 1, BudgetSide::out},
-                {"step_store_mm", s.hru_substep.runoff_lag_store(1, hru, 4), BudgetSide::storage_after}},
-      .absolute_tolerance = 1e-9});
+  testing::expect_budget_closes(
+      Budget{.balance = "saturation excess",
+             .entity = "HRU",
+             .number = hru,
+             .terms = {{"excess_mm", h.SURQ_GEN(hru), BudgetSide::in},
+                       {"steps_to_channel_mm", steps - 1, BudgetSide::out},
+                       {"step_store_mm", s.hru_substep.runoff_lag_store(1, hru, 4),
+                        BudgetSide::storage_after}},
+             .absolute_tolerance = 1e-9});
 }
 
 // D = 10 mm in a 100 mm layer, K = 10 mm/h, saturation range 20 mm, slope

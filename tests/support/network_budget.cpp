@@ -96,23 +96,21 @@ void observe_structure_step(void* context, const StructureStep& k) {
   d.sediment_out_t += k.sediment_out_t;
   ++*c->steps;
   const std::string balance = "structure water of step " + std::to_string(k.step);
-  c->failures->report(
-      budget_closes(Budget{.balance = balance,
-                           .entity = "reach",
-                           .number = c->reach,
-                           .day = c->day,
-                           .year = c->year,
-                           .terms = {{"inflow_m3", k.inflow_m3, BudgetSide::in},
-                                     {"precipitation_m3", k.precip_m3, BudgetSide::in},
-                                     {"outflow_m3", k.outflow_m3, BudgetSide::out},
-                                     {"evaporation_m3", k.evaporation_m3, BudgetSide::out},
-                                     {"seepage_m3", k.seepage_m3, BudgetSide::out},
-                                     {"volume_before_m3", k.volume_before_m3,
-                                      BudgetSide::storage_before},
-                                     {"volume_after_m3", k.volume_after_m3,
-                                      BudgetSide::storage_after}},
-                           .absolute_tolerance = absolute,
-                           .relative_tolerance = relative}));
+  c->failures->report(budget_closes(
+      Budget{.balance = balance,
+             .entity = "reach",
+             .number = c->reach,
+             .day = c->day,
+             .year = c->year,
+             .terms = {{"inflow_m3", k.inflow_m3, BudgetSide::in},
+                       {"precipitation_m3", k.precip_m3, BudgetSide::in},
+                       {"outflow_m3", k.outflow_m3, BudgetSide::out},
+                       {"evaporation_m3", k.evaporation_m3, BudgetSide::out},
+                       {"seepage_m3", k.seepage_m3, BudgetSide::out},
+                       {"volume_before_m3", k.volume_before_m3, BudgetSide::storage_before},
+                       {"volume_after_m3", k.volume_after_m3, BudgetSide::storage_after}},
+             .absolute_tolerance = absolute,
+             .relative_tolerance = relative}));
 }
 
 }  // namespace
@@ -158,9 +156,9 @@ void NetworkBudgetWatch::check_location(const ModelState& s, std::int32_t l,
                                         const std::string& what) {
   if (!subdaily(s)) return;
   const hydrograph_store& h = s.hydrograph_store;
-  for (int c : {v::water_m3, v::sediment_t, v::org_n_kg, v::org_p_kg, v::no3_kg, v::min_p_kg,
-                v::sol_pst_mg, v::sor_pst_mg, v::chla_kg, v::nh4_kg, v::no2_kg, v::cbod_kg,
-                v::disox_kg}) {
+  for (int c :
+       {v::water_m3, v::sediment_t, v::org_n_kg, v::org_p_kg, v::no3_kg, v::min_p_kg, v::sol_pst_mg,
+        v::sor_pst_mg, v::chla_kg, v::nh4_kg, v::no2_kg, v::cbod_kg, v::disox_kg}) {
     double sum = 0;
     for (std::int32_t k = 1; k <= s.model_dimensions.steps_per_day; ++k) {
       const double x = h.step_loads(c, l, k);
@@ -186,7 +184,8 @@ void NetworkBudgetWatch::check_location(const ModelState& s, std::int32_t l,
 double NetworkBudgetWatch::consume(const ModelState& s, std::int32_t l, const std::string& by) {
   const double w = water(s, l);
   const double left = pending_[l];
-  if (!skip_network_ && !(std::abs(w - left) <= absolute + relative * std::max(std::abs(w), std::abs(left)))) {
+  if (!skip_network_ &&
+      !(std::abs(w - left) <= absolute + relative * std::max(std::abs(w), std::abs(left)))) {
     std::ostringstream m;
     m.precision(17);
     m << "location " << l << " read by " << by << " " << day_label_ << " holds " << w
@@ -290,20 +289,20 @@ void NetworkBudgetWatch::hru_steps(const ModelState& s) {
   // The runoff the HRU generated today (carried irrigation runoff and water
   // leaving the top of the profile included) reaches the channel in its
   // steps, is lost to the tributary's bed or waits in the lag store.
-  failures_.report(budget_closes(Budget{
-      .balance = "sub-daily surface runoff",
-      .entity = "HRU",
-      .number = j,
-      .day = day_.day,
-      .year = day_.year,
-      .terms = {{"generated_mm", s.hru_state.SURQ_GEN(j), BudgetSide::in},
-                {"steps_to_channel_mm", steps, BudgetSide::out},
-                {"tributary_loss_mm", s.hru_day.tloss_mm, BudgetSide::out},
-                {"store_before_mm", hru_store_before_, BudgetSide::storage_before},
-                {"store_after_mm", s.hru_substep.runoff_lag_store(1, j, n),
-                 BudgetSide::storage_after}},
-      .absolute_tolerance = absolute,
-      .relative_tolerance = relative}));
+  failures_.report(budget_closes(
+      Budget{.balance = "sub-daily surface runoff",
+             .entity = "HRU",
+             .number = j,
+             .day = day_.day,
+             .year = day_.year,
+             .terms = {{"generated_mm", s.hru_state.SURQ_GEN(j), BudgetSide::in},
+                       {"steps_to_channel_mm", steps, BudgetSide::out},
+                       {"tributary_loss_mm", s.hru_day.tloss_mm, BudgetSide::out},
+                       {"store_before_mm", hru_store_before_, BudgetSide::storage_before},
+                       {"store_after_mm", s.hru_substep.runoff_lag_store(1, j, n),
+                        BudgetSide::storage_after}},
+             .absolute_tolerance = absolute,
+             .relative_tolerance = relative}));
   ++totals_.hru_days;
   if (s.hru_day.irrigation_runoff_carry_mm > 0) ++totals_.irrigation_runoff_days;
   const double day = s.hru_day.surq_cnt_mm;
@@ -379,8 +378,8 @@ void NetworkBudgetWatch::command(ModelState& s) {
   const struct {
     std::int32_t icode, ic, inum1, inum2, window_slot;
     double real_value;
-  } c{s.current_command.icode,   s.current_command.ic,          s.current_command.inum1,
-      s.current_command.inum2,   s.current_command.window_slot, s.current_command.real_value};
+  } c{s.current_command.icode, s.current_command.ic,          s.current_command.inum1,
+      s.current_command.inum2, s.current_command.window_slot, s.current_command.real_value};
   const Day today{s.current_objects.run_index, s.simulation_clock.calendar_year,
                   s.simulation_clock.day_of_year};
   if (!started_) find_outlets(s);
@@ -513,9 +512,8 @@ void NetworkBudgetWatch::command(ModelState& s) {
       const double in = consume(s, c.inum2, command);
       const double pending = h.carryover_loads(v::water_m3, r);
       const double volume_before = s.reservoir_state.volume_m3(r);
-      const double sediment_in = subdaily(s) ? sediment(s, c.inum2) +
-                                                   h.carryover_loads(v::sediment_t, r)
-                                             : 0;
+      const double sediment_in =
+          subdaily(s) ? sediment(s, c.inum2) + h.carryover_loads(v::sediment_t, r) : 0;
       const double suspended_before = volume_before * s.reservoir_state.sediment_t_m3(r);
       const double concentration_before = s.reservoir_state.sediment_t_m3(r);
       execute_routing_command(s);
@@ -554,8 +552,7 @@ void NetworkBudgetWatch::command(ModelState& s) {
                     {"seepage_m3", d.seepage_m3, BudgetSide::out},
                     {"irrigation_m3", d.irrigation_m3, BudgetSide::out},
                     {"volume_before_m3", volume_before, BudgetSide::storage_before},
-                    {"volume_after_m3", s.reservoir_state.volume_m3(r),
-                     BudgetSide::storage_after}},
+                    {"volume_after_m3", s.reservoir_state.volume_m3(r), BudgetSide::storage_after}},
           .absolute_tolerance = absolute,
           .relative_tolerance = relative}));
       const double losses = d.evaporation_m3 + d.seepage_m3 + d.irrigation_m3;
@@ -602,13 +599,16 @@ void NetworkBudgetWatch::command(ModelState& s) {
       const double b = c.inum2 == c.inum1 ? 0 : consume(s, c.inum2, command);
       execute_routing_command(s);
       const double out = water(s, c.ic);
-      failures_.report(budget_closes(
-          Budget{.balance = "add water", .entity = "location", .number = c.ic, .day = day,
-                 .year = year,
-                 .terms = {{"first_m3", a, BudgetSide::in},
-                           {"second_m3", b, BudgetSide::in},
-                           {"sum_m3", out, BudgetSide::out}},
-                 .absolute_tolerance = absolute, .relative_tolerance = relative}));
+      failures_.report(budget_closes(Budget{.balance = "add water",
+                                            .entity = "location",
+                                            .number = c.ic,
+                                            .day = day,
+                                            .year = year,
+                                            .terms = {{"first_m3", a, BudgetSide::in},
+                                                      {"second_m3", b, BudgetSide::in},
+                                                      {"sum_m3", out, BudgetSide::out}},
+                                            .absolute_tolerance = absolute,
+                                            .relative_tolerance = relative}));
       write(s, c.ic, command);
       check_location(s, c.ic, "add");
       break;
@@ -617,12 +617,15 @@ void NetworkBudgetWatch::command(ModelState& s) {
       const double from = consume(s, c.inum1, command);
       execute_routing_command(s);
       ++totals_.aerations;
-      failures_.report(budget_closes(
-          Budget{.balance = "aeration water", .entity = "location", .number = c.ic, .day = day,
-                 .year = year,
-                 .terms = {{"from_m3", from, BudgetSide::in},
-                           {"to_m3", water(s, c.ic), BudgetSide::out}},
-                 .absolute_tolerance = absolute, .relative_tolerance = relative}));
+      failures_.report(budget_closes(Budget{
+          .balance = "aeration water",
+          .entity = "location",
+          .number = c.ic,
+          .day = day,
+          .year = year,
+          .terms = {{"from_m3", from, BudgetSide::in}, {"to_m3", water(s, c.ic), BudgetSide::out}},
+          .absolute_tolerance = absolute,
+          .relative_tolerance = relative}));
       write(s, c.ic, command);
       check_location(s, c.ic, "aeration");
       break;

@@ -36,9 +36,9 @@ struct NetworkTotals {
   long reservoir_days = 0;
   long structure_steps = 0;
   long channel_step_days = 0;  // sub-daily reach-days whose every step was closed
-  long transfers = 0;  // transfer commands that moved water
+  long transfers = 0;          // transfer commands that moved water
   long aerations = 0;
-  double reach_withdrawn_m3 = 0;        // irrigation and water use from reaches
+  double reach_withdrawn_m3 = 0;  // irrigation and water use from reaches
   double reservoir_irrigation_m3 = 0;
   long network_days = 0;
   long hru_days = 0;                // sub-daily HRU-days whose steps were checked

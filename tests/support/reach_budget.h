@@ -114,8 +114,8 @@ inline SubdailyReachDay route_and_check_subdaily_reach(ModelState& s, std::strin
                              .sediment_out_t = h.loads(v::sediment_t, c.ic)};
   const std::string name(label);
   const std::string water_balance = name + " water";
-  Budget water = reach_water_budget(s, r, water_balance, "step_inflow_m3", water_in,
-                                    out.water_out_m3, before);
+  Budget water =
+      reach_water_budget(s, r, water_balance, "step_inflow_m3", water_in, out.water_out_m3, before);
   // The routing rounds each step's inflow volume to single precision.
   water.relative_tolerance = 1e-6;
   failures.report(budget_closes(water));
