@@ -131,6 +131,26 @@ void lag_surface_runoff(ModelState& s, std::int32_t j) {
   day.surq_cnt_mm = released;
 }
 
+double lag_added_subdaily_runoff(ModelState& s, std::int32_t j, double runoff_mm) {
+  const std::int32_t steps = s.model_dimensions.steps_per_day;
+  if (steps <= 0) return 0;
+  const double lag_factor = s.hru_state.surface_runoff_lag_factor(j);
+  Table<double, 3>& step_store = s.hru_substep.runoff_lag_store;
+  Table<double, 1>& pervious = s.hru_work.surface_runoff_by_step_mm;
+  // The lag is linear in what enters it: the added runoff's own store is
+  // carried beside the day's and added to each step's store.
+  double store = 0;
+  double released = 0;
+  for (std::int32_t k = 1; k <= steps; ++k) {
+    const LaggedRunoff lagged = lag_runoff(store, runoff_mm / steps, lag_factor);
+    pervious(k) += lagged.released_mm;
+    store = lagged.stored_mm;
+    step_store(runoff_lag::surface_runoff_mm, j, k) += store;
+    released += lagged.released_mm;
+  }
+  return released;
+}
+
 void compute_max_half_hour_rain_fraction(ModelState& s, std::int32_t j) {
   const std::int32_t option = s.basin_parameters.rainfall_runoff_routing_option;
   if (option != 0 && option != 1) return;
@@ -159,6 +179,15 @@ void compute_tributary_transmission_losses(ModelState& s, std::int32_t j) {
       .channel_width_m = s.channel_geometry.width_m(tributary, sub),
       .channel_length_km = h.tributary_channel_length_km(j),
   });
+  // Sub-daily runs route the steps: each loses the day's share.
+  const std::int32_t steps = s.model_dimensions.steps_per_day;
+  if (is_subdaily(s) && steps > 0 && day.surq_cnt_mm > 0 && result.loss_mm > 0) {
+    const double kept = result.runoff_mm / day.surq_cnt_mm;
+    for (std::int32_t k = 1; k <= steps; ++k) {
+      s.hru_work.surface_runoff_by_step_mm(k) *= kept;
+      s.hru_work.impervious_runoff_by_step_mm(k) *= kept;
+    }
+  }
   day.surq_cnt_mm = result.runoff_mm;
   day.peak_runoff_rate = result.peak_rate_m3_s;
   day.tloss_mm = result.loss_mm;

@@ -37,6 +37,13 @@ TransmissionResult lose_to_tributary_bed(const TransmissionInputs& in);
 // Lags the HRU's generated runoff into the day's runoff to the channel.
 void lag_surface_runoff(ModelState& s, std::int32_t j);
 
+// Sub-daily runs: runoff that joins HRU j's day after its steps were lagged
+// (water that leaves the top of the soil profile), spread evenly over the
+// steps and passed through the steps' lag store as the day's runoff was;
+// returns the depth released to the channel today (mm), which the lagged
+// step runoff also holds.
+double lag_added_subdaily_runoff(ModelState& s, std::int32_t j, double runoff_mm);
+
 // Sets the share of the day's rain in its wettest half hour.
 void compute_max_half_hour_rain_fraction(ModelState& s, std::int32_t j);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/single.h"
+#include "land/peak_runoff_and_losses.h"
 #include "land/tile_drainage.h"
 #include "model/model_state.h"
 
@@ -66,6 +67,11 @@ void add_septic_effluent(ModelState& s, std::int32_t j, std::int32_t l) {
 double return_as_surface_runoff(ModelState& s, std::int32_t j, double water_mm) {
   hru_state& h = s.hru_state;
   h.SURQ_GEN(j) += water_mm;
+  // In sub-daily runs the routing takes the HRU's runoff from its steps:
+  // the water joins them through the steps' lag store.
+  if (s.basin_parameters.rainfall_runoff_routing_option > 0) {
+    return lag_added_subdaily_runoff(s, j, water_mm);
+  }
   const double released = water_mm * h.surface_runoff_lag_factor(j);
   double& store = h.runoff_lag_store(runoff_lag::surface_runoff_mm, j);
   store = std::max(store + water_mm, 1e-6) - released;

@@ -5,6 +5,7 @@
 
 #include "core/single.h"
 #include "model/hydrograph_store.h"
+#include "model/location_steps.h"
 #include "model/model_state.h"
 #include "urban/storm_water_basins.h"
 
@@ -158,6 +159,10 @@ void distribute_subbasin_loads_to_steps(ModelState& s, std::int32_t subbasin,
     store.step_flow_ring(k, location, today) =
         step_hours > 0 ? step(rv::water_m3, location, k) / seconds_per_hour / step_hours : 0;
   }
+  // The location's day is what its steps carry to the routing: the runoff
+  // that the unit hydrograph moves into tomorrow or that the storm-water
+  // devices hold is not routed today.
+  sum_steps_into_day(s, location, true);
 }
 
 }  // namespace velk

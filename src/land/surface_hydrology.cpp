@@ -136,6 +136,14 @@ void simulate_hru_surface_hydrology(ModelState& s, std::int32_t j) {
   // Irrigation runoff left by an earlier day's reach or reservoir irrigation.
   day.irrigation_runoff_carry_mm = h.irrigation_runoff_mm(j);
   h.SURQ_GEN(j) += h.irrigation_runoff_mm(j);
+  // Sub-daily runs lag the runoff of each step: the carried irrigation runoff
+  // joins the steps evenly.
+  const std::int32_t steps = s.model_dimensions.steps_per_day;
+  if (is_subdaily(s) && steps > 0 && h.irrigation_runoff_mm(j) != 0) {
+    for (std::int32_t k = 1; k <= steps; ++k) {
+      s.hru_work.surface_runoff_by_step_mm(k) += h.irrigation_runoff_mm(j) / steps;
+    }
+  }
   h.irrigation_runoff_mm(j) = 0;
   lag_surface_runoff(s, j);
   if (day.effective_precip_mm > single(0.01f)) compute_max_half_hour_rain_fraction(s, j);

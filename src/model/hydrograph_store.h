@@ -100,7 +100,9 @@ struct hydrograph_store {
                      {.run_start = RunStart::clear}};
   Real<1> drainage_area{fields, "drainage_area", {ext::hydrograph_slot_dim}};              // km2
   Real<1> urban_weighted_area{fields, "urban_weighted_area", {ext::hydrograph_slot_dim}};  // km2
-  // Step, location, day of a 4-day ring; m3/s.
+  // Step, location, day of a 4-day ring; m3/s. A location's water of today
+  // is the water of its steps (step_loads), which the routing reads; the
+  // ring's following days carry what variable-storage reaches forecast.
   Real<3> step_flow_ring{
       fields, "step_flow_ring", {ext::steps_plus1, ext::hydrograph_slot_dim, ext::fixed<4>}};
 

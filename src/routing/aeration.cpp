@@ -5,6 +5,7 @@
 
 #include "core/single.h"
 #include "model/hydrograph_store.h"
+#include "model/location_steps.h"
 #include "model/model_state.h"
 
 namespace velk {
@@ -60,6 +61,8 @@ void aerate_at_structure(ModelState& s) {
     rd.water_temperature = hs.step_loads(routed_vars::water_temp_degc, from, k);
     hs.step_loads(routed_vars::disox_kg, to, k) = step.oxygen_kg;
   }
+  // The day's oxygen is what its steps carry on.
+  hs.loads(routed_vars::disox_kg, to) = step_sum(s, routed_vars::disox_kg, to);
 }
 
 }  // namespace velk

@@ -5,6 +5,7 @@
 
 #include "core/single.h"
 #include "hydro/water_temperature.h"
+#include "model/location_steps.h"
 #include "model/model_state.h"
 #include "model/output_vars.h"
 #include "routing/channel_sediment.h"
@@ -195,10 +196,7 @@ void init_reach_day(ModelState& s) {
   const current_command& c = s.current_command;
   const std::int32_t r = c.inum1;
   hydrograph_store& h = s.hydrograph_store;
-  for (int col = v::water_m3; col <= v::count; ++col) {
-    h.loads(col, c.inum2) += h.carryover_loads(col, r);
-    h.carryover_loads(col, r) = 0;
-  }
+  take_pending_transfer(s, r, c.inum2);
   for (int col = 1; col <= v::count; ++col) h.loads(col, c.ic) = 0;
   const std::int32_t n = s.model_dimensions.steps_per_day;
   if (is_subdaily_run(s) && n > 0) {
@@ -281,10 +279,11 @@ void remove_reach_water_use(ModelState& s) {
   const std::int32_t n = s.model_dimensions.steps_per_day;
   const bool subdaily = is_subdaily_run(s) && n > 0;
   reach_substep& step = s.reach_substep;
-  if (subdaily) {
-    for (std::int32_t k = 1; k <= n; ++k) {
-      step.outflow_m3(k) = std::max(0.0, step.outflow_m3(k) - use_m3 / n);
-    }
+  if (subdaily && before > 0) {
+    // Every step gives the share of its water that the day gives, so that
+    // the steps keep what the day keeps.
+    const double kept = after / before;
+    for (std::int32_t k = 1; k <= n; ++k) step.outflow_m3(k) *= kept;
   }
   if (after == before || !(before > single(0.01f))) return;
   const double ratio = after * (1 / before);
@@ -312,10 +311,22 @@ void store_reach_outflow_hydrograph(ModelState& s) {
   Table<double, 3>& step_loads = s.hydrograph_store.step_loads;
   reach_state& rs = s.reach_state;
   reach_day& d = s.reach_day;
-  const double q = d.outflow_m3;
-  const double kg = 0.001 * q;
   const std::int32_t n = s.model_dimensions.steps_per_day;
   const bool subdaily = is_subdaily_run(s) && n > 0;
+  if (subdaily) {
+    // The day's water and sediment are those of the steps.
+    double water = 0;
+    double sediment = 0;
+    for (std::int32_t k = 1; k <= n; ++k) {
+      water += s.reach_substep.outflow_m3(k);
+      sediment += s.reach_substep.sediment_out_t(k);
+    }
+    d.outflow_m3 = water;
+    d.sediment_out_t = sediment;
+    d.silt_out_t = sediment;
+  }
+  const double q = d.outflow_m3;
+  const double kg = 0.001 * q;
 
   loads(v::water_temp_degc, out) = d.water_temperature;
   loads(v::water_m3, out) = q;

@@ -6,6 +6,7 @@
 #include "core/single.h"
 #include "fileio/form.h"
 #include "fileio/unit_numbers.h"
+#include "model/location_steps.h"
 #include "model/model_state.h"
 #include "model/output_vars.h"
 #include "routing/reservoir_quality.h"
@@ -176,10 +177,7 @@ void init_reservoir_day(ModelState& s) {
   const std::int32_t r = cc.inum1;
   const std::int32_t i = cc.inum2;
   hydrograph_store& h = s.hydrograph_store;
-  for (int c = v::water_m3; c <= v::count; ++c) {
-    h.loads(c, i) += h.carryover_loads(c, r);
-    h.carryover_loads(c, r) = 0;
-  }
+  take_pending_transfer(s, r, i);
   for (int c = 1; c <= v::count; ++c) h.loads(c, cc.ic) = 0;
   reservoir_day& d = s.reservoir_day;
   for (double* x : {&d.surface_area_ha,
@@ -593,7 +591,8 @@ void route_reservoir(ModelState& s) {
       clock.calendar_year > rs.start_year(r) ||
       (clock.calendar_year == rs.start_year(r) && clock.month >= rs.start_month(r));
   if (!operating) {
-    for (int c = 1; c <= v::count; ++c) loads(c, o) = loads(c, i);
+    // The inflow passes by day and by step.
+    copy_location(s, i, o);
     return;
   }
   auto_irrigate_from_reservoir(s);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/hydrograph_store.h"
+#include "model/location_steps.h"
 #include "model/model_state.h"
 #include "model/output_vars.h"
 
@@ -68,6 +69,12 @@ void transfer_from_reservoir(ModelState& s, std::int32_t res, std::int32_t locat
   }
   rs.volume_m3(res) *= kept;
   for (int c = v::water_m3; c <= v::count; ++c) h.loads(c, location) *= kept;
+  // The waiting inflow's steps give the same share as its day.
+  if (has_location_steps(s)) {
+    for (std::int32_t k = 1; k <= s.model_dimensions.steps_per_day; ++k) {
+      for (int c = v::water_m3; c <= v::count; ++c) h.step_loads(c, location, k) *= kept;
+    }
+  }
 }
 
 void transfer_from_reach(ModelState& s, std::int32_t reach, std::int32_t location,
@@ -87,6 +94,13 @@ void transfer_from_reach(ModelState& s, std::int32_t reach, std::int32_t locatio
     const double moved = share * h.loads(c, location);
     h.carryover_loads(c, destination) += moved;
     h.loads(c, location) -= moved;
+  }
+  // The location's steps give the same share as its day, so that the
+  // diverted water leaves the water that is routed on.
+  if (has_location_steps(s)) {
+    for (std::int32_t k = 1; k <= s.model_dimensions.steps_per_day; ++k) {
+      for (int c = v::water_m3; c <= v::count; ++c) h.step_loads(c, location, k) *= 1 - share;
+    }
   }
   for (int e : diverted_reach_values) {
     const double day = sums.daily(e, reach);

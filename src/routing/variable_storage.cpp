@@ -290,8 +290,17 @@ void route_reach_variable_storage_subdaily(ModelState& s) {
   series.reset(static_cast<std::size_t>(size) + 1);
   std::vector<double>& I = series.inflow;
   std::vector<double>& O = series.outflow;
-  for (std::int32_t d = 1; d <= ring_days; ++d) {
-    for (std::int32_t k = 1; k <= n + 1; ++k) I[(d - 1) * n + k] = ring(k, in, slot(d));
+  // Today's inflow is the water of the inflow location's steps, whichever
+  // command left it there; the ring's following days hold what upstream
+  // reaches forecast. The reach takes the share of its inflow the command
+  // keeps.
+  const double keep = 1 - cmd.real_value;
+  const double step_s = 3600 * dt;
+  for (std::int32_t d = 2; d <= ring_days; ++d) {
+    for (std::int32_t k = 1; k <= n + 1; ++k) I[(d - 1) * n + k] = ring(k, in, slot(d)) * keep;
+  }
+  for (std::int32_t k = 1; k <= n; ++k) {
+    I[k] = s.hydrograph_store.step_loads(routed_vars::water_m3, in, k) * keep / step_s;
   }
 
   reach_state& rs = s.reach_state;
@@ -440,7 +449,6 @@ void route_reach_variable_storage_subdaily(ModelState& s) {
   const float zf = static_cast<float>(z);
   const double side = std::sqrt(zf * zf + 1.0f);
   const double evap_factor = s.basin_parameters.reach_evaporation_adjust * s.hru_day.pet_mm;
-  const double step_s = 3600 * dt;
   double previous_storage = storage;
   for (std::int32_t k = 1; k <= n; ++k) {
     const double rate = O[k];

@@ -2,6 +2,7 @@
 
 #include "core/land_phase_trace.h"
 #include "land/land_phase_driver.h"
+#include "model/location_steps.h"
 #include "model/model_state.h"
 #include "routing/aeration.h"
 #include "routing/hydrograph_operations.h"
@@ -47,8 +48,9 @@ void totals_and_flow_output(ModelState& s) {
   write_subdaily_hydrograph_output(s);
 }
 
-// Executes the command in current_command; false for the end code.
-bool execute_command(ModelState& s) {
+}  // namespace
+
+bool execute_routing_command(ModelState& s) {
   switch (s.current_command.icode) {
     case command_code::end:
       return false;
@@ -68,6 +70,11 @@ bool execute_command(ModelState& s) {
       }
       if (s.reach_trapezoid_structure.enabled(s.current_command.inum1) == 1) {
         VELK_LAND_PROCESS(simulate_reach_trapezoid_storage_structure, s);
+      }
+      // What the structures hold back or release changes the day as well.
+      if (s.reach_storage_structure.enabled(s.current_command.inum1) == 1 ||
+          s.reach_trapezoid_structure.enabled(s.current_command.inum1) == 1) {
+        sum_steps_into_day(s, s.current_command.ic, false);
       }
       totals_and_flow_output(s);
       break;
@@ -131,15 +138,18 @@ bool execute_command(ModelState& s) {
   return true;
 }
 
-}  // namespace
-
 void run_routing_commands(ModelState& s) {
   const std::int32_t lines = s.model_dimensions.command_line_count;
   s.current_objects.command_index = 0;
   for (std::int32_t k = 1; k <= lines; ++k) {
     s.current_objects.command_index = k;
     load_current_command(s, k);
-    if (!execute_command(s)) break;
+    // An observer that stands in for the command runs it itself.
+    if (trace_land_phase_call("execute_routing_command")) {
+      if (s.current_command.icode == command_code::end) break;
+      continue;
+    }
+    if (!execute_routing_command(s)) break;
   }
 }
 

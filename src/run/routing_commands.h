@@ -15,6 +15,9 @@ void run_routing_commands(ModelState& s);
 // subbasin has landscape units, their routing across each other.
 void run_subbasin_command(ModelState& s);
 
+// Executes the command in current_command; false for the end code.
+bool execute_routing_command(ModelState& s);
+
 // Loads the fields of command line k into the command being executed.
 void load_current_command(ModelState& s, std::int32_t k);
 

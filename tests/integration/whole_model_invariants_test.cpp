@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <set>
@@ -24,7 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "model/model_state.h"
+#include "support/network_budget.h"
 #include "support/real_basin.h"
+#include "support/sizing_inputs.h"
 #include "support/velk_run.h"
 
 namespace velk {
@@ -438,6 +442,27 @@ TEST_P(WholeModelInvariants, HoldForTheInputSet) {
       ADD_FAILURE() << name << " differs between two runs, " << difference;
     }
   }
+}
+
+// The routing network of each input set closes its water every day: what
+// the land, the inlet records and the rain on water bodies put in leaves at
+// the outlets, is lost on the way or stays in a store; every reach,
+// reservoir and structure closes its own budget with its inflow taken from
+// its inflow location.
+TEST_P(WholeModelInvariants, TheRoutingNetworkClosesItsWaterEveryDay) {
+  const InputSet& set = GetParam();
+  testing::ScratchDir dir;
+  std::string why_not;
+  if (!prepare(set, dir.path(), why_not)) GTEST_SKIP() << why_not;
+  testing::WorkingDirectory cwd(dir.path());
+  auto s = std::make_unique<ModelState>();
+  testing::NetworkBudgetWatch watch;
+  watch.run(*s);
+  if (watch.network_skipped()) {
+    GTEST_SKIP() << "landscape units move water between locations the network budget does not "
+                    "follow; their reaches were checked";
+  }
+  EXPECT_GT(watch.totals().network_days, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ValidInputSets, WholeModelInvariants,

@@ -55,6 +55,56 @@ TEST(RunoffLag, TheSubdailyStoreCarriesTheLastStepAndClosesItsBudget) {
   });
 }
 
+// Water that leaves the top of the profile after the steps were lagged (20 mm
+// with a lag factor of 0.5 over four steps) joins them through the same store:
+// 5 mm a step gives 2.5, 3.75, 4.375 and 4.6875 mm to the channel and leaves
+// 4.6875 mm in the store, as if it had been in the steps before the lag.
+TEST(RunoffLag, RunoffAddedAfterTheLagJoinsTheStepsThroughTheStore) {
+  auto lagged_state = [](double added_before_lag_mm) {
+    auto state = testing::small_state({.hrus = 1, .subbasins = 1, .steps_per_day = 4});
+    ModelState& s = *state;
+    s.basin_parameters.rainfall_runoff_routing_option = 1;
+    s.hru_state.surface_runoff_lag_factor(1) = 0.5;
+    s.hru_substep.runoff_lag_store(1, 1, 4) = 2;
+    s.hru_work.surface_runoff_by_step_mm(1) = 6;
+    s.hru_work.surface_runoff_by_step_mm(3) = 2;
+    for (int k = 1; k <= 4; ++k) s.hru_work.surface_runoff_by_step_mm(k) += added_before_lag_mm / 4;
+    lag_surface_runoff(s, 1);
+    return state;
+  };
+  auto later = lagged_state(0);
+  ModelState& s = *later;
+  const double day_before = s.hru_day.surq_cnt_mm;
+  const double store_before = s.hru_substep.runoff_lag_store(1, 1, 4);
+  double steps_before[4];
+  for (int k = 1; k <= 4; ++k) steps_before[k - 1] = s.hru_work.surface_runoff_by_step_mm(k);
+  const double released = lag_added_subdaily_runoff(s, 1, 20);
+  EXPECT_DOUBLE_EQ(released, 15.3125);
+  const double by_hand[4] = {2.5, 3.75, 4.375, 4.6875};
+  auto together = lagged_state(20);
+  for (int k = 1; k <= 4; ++k) {
+    EXPECT_DOUBLE_EQ(s.hru_work.surface_runoff_by_step_mm(k) - steps_before[k - 1], by_hand[k - 1])
+        << "step " << k;
+    EXPECT_DOUBLE_EQ(s.hru_work.surface_runoff_by_step_mm(k),
+                     together->hru_work.surface_runoff_by_step_mm(k))
+        << "step " << k;
+    EXPECT_DOUBLE_EQ(s.hru_substep.runoff_lag_store(1, 1, k),
+                     together->hru_substep.runoff_lag_store(1, 1, k))
+        << "step " << k;
+  }
+  testing::expect_budget_closes(Budget{
+      .balance = "added runoff",
+      .entity = "HRU",
+      .number = 1,
+      .terms = {{"added_mm", 20, BudgetSide::in},
+                {"to_channel_mm", released, BudgetSide::out},
+                {"store_before_mm", store_before, BudgetSide::storage_before},
+                {"store_after_mm", s.hru_substep.runoff_lag_store(1, 1, 4),
+                 BudgetSide::storage_after}},
+  });
+  EXPECT_DOUBLE_EQ(day_before + released, together->hru_day.surq_cnt_mm);
+}
+
 TEST(PeakRunoffRate, RationalFormulaByHand) {
   // 2 t_c ln(1 - 0.3) = 3 ln 0.7: share 1 - 0.343 = 0.657;
   // 0.657 x 10 mm x 2 km2 / 3.6 / 1.5 h = 2.43333 m3/s.

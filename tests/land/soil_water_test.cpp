@@ -25,8 +25,9 @@ constexpr std::int32_t hru = 1;
 
 // A four-layer profile (bottoms 10, 300, 1000, 2000 mm) at field capacity,
 // unfrozen, on a 5 % slope of 50 m; no pothole, no septic system.
-std::unique_ptr<ModelState> profile_state() {
-  auto s = testing::small_state({.hrus = 1, .subbasins = 1, .layers = 4});
+std::unique_ptr<ModelState> profile_state(int steps_per_day = 0) {
+  auto s = testing::small_state(
+      {.hrus = 1, .subbasins = 1, .steps_per_day = steps_per_day, .layers = 4});
   hru_state& h = s->hru_state;
   hru_layer_state& ly = s->hru_layer_state;
   h.layer_count(hru) = 4;
@@ -198,6 +199,38 @@ TEST(SoilWater, SaturationExcessRunsOffWithoutAPotholeAndFillsOneWhereThereIs) {
       EXPECT_NEAR(h.runoff_lag_store(runoff_lag::surface_runoff_mm, hru), 0.75 * excess, 1e-9);
     }
   }
+}
+
+// In a sub-daily run the routing takes the HRU's runoff from its steps: the
+// excess joins them through the steps' lag store, none of it waits in the
+// daily store.
+TEST(SoilWater, SubDailySaturationExcessJoinsTheStepsThroughTheirLagStore) {
+  auto state = profile_state(4);
+  ModelState& s = *state;
+  perched(s);
+  s.basin_parameters.rainfall_runoff_routing_option = 1;
+  hru_state& h = s.hru_state;
+  h.surface_runoff_lag_factor(hru) = 0.25;
+  for (int l = 1; l <= 4; ++l) s.hru_layer_state.sol_st(l, hru) = s.hru_layer_state.sol_ul(l, hru);
+  s.hru_day.infiltration_mm = 50;
+  s.hru_day.surq_cnt_mm = 1;
+  s.hru_work.surface_runoff_by_step_mm(2) = 1;  // the day's lagged runoff so far
+  percolate_soil_water(s, hru);
+  const double excess = 50 - h.PERC(hru);
+  ASSERT_GT(excess, 1);
+  double steps = 0;
+  for (int k = 1; k <= 4; ++k) steps += s.hru_work.surface_runoff_by_step_mm(k);
+  EXPECT_NEAR(s.hru_day.surq_cnt_mm, steps, 1e-9) << "the day sends what its steps send";
+  EXPECT_EQ(h.runoff_lag_store(runoff_lag::surface_runoff_mm, hru), 0);
+  testing::expect_budget_closes(
+      Budget{.balance = "saturation excess",
+             .entity = "HRU",
+             .number = hru,
+             .terms = {{"excess_mm", h.SURQ_GEN(hru), BudgetSide::in},
+                       {"steps_to_channel_mm", steps - 1, BudgetSide::out},
+                       {"step_store_mm", s.hru_substep.runoff_lag_store(1, hru, 4),
+                        BudgetSide::storage_after}},
+             .absolute_tolerance = 1e-9});
 }
 
 // D = 10 mm in a 100 mm layer, K = 10 mm/h, saturation range 20 mm, slope

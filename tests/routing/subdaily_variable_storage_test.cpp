@@ -73,6 +73,11 @@ class SubdailyVariableStorage : public ::testing::Test {
     c.real_value = 0;
   }
 
+  // Today's inflow of step k, m3/s: the routing reads it from the water of
+  // the inflow location's step.
+  void set_inflow(std::int32_t k, double rate_cms) {
+    s.hydrograph_store.step_loads(routed_vars::water_m3, inflow_location, k) = rate_cms * step_s;
+  }
   double& ring(std::int32_t k, std::int32_t location, int day) {
     return s.hydrograph_store.step_flow_ring(k, location,
                                              s.simulation_clock.step_ring_day_slots(day));
@@ -218,7 +223,7 @@ TEST_F(SubdailyVariableStorage, WetAndDrySpellsCloseEveryStepAndDay) {
   s.simulation_clock.day = 1;
   for (std::size_t d = 0; d < days.size(); ++d) {
     SCOPED_TRACE("day " + std::to_string(d + 1));
-    for (int k = 1; k <= steps; ++k) ring(k, inflow_location, 1) = days[d][k - 1];
+    for (int k = 1; k <= steps; ++k) set_inflow(k, days[d][k - 1]);
     const double before = s.reach_state.storage_m3(reach);
     route();
     expect_closure(days[d], before);
@@ -242,7 +247,7 @@ TEST_F(SubdailyVariableStorage, TheRingCarriesTheForecastIntoTheNextDay) {
   s.simulation_clock.day = 10;
   s.reach_state.storage_m3(reach) = 0;
   const std::vector<double> storm = {2, 20, 30, 25};
-  for (int k = 1; k <= steps; ++k) ring(k, inflow_location, 1) = storm[k - 1];
+  for (int k = 1; k <= steps; ++k) set_inflow(k, storm[k - 1]);
   route();
   expect_closure(storm, 0);
   double forecast = 0;
@@ -265,7 +270,7 @@ TEST_F(SubdailyVariableStorage, TheRingCarriesTheForecastIntoTheNextDay) {
     for (int k = 1; k <= steps; ++k) later.push_back(ring(k, outflow_location, d));
   }
   const std::vector<double> trickle = {0.001, 0.001, 0.002, 0.001};  // 0.005 m3/s in all
-  for (int k = 1; k <= steps; ++k) ring(k, inflow_location, 1) = trickle[k - 1];
+  for (int k = 1; k <= steps; ++k) set_inflow(k, trickle[k - 1]);
   const double before = s.reach_state.storage_m3(reach);
   route();
   expect_closure(trickle, before);
@@ -301,7 +306,8 @@ TEST_F(SubdailyVariableStorage, AnEmptyChannelFillsBeforeItReleases) {
   s.simulation_clock.day = 3;
   s.reach_state.storage_m3(reach) = 0.0005;
   const std::vector<double> low = {0.01, 0.01, 0.01, 0.01};
-  for (int d = 1; d <= 4; ++d) {
+  for (int k = 1; k <= steps; ++k) set_inflow(k, 0.01);
+  for (int d = 2; d <= 4; ++d) {
     for (int k = 1; k <= steps + 1; ++k) ring(k, inflow_location, d) = 0.01;
   }
   route();
@@ -330,7 +336,7 @@ TEST_F(SubdailyVariableStorage, NoFlowDaysKeepTheirWater) {
     s.simulation_clock.day = 20;
     s.reach_state.storage_m3(reach) = c.storage_m3;
     s.hydrograph_store.step_flow_ring.fill(0);
-    for (int k = 1; k <= steps; ++k) ring(k, inflow_location, 1) = c.inflow[k - 1];
+    for (int k = 1; k <= steps; ++k) set_inflow(k, c.inflow[k - 1]);
     route();
     expect_closure(c.inflow, c.storage_m3);
     EXPECT_EQ(s.reach_day.outflow_m3, 0);
@@ -349,7 +355,7 @@ TEST_F(SubdailyVariableStorage, ShortLagWindowsRouteAtLeastOneStep) {
     s.reach_state.storage_m3(reach) = 0;
     s.subbasin_state.max_lag_steps(reach) = window;
     const std::vector<double> storm = {4, 6, 3, 1};
-    for (int k = 1; k <= steps; ++k) ring(k, inflow_location, 1) = storm[k - 1];
+    for (int k = 1; k <= steps; ++k) set_inflow(k, storm[k - 1]);
     route();
     expect_closure(storm, 0);
     EXPECT_GE(s.subbasin_state.max_lag_steps(reach), 1);

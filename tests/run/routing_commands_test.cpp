@@ -31,6 +31,15 @@ class RoutingCommands : public testing::LandPhaseTest {
     };
   }
 
+  // The processes called, without the walk's own call of each command.
+  std::vector<std::string> processes() const {
+    std::vector<std::string> p;
+    for (const std::string& c : calls) {
+      if (c != "execute_routing_command") p.push_back(c);
+    }
+    return p;
+  }
+
   void add(int code, std::int32_t location, std::int32_t number) {
     const std::int32_t k = ++s.model_dimensions.command_line_count;
     s.routing_command.icode(k) = code;
@@ -93,7 +102,7 @@ TEST_F(RoutingCommands, SkippingTheLandPhaseRunsNoHru) {
   s.basin_parameters.skip_land_phase = 1;
   run_routing_commands(s);
   // Only the route command runs.
-  EXPECT_EQ(calls, (std::vector<std::string>{"route_reach"}));
+  EXPECT_EQ(processes(), (std::vector<std::string>{"route_reach"}));
 }
 
 TEST_F(RoutingCommands, EnabledStructuresFollowTheRouteOfTheirReach) {
@@ -116,7 +125,7 @@ TEST_F(RoutingCommands, EnabledStructuresFollowTheRouteOfTheirReach) {
     s.reach_trapezoid_structure.enabled(1) = c.trapezoid;
     calls.clear();
     run_routing_commands(s);
-    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(processes(), c.calls);
   }
 }
 

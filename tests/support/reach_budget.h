@@ -87,24 +87,23 @@ struct SubdailyReachDay {
 };
 
 // Runs the current sub-daily route command and reports its day's water and
-// sediment budgets to failures: the water taken from today's row of the step
-// flow ring and the step sediment loads come in; the outflow, the reach's
-// losses and its channel, bank, suspended and deposited stores account for
-// them, with the eroded channel material as a source.
+// sediment budgets to failures: the water and sediment of the inflow
+// location's own steps (the share the command keeps) and what transfers left
+// pending for the reach come in; the outflow, the reach's losses and its
+// channel, bank, suspended and deposited stores account for them, with the
+// eroded channel material as a source.
 inline SubdailyReachDay route_and_check_subdaily_reach(ModelState& s, std::string_view label,
                                                        BudgetFailures& failures) {
   namespace v = routed_vars;
   const current_command& c = s.current_command;
   const std::int32_t r = c.inum1;
   const std::int32_t n = s.model_dimensions.steps_per_day;
-  const double step_s = 3600 * s.run_control.time_step_hours;
   const double keep = 1 - c.real_value;
   const hydrograph_store& h = s.hydrograph_store;
-  const std::int32_t today = s.simulation_clock.step_ring_day_slots(1);
-  double water_in = 0;
-  double sediment_in = 0;
+  double water_in = h.carryover_loads(v::water_m3, r);
+  double sediment_in = h.carryover_loads(v::sediment_t, r);
   for (std::int32_t k = 1; k <= n; ++k) {
-    water_in += static_cast<float>(h.step_flow_ring(k, c.inum2, today) * step_s);
+    water_in += h.step_loads(v::water_m3, c.inum2, k) * keep;
     sediment_in += h.step_loads(v::sediment_t, c.inum2, k) * keep;
   }
   const ReachWaterBefore before = reach_water_before(s, r);
@@ -114,8 +113,12 @@ inline SubdailyReachDay route_and_check_subdaily_reach(ModelState& s, std::strin
   const SubdailyReachDay out{.water_out_m3 = h.loads(v::water_m3, c.ic),
                              .sediment_out_t = h.loads(v::sediment_t, c.ic)};
   const std::string name(label);
-  failures.report(budget_closes(reach_water_budget(s, r, name + " water", "ring_inflow_m3",
-                                                   water_in, out.water_out_m3, before)));
+  const std::string water_balance = name + " water";
+  Budget water =
+      reach_water_budget(s, r, water_balance, "step_inflow_m3", water_in, out.water_out_m3, before);
+  // The routing rounds each step's inflow volume to single precision.
+  water.relative_tolerance = 1e-6;
+  failures.report(budget_closes(water));
   failures.report(budget_closes(Budget{
       .balance = name + " sediment",
       .entity = "reach",

@@ -1,0 +1,104 @@
+// The routing network of every sub-daily fixture closes its water: each
+// reach, reservoir and structure day (the structures also each step) with
+// its inflow taken from the inflow location's own steps, every location's
+// day equal to the sum of its steps, and each day of the whole network.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "model/model_state.h"
+#include "support/network_budget.h"
+#include "support/sizing_inputs.h"
+#include "support/velk_run.h"
+
+namespace velk {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Replaces the value before the first "|" of the basin file line whose
+// description starts with name.
+void set_basin_value(const fs::path& file, const std::string& name, const std::string& value) {
+  std::istringstream in(read(file));
+  std::string out;
+  bool found = false;
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t bar = line.find('|');
+    if (bar != std::string::npos && line.compare(bar + 1, name.size() + 1, " " + name) == 0) {
+      std::string field = line.substr(0, bar);
+      field.replace(field.size() - value.size() - 4, value.size(), value);
+      line = field + line.substr(bar);
+      found = true;
+    }
+    out += line + "\n";
+  }
+  ASSERT_TRUE(found) << name << " in " << file;
+  std::ofstream(file) << out;
+}
+
+struct Case {
+  std::string name;
+  std::string fixture;
+  int routing_method;    // 0 variable storage, 1 Muskingum
+  bool runs_off = true;  // false: a cold month whose land yields nothing to route
+  bool network = false;  // the fixture with every routing command that moves water
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SubdailyNetworkBudget : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SubdailyNetworkBudget, EveryReachReservoirStructureAndDayCloses) {
+  const Case& c = GetParam();
+  testing::ScratchDir dir;
+  testing::copy_fixture(c.fixture, dir.path());
+  set_basin_value(dir / "basin.bsn", "routing_method", std::to_string(c.routing_method));
+  testing::WorkingDirectory cwd(dir.path());
+  auto s = std::make_unique<ModelState>();
+  testing::NetworkBudgetWatch watch;
+  watch.run(*s);
+  ASSERT_GT(s->basin_parameters.rainfall_runoff_routing_option, 0) << "a sub-daily run";
+  ASSERT_EQ(s->basin_parameters.routing_method, c.routing_method);
+  const testing::NetworkTotals& t = watch.totals();
+  EXPECT_GT(t.reach_days, 0);
+  EXPECT_GT(t.channel_step_days, 0) << "reach-days are closed step by step";
+  EXPECT_GT(t.network_days, 0);
+  if (c.runs_off) {
+    EXPECT_GT(t.land_m3, 0) << "the land yields water";
+    EXPECT_GT(t.outlet_m3, 0) << "water leaves at the outlet";
+  }
+  if (c.network) {
+    EXPECT_GT(t.reservoir_days, 0);
+    EXPECT_GT(t.transfers, 0) << "the transfer moves water";
+    EXPECT_GT(t.aerations, 0);
+    EXPECT_GT(t.reach_withdrawn_m3, 0) << "water use and irrigation take from the reaches";
+    EXPECT_GT(t.reservoir_irrigation_m3, 0) << "the reservoir irrigates";
+    EXPECT_GT(t.irrigation_runoff_days, 0) << "irrigation runoff is carried into a later day";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, SubdailyNetworkBudget,
+    ::testing::Values(Case{"subdaily", "subdaily", 0, false},
+                      Case{"subdaily_muskingum", "subdaily", 1, false},
+                      Case{"stormwater", "stormwater", 0},
+                      Case{"stormwater_muskingum", "stormwater", 1},
+                      Case{"network", "subdaily_network", 0, true, true},
+                      Case{"network_muskingum", "subdaily_network", 1, true, true}),
+    [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,659 @@
+#include "support/network_budget.h"
+
+#include <cmath>
+#include <sstream>
+#include <string_view>
+
+#include "core/land_phase_trace.h"
+#include "model/hydrograph_store.h"
+#include "model/model_state.h"
+#include "model/output_vars.h"
+#include "model/routing_command.h"
+#include "routing/storage_structures.h"
+#include "run/main_program.h"
+#include "run/routing_commands.h"
+
+namespace velk::testing {
+
+namespace {
+
+namespace v = routed_vars;
+namespace cc = command_code;
+
+// Budgets close to this share of their largest term (single-precision
+// roundings of the routing stay well inside it); water that goes missing
+// does not.
+constexpr double relative = 1e-6;
+constexpr double absolute = 1e-6;
+
+bool subdaily(const ModelState& s) {
+  return s.basin_parameters.rainfall_runoff_routing_option > 0 &&
+         s.model_dimensions.steps_per_day > 0;
+}
+
+template <class T>
+double table_sum(const T& t) {
+  double sum = 0;
+  for (std::int64_t i = t.lower(0); i <= t.upper(0); ++i) sum += t(i);
+  return sum;
+}
+
+bool writes_location(int code) {
+  switch (code) {
+    case cc::subbasin:
+    case cc::route:
+    case cc::reservoir:
+    case cc::add:
+    case cc::subdaily_record:
+    case cc::monthly_record:
+    case cc::annual_record:
+    case cc::daily_record:
+    case cc::constant_record:
+    case cc::aeration_structure:
+    case cc::dated_record:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool is_record(int code) {
+  return code == cc::subdaily_record || code == cc::monthly_record || code == cc::annual_record ||
+         code == cc::daily_record || code == cc::constant_record || code == cc::dated_record;
+}
+
+void record(void* context, std::string_view process) {
+  auto* watch = static_cast<NetworkBudgetWatch*>(context);
+  if (process == "simulate_hru_surface_hydrology") watch->hru_start(*watch->state);
+  if (process == "accumulate_hru_steps_into_subbasin") watch->hru_steps(*watch->state);
+}
+
+bool stands_in(void* context, std::string_view process) {
+  auto* watch = static_cast<NetworkBudgetWatch*>(context);
+  if (process == "execute_routing_command") {
+    watch->command(*watch->state);
+    return true;
+  }
+  return watch->structure(*watch->state, std::string(process));
+}
+
+struct StructureContext {
+  NetworkBudgetWatch* watch;
+  BudgetFailures* failures;
+  long* steps;
+  std::int32_t reach;
+  std::int32_t day;
+  std::int32_t year;
+};
+
+void observe_structure_step(void* context, const StructureStep& k) {
+  auto* c = static_cast<StructureContext*>(context);
+  NetworkBudgetWatch::StructureDay& d = c->watch->structure_day;
+  d.precip_m3 += k.precip_m3;
+  d.evaporation_m3 += k.evaporation_m3;
+  d.seepage_m3 += k.seepage_m3;
+  d.sediment_in_t += k.inflow_sediment_t;
+  d.sediment_out_t += k.sediment_out_t;
+  ++*c->steps;
+  const std::string balance = "structure water of step " + std::to_string(k.step);
+  c->failures->report(budget_closes(
+      Budget{.balance = balance,
+             .entity = "reach",
+             .number = c->reach,
+             .day = c->day,
+             .year = c->year,
+             .terms = {{"inflow_m3", k.inflow_m3, BudgetSide::in},
+                       {"precipitation_m3", k.precip_m3, BudgetSide::in},
+                       {"outflow_m3", k.outflow_m3, BudgetSide::out},
+                       {"evaporation_m3", k.evaporation_m3, BudgetSide::out},
+                       {"seepage_m3", k.seepage_m3, BudgetSide::out},
+                       {"volume_before_m3", k.volume_before_m3, BudgetSide::storage_before},
+                       {"volume_after_m3", k.volume_after_m3, BudgetSide::storage_after}},
+             .absolute_tolerance = absolute,
+             .relative_tolerance = relative}));
+}
+
+}  // namespace
+
+double NetworkBudgetWatch::water(const ModelState& s, std::int32_t l) const {
+  const hydrograph_store& h = s.hydrograph_store;
+  if (l < h.loads.lower(1) || l > h.loads.upper(1)) return 0;
+  if (!subdaily(s)) return h.loads(v::water_m3, l);
+  double sum = 0;
+  for (std::int32_t k = 1; k <= s.model_dimensions.steps_per_day; ++k) {
+    sum += h.step_loads(v::water_m3, l, k);
+  }
+  return sum;
+}
+
+double NetworkBudgetWatch::sediment(const ModelState& s, std::int32_t l) const {
+  const hydrograph_store& h = s.hydrograph_store;
+  if (l < h.loads.lower(1) || l > h.loads.upper(1)) return 0;
+  double sum = 0;
+  for (std::int32_t k = 1; k <= s.model_dimensions.steps_per_day; ++k) {
+    sum += h.step_loads(v::sediment_t, l, k);
+  }
+  return sum;
+}
+
+double NetworkBudgetWatch::storage(const ModelState& s) const {
+  double sum = table_sum(s.reach_state.storage_m3) + table_sum(s.reach_state.bank_storage_m3) +
+               table_sum(s.reservoir_state.volume_m3) +
+               table_sum(s.reach_storage_structure.water_volume_m3) +
+               table_sum(s.reach_trapezoid_structure.initial_volume_m3);
+  const Table<double, 2>& carry = s.hydrograph_store.carryover_loads;
+  for (std::int64_t d = carry.lower(1); d <= carry.upper(1); ++d) sum += carry(v::water_m3, d);
+  return sum;
+}
+
+void NetworkBudgetWatch::fail(const std::string& message) {
+  if (static_cast<int>(failures_.messages.size()) < failures_.limit) {
+    failures_.messages.push_back(message);
+  }
+}
+
+void NetworkBudgetWatch::check_location(const ModelState& s, std::int32_t l,
+                                        const std::string& what) {
+  if (!subdaily(s)) return;
+  const hydrograph_store& h = s.hydrograph_store;
+  for (int c :
+       {v::water_m3, v::sediment_t, v::org_n_kg, v::org_p_kg, v::no3_kg, v::min_p_kg, v::sol_pst_mg,
+        v::sor_pst_mg, v::chla_kg, v::nh4_kg, v::no2_kg, v::cbod_kg, v::disox_kg}) {
+    double sum = 0;
+    for (std::int32_t k = 1; k <= s.model_dimensions.steps_per_day; ++k) {
+      const double x = h.step_loads(c, l, k);
+      if (!std::isfinite(x) || x < -1e-9) {
+        std::ostringstream m;
+        m << "location " << l << " (" << what << ") " << day_label_ << " step " << k
+          << ": routed value " << c << " is " << x;
+        fail(m.str());
+      }
+      sum += x;
+    }
+    const double day = h.loads(c, l);
+    if (!(std::abs(day - sum) <= absolute + relative * std::max(std::abs(day), std::abs(sum)))) {
+      std::ostringstream m;
+      m.precision(17);
+      m << "location " << l << " (" << what << ") " << day_label_ << ": the day holds " << day
+        << " of routed value " << c << ", its steps " << sum;
+      fail(m.str());
+    }
+  }
+}
+
+double NetworkBudgetWatch::consume(const ModelState& s, std::int32_t l, const std::string& by) {
+  const double w = water(s, l);
+  const double left = pending_[l];
+  if (!skip_network_ &&
+      !(std::abs(w - left) <= absolute + relative * std::max(std::abs(w), std::abs(left)))) {
+    std::ostringstream m;
+    m.precision(17);
+    m << "location " << l << " read by " << by << " " << day_label_ << " holds " << w
+      << " m3, the commands before it left " << left << " m3";
+    fail(m.str());
+  }
+  pending_[l] = 0;
+  return w;
+}
+
+void NetworkBudgetWatch::write(const ModelState& s, std::int32_t l, const std::string& by) {
+  double& p = pending_[l];
+  if (!skip_network_ && p > absolute && !outlets_.contains(l)) {
+    std::ostringstream m;
+    m.precision(17);
+    m << "location " << l << " written by " << by << " " << day_label_ << " still held " << p
+      << " m3 that no command read";
+    fail(m.str());
+  }
+  p = water(s, l);
+}
+
+void NetworkBudgetWatch::find_outlets(const ModelState& s) {
+  const routing_command& rc = s.routing_command;
+  std::set<std::int32_t> written;
+  std::set<std::int32_t> read;
+  for (std::int32_t k = 1; k <= s.model_dimensions.command_line_count; ++k) {
+    const int code = rc.icode(k);
+    if (code == cc::end) break;
+    if (writes_location(code)) written.insert(rc.ic(k));
+    if (code == cc::route || code == cc::reservoir) read.insert(rc.inum2(k));
+    if (code == cc::add) read.insert({rc.inum1(k), rc.inum2(k)});
+    if (code == cc::aeration_structure) read.insert(rc.inum1(k));
+    // Landscape units move water between locations the network does not follow.
+    if (code == cc::landscape_unit || code == cc::landscape_unit_routing) skip_network_ = true;
+  }
+  const Table<std::int32_t, 1>& units = s.subbasin_state.landscape_routing_option;
+  for (std::int64_t n = units.lower(0); n <= units.upper(0); ++n) {
+    if (units(n) > 0) skip_network_ = true;
+  }
+  for (std::int32_t l : written) {
+    if (!read.contains(l)) outlets_.insert(l);
+  }
+}
+
+void NetworkBudgetWatch::start_day(const ModelState& s) {
+  started_ = true;
+  day_ = {s.current_objects.run_index, s.simulation_clock.calendar_year,
+          s.simulation_clock.day_of_year};
+  day_label_ = "on day " + std::to_string(day_.day) + " of " + std::to_string(day_.year);
+  storage_start_ = storage_now_ = storage(s);
+  pending_start_ = 0;
+  for (const auto& [l, w] : pending_) pending_start_ += w;
+  day_in_ = day_out_ = day_losses_ = 0;
+}
+
+void NetworkBudgetWatch::close_day() {
+  double outlets = 0;
+  for (std::int32_t l : outlets_) {
+    outlets += pending_[l];
+    pending_[l] = 0;
+  }
+  day_out_ += outlets;
+  totals_.outlet_m3 += outlets;
+  double pending_end = 0;
+  for (const auto& [l, w] : pending_) pending_end += w;
+  if (skip_network_) return;
+  ++totals_.network_days;
+  failures_.report(budget_closes(
+      Budget{.balance = "routing network water",
+             .entity = "run",
+             .number = day_.run,
+             .day = day_.day,
+             .year = day_.year,
+             .terms = {{"yield_records_precipitation_m3", day_in_, BudgetSide::in},
+                       {"outlets_m3", day_out_, BudgetSide::out},
+                       {"losses_m3", day_losses_, BudgetSide::out},
+                       {"stores_before_m3", storage_start_, BudgetSide::storage_before},
+                       {"waiting_before_m3", pending_start_, BudgetSide::storage_before},
+                       {"stores_after_m3", storage_now_, BudgetSide::storage_after},
+                       {"waiting_after_m3", pending_end, BudgetSide::storage_after}},
+             .absolute_tolerance = 1e-3,
+             .relative_tolerance = relative}));
+}
+
+void NetworkBudgetWatch::hru_start(const ModelState& s) {
+  const std::int32_t n = s.model_dimensions.steps_per_day;
+  if (!subdaily(s)) return;
+  hru_store_before_ = s.hru_substep.runoff_lag_store(1, s.current_objects.hru, n);
+}
+
+void NetworkBudgetWatch::hru_steps(const ModelState& s) {
+  const std::int32_t j = s.current_objects.hru;
+  const std::int32_t n = s.model_dimensions.steps_per_day;
+  const hru_work& w = s.hru_work;
+
+  double steps = 0;
+  for (std::int32_t k = 1; k <= s.model_dimensions.steps_per_day; ++k) {
+    steps += w.surface_runoff_by_step_mm(k) + w.impervious_runoff_by_step_mm(k);
+  }
+  // The runoff the HRU generated today (carried irrigation runoff and water
+  // leaving the top of the profile included) reaches the channel in its
+  // steps, is lost to the tributary's bed or waits in the lag store.
+  failures_.report(budget_closes(
+      Budget{.balance = "sub-daily surface runoff",
+             .entity = "HRU",
+             .number = j,
+             .day = day_.day,
+             .year = day_.year,
+             .terms = {{"generated_mm", s.hru_state.SURQ_GEN(j), BudgetSide::in},
+                       {"steps_to_channel_mm", steps, BudgetSide::out},
+                       {"tributary_loss_mm", s.hru_day.tloss_mm, BudgetSide::out},
+                       {"store_before_mm", hru_store_before_, BudgetSide::storage_before},
+                       {"store_after_mm", s.hru_substep.runoff_lag_store(1, j, n),
+                        BudgetSide::storage_after}},
+             .absolute_tolerance = absolute,
+             .relative_tolerance = relative}));
+  ++totals_.hru_days;
+  if (s.hru_day.irrigation_runoff_carry_mm > 0) ++totals_.irrigation_runoff_days;
+  const double day = s.hru_day.surq_cnt_mm;
+  if (!(std::abs(day - steps) <= absolute + relative * std::max(std::abs(day), steps))) {
+    std::ostringstream m;
+    m.precision(17);
+    m << "HRU " << j << " " << day_label_ << ": " << day
+      << " mm of surface runoff reach the channel, its steps hold " << steps << " mm";
+    fail(m.str());
+  }
+}
+
+void NetworkBudgetWatch::check_channel_steps(const ModelState& s, std::int32_t r,
+                                             double channel_before_m3, std::int32_t out) {
+  const reach_day& d = s.reach_day;
+  // Withdrawals and held outflow act on the day's water after the routing.
+  if (d.withdrawn_m3 > 0 || s.reach_state.hold_outflow_flag(r) == 1) return;
+  const std::int32_t n = s.model_dimensions.steps_per_day;
+  const reach_substep& st = s.reach_substep;
+  const double bank_return = d.bank_return_flow_m3 / n;
+  double previous = channel_before_m3;
+  for (std::int32_t k = 1; k <= n; ++k) {
+    const double leaving =
+        step_out_.empty() ? s.hydrograph_store.step_loads(v::water_m3, out, k) : step_out_[k];
+    const std::string balance = "channel water of step " + std::to_string(k);
+    failures_.report(budget_closes(
+        Budget{.balance = balance,
+               .entity = "reach",
+               .number = r,
+               .day = day_.day,
+               .year = day_.year,
+               .terms = {{"inflow_m3", step_in_[k], BudgetSide::in},
+                         {"outflow_less_bank_return_m3", leaving - bank_return, BudgetSide::out},
+                         {"transmission_loss_m3", st.transmission_loss_m3(k), BudgetSide::out},
+                         {"evaporation_m3", st.evaporation_m3(k), BudgetSide::out},
+                         {"channel_before_m3", previous, BudgetSide::storage_before},
+                         {"channel_after_m3", st.storage_end_m3(k), BudgetSide::storage_after}},
+               .absolute_tolerance = absolute,
+               .relative_tolerance = relative}));
+    previous = st.storage_end_m3(k);
+  }
+  ++totals_.channel_step_days;
+}
+
+bool NetworkBudgetWatch::structure(ModelState& s, const std::string& process) {
+  const bool staged = process == "simulate_reach_storage_structure";
+  const bool trapezoid = process == "simulate_reach_trapezoid_storage_structure";
+  if (!staged && !trapezoid) return false;
+  StructureContext context{this,
+                           &failures_,
+                           &totals_.structure_steps,
+                           s.current_command.inum1,
+                           s.simulation_clock.day_of_year,
+                           s.simulation_clock.calendar_year};
+  const StructureObserver observer{&observe_structure_step, &context};
+  if (step_out_.empty()) {
+    const std::int32_t n = s.model_dimensions.steps_per_day;
+    step_out_.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    for (std::int32_t k = 1; k <= n; ++k) {
+      step_out_[k] = s.hydrograph_store.step_loads(v::water_m3, s.current_command.ic, k);
+    }
+  }
+  if (staged) {
+    simulate_reach_storage_structure(s, &observer);
+  } else {
+    simulate_reach_trapezoid_storage_structure(s, &observer);
+  }
+  return true;
+}
+
+void NetworkBudgetWatch::command(ModelState& s) {
+  // The command's fields, kept: the command may change its copy.
+  const struct {
+    std::int32_t icode, ic, inum1, inum2, window_slot;
+    double real_value;
+  } c{s.current_command.icode, s.current_command.ic,          s.current_command.inum1,
+      s.current_command.inum2, s.current_command.window_slot, s.current_command.real_value};
+  const Day today{s.current_objects.run_index, s.simulation_clock.calendar_year,
+                  s.simulation_clock.day_of_year};
+  if (!started_) find_outlets(s);
+  if (!started_ || !(today == day_)) {
+    if (started_) close_day();
+    start_day(s);
+  }
+  hydrograph_store& h = s.hydrograph_store;
+  const std::int32_t day = today.day;
+  const std::int32_t year = today.year;
+  const std::string command = "command " + std::to_string(s.current_objects.command_index);
+  switch (c.icode) {
+    case cc::subbasin: {
+      execute_routing_command(s);
+      if (s.basin_parameters.skip_land_phase != 0) break;
+      const double w = water(s, c.ic);
+      totals_.land_m3 += w;
+      day_in_ += w;
+      write(s, c.ic, command);
+      check_location(s, c.ic, "subbasin " + std::to_string(c.inum1));
+      break;
+    }
+    case cc::route: {
+      const std::int32_t r = c.inum1;
+      const double keep = 1 - c.real_value;
+      const double in = consume(s, c.inum2, command);
+      const double pending = h.carryover_loads(v::water_m3, r);
+      const bool land = s.subbasin_state.hru_count(r) > 0;
+      const ReachWaterBefore before =
+          land ? reach_water_before(s, r)
+               : ReachWaterBefore{.channel_m3 = s.reach_state.storage_m3(r),
+                                  .bank_m3 = s.reach_state.bank_storage_m3(r)};
+      const bool steps = subdaily(s);
+      const double sediment_in =
+          steps ? sediment(s, c.inum2) * keep + h.carryover_loads(v::sediment_t, r) : 0;
+      const double suspended_before = s.reach_state.sediment_storage_t(r);
+      const double deposit_before = s.reach_state.channel_deposit_t(r);
+      const double staged_sediment_before = s.reach_storage_structure.sediment_t(r);
+      const double staged_before = s.reach_storage_structure.water_volume_m3(r);
+      const double trapezoid_before = s.reach_trapezoid_structure.initial_volume_m3(r);
+      const std::int32_t n = s.model_dimensions.steps_per_day;
+      step_in_.assign(static_cast<std::size_t>(n) + 1, 0.0);
+      if (steps) {
+        for (std::int32_t k = 1; k <= n; ++k) {
+          step_in_[k] = h.step_loads(v::water_m3, c.inum2, k) * keep + pending / n;
+        }
+      }
+      step_out_.clear();
+      structure_day = {};
+      execute_routing_command(s);
+      const double out = water(s, c.ic);
+      if (steps) check_channel_steps(s, r, before.channel_m3, c.ic);
+      // Without land under the reach the deep share of the bed loss leaves.
+      const double deep = land ? reach_deep_aquifer_m3(s, r) - before.deep_m3
+                               : s.reach_day.transmission_loss_m3 *
+                                     s.basin_parameters.transmission_loss_to_deep_fraction;
+      const reach_day& d = s.reach_day;
+      ++totals_.reach_days;
+      failures_.report(budget_closes(Budget{
+          .balance = "reach water (inflow from location " + std::to_string(c.inum2) + ")",
+          .entity = "reach",
+          .number = r,
+          .day = day,
+          .year = year,
+          .terms = {{"inflow_m3", in * keep, BudgetSide::in},
+                    {"pending_transfer_m3", pending, BudgetSide::in},
+                    {"structure_precipitation_m3", structure_day.precip_m3, BudgetSide::in},
+                    {"outflow_m3", out, BudgetSide::out},
+                    {"withdrawn_m3", d.withdrawn_m3, BudgetSide::out},
+                    {"channel_evaporation_m3", d.evaporation_m3, BudgetSide::out},
+                    {"bank_evaporation_m3", s.hru_day.revap_mm, BudgetSide::out},
+                    {"deep_aquifer_m3", deep, BudgetSide::out},
+                    {"structure_evaporation_m3", structure_day.evaporation_m3, BudgetSide::out},
+                    {"structure_seepage_m3", structure_day.seepage_m3, BudgetSide::out},
+                    {"channel_before_m3", before.channel_m3, BudgetSide::storage_before},
+                    {"bank_before_m3", before.bank_m3, BudgetSide::storage_before},
+                    {"structures_before_m3", staged_before + trapezoid_before,
+                     BudgetSide::storage_before},
+                    {"channel_after_m3", s.reach_state.storage_m3(r), BudgetSide::storage_after},
+                    {"bank_after_m3", s.reach_state.bank_storage_m3(r), BudgetSide::storage_after},
+                    {"structures_after_m3",
+                     s.reach_storage_structure.water_volume_m3(r) +
+                         s.reach_trapezoid_structure.initial_volume_m3(r),
+                     BudgetSide::storage_after}},
+          .absolute_tolerance = absolute,
+          .relative_tolerance = relative}));
+      // The channel's sediment, sub-daily runs: what the inflow location's
+      // steps bring and the eroded bed leave, are withdrawn with the water,
+      // settle, stay suspended or are held by the staged structure (the
+      // trapezoidal basin keeps no sediment mass: its budget is not closed
+      // here).
+      if (steps && s.reach_trapezoid_structure.enabled(r) != 1) {
+        failures_.report(budget_closes(Budget{
+            .balance = "reach sediment (inflow from location " + std::to_string(c.inum2) + ")",
+            .entity = "reach",
+            .number = r,
+            .day = day,
+            .year = year,
+            .terms = {{"inflow_t", sediment_in, BudgetSide::in},
+                      {"degraded_t", s.reach_output_sums.daily(reach_output_vars::ch_bed_t, r),
+                       BudgetSide::in},
+                      {"outflow_t", sediment(s, c.ic), BudgetSide::out},
+                      {"withdrawn_t", d.withdrawn_sediment_t, BudgetSide::out},
+                      {"suspended_before_t", suspended_before, BudgetSide::storage_before},
+                      {"deposit_before_t", deposit_before, BudgetSide::storage_before},
+                      {"structure_before_t", staged_sediment_before, BudgetSide::storage_before},
+                      {"suspended_after_t", s.reach_state.sediment_storage_t(r),
+                       BudgetSide::storage_after},
+                      {"deposit_after_t", s.reach_state.channel_deposit_t(r),
+                       BudgetSide::storage_after},
+                      {"structure_after_t", s.reach_storage_structure.sediment_t(r),
+                       BudgetSide::storage_after}},
+            .absolute_tolerance = 1e-5,
+            .relative_tolerance = relative}));
+      }
+      const double losses = in * (1 - keep) + d.withdrawn_m3 + d.evaporation_m3 +
+                            s.hru_day.revap_mm + deep + structure_day.evaporation_m3 +
+                            structure_day.seepage_m3;
+      totals_.losses_m3 += losses;
+      day_losses_ += losses;
+      totals_.reach_withdrawn_m3 += d.withdrawn_m3;
+      totals_.precip_m3 += structure_day.precip_m3;
+      day_in_ += structure_day.precip_m3;
+      write(s, c.ic, command);
+      check_location(s, c.ic, "reach " + std::to_string(r));
+      break;
+    }
+    case cc::reservoir: {
+      const std::int32_t r = c.inum1;
+      const double in = consume(s, c.inum2, command);
+      const double pending = h.carryover_loads(v::water_m3, r);
+      const double volume_before = s.reservoir_state.volume_m3(r);
+      const double sediment_in =
+          subdaily(s) ? sediment(s, c.inum2) + h.carryover_loads(v::sediment_t, r) : 0;
+      const double suspended_before = volume_before * s.reservoir_state.sediment_t_m3(r);
+      const double concentration_before = s.reservoir_state.sediment_t_m3(r);
+      execute_routing_command(s);
+      const reservoir_day& d = s.reservoir_day;
+      if (subdaily(s)) {
+        const reservoir_state& rs = s.reservoir_state;
+        failures_.report(budget_closes(Budget{
+            .balance = "reservoir sediment (inflow from location " + std::to_string(c.inum2) + ")",
+            .entity = "reservoir",
+            .number = r,
+            .day = day,
+            .year = year,
+            .terms = {{"inflow_t", sediment_in, BudgetSide::in},
+                      {"outflow_t", sediment(s, c.ic), BudgetSide::out},
+                      {"settled_t", d.sediment_deposited_t, BudgetSide::out},
+                      {"irrigation_t", d.irrigation_m3 * concentration_before, BudgetSide::out},
+                      {"suspended_before_t", suspended_before, BudgetSide::storage_before},
+                      {"suspended_after_t", rs.volume_m3(r) * rs.sediment_t_m3(r),
+                       BudgetSide::storage_after}},
+            .absolute_tolerance = 1e-5,
+            .relative_tolerance = relative}));
+      }
+      const double out = water(s, c.ic);
+      ++totals_.reservoir_days;
+      failures_.report(budget_closes(Budget{
+          .balance = "reservoir water (inflow from location " + std::to_string(c.inum2) + ")",
+          .entity = "reservoir",
+          .number = r,
+          .day = day,
+          .year = year,
+          .terms = {{"inflow_m3", in, BudgetSide::in},
+                    {"pending_transfer_m3", pending, BudgetSide::in},
+                    {"precipitation_m3", d.precip_m3, BudgetSide::in},
+                    {"outflow_m3", out, BudgetSide::out},
+                    {"evaporation_m3", d.evaporation_m3, BudgetSide::out},
+                    {"seepage_m3", d.seepage_m3, BudgetSide::out},
+                    {"irrigation_m3", d.irrigation_m3, BudgetSide::out},
+                    {"volume_before_m3", volume_before, BudgetSide::storage_before},
+                    {"volume_after_m3", s.reservoir_state.volume_m3(r), BudgetSide::storage_after}},
+          .absolute_tolerance = absolute,
+          .relative_tolerance = relative}));
+      const double losses = d.evaporation_m3 + d.seepage_m3 + d.irrigation_m3;
+      totals_.reservoir_irrigation_m3 += d.irrigation_m3;
+      totals_.losses_m3 += losses;
+      day_losses_ += losses;
+      totals_.precip_m3 += d.precip_m3;
+      day_in_ += d.precip_m3;
+      write(s, c.ic, command);
+      check_location(s, c.ic, "reservoir " + std::to_string(r));
+      break;
+    }
+    case cc::transfer: {
+      const transfer_window& tw = s.transfer_window;
+      const bool named = c.window_slot >= tw.source_location.lower(0) &&
+                         c.window_slot <= tw.source_location.upper(0);
+      const std::int32_t l = named ? tw.source_location(c.window_slot) : 0;
+      const bool reservoir = c.ic == 2;
+      const double w_before = water(s, l);
+      const double v_before = reservoir ? s.reservoir_state.volume_m3(c.inum1) : 0;
+      const double stores_before = storage(s);
+      execute_routing_command(s);
+      const double w_after = water(s, l);
+      const double v_after = reservoir ? s.reservoir_state.volume_m3(c.inum1) : 0;
+      const double moved = (storage(s) - stores_before) - (v_after - v_before);
+      if (moved > 0) ++totals_.transfers;
+      failures_.report(budget_closes(
+          Budget{.balance = "transfer water (source location " + std::to_string(l) + ")",
+                 .entity = reservoir ? "reservoir" : "reach",
+                 .number = c.inum1,
+                 .day = day,
+                 .year = year,
+                 .terms = {{"source_before_m3", w_before + v_before, BudgetSide::in},
+                           {"source_after_m3", w_after + v_after, BudgetSide::out},
+                           {"pending_added_m3", moved, BudgetSide::out}},
+                 .absolute_tolerance = absolute,
+                 .relative_tolerance = relative}));
+      if (l != 0) pending_[l] += w_after - w_before;
+      if (l != 0) check_location(s, l, "transfer source");
+      break;
+    }
+    case cc::add: {
+      const double a = consume(s, c.inum1, command);
+      const double b = c.inum2 == c.inum1 ? 0 : consume(s, c.inum2, command);
+      execute_routing_command(s);
+      const double out = water(s, c.ic);
+      failures_.report(budget_closes(Budget{.balance = "add water",
+                                            .entity = "location",
+                                            .number = c.ic,
+                                            .day = day,
+                                            .year = year,
+                                            .terms = {{"first_m3", a, BudgetSide::in},
+                                                      {"second_m3", b, BudgetSide::in},
+                                                      {"sum_m3", out, BudgetSide::out}},
+                                            .absolute_tolerance = absolute,
+                                            .relative_tolerance = relative}));
+      write(s, c.ic, command);
+      check_location(s, c.ic, "add");
+      break;
+    }
+    case cc::aeration_structure: {
+      const double from = consume(s, c.inum1, command);
+      execute_routing_command(s);
+      ++totals_.aerations;
+      failures_.report(budget_closes(Budget{
+          .balance = "aeration water",
+          .entity = "location",
+          .number = c.ic,
+          .day = day,
+          .year = year,
+          .terms = {{"from_m3", from, BudgetSide::in}, {"to_m3", water(s, c.ic), BudgetSide::out}},
+          .absolute_tolerance = absolute,
+          .relative_tolerance = relative}));
+      write(s, c.ic, command);
+      check_location(s, c.ic, "aeration");
+      break;
+    }
+    default: {
+      execute_routing_command(s);
+      if (is_record(c.icode)) {
+        const double w = water(s, c.ic);
+        totals_.records_m3 += w;
+        day_in_ += w;
+        write(s, c.ic, command);
+        check_location(s, c.ic, "records");
+      }
+      break;
+    }
+  }
+  storage_now_ = storage(s);
+}
+
+void NetworkBudgetWatch::run(ModelState& s) {
+  state = &s;
+  land_phase_trace = {&record, this, &stands_in};
+  ::testing::internal::CaptureStdout();
+  main_program(s);
+  ::testing::internal::GetCapturedStdout();
+  land_phase_trace = {};
+  if (started_) close_day();
+  failures_.add_failures();
+}
+
+}  // namespace velk::testing

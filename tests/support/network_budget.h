@@ -1,0 +1,120 @@
+// The water budget of a run's routing network, checked command by command
+// while the program runs: every reach, reservoir and in-reach structure
+// closes its day (the structures also each step) with its inflow taken from
+// the inflow location's own values (the steps in a sub-daily run, never the
+// rates the routing reads), every location's day water equals the sum of its
+// steps, every command that reads a location finds what the commands before
+// it left there, and each day of the whole network closes: water yield of the
+// land + inlet records + precipitation on reservoirs and structures = outflow
+// at the outlets + losses (evaporation, seepage, deep percolation,
+// withdrawals, the share a route command removes from its inflow) + change in
+// the water of channels, banks, reservoirs, structures, pending transfers and
+// the locations that wait for a command further down the table.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/reach_budget.h"
+
+namespace velk {
+struct ModelState;
+}
+
+namespace velk::testing {
+
+struct NetworkTotals {
+  double land_m3 = 0;     // put into their locations by subbasin commands
+  double records_m3 = 0;  // put into their locations by inlet record commands
+  double precip_m3 = 0;   // on reservoirs and structures
+  double outlet_m3 = 0;   // left at locations no command reads
+  double losses_m3 = 0;
+  long reach_days = 0;
+  long reservoir_days = 0;
+  long structure_steps = 0;
+  long channel_step_days = 0;  // sub-daily reach-days whose every step was closed
+  long transfers = 0;          // transfer commands that moved water
+  long aerations = 0;
+  double reach_withdrawn_m3 = 0;  // irrigation and water use from reaches
+  double reservoir_irrigation_m3 = 0;
+  long network_days = 0;
+  long hru_days = 0;                // sub-daily HRU-days whose steps were checked
+  long irrigation_runoff_days = 0;  // of them, days with irrigation runoff carried in
+};
+
+class NetworkBudgetWatch {
+ public:
+  explicit NetworkBudgetWatch(int failure_limit = 8) { failures_.limit = failure_limit; }
+
+  // Runs the program on s in the current directory with the watch on every
+  // routing command; the failures are added to the running test.
+  void run(ModelState& s);
+
+  const NetworkTotals& totals() const { return totals_; }
+  // True when the run has landscape units, whose moves between locations
+  // the network budget does not follow.
+  bool network_skipped() const { return skip_network_; }
+  const BudgetFailures& failures() const { return failures_; }
+
+  // Called by the trace: runs the current command and checks it.
+  void command(ModelState& s);
+  // Runs the current command's structure with an observer; false when the
+  // process named is none of the two structures.
+  bool structure(ModelState& s, const std::string& process);
+  // Sub-daily runs: the HRU being summed sends the channel in its steps what
+  // its day sends.
+  void hru_steps(const ModelState& s);
+  void hru_start(const ModelState& s);
+
+  struct StructureDay {
+    double precip_m3 = 0;
+    double evaporation_m3 = 0;
+    double seepage_m3 = 0;
+    double sediment_in_t = 0;
+    double sediment_out_t = 0;
+  };
+  ModelState* state = nullptr;
+  StructureDay structure_day;
+
+ private:
+  struct Day {
+    std::int32_t run = 0, year = 0, day = 0;
+    bool operator==(const Day&) const = default;
+  };
+  double water(const ModelState& s, std::int32_t l) const;
+  double storage(const ModelState& s) const;
+  // Sub-daily runs: the sediment of location l's steps.
+  double sediment(const ModelState& s, std::int32_t l) const;
+  void find_outlets(const ModelState& s);
+  void start_day(const ModelState& s);
+  void close_day();
+  void check_location(const ModelState& s, std::int32_t l, const std::string& what);
+  void check_channel_steps(const ModelState& s, std::int32_t r, double channel_before_m3,
+                           std::int32_t out);
+  double consume(const ModelState& s, std::int32_t l, const std::string& by);
+  void write(const ModelState& s, std::int32_t l, const std::string& by);
+  void fail(const std::string& message);
+
+  BudgetFailures failures_;
+  NetworkTotals totals_;
+  bool started_ = false;
+  bool skip_network_ = false;
+  Day day_;
+  std::set<std::int32_t> outlets_;
+  std::map<std::int32_t, double> pending_;
+  // The day's network terms.
+  double day_in_ = 0, day_out_ = 0, day_losses_ = 0;
+  double storage_start_ = 0, storage_now_ = 0;
+  double pending_start_ = 0;
+  std::string day_label_;
+  double hru_store_before_ = 0;
+  // The reach's inflow of each step and, when a structure runs after it,
+  // the outflow the route left in each step.
+  std::vector<double> step_in_;
+  std::vector<double> step_out_;
+};
+
+}  // namespace velk::testing
