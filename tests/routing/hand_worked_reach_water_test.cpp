@@ -258,6 +258,10 @@ TEST_F(HandWorkedSubdailyVariableStorage, StorageCoefficientAndStepEvaporation) 
   for (int d = 1; d <= 4; ++d) {
     for (int k = 1; k <= steps + 1; ++k) ring(k, 1, d) = 1;
   }
+  // Today's inflow is the water of the inflow location's steps.
+  for (int k = 1; k <= steps; ++k) {
+    s.hydrograph_store.step_loads(routed_vars::water_m3, 1, k) = 1 * 6 * 3600.0;
+  }
   ring(1, 2, 1) = 3;
   s.reach_state.storage_m3(1) = 21600;
   init_reach_day(s);
