@@ -205,26 +205,51 @@ bool round_scaled(double a, int k, std::uint64_t& n) {
 // Fields up to this width take the quick layout of append_fixed.
 constexpr int quick_fixed_width = 24;
 
-// Lays out n / 10^decimals (the sign before it when negative) right-justified
-// in width (at most quick_fixed_width) characters at f, as append_fixed does
-// when the integer digits and the point fit; false, writing nothing, when
-// they do not.
+// Lays out n / 10^decimals (n below 2^52, decimals at most quick_digits; the
+// sign before it when negative) right-justified in width characters at f, as
+// append_fixed does when the integer digits and the point fit; false, writing
+// nothing, when they do not.
 bool lay_out_plain_fixed(char* f, bool negative, std::uint64_t n, int width, int decimals) {
-  std::array<char, quick_fixed_width + 2> digits;
+  // Two digits at a time. n < 2^52 has at most 16 digits, and with at most
+  // quick_digits decimals the text (zeros before the decimals included)
+  // takes at most 2 * quick_digits + 2 characters.
+  static constexpr char pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  std::array<char, 2 * quick_digits + 2> digits;
   char* const end = digits.data() + digits.size();
   char* d = end;
-  for (int k = 0; k < decimals; ++k) {
+  int k = decimals;
+  for (; k >= 2; k -= 2) {
+    const std::size_t r = static_cast<std::size_t>(n % 100);
+    n /= 100;
+    d -= 2;
+    d[0] = pairs[2 * r];
+    d[1] = pairs[2 * r + 1];
+  }
+  if (k == 1) {
     *--d = static_cast<char>('0' + n % 10);
     n /= 10;
   }
   *--d = '.';
-  do {
-    *--d = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0 && d > digits.data());
+  while (n >= 100) {
+    const std::size_t r = static_cast<std::size_t>(n % 100);
+    n /= 100;
+    d -= 2;
+    d[0] = pairs[2 * r];
+    d[1] = pairs[2 * r + 1];
+  }
+  if (n >= 10) {
+    d -= 2;
+    d[0] = pairs[2 * n];
+    d[1] = pairs[2 * n + 1];
+  } else {
+    *--d = static_cast<char>('0' + n);
+  }
   const int length = static_cast<int>(end - d) + (negative ? 1 : 0);
-  if (n != 0 || length > width) return false;
-  for (int k = width - length; k > 0; --k) *f++ = ' ';
+  if (length > width) return false;
+  for (int blanks = width - length; blanks > 0; --blanks) *f++ = ' ';
   if (negative) *f++ = '-';
   while (d < end) *f++ = *d++;
   return true;
@@ -388,7 +413,7 @@ void append_fixed(std::string& out, double value, int width, int decimals) {
   std::uint64_t scaled = 0;
   const bool quick = decimals <= quick_digits && round_scaled(a, decimals, scaled);
   if (quick && width <= quick_fixed_width) {
-    std::array<char, quick_fixed_width> field;
+    std::array<char, quick_fixed_width> field;  // quick: n < 2^52, decimals <= quick_digits
     if (lay_out_plain_fixed(field.data(), negative, scaled, width, decimals)) {
       out.append(field.data(), static_cast<std::size_t>(width));
       return;

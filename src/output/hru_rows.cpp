@@ -160,6 +160,22 @@ ColumnSelection hru_selection(const run_control& run) {
   return select_columns(run.hru_print_vars, run.hru_print_var_count, c::count);
 }
 
+// The selection of the daily rows, made again only when the list or its
+// count differs from the one it was made from (once a run).
+const ColumnSelection& daily_hru_selection(const run_control& run) {
+  static ColumnSelection selection;
+  static std::vector<std::int32_t> list;
+  static std::int32_t count = -1;
+  const Table<std::int32_t, 1>& vars = run.hru_print_vars;
+  if (count != run.hru_print_var_count || list.size() != vars.size() ||
+      !std::equal(list.begin(), list.end(), vars.begin())) {
+    selection = hru_selection(run);
+    list.assign(vars.begin(), vars.end());
+    count = run.hru_print_var_count;
+  }
+  return selection;
+}
+
 void write_binary_record(ModelState& s, std::int32_t j, const hru_output_row& row,
                          const ColumnSelection& selection) {
   static RecordBuilder record;
@@ -430,7 +446,7 @@ void write_daily_hru_output(ModelState& s, std::int32_t j) {
   hru_output_row row;
   form_daily_hru_row(s, j, row);
   set_month_from_day_of_year(s);
-  const ColumnSelection selection = hru_selection(run);
+  const ColumnSelection& selection = daily_hru_selection(run);
 
   const std::int32_t mode = run.special_project_mode;
   const bool first_run = s.current_objects.run_index == 1;
