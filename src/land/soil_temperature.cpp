@@ -315,7 +315,7 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
 
   // 7. Back to the layers, each keeping its total water; the layers below
   // the profile are emptied.
-  for (std::int64_t l = n + 1; l <= ly.sol_st.extent(0); ++l) {
+  for (std::int64_t l = std::max<std::int64_t>(1, n + 1); l <= ly.sol_st.extent(0); ++l) {
     ly.sol_st(l, j) = 0;
     ly.ice_mm(l, j) = 0;
     ly.temperature_c(l, j) = 0;
