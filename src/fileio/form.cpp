@@ -43,11 +43,15 @@ constexpr int max_group_depth = 16;
   throw std::invalid_argument("form \"" + std::string(text) + "\": " + std::string(what));
 }
 
-void check_numeric_item(int width, int decimals, int min_decimals) {
+[[noreturn, gnu::noinline, gnu::cold]] void bad_numeric_item(int width, int decimals) {
+  throw std::invalid_argument("numeric edit item with width " + std::to_string(width) + " and " +
+                              std::to_string(decimals) + " digits");
+}
+
+inline void check_numeric_item(int width, int decimals, int min_decimals) {
   if (width < 1 || width > max_numeric_width || decimals < min_decimals ||
-      decimals > max_numeric_width) {
-    throw std::invalid_argument("numeric edit item with width " + std::to_string(width) + " and " +
-                                std::to_string(decimals) + " digits");
+      decimals > max_numeric_width) [[unlikely]] {
+    bad_numeric_item(width, decimals);
   }
 }
 
@@ -190,10 +194,64 @@ bool round_scaled(double a, int k, std::uint64_t& n) {
   const double x = k >= 0 ? a * exact_powers_of_ten[static_cast<std::size_t>(k)]
                           : a / exact_powers_of_ten[static_cast<std::size_t>(-k)];
   if (!(x < 0x1p52)) return false;
-  const double whole = std::floor(x);
+  // floor(x): x lies in [0, 2^52), where truncation is exact.
+  const double whole = static_cast<double>(static_cast<std::uint64_t>(x));
   const double fraction = x - whole;  // exact below 2^52
   if (std::fabs(fraction - 0.5) <= x * 0x1p-50) return false;
   n = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  return true;
+}
+
+// Fields up to this width take the quick layout of append_fixed.
+constexpr int quick_fixed_width = 24;
+
+// Lays out n / 10^decimals (n below 2^52, decimals at most quick_digits; the
+// sign before it when negative) right-justified in width characters at f, as
+// append_fixed does when the integer digits and the point fit; false, writing
+// nothing, when they do not.
+bool lay_out_plain_fixed(char* f, bool negative, std::uint64_t n, int width, int decimals) {
+  // Two digits at a time. n < 2^52 has at most 16 digits, and with at most
+  // quick_digits decimals the text (zeros before the decimals included)
+  // takes at most 2 * quick_digits + 2 characters.
+  static constexpr char pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  std::array<char, 2 * quick_digits + 2> digits;
+  char* const end = digits.data() + digits.size();
+  char* d = end;
+  int k = decimals;
+  for (; k >= 2; k -= 2) {
+    const std::size_t r = static_cast<std::size_t>(n % 100);
+    n /= 100;
+    d -= 2;
+    d[0] = pairs[2 * r];
+    d[1] = pairs[2 * r + 1];
+  }
+  if (k == 1) {
+    *--d = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  *--d = '.';
+  while (n >= 100) {
+    const std::size_t r = static_cast<std::size_t>(n % 100);
+    n /= 100;
+    d -= 2;
+    d[0] = pairs[2 * r];
+    d[1] = pairs[2 * r + 1];
+  }
+  if (n >= 10) {
+    d -= 2;
+    d[0] = pairs[2 * n];
+    d[1] = pairs[2 * n + 1];
+  } else {
+    *--d = static_cast<char>('0' + n);
+  }
+  const int length = static_cast<int>(end - d) + (negative ? 1 : 0);
+  if (length > width) return false;
+  for (int blanks = width - length; blanks > 0; --blanks) *f++ = ' ';
+  if (negative) *f++ = '-';
+  while (d < end) *f++ = *d++;
   return true;
 }
 
@@ -352,11 +410,19 @@ void append_fixed(std::string& out, double value, int width, int decimals) {
     append_asterisks(out, width);
     return;
   }
+  std::uint64_t scaled = 0;
+  const bool quick = decimals <= quick_digits && round_scaled(a, decimals, scaled);
+  if (quick && width <= quick_fixed_width) {
+    std::array<char, quick_fixed_width> field;  // quick: n < 2^52, decimals <= quick_digits
+    if (lay_out_plain_fixed(field.data(), negative, scaled, width, decimals)) {
+      out.append(field.data(), static_cast<std::size_t>(width));
+      return;
+    }
+  }
   std::array<char, 2 * max_numeric_width + 16> buf;
   char* start = buf.data();
   char* end = nullptr;
-  std::uint64_t scaled = 0;
-  if (decimals <= quick_digits && round_scaled(a, decimals, scaled)) {
+  if (quick) {
     end = write_scaled_fixed(buf.data(), scaled, decimals);
   } else {
     if (a != 0 && is_tie_at_decimals(a, decimals)) {
@@ -392,6 +458,17 @@ void append_fixed(std::string& out, double value, int width, int decimals) {
   if (write_int_part) f = std::copy_n(text.data(), int_length, f);
   *f++ = '.';
   if (decimals > 0) std::copy_n(text.data() + int_length + 1, decimals, f);
+}
+
+bool write_plain_fixed(char* out, double value, int width, int decimals) {
+  if (!(width >= 1 && width <= quick_fixed_width && decimals >= 0 && decimals <= quick_digits &&
+        decimals + 1 <= width && std::isfinite(value))) {
+    return false;
+  }
+  const double a = std::fabs(value);
+  std::uint64_t scaled = 0;
+  if (!round_scaled(a, decimals, scaled)) return false;
+  return lay_out_plain_fixed(out, value < 0, scaled, width, decimals);
 }
 
 void append_exponent(std::string& out, double value, int width, int decimals) {

@@ -153,13 +153,11 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   // 1. Snow pack.
   const SnowLayer snow = snow_layer(h.SNO(j), ft.snow_conductivity_factor);
 
-  // 2. Layer properties, in work tables sized by the profile's layer count.
+  // 2. Layer properties, in work tables of which layers 1 .. n are written
+  // before they are read.
   Table<double, 1>& k = work.soil_temperature_layer_conductivity;
   Table<double, 1>& c = work.soil_temperature_layer_heat_capacity;
   Table<double, 1>& total = work.soil_temperature_layer_water_mm;
-  k.fill(0);
-  c.fill(0);
-  total.fill(0);
   for (std::int32_t l = 1; l <= n; ++l) {
     const SoilThermalProperties p = soil_thermal_properties({
         .thickness_mm = ly.thickness_mm(l, j),
@@ -182,10 +180,19 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
 
   // 3. Interval properties. The layers are walked outside and the nodes
   // inside, in the order the weights are stored; each interval still sums its
-  // layers from the top down.
-  NodeValues kn{}, conductance{}, cn{}, cm{}, water{};
+  // layers from the top down. Only the nodes a layer weighs are walked.
+  // The sums start at 0; every other array is written before it is read.
+  NodeValues kn, conductance, cn{}, cm, water{};
   NodeValues shares{}, resistance{}, ice{};
   std::array<bool, nodes + 2> insulating{};
+  // Without the ranges (weights set by hand) every node is walked.
+  const bool ranged = !nd.weighted_nodes.empty();
+  const auto first_node = [&](std::int32_t l) {
+    return ranged ? std::max<std::int32_t>(1, nd.weighted_nodes(1, l, j)) : 1;
+  };
+  const auto last_node = [&](std::int32_t l) {
+    return ranged ? std::min<std::int32_t>(nodes, nd.weighted_nodes(2, l, j)) : nodes;
+  };
   for (std::int32_t l = 1; l <= n; ++l) {
     const double layer_k = k(l);
     const double layer_c = c(l);
@@ -193,7 +200,7 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
     const double layer_ice = ly.ice_mm(l, j);
     // The weights of layer l, node 1 first (the node index is the fastest).
     const double* weights = &nd.node_share(1, l, j);
-    for (int m = 1; m <= nodes; ++m) {
+    for (int m = first_node(l), last = last_node(l); m <= last; ++m) {
       const double share = weights[m - 1];
       if (share == 0) continue;  // most layers lie outside the interval
       if (share > 0) {
@@ -223,13 +230,15 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
 
   // 4. One implicit conduction step. Rows of the system are nodes first .. 20.
   auto z = [&](int m) { return grid.node_boundary(m); };
-  NodeValues old{};
+  NodeValues old;
   for (int m = 1; m <= nodes; ++m) old[m] = nd.vsol_tmp(m, j);
   old[nodes + 1] = tb;
   const bool snowy = h.SNO(j) > 0;
   const int first = snowy ? 1 : 2;
   if (!snowy) old[1] = air;
-  std::array<double, nodes> sub{}, diag{}, super{}, rhs{}, solution{};
+  // Rows 0 .. rows - 1 of the system are written before the solve reads them.
+  std::array<double, nodes> sub, diag, super, rhs, solution;
+  sub[0] = 0;
   for (int m = first; m <= nodes; ++m) {
     const std::size_t r = static_cast<std::size_t>(m - first);
     solution[r] = old[m];
@@ -260,7 +269,7 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   solve_tridiagonal(std::span(sub).first(rows), std::span(diag).first(rows),
                     std::span(super).first(rows), std::span(rhs).first(rows),
                     std::span(solution).first(rows));
-  NodeValues now{};
+  NodeValues now;
   now[1] = air;
   for (int m = first; m <= nodes; ++m) now[m] = solution[static_cast<std::size_t>(m - first)];
   now[nodes + 1] = tb;
@@ -268,7 +277,7 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   h.sno_tmp(j) = snowy ? (now[1] + air) * 0.5 : air;
 
   // 5, 6. Interval temperatures, then freezing and thawing.
-  NodeValues tm{};
+  NodeValues tm;
   for (int m = 1; m <= nodes; ++m) {
     tm[m] = (now[m] + now[m + 1]) * 0.5;
     const double heat = grid.node_width(m) * cn[m];
@@ -304,8 +313,9 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
     tm[m] += d_temp;
   }
 
-  // 7. Back to the layers, each keeping its total water.
-  for (std::int64_t l = 1; l <= ly.sol_st.extent(0); ++l) {
+  // 7. Back to the layers, each keeping its total water; the layers below
+  // the profile are emptied.
+  for (std::int64_t l = std::max<std::int64_t>(1, n + 1); l <= ly.sol_st.extent(0); ++l) {
     ly.sol_st(l, j) = 0;
     ly.ice_mm(l, j) = 0;
     ly.temperature_c(l, j) = 0;
@@ -314,7 +324,7 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
     double temperature = 0, ice = 0;
     const double* weights = &nd.layer_share(1, l, j);
     const double* node_ice = &nd.ice_mm(1, j);
-    for (int m = 1; m <= nodes; ++m) {
+    for (int m = first_node(l), last = last_node(l); m <= last; ++m) {
       const double share = weights[m - 1];
       if (share == 0) continue;
       temperature += share * tm[m];

@@ -16,6 +16,13 @@ struct hru_soil_temperature_node {
   Real<3> layer_share{fields, "layer_share", {ext::fixed<25>, ext::soil_layer_dim, ext::hru_dim}};
   // Node, layer, HRU: weight from node to layer.
   Real<3> node_share{fields, "node_share", {ext::fixed<25>, ext::soil_layer_dim, ext::hru_dim}};
+
+  // Not a declared field: derived from the weights by
+  // set_soil_temperature_node_weights (created there), so that the daily step
+  // walks only the weighted nodes of a layer. (1, layer, HRU) is the first
+  // node with a nonzero weight of either kind, (2, layer, HRU) the last
+  // (first > last when none). Empty until the weights are set.
+  Table<std::int32_t, 3> weighted_nodes;
 };
 
 }  // namespace velk

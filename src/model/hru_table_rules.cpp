@@ -1,5 +1,6 @@
 #include "model/hru_table_rules.h"
 
+#include <algorithm>
 #include <array>
 
 namespace velk {
@@ -34,6 +35,23 @@ std::pair<double, double> soil_temperature_weight_pair(int i, int n, double v, d
   return {0, 0};
 }
 
+void set_weighted_node_ranges(hru_soil_temperature_node& nodes, int hru) {
+  const Table<std::int32_t, 3>::Extents extents = {2, nodes.layer_share.extent(1),
+                                                   nodes.layer_share.extent(2)};
+  if (nodes.weighted_nodes.extents() != extents) nodes.weighted_nodes.allocate(extents);
+  for (std::int64_t i = 1; i <= nodes.layer_share.extent(1); ++i) {
+    std::int32_t first = soil_temperature_node_count + 1;
+    std::int32_t last = 0;
+    for (std::int32_t j = 1; j <= soil_temperature_node_count; ++j) {
+      if (nodes.layer_share(j, i, hru) == 0 && nodes.node_share(j, i, hru) == 0) continue;
+      first = std::min(first, j);
+      last = j;
+    }
+    nodes.weighted_nodes(1, i, hru) = first;
+    nodes.weighted_nodes(2, i, hru) = last;
+  }
+}
+
 void set_soil_temperature_node_weights(hru_soil_temperature_node& nodes, const soil_heat_grid& grid,
                                        int hru, std::span<const double> depth_mm,
                                        std::span<const double> thickness_mm) {
@@ -44,7 +62,10 @@ void set_soil_temperature_node_weights(hru_soil_temperature_node& nodes, const s
       nodes.node_share(j, i, hru) = 0;
     }
   }
-  if (n < 1) return;
+  if (n < 1) {
+    set_weighted_node_ranges(nodes, hru);
+    return;
+  }
   nodes.layer_share(1, 1, hru) = 1;
   nodes.node_share(1, 1, hru) = 1;
   for (int i = 2; i <= n; ++i) {
@@ -60,6 +81,7 @@ void set_soil_temperature_node_weights(hru_soil_temperature_node& nodes, const s
       nodes.node_share(j, i, hru) = node_share;
     }
   }
+  set_weighted_node_ranges(nodes, hru);
 }
 
 double pesticide_layer_kd(double organic_carbon_pct, double koc) {

@@ -60,8 +60,10 @@ class Table {
     extent_ = extents;
     lower_ = lower;
     std::int64_t stride = 1;
+    bias_ = 0;
     for (int d = 0; d < Rank; ++d) {
       stride_[d] = stride;
+      bias_ += lower_[d] * stride;
       stride *= extent_[d];
     }
     data_.assign(static_cast<std::size_t>(stride), blank_value<T>());
@@ -153,17 +155,20 @@ class Table {
     return static_cast<std::size_t>(off);
   }
 
+  // The element offset of an index: the first stride is 1 and the lower
+  // bounds are folded into one bias, so an access is one multiply-add per
+  // further dimension.
   std::size_t offset(const Extents& index) const {
-    std::int64_t off = 0;
+#ifndef NDEBUG
     for (int d = 0; d < Rank; ++d) {
       const std::int64_t rel = index[d] - lower_[d];
-#ifndef NDEBUG
       if (rel < 0 || rel >= extent_[d]) {
         detail::throw_index_error(name_, d + 1, index[d], lower_[d], extent_[d]);
       }
-#endif
-      off += rel * stride_[d];
     }
+#endif
+    std::int64_t off = index[0] - bias_;
+    for (int d = 1; d < Rank; ++d) off += index[d] * stride_[d];
     return static_cast<std::size_t>(off);
   }
 
@@ -171,6 +176,7 @@ class Table {
   Extents extent_;
   Extents lower_;
   Extents stride_;
+  std::int64_t bias_ = 0;  // sum of lower bound times stride over the dimensions
   std::vector<T> data_;
 };
 

@@ -1,5 +1,6 @@
 #include "output/hru_rows.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,19 +46,74 @@ std::string_view period_year_value_item(int p) {
 
 constexpr std::string_view labels = "(A4,I5,1X,A5,A4,I5,1X,I4,1X";
 
+// The daily row of HRU j, item by item: A4,I5,1X,A5,A4,I5,1X,I4,1X, the day
+// (I4; dated: I2,1X,I2,1X,I4,1X), E10.5, the values in the items of
+// daily_value_item, and with a year column 1X,I4. The items are the same for
+// every row of the run, so no form is interpreted per row; every field goes
+// through the edit helper a form would call for its item.
+void append_daily_row(std::string& line, ModelState& s, std::int32_t j, bool dated,
+                      bool year_column, const hru_output_row& row,
+                      const ColumnSelection& selection) {
+  const hru_state& h = s.hru_state;
+  const simulation_clock& clock = s.simulation_clock;
+  append_text(line, land_cover_label(s, j), 4);
+  append_integer(line, j, 5);
+  line.push_back(' ');
+  append_text(line, h.gis_label_subbasin(j).view(), 5);
+  append_text(line, h.gis_label_hru(j).view(), 4);
+  append_integer(line, h.subbasin(j), 5);
+  line.push_back(' ');
+  append_integer(line, h.management_number(j), 4);
+  line.push_back(' ');
+  if (dated) {
+    append_integer(line, clock.month, 2);
+    line.push_back(' ');
+    append_integer(line, compute_day_of_month(s, clock.day_of_year), 2);
+    line.push_back(' ');
+    append_integer(line, clock.calendar_year, 4);
+    line.push_back(' ');
+  } else {
+    append_integer(line, clock.day_of_year, 4);
+  }
+  append_exponent(line, h.area_km2(j), 10, 5);
+  // The values are laid out in place (each item takes at most 11 characters);
+  // a value outside the plain fixed layout, and every E item, goes through
+  // its helper.
+  static std::string field;
+  const std::size_t at = line.size();
+  line.resize(at + 11 * static_cast<std::size_t>(selection.count));
+  char* f = line.data() + at;
+  const auto put = [&](auto&& append) {
+    field.clear();
+    append(field);
+    f = std::copy(field.begin(), field.end(), f);
+  };
+  for (int p = 1; p <= selection.count; ++p) {
+    const double value = row[static_cast<std::size_t>(selection.codes[p])];
+    // The items of daily_value_item.
+    if (p <= 66 || p > 76) {
+      if (write_plain_fixed(f, value, 10, 3)) {
+        f += 10;
+      } else {
+        put([&](std::string& t) { append_fixed(t, value, 10, 3); });
+      }
+    } else if (p <= 68) {
+      *f++ = ' ';
+      put([&](std::string& t) { append_exponent(t, value, 10, 5); });
+    } else {
+      put([&](std::string& t) { append_exponent(t, value, 10, 3); });
+    }
+  }
+  line.resize(static_cast<std::size_t>(f - line.data()));
+  if (year_column) {
+    line.push_back(' ');
+    append_integer(line, clock.calendar_year, 4);
+  }
+  line.push_back('\n');
+}
+
 std::string day_row(int n) {
   return std::string(labels) + ",I4,E10.5" + join_value_items(n, daily_value_item) + ")";
-}
-std::string date_row(int n) {
-  return std::string(labels) + ",I2,1X,I2,1X,I4,1X,E10.5" + join_value_items(n, daily_value_item) +
-         ")";
-}
-std::string day_row_year(int n) {
-  return std::string(labels) + ",I4,E10.5" + join_value_items(n, daily_value_item) + ",1X,I4)";
-}
-std::string date_row_year(int n) {
-  return std::string(labels) + ",I2,1X,I2,1X,I4,1X,E10.5" + join_value_items(n, daily_value_item) +
-         ",1X,I4)";
 }
 std::string period_row(int n) {
   return day_row(n);
@@ -102,6 +158,22 @@ void add_selected(std::vector<FormValue>& values, const hru_output_row& row,
 
 ColumnSelection hru_selection(const run_control& run) {
   return select_columns(run.hru_print_vars, run.hru_print_var_count, c::count);
+}
+
+// The selection of the daily rows, made again only when the list or its
+// count differs from the one it was made from (once a run).
+const ColumnSelection& daily_hru_selection(const run_control& run) {
+  static ColumnSelection selection;
+  static std::vector<std::int32_t> list;
+  static std::int32_t count = -1;
+  const Table<std::int32_t, 1>& vars = run.hru_print_vars;
+  if (count != run.hru_print_var_count || list.size() != vars.size() ||
+      !std::equal(list.begin(), list.end(), vars.begin())) {
+    selection = hru_selection(run);
+    list.assign(vars.begin(), vars.end());
+    count = run.hru_print_var_count;
+  }
+  return selection;
 }
 
 void write_binary_record(ModelState& s, std::int32_t j, const hru_output_row& row,
@@ -369,49 +441,31 @@ void form_daily_hru_row(ModelState& s, std::int32_t j, hru_output_row& row) {
 }
 
 void write_daily_hru_output(ModelState& s, std::int32_t j) {
-  static CountedForm day_form(day_row);
-  static CountedForm date_form(date_row);
-  static CountedForm day_year_form(day_row_year);
-  static CountedForm date_year_form(date_row_year);
   const run_control& run = s.run_control;
   if (!is_printed_hru(run, j)) return;
   hru_output_row row;
   form_daily_hru_row(s, j, row);
   set_month_from_day_of_year(s);
-  const ColumnSelection selection = hru_selection(run);
+  const ColumnSelection& selection = daily_hru_selection(run);
 
   const std::int32_t mode = run.special_project_mode;
   const bool first_run = s.current_objects.run_index == 1;
   const bool day_of_year = run.calendar_dates == calendar_option::day_of_year;
   const bool calendar = run.calendar_dates == calendar_option::month_day_year;
   OutputFile* out = nullptr;
-  CountedForm* counted = nullptr;
+  bool dated = false;
   if (mode == project_mode::two_runs) {
     out = result_file(s.units, second_hru_output_unit);
-    counted = &day_form;
   } else if (first_run && (mode == project_mode::normal || mode == project_mode::year_column) &&
              (day_of_year || calendar)) {
     out = result_file(s.units, hru_output_unit);
-    if (mode == project_mode::normal)
-      counted = day_of_year ? &day_form : &date_form;
-    else
-      counted = day_of_year ? &day_year_form : &date_year_form;
+    dated = !day_of_year;
   }
   if (out != nullptr) {
-    const simulation_clock& clock = s.simulation_clock;
-    std::vector<FormValue>& values = row_values();
-    add_labels(values, s, j);
-    if (counted == &date_form || counted == &date_year_form) {
-      values.emplace_back(clock.month);
-      values.emplace_back(compute_day_of_month(s, clock.day_of_year));
-      values.emplace_back(clock.calendar_year);
-    } else {
-      values.emplace_back(clock.day_of_year);
-    }
-    values.emplace_back(s.hru_state.area_km2(j));
-    add_selected(values, row, selection);
-    if (mode == project_mode::year_column) values.emplace_back(clock.calendar_year);
-    out->write(counted->for_count(selection.count), values);
+    static std::string line;
+    line.clear();
+    append_daily_row(line, s, j, dated, mode == project_mode::year_column, row, selection);
+    out->write(line);
   }
   if (first_run && mode == project_mode::normal && run.binary_output == switch_on) {
     write_binary_record(s, j, row, selection);

@@ -261,8 +261,20 @@ std::string exact_text(double a) {
   return std::string(buf.data(), r.ptr);
 }
 
-// F40.d for d = 0..6 and E20.d for d = 1..6 of x against the reference
-// rounding of its exact decimal text.
+// The reference layout of a fixed text in w columns: the zero before the
+// point goes first when the text does not fit, then the field is asterisks.
+std::string fixed_field(std::string text, int w, int d) {
+  const std::size_t zero = text[0] == '-' ? 1 : 0;
+  if (static_cast<int>(text.size()) > w && d > 0 && text.compare(zero, 2, "0.") == 0) {
+    text.erase(zero, 1);
+  }
+  if (static_cast<int>(text.size()) > w) return std::string(static_cast<std::size_t>(w), '*');
+  return std::string(static_cast<std::size_t>(w) - text.size(), ' ') + text;
+}
+
+// Fw.d for d = 0..6 (w = 40 and the narrower fields of the rows, 24 .. 5)
+// and E20.d for d = 1..6 of x against the reference rounding of its exact
+// decimal text.
 void expect_exact_rounding(double x) {
   const std::string exact = exact_text(std::fabs(x));
   const std::size_t point = exact.find('.');
@@ -274,9 +286,12 @@ void expect_exact_rounding(double x) {
     const std::size_t int_len = all.size() - d;
     std::string expected = all.substr(0, int_len) + "." + all.substr(int_len);
     if (x < 0) expected = "-" + expected;
-    std::string out;
-    append_fixed(out, x, 40, d);
-    EXPECT_EQ(out, std::string(40 - expected.size(), ' ') + expected) << x << " F40." << d;
+    for (const int w : {40, 24, 10, 7, 5}) {
+      if (d + 1 > w) continue;
+      std::string out;
+      append_fixed(out, x, w, d);
+      EXPECT_EQ(out, fixed_field(expected, w, d)) << x << " F" << w << "." << d;
+    }
   }
   if (x == 0) return;
   const std::size_t first = (int_part + frac_part).find_first_not_of('0');

@@ -101,6 +101,46 @@ TEST(SoilTemperature, EachLayerKeepsItsTotalWaterThroughFreezeAndThaw) {
   }
 }
 
+// The daily step walks only the nodes a layer weighs: every weight outside a
+// layer's range is 0, and six weeks of frost and thaw end bit for bit where
+// the walk over every node (weights without ranges) ends.
+TEST(SoilTemperature, WalkingTheWeightedNodesOnlyGivesTheFullWalksValues) {
+  for (const int layers : {1, 3, 12}) {
+    for (const double snow_mm : {0.0, 40.0}) {
+      SCOPED_TRACE(std::to_string(layers) + " layers, snow " + std::to_string(snow_mm));
+      auto ranged = frost_state(layers);
+      auto full = frost_state(layers);
+      const hru_soil_temperature_node& nd = ranged->hru_soil_temperature_node;
+      for (int l = 1; l <= layers; ++l) {
+        for (int m = 1; m <= soil_temperature_node_count; ++m) {
+          if (m >= nd.weighted_nodes(1, l, hru) && m <= nd.weighted_nodes(2, l, hru)) continue;
+          EXPECT_EQ(nd.node_share(m, l, hru), 0) << "layer " << l << " node " << m;
+          EXPECT_EQ(nd.layer_share(m, l, hru), 0) << "layer " << l << " node " << m;
+        }
+      }
+      full->hru_soil_temperature_node.weighted_nodes.allocate({0, 0, 0});
+      for (ModelState* s : {ranged.get(), full.get()}) {
+        s->hru_state.SNO(hru) = snow_mm;
+        for (int day = 1; day <= 42; ++day) {
+          s->hru_state.TMP_AV(hru) = day <= 21 ? -15 : 12;
+          simulate_soil_temperature_freeze_thaw(*s, hru);
+        }
+      }
+      for (int l = 1; l <= layers; ++l) {
+        EXPECT_EQ(ranged->hru_layer_state.sol_st(l, hru), full->hru_layer_state.sol_st(l, hru));
+        EXPECT_EQ(ranged->hru_layer_state.ice_mm(l, hru), full->hru_layer_state.ice_mm(l, hru));
+        EXPECT_EQ(ranged->hru_layer_state.temperature_c(l, hru),
+                  full->hru_layer_state.temperature_c(l, hru));
+      }
+      for (int m = 1; m <= soil_temperature_node_count; ++m) {
+        EXPECT_EQ(nd.vsol_tmp(m, hru), full->hru_soil_temperature_node.vsol_tmp(m, hru));
+        EXPECT_EQ(nd.ice_mm(m, hru), full->hru_soil_temperature_node.ice_mm(m, hru));
+      }
+      EXPECT_EQ(ranged->hru_state.IR(hru), full->hru_state.IR(hru));
+    }
+  }
+}
+
 TEST(SoilTemperature, ASnowFreeDaySetsTheSurfaceNodeToTheAirTemperature) {
   for (const double air : {-4.5, 0.0, 7.25}) {
     auto state = frost_state(3);
