@@ -305,8 +305,7 @@ void read_master_control_file(ModelState& s) {
   lowercase_and_left_adjust(run.wind_file_name);
   lowercase_and_left_adjust(forecast_name);
   if (!forecast_name.is_blank()) {
-    s.units.open_named_input(forecast_unit, opened_name(forecast_name), cio.name(),
-                             forecast_line);
+    s.units.open_named_input(forecast_unit, opened_name(forecast_name), cio.name(), forecast_line);
   } else {
     run.forecast_year = 0;
     run.forecast_day = 0;

@@ -599,10 +599,9 @@ void write_pesticide_final_summary(ModelState& s) {
     const auto& names = s.pesticide_db_record.name;
     const std::string_view name =
         id >= names.lower(0) && id <= names.upper(0) ? names(id).view() : std::string_view();
-    out->write(block,
-               {id, name, used.applied_total(k), used.decayed_total(k),
-                loads(k, dissolved_in_surface_runoff), loads(k, sorbed_in_surface_runoff),
-                loads(k, leached_out_of_profile), loads(k, in_lateral_flow)});
+    out->write(block, {id, name, used.applied_total(k), used.decayed_total(k),
+                       loads(k, dissolved_in_surface_runoff), loads(k, sorbed_in_surface_runoff),
+                       loads(k, leached_out_of_profile), loads(k, in_lateral_flow)});
     double on_plants = 0, in_soil = 0;
     for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
       if (h.pesticide_flag(j) != 1) continue;

@@ -209,12 +209,27 @@ TEST(FlowDepthSearch, TheDepthOfEveryStepIsTheSumOfItsSteps) {
 TEST(FlowDepthSearch, GivesTheDepthOfTheWalkForEveryFlow) {
   const ChannelSection shapes[] = {
       channel,
-      {.bankfull_depth_m = 0.2, .bankfull_width_m = 1.2, .side_slope = 2, .bottom_width_m = 0.4,
-       .bankfull_area_m2 = 0.16, .manning_n = 0.014, .slope = 0.05},
-      {.bankfull_depth_m = 6, .bankfull_width_m = 150, .side_slope = 0.5, .bottom_width_m = 144,
-       .bankfull_area_m2 = 882, .manning_n = 0.1, .slope = 1e-5},
-      {.bankfull_depth_m = 0.8, .bankfull_width_m = 5, .side_slope = 2, .bottom_width_m = 1.8,
-       .bankfull_area_m2 = 2.72, .manning_n = 0.04, .slope = 1e-38},
+      {.bankfull_depth_m = 0.2,
+       .bankfull_width_m = 1.2,
+       .side_slope = 2,
+       .bottom_width_m = 0.4,
+       .bankfull_area_m2 = 0.16,
+       .manning_n = 0.014,
+       .slope = 0.05},
+      {.bankfull_depth_m = 6,
+       .bankfull_width_m = 150,
+       .side_slope = 0.5,
+       .bottom_width_m = 144,
+       .bankfull_area_m2 = 882,
+       .manning_n = 0.1,
+       .slope = 1e-5},
+      {.bankfull_depth_m = 0.8,
+       .bankfull_width_m = 5,
+       .side_slope = 2,
+       .bottom_width_m = 1.8,
+       .bankfull_area_m2 = 2.72,
+       .manning_n = 0.04,
+       .slope = 1e-38},
   };
   constexpr std::int64_t steps = 5000;
   for (const ChannelSection& c : shapes) {
@@ -227,12 +242,11 @@ TEST(FlowDepthSearch, GivesTheDepthOfTheWalkForEveryFlow) {
         const double y = static_cast<double>(i) * single(0.01f);
         const double a = flood_plain ? c.bankfull_area_m2 + (4 * y + 5 * c.bankfull_width_m) * y
                                      : (c.bottom_width_m + c.side_slope * y) * y;
-        const double pbf = c.bottom_width_m +
-                           2 * std::sqrt(c.side_slope * c.side_slope + 1) * c.bankfull_depth_m;
-        const double p = flood_plain
-                             ? pbf + 4 * c.bankfull_width_m + single(8.246211051940918f) * y
-                             : c.bottom_width_m +
-                                   2 * std::sqrt(c.side_slope * c.side_slope + 1) * y;
+        const double pbf =
+            c.bottom_width_m + 2 * std::sqrt(c.side_slope * c.side_slope + 1) * c.bankfull_depth_m;
+        const double p =
+            flood_plain ? pbf + 4 * c.bankfull_width_m + single(8.246211051940918f) * y
+                        : c.bottom_width_m + 2 * std::sqrt(c.side_slope * c.side_slope + 1) * y;
         const double q = compute_manning_discharge(a, a / p, c.manning_n, c.slope);
         flows.insert(flows.end(), {std::nextafter(q, 0.0), q, std::nextafter(q, 1e300)});
       }

@@ -184,8 +184,7 @@ TEST(RunStartState, EveryHruValueTheFirstRunChangedReturns) {
 // each command before it runs it).
 TEST(RunStartState, EveryFieldReturnsToItsValueAtTheSave) {
   auto s = restorable_state();
-  const std::set<std::string> counters = {"current_objects.run_index",
-                                          "current_objects.run_count"};
+  const std::set<std::string> counters = {"current_objects.run_index", "current_objects.run_count"};
   std::vector<FieldBase*> restored;
   for (FieldBase* f : s->all_fields()) {
     if (!f->copy_of().empty() || !f->element_copy_of().empty()) continue;
