@@ -1,6 +1,7 @@
 #include "fileio/units.h"
 
 #include <exception>
+#include <iostream>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -57,6 +58,16 @@ InputFile& Units::open_input(int unit, const std::string& name) {
   InputFile& opened = *file;
   inputs_[unit] = std::move(file);
   opened_for_reading_.insert(name);
+  return opened;
+}
+
+InputFile& Units::open_named_input(int unit, const std::string& name, const std::string& named_in,
+                                   long line) {
+  InputFile& opened = open_input(unit, name);
+  if (!opened.exists() && !name.empty() && warned_missing_.insert(name).second) {
+    std::cerr << "velk: warning: " << name << " is missing (named in " << named_in << " line "
+              << line << "); read as an empty file\n";
+  }
   return opened;
 }
 

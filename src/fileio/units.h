@@ -17,6 +17,12 @@ class Units {
  public:
   // Connects unit to name for reading (closing what the unit held before).
   InputFile& open_input(int unit, const std::string& name);
+  // The same for a file named on line `line` of the input file `named_in`: a
+  // name that no file has reads as an empty file, and the first time each
+  // such name is opened a warning naming it and that line goes to standard
+  // error. A blank name (no file named) gives no warning.
+  InputFile& open_named_input(int unit, const std::string& name, const std::string& named_in,
+                              long line);
   // Connects unit to name for writing; the file's earlier content is replaced.
   OutputFile& open_output(int unit, const std::string& name);
 
@@ -61,6 +67,7 @@ class Units {
   std::map<int, std::unique_ptr<OutputFile>> outputs_;
   std::set<std::string> opened_for_reading_;
   std::set<std::string> opened_for_writing_;
+  std::set<std::string> warned_missing_;
   // The last file closed on each unit and the number of its last line read.
   struct ClosedFile {
     std::string name;

@@ -308,7 +308,8 @@ void read_basin_parameters(ModelState& s) {
   bsn.read_list({bp.channel_degradation});
   bsn.read_list({bp.instream_water_quality});
   bp.stream_quality_file_name = bsn.read_fixed().a<13>();
-  check_plain_file_name(bp.stream_quality_file_name.trimmed(), bsn.name(), bsn.line_number());
+  const long stream_quality_line = bsn.line_number();
+  check_plain_file_name(bp.stream_quality_file_name.trimmed(), bsn.name(), stream_quality_line);
   bsn.read_list({bp.transmission_loss_to_deep_fraction});
   bsn.read_list({bp.reach_evaporation_adjust});
   bsn.read_list({bp.routed_pesticide_id});
@@ -337,7 +338,8 @@ void read_basin_parameters(ModelState& s) {
   }
   lowercase_and_left_adjust(bp.pet_file_name);
   lowercase_and_left_adjust(bp.stream_quality_file_name);
-  s.units.open_input(stream_quality_unit, std::string(bp.stream_quality_file_name.trimmed()));
+  s.units.open_named_input(stream_quality_unit, std::string(bp.stream_quality_file_name.trimmed()),
+                           bsn.name(), stream_quality_line);
 
   bp.water_uptake_distribution = 10;
   bp.water_uptake_normalizer = 0.9999546000702375;

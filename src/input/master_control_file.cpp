@@ -209,7 +209,8 @@ void read_master_control_file(ModelState& s) {
   require_day_of_year(cio, run.last_day, "last day of the run");
   lowercase_and_left_adjust(routing_name);
   require_named(routing_name, cio, routing_line, "routing configuration file");
-  s.units.open_input(routing_config_unit, opened_name(routing_name));
+  s.units.open_named_input(routing_config_unit, opened_name(routing_name), cio.name(),
+                           routing_line);
 
   // Step 3: weather generator, sources, gages and weather file names.
   cio.skip_lines(1);
@@ -258,6 +259,7 @@ void read_master_control_file(ModelState& s) {
   run.humidity_file_name = read_name(cio);
   run.wind_file_name = read_name(cio);
   forecast_name = read_name(cio);
+  const long forecast_line = cio.line_number();
 
   // Step 4: sub-daily steps per day.
   if (run.time_step_minutes > 0) dims.steps_per_day = 1440 / run.time_step_minutes;
@@ -303,7 +305,7 @@ void read_master_control_file(ModelState& s) {
   lowercase_and_left_adjust(run.wind_file_name);
   lowercase_and_left_adjust(forecast_name);
   if (!forecast_name.is_blank()) {
-    s.units.open_input(forecast_unit, opened_name(forecast_name));
+    s.units.open_named_input(forecast_unit, opened_name(forecast_name), cio.name(), forecast_line);
   } else {
     run.forecast_year = 0;
     run.forecast_day = 0;
@@ -315,15 +317,20 @@ void read_master_control_file(ModelState& s) {
   const long basin_line = cio.line_number();
   lowercase_and_left_adjust(basin_name);
   require_named(basin_name, cio, basin_line, "basin parameter file");
-  s.units.open_input(basin_file_unit, opened_name(basin_name));
+  s.units.open_named_input(basin_file_unit, opened_name(basin_name), cio.name(), basin_line);
   cio.skip_lines(1);
-  for (FileName& name : database_names) name = read_name(cio);
+  std::array<long, 5> database_lines{};
+  for (std::size_t k = 0; k < database_names.size(); ++k) {
+    database_names[k] = read_name(cio);
+    database_lines[k] = cio.line_number();
+  }
   // The databases in the order of their lines.
   constexpr std::array<int, 5> database_units{plant_unit, tillage_unit, pesticide_unit,
                                               fertilizer_unit, urban_unit};
   for (std::size_t k = 0; k < database_names.size(); ++k) {
     lowercase_and_left_adjust(database_names[k]);
-    s.units.open_input(database_units[k], opened_name(database_names[k]));
+    s.units.open_named_input(database_units[k], opened_name(database_names[k]), cio.name(),
+                             database_lines[k]);
   }
   cio.skip_lines(1);
   cio.read_list({run.special_project_mode});

@@ -28,7 +28,8 @@ std::string checked_input_name(ModelState& s, std::string name, const InputFile&
 }
 
 InputFile& open_named_input(ModelState& s, int unit, const FileName& name, const InputFile& from) {
-  return s.units.open_input(unit, checked_input_name(s, name.str(), from));
+  return s.units.open_named_input(unit, checked_input_name(s, name.str(), from), from.name(),
+                                  from.line_number());
 }
 
 InputFile& open_required_input(ModelState& s, int unit, const FileName& name, const InputFile& from,

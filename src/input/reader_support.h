@@ -26,7 +26,8 @@ FileName name_in_columns(std::string_view line, int first_column);
 // was read from) when it holds a path separator or names a file the run writes.
 std::string checked_input_name(ModelState& s, std::string name, const InputFile& from);
 
-// Opens the file of a name read from `from` on unit, after checked_input_name.
+// Opens the file of a name read from the last line read of `from` on unit,
+// after checked_input_name; a missing file is read as empty, with a warning.
 InputFile& open_named_input(ModelState& s, int unit, const FileName& name, const InputFile& from);
 
 // Opens an HRU or subbasin file that must be named: a blank name is refused

@@ -88,7 +88,8 @@ void read_hru_files(ModelState& s, InputFile& sub, std::int32_t i, std::int32_t 
   hru.landscape_routing_flag(h) = fixed.t(105).i(6);
 
   if (!septic.is_blank()) {
-    InputFile& file = open_named_input(s, hru_septic_unit, septic, sub);
+    // A septic file must exist: no warning, the error below.
+    InputFile& file = s.units.open_input(hru_septic_unit, checked_input_name(s, septic.str(), sub));
     if (!file.exists()) {
       throw FileLayerError(sub.name(), sub.line_number(),
                            "septic file '" + file.name() + "' does not exist");
@@ -289,7 +290,8 @@ void read_subbasin_file(ModelState& s) {
   open_named_input(s, water_use_unit, name_in_columns(sub.read_line(), 1), sub);
   const std::string line34 = sub.read_line();
   if (names_band_file(line34)) {
-    s.units.open_input(elevation_band_unit, checked_input_name(s, line34.substr(0, 80), sub));
+    s.units.open_named_input(elevation_band_unit, checked_input_name(s, line34.substr(0, 80), sub),
+                             sub.name(), sub.line_number());
     read_band_parameter_file(s);
   }
   sub.read_list({state.co2_ppm(i)});

@@ -17,9 +17,9 @@ struct current_objects {
   VELK_SCALAR(std::int32_t, scratch_index_a);
   VELK_SCALAR(std::int32_t, scratch_index_b);
 
-  // The run being simulated and the number of runs.
-  VELK_SCALAR(std::int32_t, run_index);
-  VELK_SCALAR(std::int32_t, run_count);
+  // The run being simulated and the number of runs: a repeated run counts on.
+  VELK_SCALAR(std::int32_t, run_index, .run_start = RunStart::carry);
+  VELK_SCALAR(std::int32_t, run_count, .run_start = RunStart::carry);
   // 1 while the remaining operations of a year are forced.
   VELK_SCALAR(std::int32_t, force_remaining_operations);
   VELK_SCALAR(std::int32_t, command_index);  // command line being read

@@ -42,6 +42,7 @@ enum class Lifecycle : std::uint8_t {
 // from that copy and declares `keep`.
 enum class RunStart : std::uint8_t {
   keep,         // what the last run left, or its run-start copy
+  carry,        // what the last run left, never restored: the run counters
   clear,        // 0 (blank for text)
   one,          // 1
   start_value,  // its declared start value

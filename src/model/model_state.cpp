@@ -1,6 +1,9 @@
 #include "model/model_state.h"
 
+#include <cstddef>
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace velk {
 
@@ -77,7 +80,7 @@ void ModelState::resolve_run_start_declarations() {
     if (field->run_start() == RunStart::from_field) {
       sources_.push_back(
           {field, &named_field(*this, *field, field->run_start_source(), "run-start source of")});
-    } else if (field->run_start() != RunStart::keep) {
+    } else if (field->run_start() != RunStart::keep && field->run_start() != RunStart::carry) {
       run_start_.push_back(field);
     }
   }
@@ -154,11 +157,48 @@ void ModelState::apply_run_start_behaviours() {
         field->set_start_value();
         break;
       case RunStart::keep:
+      case RunStart::carry:
       case RunStart::from_field:
         break;
     }
   }
   for (const SourcePair& pair : sources_) pair.field->copy_from(*pair.source);
+}
+
+namespace {
+
+// Fields the snapshot leaves out: the run-start copies, written only by the
+// save, and the run counters.
+bool in_run_start_snapshot(const FieldBase& field) {
+  return field.copy_of().empty() && field.element_copy_of().empty() &&
+         field.run_start() != RunStart::carry;
+}
+
+}  // namespace
+
+void ModelState::save_run_start_snapshot() {
+  snapshot_.clear();
+  for (FieldBase* field : fields_) {
+    if (!in_run_start_snapshot(*field)) continue;
+    visit(*field, [&](auto& f) {
+      using T = typename std::remove_cvref_t<decltype(f)>::value_type;
+      static_assert(std::is_trivially_copyable_v<T>);
+      const auto* first = reinterpret_cast<const std::byte*>(f.data());
+      snapshot_.push_back({field, std::vector<std::byte>(first, first + f.size() * sizeof(T))});
+    });
+  }
+}
+
+void ModelState::restore_run_start_snapshot() {
+  for (SavedField& saved : snapshot_) {
+    visit(*saved.field, [&](auto& f) {
+      using T = typename std::remove_cvref_t<decltype(f)>::value_type;
+      if (saved.bytes.size() != f.size() * sizeof(T)) {
+        throw TableError("run-start snapshot of another size: " + saved.field->full_name());
+      }
+      if (!saved.bytes.empty()) std::memcpy(f.data(), saved.bytes.data(), saved.bytes.size());
+    });
+  }
 }
 
 std::size_t ModelState::table_bytes() const {

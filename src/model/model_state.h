@@ -2,6 +2,7 @@
 // sizing pass and never resized.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -158,6 +159,9 @@ struct ModelState {
   // source: found before each day's routing, cleared by an operation that
   // names one.
   bool no_reach_irrigation_source = false;
+  // The line the daily deposition file stood at when the first of repeated
+  // runs started.
+  long run_start_deposition_line = 0;
 
   // Every declared field, tables and scalars, in allocation order.
   const std::vector<FieldBase*>& all_fields() const {
@@ -179,6 +183,12 @@ struct ModelState {
   // Gives every field its declared run-start value: cleared, set to 1, to its
   // start value or to the value of its source field.
   void apply_run_start_behaviours();
+  // Takes the run-start snapshot: every field but the run-start copies and
+  // those declared carried (the run counters), element by element.
+  void save_run_start_snapshot();
+  // Writes the snapshot back, so that a repeated run starts from the state
+  // the first one started from.
+  void restore_run_start_snapshot();
   // Total bytes held by the declared tables.
   std::size_t table_bytes() const;
 
@@ -197,6 +207,10 @@ struct ModelState {
     FieldBase* field;
     FieldBase* source;
   };
+  struct SavedField {
+    FieldBase* field;
+    std::vector<std::byte> bytes;
+  };
   void resolve_run_start_declarations();
 
   std::vector<FieldBase*> fields_;
@@ -205,6 +219,7 @@ struct ModelState {
   std::vector<CopyPair> copies_;
   std::vector<ElementCopy> element_copies_;
   std::vector<SourcePair> sources_;
+  std::vector<SavedField> snapshot_;
 };
 
 // Clears the record of the HRU-day (every value to 0, one block at once); the

@@ -52,7 +52,9 @@ struct reach_state {
       fields, "pesticide_water_mg_m3", {ext::reach_dim}, {.run_start = RunStart::clear}};
   Real<1> pesticide_partition_coef{fields, "pesticide_partition_coef", {ext::reach_dim}};
   Real<1> pesticide_mixing_velocity{fields, "pesticide_mixing_velocity", {ext::reach_dim}};
-  Real<1> pesticide_reaction_rate{fields, "pesticide_reaction_rate", {ext::reach_dim}};
+  // Read by subbasin number too (the lag of runoff-borne pesticide).
+  Real<1> pesticide_reaction_rate{
+      fields, "pesticide_reaction_rate", {ext::reach_or_subbasin_plus1}};
   Real<1> pesticide_resuspension_velocity{
       fields, "pesticide_resuspension_velocity", {ext::reach_dim}};
   Real<1> pesticide_settling_velocity{fields, "pesticide_settling_velocity", {ext::reach_dim}};
@@ -95,7 +97,8 @@ struct reach_state {
   Real<1> active_bed_depth_m{fields, "active_bed_depth_m", {ext::reach_dim}};
   Real<1> pesticide_burial_velocity{fields, "pesticide_burial_velocity", {ext::reach_dim}};
   Real<1> bed_pesticide_mg_m3{fields, "bed_pesticide_mg_m3", {ext::reach_dim}};
-  Real<1> bed_pesticide_reaction_rate{fields, "bed_pesticide_reaction_rate", {ext::reach_dim}};
+  Real<1> bed_pesticide_reaction_rate{
+      fields, "bed_pesticide_reaction_rate", {ext::reach_or_subbasin_plus1}};
   Real<1> sediment_storage_t{
       fields, "sediment_storage_t", {ext::reach_dim}, {.run_start = RunStart::clear}};
   Real<1> ch_vel{fields, "ch_vel", {ext::reach_dim}};  // m/s

@@ -128,6 +128,9 @@ std::int32_t record_number_or_zero(const std::string& line, const InputFile& fro
 struct PassCounts {
   std::int32_t transfer_commands = 0;
   std::int32_t save_commands = 0;
+  // Command lines of a code outside 0-18: each takes a row of the command
+  // table and sizes nothing else.
+  std::int32_t passed_over_commands = 0;
   std::int32_t next_hru = 1;
 };
 
@@ -303,6 +306,11 @@ void raise_record_dim(std::int32_t& dim, std::int32_t file_number) {
   dim = std::max(dim + 1, file_number);
 }
 
+// Codes outside 0-18 name no command: the interpreter passes over them.
+bool known_command_code(std::int32_t icode) {
+  return icode >= command_code::end && icode <= command_code::landscape_unit_routing;
+}
+
 void count_routing_configuration(ModelState& state, PassCounts& counts, const FileName& name) {
   model_dimensions& dims = state.model_dimensions;
   InputFile fig = open_named(name);
@@ -387,8 +395,14 @@ void count_routing_configuration(ModelState& state, PassCounts& counts, const Fi
       default:
         break;  // no continuation line
     }
-    dims.hydrograph_slot_dim = std::max(dims.hydrograph_slot_dim, ic);
-    record(&model_dimensions::hydrograph_slot_dim, "storage locations", ic);
+    // A command of a code outside 0-18 is stored and passed over: its numbers
+    // size nothing.
+    if (known_command_code(icode)) {
+      dims.hydrograph_slot_dim = std::max(dims.hydrograph_slot_dim, ic);
+      record(&model_dimensions::hydrograph_slot_dim, "storage locations", ic);
+    } else {
+      ++counts.passed_over_commands;
+    }
     ended = icode <= command_code::end;
   }
 }
@@ -565,6 +579,7 @@ void count_model_dimensions(ModelState& state) {
     *dim = std::max(*dim, 1);
   }
   dims.hydrograph_slot_dim += counts.save_commands + counts.transfer_commands +
+                              counts.passed_over_commands +
                               (dims.landscape_routing_flag == 1 ? 6 * dims.subbasin_dim : 0) + 1;
   dims.soil_layer_dim += 4;
   dims.planting_dim = dims.planting_dim >= 2 ? dims.planting_dim + 1 : 2;

@@ -77,9 +77,13 @@ void write_pesticide_headings(ModelState& s, OutputFile& out) {
   }
   out.write(numbers, values);
   values.clear();
+  const auto& db_names = s.pesticide_db_record.name;
   for (std::int32_t p = 1; p <= count; ++p) {
-    const std::string_view name =
-        s.pesticide_db_record.name.at(s.pesticide_in_use.db_id(p)).view().substr(0, 16);
+    // Blank for a pesticide counted in use that no reader gave a number.
+    const std::int32_t id = s.pesticide_in_use.db_id(p);
+    const std::string_view name = id >= db_names.lower(0) && id <= db_names.upper(0)
+                                      ? db_names(id).view().substr(0, 16)
+                                      : std::string_view();
     values.emplace_back(name);
     values.emplace_back(name);
   }

@@ -223,7 +223,9 @@ void write_command_totals(ModelState& s) {
   std::vector<FormValue> values;
   for (std::int32_t i = 1; i <= s.model_dimensions.hydrograph_slot_dim; ++i) {
     const std::int32_t c = cmd.ic(i);
-    if (c <= 0) continue;
+    // A command of a code outside 0-18 is passed over and its location may
+    // lie beyond the store, which its numbers do not size: no row.
+    if (c <= 0 || c > store.subed.upper(0)) continue;
     values.clear();
     for (std::int32_t field :
          {cmd.icode(i), c, cmd.inum1(i), cmd.inum2(i), cmd.inum3(i), store.subed(c)}) {
@@ -591,11 +593,15 @@ void write_pesticide_final_summary(ModelState& s) {
     used.applied_total(k) *= mg_per_kg;
     used.decayed_total(k) *= mg_per_kg;
     if (out == nullptr) continue;
+    // A pesticide counted in use that no reader gave a database number (its
+    // operation lies past the end of the schedule) has no name: blank.
     const std::int32_t id = used.db_id(k);
-    out->write(block,
-               {id, s.pesticide_db_record.name(id), used.applied_total(k), used.decayed_total(k),
-                loads(k, dissolved_in_surface_runoff), loads(k, sorbed_in_surface_runoff),
-                loads(k, leached_out_of_profile), loads(k, in_lateral_flow)});
+    const auto& names = s.pesticide_db_record.name;
+    const std::string_view name =
+        id >= names.lower(0) && id <= names.upper(0) ? names(id).view() : std::string_view();
+    out->write(block, {id, name, used.applied_total(k), used.decayed_total(k),
+                       loads(k, dissolved_in_surface_runoff), loads(k, sorbed_in_surface_runoff),
+                       loads(k, leached_out_of_profile), loads(k, in_lateral_flow)});
     double on_plants = 0, in_soil = 0;
     for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
       if (h.pesticide_flag(j) != 1) continue;

@@ -16,7 +16,8 @@ const double depth_step_m = single(0.01f);
 // Twice the length of a 4:1 flood-plain side per metre of rise.
 const double flood_plain_sides = single(8.246211051940918f);
 // Beyond this many steps (1000 km of water) the search stops: only a flow
-// that is not finite or a channel without slope or roughness gets here.
+// that is not finite, one no channel can carry, or a channel without slope or
+// roughness gets here.
 constexpr std::int64_t max_depth_steps = 100'000'000;
 // Storage below this volume leaves with the outflow.
 constexpr double flushed_storage_m3 = 10;
@@ -33,30 +34,55 @@ double manning(const ChannelSection& c, double area, double perimeter) {
 }  // namespace
 
 FlowDepth find_flow_depth(const ChannelSection& c, double q) {
-  FlowDepth f;
-  if (!(q > 0)) return f;
+  return find_flow_depth_within(c, q, max_depth_steps);
+}
+
+FlowDepth find_flow_depth_within(const ChannelSection& c, double q, std::int64_t max_steps) {
+  if (!(q > 0) || max_steps < 1) return {};
   const double pbf = bankfull_perimeter(c);
   const double qbf = manning(c, c.bankfull_area_m2, pbf);
-  if (q > qbf) {
-    double y = 0;
-    for (std::int64_t i = 0; i < max_depth_steps; ++i) {
-      y += depth_step_m;
+  const bool above_bankfull = q > qbf;
+  // The section at step i, i steps of 0.01 m above the bottom (or above
+  // bankfull). The step is a single-precision value, a multiple of 2^-30 m,
+  // so i x step is exactly the sum of i steps for every depth below 2^23 m:
+  // the depths are those of a walk that adds the step at each step.
+  const auto section_at = [&](std::int64_t i) {
+    const double y = static_cast<double>(i) * depth_step_m;
+    FlowDepth f;
+    if (above_bankfull) {
       f.area_m2 = c.bankfull_area_m2 + (4 * y + 5 * c.bankfull_width_m) * y;
       f.perimeter_m = pbf + 4 * c.bankfull_width_m + flood_plain_sides * y;
-      if (manning(c, f.area_m2, f.perimeter_m) >= q) break;
+      f.depth_m = c.bankfull_depth_m + y;
+    } else {
+      f.area_m2 = (c.bottom_width_m + c.side_slope * y) * y;
+      f.perimeter_m = c.bottom_width_m + 2 * std::sqrt(c.side_slope * c.side_slope + 1) * y;
+      f.depth_m = y;
     }
-    f.depth_m = c.bankfull_depth_m + y;
     return f;
+  };
+  const auto carries = [&](std::int64_t i) {
+    const FlowDepth f = section_at(i);
+    return manning(c, f.area_m2, f.perimeter_m) >= q;
+  };
+  // The Manning flow grows with the depth, so the steps that carry q follow
+  // those that do not: gallop up to a step that carries it, then bisect for
+  // the first one. Without such a step the search ends at the last step.
+  std::int64_t below = 0;  // the highest step known not to carry q
+  std::int64_t at = 1;     // a step that carries q, once found
+  while (!carries(at)) {
+    if (at == max_steps) return section_at(max_steps);
+    below = at;
+    at = std::min(2 * at, max_steps);
   }
-  double h = 0;
-  for (std::int64_t i = 0; i < max_depth_steps; ++i) {
-    h += depth_step_m;
-    f.area_m2 = (c.bottom_width_m + c.side_slope * h) * h;
-    f.perimeter_m = c.bottom_width_m + 2 * std::sqrt(c.side_slope * c.side_slope + 1) * h;
-    if (manning(c, f.area_m2, f.perimeter_m) >= q) break;
+  while (at - below > 1) {
+    const std::int64_t mid = below + (at - below) / 2;
+    if (carries(mid)) {
+      at = mid;
+    } else {
+      below = mid;
+    }
   }
-  f.depth_m = h;
-  return f;
+  return section_at(at);
 }
 
 ChannelSection main_channel_section(const ModelState& s, std::int32_t r) {

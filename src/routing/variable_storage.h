@@ -27,7 +27,12 @@ struct FlowDepth {
 
 // The first 0.01 m multiple of depth (above 0, or above bankfull) whose
 // Manning flow reaches q (m3/s); depth 0 for q <= 0.
+// Found by galloping and bisection over the step index in O(log n) Manning
+// evaluations, at most 1e8 steps; the result is that of the walk up the steps.
 FlowDepth find_flow_depth(const ChannelSection& section, double q_cms);
+// The same search over at most max_steps steps.
+FlowDepth find_flow_depth_within(const ChannelSection& section, double q_cms,
+                                 std::int64_t max_steps);
 // Top width of the water surface at a depth.
 double channel_top_width(const ChannelSection& section, double depth_m);
 

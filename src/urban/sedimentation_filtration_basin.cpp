@@ -107,9 +107,19 @@ double compute_orifice_discharge(double d_mm, double head_mm) {
   return d_mm * d_mm * 4.7123853648656676e-7 * std::sqrt(two_g_per_mm * head_mm);
 }
 
+namespace {
+
+// The run's uniform source is never seeded; a fixed default sequence.
+std::mt19937 lognormal_source;
+
+}  // namespace
+
+void restart_lognormal_random() {
+  lognormal_source = std::mt19937();
+}
+
 double draw_lognormal_random(double mu, double sigma) {
-  // The run's uniform source is never seeded; a fixed default sequence.
-  static std::mt19937 source;
+  std::mt19937& source = lognormal_source;
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
   // 1 - u lies in (0, 1], so the logarithm never sees 0.
   const double u1 = 1.0 - uniform(source);

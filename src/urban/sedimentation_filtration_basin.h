@@ -22,6 +22,9 @@ double compute_orifice_discharge(double d_mm, double head_mm);
 // A log-normal deviate exp(mu + sigma z), z a standard normal deviate drawn
 // from two uniform deviates.
 double draw_lognormal_random(double mu, double sigma);
+// Starts the sequence of draw_lognormal_random again from its beginning, as
+// every run of a repeated-run set does.
+void restart_lognormal_random();
 
 // The filter area the filter's rules use, m2: at most half the subbasin.
 double sedfil_filter_area_m2(const ModelState& s, std::int32_t subbasin, std::int32_t k);

@@ -403,7 +403,13 @@ std::string broken_property(const Files& before, const Files& after, const Files
     if (!finished) return "exit status 0 without fin.fin";
   } else if (r.exit_status == 2) {
     static const std::regex error_form(R"(^velk: error: [^ ]+ line [0-9]+: .+)");
-    if (!std::regex_search(r.err, error_form)) {
+    // Warnings of missing named files may come before the error.
+    std::string error = r.err;
+    while (error.rfind("velk: warning: ", 0) == 0) {
+      const std::size_t end = error.find('\n');
+      error = end == std::string::npos ? std::string() : error.substr(end + 1);
+    }
+    if (!std::regex_search(error, error_form)) {
       return "exit status 2 but standard error does not name a file and line: " + first_line(r.err);
     }
     if (finished) return "exit status 2 and fin.fin written";

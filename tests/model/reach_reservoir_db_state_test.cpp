@@ -117,9 +117,10 @@ TEST_F(OwnedState, OneDimensionalExtents) {
       {&r.reach_state.bank_alpha_per_day, 7},     // larger of subbasins and reaches, + 1
       {&r.reach_state.drainage_area_km2, 7},
       {&r.reach_state.main_channel_depth_m, 7},
-      {&r.reach_state.bankfull_flow_m3_s, 4},      // subbasin_dim
-      {&r.reach_substep.transmission_loss_m3, 5},  // steps_per_day
-      {&r.reservoir_state.volume_m3, 2},           // reservoir_dim
+      {&r.reach_state.bankfull_flow_m3_s, 4},       // subbasin_dim
+      {&r.reach_state.pesticide_reaction_rate, 7},  // read by subbasin number too
+      {&r.reach_substep.transmission_loss_m3, 5},   // steps_per_day
+      {&r.reservoir_state.volume_m3, 2},            // reservoir_dim
       {&r.reservoir_substep.sediment_out_t, 5},
       {&r.plant_db_record.max_lai, 7},
       {&r.tillage_db_record.mixing_depth_mm, 3},

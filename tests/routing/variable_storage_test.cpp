@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 #include "../support/budget.h"
 #include "core/numeric.h"
@@ -148,6 +151,121 @@ TEST(VariableStorageRouting, EvaporationJustAboveBankfullUsesTheBankfullTopWidth
   in.pet_mm = 1000 * (y + 0.001);
   d = route_variable_storage_day(in);
   EXPECT_NEAR(d.evaporation_m3, 5 * (y + 0.001) * 1000 * 10, 1e-6);
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+// The walk the search stands for: up the steps of 0.01 m (single precision),
+// adding the step at each, to the first step whose Manning flow reaches q or
+// to the last step.
+FlowDepth walk_up_the_steps(const ChannelSection& c, double q, std::int64_t steps) {
+  FlowDepth f;
+  if (!(q > 0)) return f;
+  const double step = single(0.01f);
+  const auto manning = [&](double area, double perimeter) {
+    return compute_manning_discharge(area, perimeter > 0 ? area / perimeter : 0, c.manning_n,
+                                     c.slope);
+  };
+  const double pbf =
+      c.bottom_width_m + 2 * std::sqrt(c.side_slope * c.side_slope + 1) * c.bankfull_depth_m;
+  const bool above = q > manning(c.bankfull_area_m2, pbf);
+  double y = 0;
+  for (std::int64_t i = 0; i < steps; ++i) {
+    y += step;
+    if (above) {
+      f.area_m2 = c.bankfull_area_m2 + (4 * y + 5 * c.bankfull_width_m) * y;
+      f.perimeter_m = pbf + 4 * c.bankfull_width_m + single(8.246211051940918f) * y;
+    } else {
+      f.area_m2 = (c.bottom_width_m + c.side_slope * y) * y;
+      f.perimeter_m = c.bottom_width_m + 2 * std::sqrt(c.side_slope * c.side_slope + 1) * y;
+    }
+    if (manning(f.area_m2, f.perimeter_m) >= q) break;
+  }
+  f.depth_m = above ? c.bankfull_depth_m + y : y;
+  return f;
+}
+
+// The search takes the depth of step i as i x step: that is exactly the sum
+// the walk adds up, at every one of the 1e8 steps.
+TEST(FlowDepthSearch, TheDepthOfEveryStepIsTheSumOfItsSteps) {
+  const double step = single(0.01f);
+  double y = 0;
+  std::int64_t differing = 0;
+  for (std::int64_t i = 1; i <= 100'000'000; ++i) {
+    y += step;
+    differing += y != static_cast<double>(i) * step;
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+// Over channels of several shapes and flows from 1e-9 to 1e38 m3/s (the
+// flows that a bound of 5000 steps stops included), the flows at and
+// beside the capacity of each step among them, the search gives the bytes of
+// the walk.
+TEST(FlowDepthSearch, GivesTheDepthOfTheWalkForEveryFlow) {
+  const ChannelSection shapes[] = {
+      channel,
+      {.bankfull_depth_m = 0.2,
+       .bankfull_width_m = 1.2,
+       .side_slope = 2,
+       .bottom_width_m = 0.4,
+       .bankfull_area_m2 = 0.16,
+       .manning_n = 0.014,
+       .slope = 0.05},
+      {.bankfull_depth_m = 6,
+       .bankfull_width_m = 150,
+       .side_slope = 0.5,
+       .bottom_width_m = 144,
+       .bankfull_area_m2 = 882,
+       .manning_n = 0.1,
+       .slope = 1e-5},
+      {.bankfull_depth_m = 0.8,
+       .bankfull_width_m = 5,
+       .side_slope = 2,
+       .bottom_width_m = 1.8,
+       .bankfull_area_m2 = 2.72,
+       .manning_n = 0.04,
+       .slope = 1e-38},
+  };
+  constexpr std::int64_t steps = 5000;
+  for (const ChannelSection& c : shapes) {
+    std::vector<double> flows;
+    for (double q = 1e-9; q < 1e38; q *= 1.3) flows.push_back(q);
+    flows.push_back(1e38);
+    flows.push_back(std::numeric_limits<double>::infinity());
+    for (std::int64_t i : {1, 2, 3, 99, 100, 101, 1023, 1024, 4097, 4999, 5000}) {
+      for (bool flood_plain : {false, true}) {
+        const double y = static_cast<double>(i) * single(0.01f);
+        const double a = flood_plain ? c.bankfull_area_m2 + (4 * y + 5 * c.bankfull_width_m) * y
+                                     : (c.bottom_width_m + c.side_slope * y) * y;
+        const double pbf =
+            c.bottom_width_m + 2 * std::sqrt(c.side_slope * c.side_slope + 1) * c.bankfull_depth_m;
+        const double p =
+            flood_plain ? pbf + 4 * c.bankfull_width_m + single(8.246211051940918f) * y
+                        : c.bottom_width_m + 2 * std::sqrt(c.side_slope * c.side_slope + 1) * y;
+        const double q = compute_manning_discharge(a, a / p, c.manning_n, c.slope);
+        flows.insert(flows.end(), {std::nextafter(q, 0.0), q, std::nextafter(q, 1e300)});
+      }
+    }
+    for (const double q : flows) {
+      const FlowDepth walked = walk_up_the_steps(c, q, steps);
+      const FlowDepth found = find_flow_depth_within(c, q, steps);
+      ASSERT_EQ(found.depth_m, walked.depth_m) << "q " << q << " slope " << c.slope;
+      ASSERT_EQ(found.area_m2, walked.area_m2) << "q " << q;
+      ASSERT_EQ(found.perimeter_m, walked.perimeter_m) << "q " << q;
+    }
+  }
+}
+
+// A flow no channel carries stops at the last of the 1e8 steps: 1e6 m of
+// water (1e8 x 0.009999999776482582) above bankfull, found at once.
+TEST(FlowDepthSearch, AFlowNoChannelCarriesEndsAtTheLastStep) {
+  const FlowDepth f = find_flow_depth(channel, 1e38);
+  EXPECT_EQ(f.depth_m, 1 + 999999.9776482582);
 }
 
 }  // namespace

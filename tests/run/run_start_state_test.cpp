@@ -12,7 +12,6 @@
 #include "model/output_vars.h"
 #include "model/record_field_checks.h"
 #include "model/routing_command.h"
-#include "model/seed_rules.h"
 #include "run/main_program.h"
 #include "run/setup.h"
 #include "run/setup_stages.h"
@@ -119,239 +118,118 @@ TEST(RunStartState, ScalarsAndWatershedStartValues) {
   EXPECT_EQ(w.initial_pond_volume, 2000);
   EXPECT_EQ(w.initial_reservoir_volume, 3e5);
   EXPECT_EQ(w.initial_reservoir_sediment, 12);
-  EXPECT_EQ(w.initial_pond_sediment, 0.4);  // not restored
+  EXPECT_EQ(w.initial_pond_sediment, 4);
   EXPECT_EQ(w.run(watershed_vars::precip_mm), 0);
   EXPECT_EQ(w.p_uptake, 0);
   EXPECT_EQ(s->weather_file_state.solar_first_read, 1);
   EXPECT_EQ(s->weather_gage.precip_file_unread(1), 1);
 }
 
-TEST(RunStartState, RecomputedResetAndCarriedOverHruValues) {
+// What a first run changes in an HRU, a reach or a reservoir (an operation's
+// curve number, the schedule position, the land cover, the weather
+// generator's state and seeds, the split of the impounded sediment) is back
+// at its value of the save when the next run starts.
+TEST(RunStartState, EveryHruValueTheFirstRunChangedReturns) {
   auto s = restorable_state();
   auto& h = s->hru_state;
+  h.CN1(1) = 55;
+  h.retention_mm(1) = 12;
+  h.land_cover(1) = 1;
+  h.next_operation(1) = 2;
+  h.harvest_count(1) = 1;
   h.pothole_sediment_t(1) = 2.5;
   h.pothole_sand_t(1) = 1;
   h.pond_sediment_concentration(1) = 0.002;
   s->reservoir_state.sediment_t_m3(2) = 0.004;
+  s->reservoir_state.gravel_t_m3(2) = 0.001;
+  h.random_seeds(1, 1) = 5;
+  h.wet_dry_state(1) = 0;
   save_run_start_state(*s);
 
   s->simulation_clock.year_index = 3;
   h.CN2(1) = 82;  // changed by an operation of the first run
+  h.CN1(1) = 60;
   h.retention_mm(1) = 40;
   h.land_cover(1) = 2;
   h.next_operation(1) = 6;
-  h.wet_dry_state(1) = 0;
+  h.wet_dry_state(1) = 1;
   h.harvest_count(1) = 4;
   h.canopy_height_m(1) = 1.2;
   h.pothole_sand_t(1) = 3;
   s->reservoir_state.gravel_t_m3(2) = 1;
-  h.random_seeds(1, 1) = 5;
+  h.random_seeds(1, 1) = 9;
   restore_run_start_state(*s);
 
-  EXPECT_EQ(h.CN2(1), 82);
-  EXPECT_NEAR(h.CN1(1), 82 - 20 * 18 / (18 + std::exp(single(2.533f) - single(0.0636f) * 18)),
-              1e-9);
-  EXPECT_EQ(h.retention_mm(1), 0);
-  EXPECT_EQ(h.land_cover(1), 2);
-  EXPECT_EQ(h.next_operation(1), 6);
-  EXPECT_EQ(h.wet_dry_state(1), 1);
+  EXPECT_EQ(s->simulation_clock.year_index, 0);
+  EXPECT_EQ(h.CN2(1), 75);
+  EXPECT_EQ(h.CN1(1), 55);
+  EXPECT_EQ(h.retention_mm(1), 12);
+  EXPECT_EQ(h.land_cover(1), 1);
+  EXPECT_EQ(h.next_operation(1), 2);
+  EXPECT_EQ(h.wet_dry_state(1), 0);
   EXPECT_EQ(h.harvest_count(1), 1);
   EXPECT_EQ(h.canopy_height_m(1), 0);
-  // Saved sediment comes back as silt only.
-  EXPECT_EQ(h.pothole_silt_t(1), 2.5);
-  EXPECT_EQ(h.pothole_sand_t(1), 0);
-  EXPECT_EQ(h.pond_silt_concentration(1), 0.002);
-  EXPECT_EQ(s->reservoir_state.silt_t_m3(2), 0.004);
-  EXPECT_EQ(s->reservoir_state.gravel_t_m3(2), 0);
-  // Seeds derived again (cycle count 0: the default seeds).
-  EXPECT_EQ(h.random_seeds(1, 1), default_weather_seeds[0]);
+  EXPECT_EQ(h.pothole_sediment_t(1), 2.5);
+  EXPECT_EQ(h.pothole_sand_t(1), 1);
+  EXPECT_EQ(h.pond_sediment_concentration(1), 0.002);
+  EXPECT_EQ(s->reservoir_state.sediment_t_m3(2), 0.004);
+  EXPECT_EQ(s->reservoir_state.gravel_t_m3(2), 0.001);
+  EXPECT_EQ(h.random_seeds(1, 1), 5);
 }
 
-TEST(RunStartState, EveryListedFieldStartsTheNextRunAtZeroOrOne) {
+// Every field, whatever its declaration, holds at the start of the next run
+// what it held at the save: only the run counters go on, the run-start
+// copies keep what the save wrote, and the command the rewind of the record
+// files scanned last is left in the current command (the interpreter loads
+// each command before it runs it).
+TEST(RunStartState, EveryFieldReturnsToItsValueAtTheSave) {
   auto s = restorable_state();
-  const char* zeroed[] = {
-      "watershed_sums.run", "watershed_sums.monthly", "watershed_sums.annual",
-      "watershed_sums.pesticide_run", "watershed_sums.pesticide_monthly",
-      "watershed_sums.pesticide_annual", "watershed_sums.monthly_climate",
-      "watershed_sums.qst_values", "hru_output_sums.run", "hru_output_sums.annual",
-      "hru_output_sums.pesticide_run", "hru_output_sums.pesticide_monthly",
-      "hru_output_sums.pesticide_annual", "hru_output_sums.impoundment_run",
-      "hru_output_sums.impoundment_annual", "hru_output_sums.irrigation_run_mm",
-      "subbasin_output_sums.run", "subbasin_output_sums.annual", "reach_output_sums.run",
-      "reach_output_sums.annual", "reservoir_output_sums.run", "reservoir_output_sums.annual",
-      "pesticide_in_use.decayed_total", "simulation_clock.printed_days_in_month",
-      "hru_state.wgen_prev_residuals",
-      // Snow.
-      "hru_state.previous_snow_temperature", "hru_elevation_band.snowpack_temp_c",
-      "hru_state.hourly_curve_tmax", "hru_state.hourly_curve_tmin", "hru_state.previous_day_tmean",
-      // Plants and management counters.
-      "hru_state.canopy_height_m", "hru_state.canopy_storage_mm",
-      "hru_state.optimal_plant_n_fraction", "hru_state.optimal_plant_p_fraction",
-      "hru_state.plant_n_kg_ha", "hru_state.plant_p_kg_ha", "hru_state.auto_fert_n_target_kg_ha",
-      "hru_state.harvest_n_target_kg_ha", "hru_state.harvest_index", "hru_state.lai_dev_fraction",
-      "hru_state.lai_before_decline", "hru_state.rwtf", "hru_state.late_season_actual_et_mm",
-      "hru_state.late_season_potential_et_mm", "hru_state.cont_fert_active",
-      "hru_state.cont_fert_day_counter", "hru_state.cont_fert_days", "hru_state.dormant_flag",
-      "hru_state.graze_active", "hru_state.graze_day_counter",
-      "hru_output_sums.irrigation_count_run", "hru_planting.biomass_sum_kg_ha",
-      "hru_planting.average_biomass", "hru_planting.yield_sum_kg_ha", "hru_planting.average_yield",
-      "hru_planting.harvest_count",
-      // Soil and lag stores.
-      "hru_layer_state.nh4_kg_ha", "hru_layer_state.organic_n_pct",
-      "hru_layer_state.fertilizer_organic_n", "hru_layer_state.fertilizer_organic_p",
-      "hru_layer_state.fertilizer_organic_c", "hru_state.flow_lag_store",
-      "hru_state.ga_carryover_infiltration_mm", "hru_pesticide_state.lag_store",
-      "hru_state.runoff_lag_store",
-      // Carry-over of the last day.
-      "hru_state.bact_p_foliage", "hru_state.bact_lp_foliage", "hru_state.bact_p_soil_solution",
-      "hru_state.bact_p_soil_sorbed", "hru_state.bact_lp_soil_solution",
-      "hru_state.bact_lp_soil_sorbed", "pesticide_in_use.applied_total", "hru_state.GW_RCHG",
-      "hru_state.green_ampt_carryover_flag", "hru_state.usle_mult_c",
-      "hru_state.max_half_hour_rain_fraction", "hru_state.retention_mm",
-      "hru_state.urban_buildup_days", "hru_pesticide_state.surface_partition_term", "hru_state.IRR",
-      "hru_state.GW_Q", "hru_state.SA_IRR", "hru_state.DA_IRR",
-      // Impoundments.
-      "hru_state.pothole_sand_t", "hru_state.pothole_clay_t", "hru_state.pothole_small_aggregate_t",
-      "hru_state.pothole_large_aggregate_t", "hru_state.pothole_inflow_mm",
-      "hru_state.pothole_sediment_in_t", "hru_state.pothole_sand_in_t",
-      "hru_state.pothole_silt_in_t", "hru_state.pothole_clay_in_t",
-      "hru_state.pothole_small_aggregate_in_t", "hru_state.pothole_large_aggregate_in_t",
-      "hru_state.pond_sand_concentration", "hru_state.pond_clay_concentration",
-      "hru_state.pond_small_aggregate_concentration",
-      "hru_state.pond_large_aggregate_concentration", "hru_state.pond_chlorophyll_a_kg",
-      "hru_state.pond_nitrate_groundwater_kg", "hru_state.pond_nitrate_lateral_kg",
-      "hru_state.pond_secchi_depth_m", "hru_state.pond_stable_mineral_p_kg",
-      "hru_state.pond_soluble_p_groundwater_kg", "hru_state.wetland_sand_concentration",
-      "hru_state.wetland_clay_concentration", "hru_state.wetland_small_aggregate_concentration",
-      "hru_state.wetland_large_aggregate_concentration", "hru_state.wetland_chlorophyll_a_kg",
-      "hru_state.wetland_nitrate_groundwater_kg", "hru_state.wetland_nitrate_lateral_kg",
-      "hru_state.wetland_secchi_depth_m", "hru_state.wetland_stable_mineral_p_kg",
-      "hru_state.wetland_soluble_p_groundwater_kg",
-      // Reaches, routing storage and reservoirs.
-      "reach_state.storage_m3", "reach_state.bank_storage_m3", "hydrograph_store.run_totals",
-      "reach_state.prev_step_inflow", "reach_state.prev_step_outflow",
-      "reach_state.pesticide_water_mg_m3", "reach_state.ammonium_mg_l", "reach_state.chlorophyll_a",
-      "reach_state.soluble_p_mg_l", "reach_state.nitrate_mg_l", "reach_state.nitrite_mg_l",
-      "reach_state.organic_n_mg_l", "reach_state.organic_p_mg_l", "reach_state.sediment_storage_t",
-      "reach_state.algae_mg_l", "reach_state.cbod_mg_l", "reach_state.dissolved_oxygen_mg_l",
-      "hydrograph_store.loads", "hydrograph_store.step_loads", "reservoir_state.sand_t_m3",
-      "reservoir_state.clay_t_m3", "reservoir_state.small_aggregate_t_m3",
-      "reservoir_state.large_aggregate_t_m3", "reservoir_state.gravel_t_m3",
-      "reservoir_state.chlorophyll_a", "reservoir_state.secchi_depth_m"};
-  const char* set_to_one[] = {"weather_gage.precip_file_unread",
-                              "weather_gage.temp_file_unread",
-                              "hru_state.wet_dry_state",
-                              "hru_state.rotation_index",
-                              "hru_state.harvest_count",
-                              "hru_state.tillage_count",
-                              "point_source_record.subdaily_first_read",
-                              "point_source_record.dated_first_read",
-                              "point_source_record.daily_first_read"};
-  auto field = [&](const char* name) {
-    FieldBase* f = s->find_field(name);
-    EXPECT_NE(f, nullptr) << name;
-    return f;
-  };
-  for (const char* name : zeroed) {
-    if (FieldBase* f = field(name)) {
-      EXPECT_TRUE(visit_numeric(*f, [](auto& t) { t.fill(7); })) << name;
-    }
-  }
-  for (const char* name : set_to_one) {
-    if (FieldBase* f = field(name)) visit_numeric(*f, [](auto& t) { t.fill(7); });
-  }
-  save_run_start_state(*s);
-  restore_run_start_state(*s);
-  for (const char* name : zeroed) {
-    if (FieldBase* f = field(name)) {
-      EXPECT_TRUE(holds_only(f, 0)) << name;
-    }
-  }
-  for (const char* name : set_to_one) {
-    if (FieldBase* f = field(name)) {
-      EXPECT_TRUE(holds_only(f, 1)) << name;
-    }
-  }
-}
-
-// The restore reads the declarations: a field declared with a run-start
-// value gets it after a run that left other values, whatever the field. Only
-// the weather seeds are derived again after their declared clearing.
-TEST(RunStartState, EveryDeclaredRunStartValueIsGivenByTheRestore) {
-  auto s = restorable_state();
-  const auto fresh = setup_state({.reservoirs = 2, .command_lines = 4});
-  const std::set<std::string> derived_after = {
-      "hru_state.random_seeds", "hru_state.radiation_spare_uniform",
-      "hru_state.precip_spare_uniform", "hru_state.tmax_spare_uniform",
-      "hru_state.tmin_spare_uniform"};
-  std::vector<FieldBase*> declared;
+  const std::set<std::string> counters = {"current_objects.run_index", "current_objects.run_count"};
+  std::vector<FieldBase*> restored;
   for (FieldBase* f : s->all_fields()) {
-    if (f->run_start() == RunStart::keep || derived_after.count(f->full_name())) continue;
-    declared.push_back(f);
+    if (!f->copy_of().empty() || !f->element_copy_of().empty()) continue;
+    if (counters.count(f->full_name())) {
+      EXPECT_EQ(f->run_start(), RunStart::carry) << f->full_name();
+      continue;
+    }
+    if (f->record() == "current_command" || f->full_name() == "current_objects.command_index") {
+      continue;
+    }
+    restored.push_back(f);
     testing::fill_field(f, 7);
   }
-  EXPECT_GE(declared.size(), 200u);
+  EXPECT_GE(restored.size(), 1000u);
+  s->current_objects.run_index = 1;
   save_run_start_state(*s);
-  // A source may be a run-start copy: filled after the save.
-  for (FieldBase* f : declared) {
-    if (f->run_start() == RunStart::from_field) {
-      testing::fill_field(s->find_field(f->run_start_source()), 3);
-    }
-  }
+  for (FieldBase* f : restored) testing::fill_field(f, 3);
+  s->current_objects.run_index = 2;
   restore_run_start_state(*s);
-  for (FieldBase* f : declared) {
-    SCOPED_TRACE(f->full_name());
-    switch (f->run_start()) {
-      case RunStart::clear:
-        EXPECT_TRUE(testing::all_elements_equal(f, 0));
-        break;
-      case RunStart::one:
-        EXPECT_TRUE(testing::all_elements_equal(f, 1));
-        break;
-      case RunStart::start_value: {
-        const FieldBase* start = fresh->find_field(f->full_name());
-        visit(*f, [&](const auto& t) {
-          visit(*start, [&](const auto& u) {
-            if constexpr (std::is_same_v<decltype(t), decltype(u)>) {
-              EXPECT_TRUE(std::equal(t.begin(), t.end(), u.begin(), u.end()));
-            }
-          });
-        });
-        break;
-      }
-      case RunStart::from_field:
-        EXPECT_TRUE(testing::all_elements_equal(f, 3));
-        break;
-      case RunStart::keep:
-        break;
-    }
+  for (FieldBase* f : restored) {
+    EXPECT_TRUE(testing::all_elements_equal(f, 7)) << f->full_name();
   }
+  EXPECT_EQ(s->current_objects.run_index, 2);
 }
 
-TEST(RunStartState, MainChannelsOfTheRoutedReachesAreRatedFromTheReachFile) {
+// A channel deepened, widened and re-rated by degradation in the first run
+// starts the next run with the channel and rating it had at the save.
+TEST(RunStartState, MainChannelsStartTheNextRunAsTheFirst) {
   auto s = setup_state({.reaches = 2, .command_lines = 3});
   auto& r = s->reach_state;
   auto& cg = s->channel_geometry;
-  s->routing_command.icode(1) = command_code::route;  // through reach 2 only
-  s->routing_command.inum1(1) = 2;
-  for (int reach = 1; reach <= 2; ++reach) {
-    r.initial_depth_m(reach) = 1;
-    r.initial_width_m(reach) = 10;
-    r.initial_slope(reach) = 0.001;
-    r.main_channel_length_km(reach) = 5;
-    cg.manning_n(2, reach) = 0.05;
-    r.main_channel_depth_m(reach) = 3;  // deepened and widened in the first run
-    cg.width_m(2, reach) = 20;
-    cg.slope(2, reach) = 0.002;
-  }
+  r.main_channel_depth_m(2) = 1;
+  cg.width_m(2, 2) = 10;
+  cg.slope(2, 2) = 0.001;
+  r.hydraulic_table(5, 2) = 4.2;
+  save_run_start_state(*s);
+  r.main_channel_depth_m(2) = 3;
+  cg.width_m(2, 2) = 20;
+  cg.slope(2, 2) = 0.002;
+  r.hydraulic_table(5, 2) = 9.5;
   restore_run_start_state(*s);
   EXPECT_EQ(r.main_channel_depth_m(2), 1);
   EXPECT_EQ(cg.width_m(2, 2), 10);
   EXPECT_EQ(cg.slope(2, 2), 0.001);
-  EXPECT_NEAR(r.hydraulic_table(5, 2), 4.228285, 1e-6);
-  // Reach 1 is named by no command: its channel and rating stay.
-  EXPECT_EQ(cg.width_m(2, 1), 20);
-  EXPECT_EQ(r.hydraulic_table(5, 1), 0);
+  EXPECT_EQ(r.hydraulic_table(5, 2), 4.2);
 }
 
 TEST(RunStartState, DayByDayInputsStandAtTheirFirstDataLine) {
@@ -456,35 +334,27 @@ TEST(RunStartState, ACopyIsTakenOnlyWhenSeveralRunsAreMade) {
 }
 
 // A land-use update during the first run halves the HRU's share (0.5 to
-// 0.25) and with it the pond and wetland sizes; the contents restored for the
-// next run (saved at the share 0.5) are halved to fit them: 800 m3 of water
-// with 6 kg of organic N become 400 m3 and 3 kg, the concentration stays.
-TEST(RunStartState, ImpoundmentContentsFollowTheShareTheUpdatesLeft) {
-  for (const bool updated : {false, true}) {
-    SCOPED_TRACE(updated ? "after an update" : "without an update");
-    auto s = restorable_state();
-    auto& h = s->hru_state;
-    h.subbasin_fraction(1) = 0.5;
-    h.pond_volume_m3(1) = 800;
-    h.pond_organic_n_kg(1) = 6;
-    h.pond_sediment_concentration(1) = 1e-4;
-    h.wetland_volume_m3(1) = 1200;
-    h.wetland_soluble_p_surface_kg(1) = 2;
-    save_run_start_state(*s);
-    h.pond_volume_m3(1) = 10;
-    h.wetland_volume_m3(1) = 10;
-    if (updated) {
-      h.subbasin_fraction(1) = 0.25;
-      h.land_use_scaled_fraction(1) = 0.25;
-    }
-    restore_run_start_state(*s);
-    const double ratio = updated ? 0.5 : 1;
-    EXPECT_DOUBLE_EQ(h.pond_volume_m3(1), 800 * ratio);
-    EXPECT_DOUBLE_EQ(h.pond_organic_n_kg(1), 6 * ratio);
-    EXPECT_DOUBLE_EQ(h.pond_sediment_concentration(1), 1e-4);
-    EXPECT_DOUBLE_EQ(h.wetland_volume_m3(1), 1200 * ratio);
-    EXPECT_DOUBLE_EQ(h.wetland_soluble_p_surface_kg(1), 2 * ratio);
-  }
+// 0.25); the next run starts with the share and the pond and wetland
+// contents of the save.
+TEST(RunStartState, ImpoundmentsAndSharesStartTheNextRunAsTheFirst) {
+  auto s = restorable_state();
+  auto& h = s->hru_state;
+  h.subbasin_fraction(1) = 0.5;
+  h.pond_volume_m3(1) = 800;
+  h.pond_organic_n_kg(1) = 6;
+  h.wetland_volume_m3(1) = 1200;
+  save_run_start_state(*s);
+  h.pond_volume_m3(1) = 10;
+  h.wetland_volume_m3(1) = 10;
+  h.pond_organic_n_kg(1) = 1;
+  h.subbasin_fraction(1) = 0.25;
+  h.land_use_scaled_fraction(1) = 0.25;
+  restore_run_start_state(*s);
+  EXPECT_EQ(h.subbasin_fraction(1), 0.5);
+  EXPECT_EQ(h.land_use_scaled_fraction(1), 0);
+  EXPECT_EQ(h.pond_volume_m3(1), 800);
+  EXPECT_EQ(h.pond_organic_n_kg(1), 6);
+  EXPECT_EQ(h.wetland_volume_m3(1), 1200);
 }
 
 }  // namespace
