@@ -16,7 +16,6 @@ constexpr std::int32_t rating_outflow = 1;
 constexpr std::int32_t staged_outflow = 0;
 constexpr std::int32_t orifice_outlet = 2;
 constexpr std::int32_t max_stages = 10;
-constexpr double minutes_per_day = 1440;
 // The exponent 0.33333 held in single precision.
 constexpr double stage_exponent = 0.3333300054073334;
 // Smallest volume that holds a concentration: 1e-6 in single precision.
@@ -162,8 +161,10 @@ void simulate_reach_storage_structure(ModelState& s, const StructureObserver* ob
   const double z1 = st.outlet_height_m(r, 1);
   const double dead_volume = z1 * z1 * z1 / (3 * slope * slope * c);
   const double dt = s.run_control.time_step_minutes;
-  // The step's share of the day's potential evapotranspiration.
-  const double pet_step = s.hru_day.pet_mm * dt / minutes_per_day;
+  // Every step evaporates the whole day's potential evapotranspiration from
+  // the pool, as the structure's rule states; the losses never take more
+  // than the pool holds.
+  const double pet_step = s.hru_day.pet_mm;
 
   double v = st.water_volume_m3(r);
   double sed = st.sediment_t(r);
@@ -427,7 +428,9 @@ void simulate_reach_trapezoid_storage_structure(ModelState& s, const StructureOb
   const double dt = s.run_control.time_step_minutes;
   const float x = static_cast<float>(dt * 0.0001277833362109959);
   const double still_factor = std::exp(-single(0.1f) * t.particle_size(r) * x);
-  const double pet_step = s.subbasin_state.pet_mm(r) * dt / minutes_per_day;
+  // Every step evaporates the whole day's potential evapotranspiration (the
+  // structure's rule); the losses never take more than the basin holds.
+  const double pet_step = s.subbasin_state.pet_mm(r);
   const double cmin = t.min_sediment_mg_l(r);
 
   double v = t.initial_volume_m3(r);

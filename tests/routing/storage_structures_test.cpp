@@ -215,7 +215,8 @@ TEST_F(PoolStructureTest, EachStepClosesAndTheDayValuesStay) {
       m.subbasin_substep.precip_mm(reach, 1) = s.subbasin_substep.precip_mm(reach, k);
       simulate_reach_storage_structure(s);
       const double outflow_m3 = step(routed_vars::water_m3, out, 1);
-      const double evaporation = 0.1 * 4 * 360 / 1440 * area_term;
+      // The whole day's PET (4 mm) evaporates in every step.
+      const double evaporation = 0.1 * 4 * area_term;
       const double seepage = (4.0 / 3.0 * 0.5 * h * h + length / 0.5) * 1 * 360 / 60000;
       testing::expect_budget_closes(
           {.balance = "structure pool water",
