@@ -264,7 +264,7 @@ void OutputFile::refuse_non_finite_value(const Form* form, std::span<const FormV
     const std::string value_text = collapsed(last_line(written(k + 1)).first.substr(b));
     if (value_text.empty()) continue;
     if (!row.empty()) row += ", ";
-    row += (name.empty() ? "" : std::string(name) + " ") + value_text;
+    row += (name.empty() || name == value_text ? "" : std::string(name) + " ") + value_text;
   }
   const long line = next_line() + last_line(written(item + 1)).second;
   throw NonFiniteResult(name_, line,
