@@ -382,6 +382,7 @@ void read_storm_water_device_files(ModelState& s) {
       throw FileLayerError(file_name, 0, "is an output file of this run and cannot be read");
     }
     InputFile file = InputFile::open(file_name);
+    s.units.note_read(file_name);
     // A device file that is named must be there: reading nothing from it
     // would leave the device silently without its values.
     if (!file.exists()) throw FileLayerError(file_name, 0, "file is missing");
