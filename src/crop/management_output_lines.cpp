@@ -1,6 +1,9 @@
 #include "crop/management_output_lines.h"
 
+#include <cmath>
+
 #include "fileio/form.h"
+#include "fileio/output_file.h"
 #include "fileio/unit_numbers.h"
 #include "model/model_state.h"
 
@@ -46,6 +49,10 @@ ManagementLine::ManagementLine(const ModelState& s, std::int32_t j, std::string_
 }
 
 ManagementLine& ManagementLine::value(double v) {
+  if (!std::isfinite(v) && non_finite_at_ == std::string::npos) [[unlikely]] {
+    non_finite_ = v;
+    non_finite_at_ = line_.size();
+  }
   append_fixed(line_, v, 10, 2);
   return *this;
 }
@@ -72,7 +79,11 @@ ManagementLine& ManagementLine::standard_values() {
 }
 
 void ManagementLine::write(ModelState& s) {
-  s.units.output(management_output_unit).write_line(line_);
+  OutputFile& out = s.units.output(management_output_unit);
+  if (non_finite_at_ != std::string::npos) [[unlikely]] {
+    out.refuse_non_finite(std::string_view(line_).substr(0, non_finite_at_), non_finite_);
+  }
+  out.write_line(line_);
 }
 
 bool management_output_on(const ModelState& s) {

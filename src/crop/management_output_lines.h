@@ -54,6 +54,10 @@ class ManagementLine {
   const ModelState& s_;
   std::int32_t j_;
   std::string& line_;
+  // The first value that is NaN or infinite and the line's length before it
+  // (npos: none); such a line is refused, not written.
+  double non_finite_ = 0;
+  std::size_t non_finite_at_ = std::string::npos;
 };
 
 // True when management lines are written.

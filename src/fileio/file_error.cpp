@@ -1,5 +1,7 @@
 #include "fileio/file_error.h"
 
+#include <array>
+#include <charconv>
 #include <utility>
 
 namespace velk {
@@ -25,6 +27,12 @@ std::string printable(std::string_view text) {
     }
   }
   return out;
+}
+
+std::string value_text(double value) {
+  std::array<char, 32> text{};
+  const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+  return std::string(text.data(), end);
 }
 
 FileLayerError::FileLayerError(std::string file, long line, std::string what)

@@ -12,6 +12,10 @@ namespace velk {
 // cannot act on the terminal.
 std::string printable(std::string_view text);
 
+// The shortest text that reads back as value ("0.8", "100", "1e+38"), for
+// quoting a number in a message.
+std::string value_text(double value);
+
 // Names the file, the line (0 when no line applies) and what was expected,
 // both texts made printable.
 // main() prints "velk: error: FILE line N: WHAT", exits with status 2 and

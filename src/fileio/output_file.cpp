@@ -3,9 +3,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -37,17 +39,21 @@ std::uint32_t read_le32(const unsigned char* p) {
 }  // namespace
 
 RecordBuilder& RecordBuilder::add(std::int32_t v) {
+  ++items_;
   append_le32(bytes_, static_cast<std::uint32_t>(v));
   return *this;
 }
 
 RecordBuilder& RecordBuilder::add(double v) {
+  ++items_;
+  if (!std::isfinite(v) && first_non_finite_ == 0) first_non_finite_ = items_;
   const auto bits = std::bit_cast<std::uint64_t>(v);
   for (int k = 0; k < 8; ++k) bytes_.push_back(static_cast<unsigned char>(bits >> (8 * k)));
   return *this;
 }
 
 RecordBuilder& RecordBuilder::add(std::string_view text) {
+  ++items_;
   bytes_.insert(bytes_.end(), text.begin(), text.end());
   return *this;
 }
@@ -57,7 +63,10 @@ OutputFile::OutputFile(std::string name, std::FILE* file) : name_(std::move(name
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : name_(std::move(other.name_)),
       file_(std::exchange(other.file_, nullptr)),
-      buffer_(std::move(other.buffer_)) {}
+      buffer_(std::move(other.buffer_)),
+      lines_flushed_(other.lines_flushed_),
+      records_(other.records_),
+      column_names_(std::move(other.column_names_)) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
@@ -69,6 +78,9 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     name_ = std::move(other.name_);
     file_ = std::exchange(other.file_, nullptr);
     buffer_ = std::move(other.buffer_);
+    lines_flushed_ = other.lines_flushed_;
+    records_ = other.records_;
+    column_names_ = std::move(other.column_names_);
   }
   return *this;
 }
@@ -104,16 +116,168 @@ void OutputFile::write(const Form& form, std::initializer_list<FormValue> values
   write(form, std::span<const FormValue>(values.begin(), values.size()));
 }
 
+namespace {
+
+// The index of the first real value that is NaN or infinite, or values.size().
+std::size_t first_non_finite(std::span<const FormValue> values) {
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (values[k].kind() == FormValue::Kind::real && !std::isfinite(values[k].real())) [[unlikely]] {
+      return k;
+    }
+  }
+  return values.size();
+}
+
+}  // namespace
+
 void OutputFile::write(const Form& form, std::span<const FormValue> values) {
   require_open();
+  if (const std::size_t k = first_non_finite(values); k < values.size()) [[unlikely]] {
+    refuse_non_finite_value(&form, values, k);
+  }
   form.write(buffer_, values);
   if (buffer_.size() >= flush_threshold) flush();
 }
 
 void OutputFile::write_free(std::initializer_list<FormValue> values) {
+  write_free(std::span<const FormValue>(values.begin(), values.size()));
+}
+
+void OutputFile::write_free(std::span<const FormValue> values) {
   require_open();
-  append_free(buffer_, std::span<const FormValue>(values.begin(), values.size()));
+  if (const std::size_t k = first_non_finite(values); k < values.size()) [[unlikely]] {
+    refuse_non_finite_value(nullptr, values, k);
+  }
+  append_free(buffer_, values);
   if (buffer_.size() >= flush_threshold) flush();
+}
+
+void OutputFile::write_record(const RecordBuilder& record) {
+  if (const int item = record.first_non_finite_item(); item > 0) [[unlikely]] {
+    throw NonFiniteResult(name_, records_ + 1,
+                          "item " + std::to_string(item) +
+                              " of the unformatted record would be NaN or infinite; no result "
+                              "is written as NaN or infinity");
+  }
+  write_record(record.bytes());
+}
+
+void OutputFile::mark_column_names() {
+  std::size_t end = buffer_.size();
+  while (end > 0 && buffer_[end - 1] == '\n') --end;
+  const std::size_t begin = buffer_.rfind('\n', end == 0 ? 0 : end - 1);
+  column_names_ = buffer_.substr(begin == std::string::npos ? 0 : begin + 1,
+                                 end - (begin == std::string::npos ? 0 : begin + 1));
+}
+
+long OutputFile::next_line() const {
+  return lines_flushed_ + static_cast<long>(std::count(buffer_.begin(), buffer_.end(), '\n')) + 1;
+}
+
+namespace {
+
+// The last line of a text (without its line end) and how many line ends
+// come before it.
+std::pair<std::string_view, long> last_line(std::string_view text) {
+  while (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+  const std::size_t at = text.rfind('\n');
+  const long before = static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+  if (at == std::string_view::npos) return {text, 0};
+  return {text.substr(at + 1), before};
+}
+
+// The blank-separated word of names with the most columns in [begin, end),
+// or an empty view.
+std::string_view name_over(std::string_view names, std::size_t begin, std::size_t end) {
+  std::string_view best;
+  std::size_t best_overlap = 0;
+  std::size_t p = 0;
+  while (p < names.size()) {
+    while (p < names.size() && names[p] == ' ') ++p;
+    const std::size_t word = p;
+    while (p < names.size() && names[p] != ' ') ++p;
+    if (p == word) break;
+    const std::size_t from = std::max(word, begin);
+    const std::size_t to = std::min(p, end);
+    if (to > from && to - from > best_overlap) {
+      best_overlap = to - from;
+      best = names.substr(word, p - word);
+    }
+  }
+  return best;
+}
+
+// The text with runs of blanks made one and no blank at either end.
+std::string collapsed(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == ' ') {
+      if (!out.empty() && out.back() != ' ') out.push_back(' ');
+    } else {
+      out.push_back(c);
+    }
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+std::string non_finite_kind(double value) {
+  return std::isnan(value) ? "NaN" : "infinite";
+}
+
+}  // namespace
+
+void OutputFile::refuse_non_finite_value(const Form* form, std::span<const FormValue> values,
+                                         std::size_t item) const {
+  // Each field's columns come from writing the row up to it and through it.
+  auto written = [&](std::size_t count) {
+    std::string text;
+    if (form != nullptr) {
+      form->write(text, values.first(count));
+    } else {
+      append_free(text, values.first(count));
+    }
+    return text;
+  };
+  auto columns = [&](std::size_t k) -> std::pair<std::size_t, std::size_t> {
+    const std::string before = written(k);
+    const std::string through = written(k + 1);
+    const auto [before_line, before_breaks] = last_line(before);
+    const auto [through_line, through_breaks] = last_line(through);
+    if (form == nullptr) {
+      return {before_line.size() + (k == 0 ? 0 : 1), through_line.size()};
+    }
+    return {before_breaks == through_breaks ? before_line.size() : 0, through_line.size()};
+  };
+  const double value = values[item].real();
+  const auto [begin, end] = columns(item);
+  const std::string_view column = name_over(column_names_, begin, end);
+  if (column.empty()) {
+    refuse_non_finite(last_line(written(item)).first, value);
+  }
+  // The row is named by its leading integers and texts, each with the name of
+  // its column.
+  std::string row;
+  for (std::size_t k = 0; k < item && values[k].kind() != FormValue::Kind::real; ++k) {
+    const auto [b, e] = columns(k);
+    const std::string_view name = name_over(column_names_, b, e);
+    const std::string value_text = collapsed(last_line(written(k + 1)).first.substr(b));
+    if (value_text.empty()) continue;
+    if (!row.empty()) row += ", ";
+    row += (name.empty() || name == value_text ? "" : std::string(name) + " ") + value_text;
+  }
+  const long line = next_line() + last_line(written(item + 1)).second;
+  throw NonFiniteResult(name_, line,
+                        "column " + std::string(column) + " of the row of " +
+                            (row.empty() ? std::string("the result") : row) + " would be " +
+                            non_finite_kind(value) + "; no result is written as NaN or infinity");
+}
+
+void OutputFile::refuse_non_finite(std::string_view row_before, double value) const {
+  const std::string row = collapsed(row_before);
+  throw NonFiniteResult(name_, next_line(),
+                        "the value after \"" + row.substr(0, 80) + "\" would be " +
+                            non_finite_kind(value) + "; no result is written as NaN or infinity");
 }
 
 void OutputFile::write_record(std::span<const unsigned char> payload) {
@@ -125,6 +289,7 @@ void OutputFile::write_record(std::span<const unsigned char> payload) {
   append_le32(buffer_, length);
   buffer_.append(reinterpret_cast<const char*>(payload.data()), payload.size());
   append_le32(buffer_, length);
+  ++records_;
   if (buffer_.size() >= flush_threshold) flush();
 }
 
@@ -136,6 +301,7 @@ void OutputFile::flush() {
   if (file_ == nullptr) return;
   if (!buffer_.empty()) {
     const std::size_t size = buffer_.size();
+    lines_flushed_ += static_cast<long>(std::count(buffer_.begin(), buffer_.end(), '\n'));
     const std::size_t written = std::fwrite(buffer_.data(), 1, size, file_);
     buffer_.clear();
     if (written != size) throw write_error(errno);
@@ -167,6 +333,8 @@ FileLayerError OutputFile::write_error(int error) const {
 
 void OutputFile::rewind() {
   buffer_.clear();
+  lines_flushed_ = 0;
+  records_ = 0;
   if (file_ == nullptr) return;
   if (std::fflush(file_) != 0 || ::ftruncate(::fileno(file_), 0) != 0) {
     throw FileLayerError(name_, 0, "cannot rewind the file");

@@ -23,10 +23,27 @@ class RecordBuilder {
   RecordBuilder& add(double v);
   RecordBuilder& add(std::string_view text);  // raw characters
   const std::vector<unsigned char>& bytes() const { return bytes_; }
-  void clear() { bytes_.clear(); }
+  // The number (from 1) of the first item added that is a NaN or an
+  // infinity, or 0.
+  int first_non_finite_item() const { return first_non_finite_; }
+  void clear() {
+    bytes_.clear();
+    items_ = 0;
+    first_non_finite_ = 0;
+  }
 
  private:
   std::vector<unsigned char> bytes_;
+  int items_ = 0;
+  int first_non_finite_ = 0;
+};
+
+// The error of a result that would be written as NaN or an infinity: the
+// row is not written. file() is the result file, line() the line (or record)
+// the row would take; what_expected() names the column and the row.
+class NonFiniteResult : public FileLayerError {
+ public:
+  using FileLayerError::FileLayerError;
 };
 
 // A file opened for writing; what it held before is replaced. Text is kept in
@@ -48,14 +65,25 @@ class OutputFile {
 
   void write(std::string_view text);       // as is
   void write_line(std::string_view text);  // text and '\n'
-  // Writes values through a form (see Form::write).
+  // Writes values through a form (see Form::write). A real value that is NaN
+  // or infinite is never written: NonFiniteResult names the line the row
+  // would take, the column (from the line marked by mark_column_names) and
+  // the values before it that identify the row.
   void write(const Form& form, std::initializer_list<FormValue> values);
   void write(const Form& form, std::span<const FormValue> values);
-  // Writes one free-form line.
+  // Writes one free-form line (NaN and infinities refused as above).
   void write_free(std::initializer_list<FormValue> values);
+  void write_free(std::span<const FormValue> values);
   // Writes one unformatted record: 4-byte little-endian length, payload, length.
   void write_record(std::span<const unsigned char> payload);
-  void write_record(const RecordBuilder& record) { write_record(record.bytes()); }
+  // The same, refusing a record that holds a NaN or an infinity.
+  void write_record(const RecordBuilder& record);
+
+  // The last line written names the columns of the rows that follow.
+  void mark_column_names();
+  // Refuses a row built as text whose next field would hold value (NaN or an
+  // infinity); row_before is the row's text before that field.
+  [[noreturn]] void refuse_non_finite(std::string_view row_before, double value) const;
 
   void flush();
   void close();
@@ -67,9 +95,16 @@ class OutputFile {
   void require_open() const;  // writing to a closed file is a programming error
   // The error of a failed write, with the system's reason for errno value error.
   FileLayerError write_error(int error) const;
+  [[noreturn]] void refuse_non_finite_value(const Form* form, std::span<const FormValue> values,
+                                            std::size_t item) const;
+  // Number of the line the next text written starts.
+  long next_line() const;
   std::string name_;
   std::FILE* file_ = nullptr;
   std::string buffer_;
+  long lines_flushed_ = 0;    // lines (or records) already written out
+  long records_ = 0;          // unformatted records written
+  std::string column_names_;  // the line marked by mark_column_names
 };
 
 // Reads the unformatted records of a file written by OutputFile::write_record.

@@ -43,6 +43,9 @@ class Units {
   bool was_opened_for_writing(const std::string& name) const {
     return opened_for_writing_.contains(name);
   }
+  // Counts name among the files the run reads, for a file read without a
+  // unit, so that no output may take its name.
+  void note_read(const std::string& name) { opened_for_reading_.insert(name); }
 
   // Holds an output back until every file the run reads is known: it is
   // created, with header as its first text, by create_held_outputs. named_in

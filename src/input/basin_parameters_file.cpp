@@ -244,6 +244,41 @@ void open_carbon_files(ModelState& s) {
 
 }  // namespace
 
+namespace {
+
+// Refuses, at the line it was read from, a bacteria growth rate above the
+// die-off rate it is paired with: a pool decays by exp(-(die-off - growth) x
+// a temperature factor) a day, so a net die-off below 0 makes it grow
+// without bound.
+void refuse_unbounded_bacteria_growth(const InputFile& bsn, const basin_parameters& bp,
+                                      const double* growth) {
+  struct Pair {
+    const double* dieoff;
+    const double* growth;
+    const char* pool;
+  };
+  const Pair pairs[] = {
+      {&bp.bact_p_soln_dieoff, &bp.bact_p_soln_growth, "persistent bacteria in soil solution"},
+      {&bp.bact_lp_soln_dieoff, &bp.bact_lp_soln_growth,
+       "less persistent bacteria in soil solution"},
+      {&bp.bact_p_sorbed_dieoff, &bp.bact_p_sorbed_growth,
+       "persistent bacteria sorbed to soil"},
+      {&bp.bact_lp_sorbed_dieoff, &bp.bact_lp_sorbed_growth,
+       "less persistent bacteria sorbed to soil"},
+      {&bp.bact_p_foliage_dieoff, &bp.bact_p_foliage_growth, "persistent bacteria on foliage"},
+      {&bp.bact_lp_foliage_dieoff, &bp.bact_lp_foliage_growth,
+       "less persistent bacteria on foliage"}};
+  for (const Pair& pair : pairs) {
+    if (pair.growth != growth || !(*pair.growth > *pair.dieoff)) continue;
+    bsn.fail("growth rate " + value_text(*pair.growth) + " per day of " + pair.pool +
+             " is above its die-off rate " + value_text(*pair.dieoff) +
+             " per day; the pool would grow without bound (the growth rate must not exceed "
+             "the die-off rate)");
+  }
+}
+
+}  // namespace
+
 void read_basin_parameters(ModelState& s) {
   basin_parameters& bp = s.basin_parameters;
   bp.skip_land_phase = 0;
@@ -270,6 +305,13 @@ void read_basin_parameters(ModelState& s) {
   bsn.read_list({basin_epco});
   bsn.read_list({bp.evap_lai_limit});
   bsn.read_list({bp.initial_soil_water_fraction});
+  // The share of each layer's available water filled at the start; 0 or
+  // less asks for the share derived from the annual precipitation.
+  if (bp.initial_soil_water_fraction > 1) {
+    bsn.fail("initial soil water fraction " + value_text(bp.initial_soil_water_fraction) +
+             " is above 1; it is the share of the field capacity filled at the start and must "
+             "lie in 0..1 (0: derived from the annual precipitation)");
+  }
   bsn.skip_lines(1);
   bsn.read_list({bp.rainfall_runoff_routing_option});
   bsn.read_list({bp.crack_flow});
@@ -298,6 +340,7 @@ void read_basin_parameters(ModelState& s) {
                     &bp.bact_p_foliage_dieoff, &bp.bact_p_foliage_growth,
                     &bp.bact_lp_foliage_dieoff, &bp.bact_lp_foliage_growth}) {
     bsn.read_list({*v});
+    refuse_unbounded_bacteria_growth(bsn, bp, v);
   }
   bp.halfhour_rain_method = bsn.read_fixed().i(4);
   bsn.skip_lines(1);

@@ -36,6 +36,14 @@ void read_tillage_database(ModelState& s) {
     line.x(3);
     t.name(n) = line.a<8>();
     t.mixing_efficiency(n) = line.x(8).f(8, 3);
+    // The share of each layer's soil that the operation mixes.
+    if (!(t.mixing_efficiency(n) >= 0 && t.mixing_efficiency(n) <= 1)) {
+      throw FileLayerError(line.file_name(), line.line_number(),
+                           "tillage " + std::to_string(n) + " (" +
+                               std::string(t.name(n).trimmed()) + "): mixing efficiency " +
+                               value_text(t.mixing_efficiency(n)) +
+                               " is outside 0..1, the share of the soil it mixes");
+    }
     t.mixing_depth_mm(n) = line.x(8).f(8, 3);
     t.random_roughness_mm(n) = line.x(8).f(8, 3);
   }

@@ -1,7 +1,9 @@
 // The plant database: growth, nutrient, stomatal and cover parameters of every
 // land cover, with the S-curves that plant growth evaluates.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "fileio/input_file.h"
 #include "fileio/unit_numbers.h"
@@ -18,6 +20,9 @@ namespace {
 struct PlantRecord {
   std::int32_t number = 0;
   long number_line = 0;  // line the number was read from
+  long line2_line = 0;   // lines the reads of lines 2, 3 and 4 ended on
+  long line3_line = 0;
+  long line4_line = 0;
   FixedText<4> name;
   std::int32_t plant_type = 0;
   PlantRecordInput values;
@@ -57,8 +62,62 @@ bool read_tree_line(InputFile& db, PlantRecord& r) {
 bool read_plant_record(InputFile& db, PlantRecord& r) {
   if (db.try_read_list({r.number, r.name, r.plant_type}) == ReadStatus::end_of_file) return false;
   r.number_line = db.line_number();
-  return read_ten_reals(db, r.values.line2) && read_ten_reals(db, r.values.line3) &&
-         read_ten_reals(db, r.values.line4) && read_tree_line(db, r);
+  if (!read_ten_reals(db, r.values.line2)) return false;
+  r.line2_line = db.line_number();
+  if (!read_ten_reals(db, r.values.line3)) return false;
+  r.line3_line = db.line_number();
+  if (!read_ten_reals(db, r.values.line4)) return false;
+  r.line4_line = db.line_number();
+  return read_tree_line(db, r);
+}
+
+std::string fraction_list(const std::array<double, 10>& line, std::size_t first) {
+  return value_text(line[first]) + ", " + value_text(line[first + 1]) + ", " +
+         value_text(line[first + 2]);
+}
+
+// Refuses a growing plant whose S-curves cannot be fitted: the fit takes the
+// logarithm of x/y - x at both points, so each point must lie inside the
+// curve's range (0 < y < 1 for x > 0) and the two must differ in x. An uptake
+// curve is fitted through points made from the three fractions; it exists
+// when, after the database's adjustments, the first fraction is above the
+// third by more than 0.00001 and the second lies between them, and the
+// first fraction, the plant's content at emergence, must be above 0.
+void check_plant_curves(const InputFile& db, const PlantRecord& r, const PlantRecordValues& v) {
+  if (!v.has_derived_values) return;
+  const std::string plant =
+      "plant " + std::to_string(r.number) + " (" + std::string(r.name.trimmed()) + "): ";
+  const auto fitted = [](double c1, double c2) { return std::isfinite(c1) && std::isfinite(c2); };
+  const PlantRecordInput& in = r.values;
+  const auto refuse_uptake = [&](const char* nutrient, std::size_t first) {
+    throw FileLayerError(db.name(), r.line3_line,
+                         plant + nutrient + " uptake fractions " + fraction_list(in.line3, first) +
+                             " make no uptake curve: the first must be above 0 and the three "
+                             "must fall from the first to the third");
+  };
+  if (!(in.line3[4] > 0) || !fitted(v.n_uptake_curve_c1, v.n_uptake_curve_c2)) {
+    refuse_uptake("nitrogen", 4);
+  }
+  if (!(in.line3[7] > 0) || !fitted(v.p_uptake_curve_c1, v.p_uptake_curve_c2)) {
+    refuse_uptake("phosphorus", 7);
+  }
+  if (!fitted(v.lai_curve_c1, v.lai_curve_c2)) {
+    throw FileLayerError(db.name(), r.line2_line,
+                         plant + "the leaf-area curve points (" + value_text(in.line2[3]) +
+                             ", " + value_text(in.line2[4]) + ") and (" +
+                             value_text(in.line2[5]) + ", " + value_text(in.line2[6]) +
+                             ") make no curve: each y must lie between 0 and 1 and the two x "
+                             "must differ");
+  }
+  if (!fitted(v.co2_curve_c1, v.co2_curve_c2)) {
+    throw FileLayerError(db.name(), r.line4_line,
+                         plant + "the CO2 response points (330 ppm, " +
+                             value_text(in.line2[0]) + ") and (" +
+                             value_text(in.line4[6]) + " ppm, " +
+                             value_text(in.line4[7]) +
+                             ") make no curve: each radiation-use efficiency must lie between 0 "
+                             "and 100 and the elevated CO2 must be above 0 ppm");
+  }
 }
 
 void store_plant_record(ModelState& s, const PlantRecord& r) {
@@ -67,6 +126,7 @@ void store_plant_record(ModelState& s, const PlantRecord& r) {
   const PlantRecordInput& in = r.values;
   const PlantRecordValues v =
       derive_plant_record(in, s.basin_parameters.residue_decomposition_coef);
+  check_plant_curves(s.units.input(plant_unit), r, v);
 
   p.CPNM(n) = r.name;
   p.plant_type(n) = r.plant_type;

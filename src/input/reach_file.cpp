@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 
+#include "core/temperature_limits.h"
+#include "fileio/input_file.h"
 #include "fileio/unit_numbers.h"
 #include "input/optional_reads.h"
 #include "input/reader_support.h"
@@ -26,6 +29,33 @@ void check_reach_number(ModelState& s, const InputFile& file, std::int32_t reach
                 r.main_channel_depth_m.extent(0), s.channel_geometry.width_m.extent(1)});
   const NumberSource source = object_number_source(s.units, file);
   require_table_index(source.file, source.line, "reach number", reach, 1, last);
+}
+
+// Refuses a season's water-temperature rule (slope x air + intercept, each
+// at its default when 0 or less) that makes the water of the reach hotter
+// than boiling at the highest air temperature on land: the in-stream rate
+// laws hold for liquid water only.
+void refuse_water_above_boiling(const InputFile& file, const reach_state& r, std::int32_t i) {
+  struct Season {
+    const char* name;
+    double intercept, slope;
+  };
+  const Season seasons[] = {
+      {"winter", r.water_temp_winter_intercept(i), r.water_temp_winter_slope(i)},
+      {"spring", r.water_temp_spring_intercept(i), r.water_temp_spring_slope(i)},
+      {"summer", r.water_temp_summer_intercept(i), r.water_temp_summer_slope(i)},
+      {"fall", r.water_temp_fall_intercept(i), r.water_temp_fall_slope(i)}};
+  for (const Season& season : seasons) {
+    const double intercept = season.intercept <= 0 ? 5 : season.intercept;
+    const double slope = season.slope <= 0 ? 0.75 : season.slope;
+    const double hottest = slope * highest_air_temperature_c + intercept;
+    if (hottest <= highest_water_temperature_c) continue;
+    file.fail("reach " + std::to_string(i) + ": the " + season.name +
+              " water temperature rule (slope " + value_text(slope) + ", intercept " +
+              value_text(intercept) + ") gives " + value_text(hottest) +
+              " deg C at 56.7 deg C, the highest air temperature on land; water in a stream "
+              "stays at or below 100 deg C");
+  }
 }
 
 // Lines 9 to 31, each optional: an end of file stops the reading.
@@ -58,11 +88,13 @@ void read_optional_items(ModelState& s, InputFile& file, std::int32_t i) {
   read_reals_until_fault(line, 6, 2, months);
   for (int m = 1; m <= 12; ++m) r.monthly_salt_factor(i, m) = static_cast<float>(months[m - 1]);
 
-  in.values({r.salt_passthrough(i)}) &&
+  if (in.values({r.salt_passthrough(i)}) &&
       in.values({r.water_temp_winter_intercept(i), r.water_temp_winter_slope(i),
                  r.water_temp_spring_intercept(i), r.water_temp_spring_slope(i),
                  r.water_temp_summer_intercept(i), r.water_temp_summer_slope(i),
-                 r.water_temp_fall_intercept(i), r.water_temp_fall_slope(i)});
+                 r.water_temp_fall_intercept(i), r.water_temp_fall_slope(i)})) {
+    refuse_water_above_boiling(file, r, i);
+  }
 }
 
 void apply_reach_defaults(ModelState& s, std::int32_t i) {

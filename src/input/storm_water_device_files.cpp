@@ -283,6 +283,15 @@ void read_sedimentation_filtration_file(ModelState& s, InputFile& file, std::int
   r.row(b.sedfil_media_grain_size_mm, i, n);
   r.row(b.sedfil_max_ponding_mm, i, n);
   r.row(b.sedfil_filter_porosity, i, n);
+  // The filter's pore share of its volume: at 1 or more the filter holds no
+  // media (below 0.1 the sizing takes its default).
+  for (std::int32_t k = 1; k <= n && !r.ended(); ++k) {
+    const double porosity = b.sedfil_filter_porosity(i, k);
+    if (porosity < 1) continue;
+    file.fail("sedimentation-filtration basin " + std::to_string(k) + ": filter porosity " +
+              value_text(porosity) + " is 1 or more; it is a fraction of the filter volume "
+              "and must be below 1");
+  }
   r.row(b.sedfil_particle_density, i, n);
   // The coefficient of the exponential removal in the filter.
   r.row(b.sedfil_attachment_coef, i, n);
@@ -393,6 +402,7 @@ void read_storm_water_device_files(ModelState& s) {
       throw FileLayerError(file_name, 0, "is an output file of this run and cannot be read");
     }
     InputFile file = InputFile::open(file_name);
+    s.units.note_read(file_name);
     // A device file that is named must be there: reading nothing from it
     // would leave the device silently without its values.
     if (!file.exists()) throw FileLayerError(file_name, 0, "file is missing");

@@ -2,8 +2,10 @@
 // channel and climate-change block, one line per HRU naming its files, and the
 // per-subbasin sums of its HRUs.
 #include <array>
+#include <cmath>
 #include <string>
 
+#include "core/temperature_limits.h"
 #include "fileio/file_error.h"
 #include "fileio/unit_numbers.h"
 #include "input/reader_support.h"
@@ -28,6 +30,21 @@ BandRow read_band_row(InputFile& file) {
 void read_month_row(InputFile& file, Table<double, 2>& table, std::int32_t i, int first) {
   FixedLine line = file.read_fixed();
   for (int m = first; m < first + 6; ++m) table(i, m) = line.f(8, 1);
+}
+
+// Refuses a monthly temperature change of the row just read that is larger
+// than the whole range of air temperatures on land: it would move every air
+// temperature out of that range.
+void refuse_temperature_change(const InputFile& sub, const subbasin_month& month, std::int32_t i,
+                               int first) {
+  constexpr double span = highest_air_temperature_c - lowest_air_temperature_c;
+  for (int m = first; m < first + 6; ++m) {
+    const double change = month.temperature_change_c(i, m);
+    if (std::fabs(change) <= span) continue;
+    sub.fail("temperature change " + value_text(change) + " deg C of month " +
+             std::to_string(m) + " is larger than the whole range of air temperatures on land (" +
+             air_temperature_range_text + "); it must lie in -145.9..145.9 deg C");
+  }
 }
 
 // Line 34 names a band-parameter file unless it is blank or reads exactly
@@ -300,8 +317,10 @@ void read_subbasin_file(ModelState& s) {
   for (Table<double, 2>* table : {&month.rainfall_change_pct, &month.temperature_change_c,
                                   &month.radiation_change, &month.humidity_change}) {
     read_month_row(sub, *table, i, 1);
+    if (table == &month.temperature_change_c) refuse_temperature_change(sub, month, i, 1);
     sub.skip_lines(1);
     read_month_row(sub, *table, i, 7);
+    if (table == &month.temperature_change_c) refuse_temperature_change(sub, month, i, 7);
     sub.skip_lines(1);
   }
   sub.read_list({state.hru_count(i)});

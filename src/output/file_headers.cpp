@@ -44,6 +44,7 @@ void write_column_block(OutputFile& out, std::string_view heading,
   std::vector<FormValue> values{heading};
   for (int p = 1; p <= selection.count; ++p) values.emplace_back(names[selection.codes[p]]);
   out.write(form, values);
+  out.mark_column_names();
 }
 
 // A selection of every column of a table, for the files printed whole.

@@ -246,9 +246,7 @@ void write_forecast_record(ModelState& s) {
   values.emplace_back(s.current_objects.run_index);
   const Table<double, 1>& totals = s.watershed_sums.qst_values;
   for (std::int64_t k = totals.lower(); k <= totals.upper(); ++k) values.emplace_back(totals(k));
-  std::string line;
-  append_free(line, values);
-  out->write(line);
+  out->write_free(values);
 }
 
 // The year in which each septic system first failed.

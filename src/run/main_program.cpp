@@ -152,12 +152,20 @@ void run_simulations(ModelState& s) {
   current.run_count = count_runs(s.run_control);
   if (current.run_count > 1) save_run_start_state(s);
   if (s.run_control.calibration_flag == 4) return;
-  for (current.run_index = 1; current.run_index <= current.run_count; ++current.run_index) {
-    simulate_years_and_days(s);
-    compute_end_of_run_balances(s);
-    write_run_summaries(s);
-    write_pesticide_final_summary(s);
-    if (current.run_index < current.run_count) restore_run_start_state(s);
+  try {
+    for (current.run_index = 1; current.run_index <= current.run_count; ++current.run_index) {
+      simulate_years_and_days(s);
+      compute_end_of_run_balances(s);
+      write_run_summaries(s);
+      write_pesticide_final_summary(s);
+      if (current.run_index < current.run_count) restore_run_start_state(s);
+    }
+  } catch (const NonFiniteResult& e) {
+    // The day the row was written on names the day of a row that has none.
+    throw NonFiniteResult(e.file(), e.line(),
+                          e.what_expected() + " (written on day " +
+                              std::to_string(s.simulation_clock.day_of_year) + " of " +
+                              std::to_string(s.simulation_clock.calendar_year) + ")");
   }
   current.run_index = current.run_count;
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/temperature_limits.h"
+#include "fileio/input_file.h"
 #include "fileio/unit_numbers.h"
 #include "model/model_state.h"
 #include "weather/generated_weather.h"
@@ -42,6 +44,22 @@ std::int32_t checked_gage(ModelState& s, std::int32_t gage, std::int32_t gages, 
   return gage;
 }
 
+// Refuses a gage day that is not missing and holds a temperature air does
+// not reach on land: beyond it the water temperature drawn from the air
+// leaves the range of liquid water, where the in-stream rate laws hold.
+void refuse_air_temperature_off_land(const FixedLine& line, std::int32_t gage, double tmax,
+                                     double tmin) {
+  if (tmax < missing_value_limit || tmin < missing_value_limit) return;
+  for (const double t : {tmax, tmin}) {
+    if (t >= lowest_air_temperature_c && t <= highest_air_temperature_c) continue;
+    throw FileLayerError(line.file_name(), line.line_number(),
+                         "gage " + std::to_string(gage) + ": " +
+                             (t == tmax ? "maximum" : "minimum") + " temperature " +
+                             value_text(t) + " deg C is outside " + air_temperature_range_text +
+                             ", the range of air temperatures on land");
+  }
+}
+
 }  // namespace
 
 void read_measured_temperature(ModelState& s) {
@@ -58,6 +76,8 @@ void read_measured_temperature(ModelState& s) {
     for (std::int32_t gage = g.first; gage <= g.last; ++gage) {
       work.gage_day_tmax_c(gage) = line.f(5, 1);
       work.gage_day_tmin_c(gage) = line.f(5, 1);
+      refuse_air_temperature_off_land(line, gage, work.gage_day_tmax_c(gage),
+                                      work.gage_day_tmin_c(gage));
     }
   }
 

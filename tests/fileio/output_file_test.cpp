@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -169,6 +170,73 @@ TEST_F(OutputFileTest, WriteFailuresNameTheFile) {
         },
         "close() after a record");
   }
+}
+
+// A NaN or an infinity is never written: the row is refused, naming the line
+// it would take (past lines already written out by a flush), the column
+// under which the value stands in the marked column-name line, and the row's
+// leading values with their column names. Rows written before stay.
+TEST_F(OutputFileTest, ARowHoldingNaNOrInfinityIsRefused) {
+  const std::string file = path("output.rch");
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const Form row("(a5,i5,i6,2e12.4)");
+  OutputFile out = OutputFile::create(file);
+  out.write_line("title");
+  out.flush();
+  out.write(Form("(a16,2a12)"), {"REACH  RCH   MON", "FLOW_INcms", "FLOW_OUTcms"});
+  out.mark_column_names();
+  out.write(row, {"REACH", 1, 4, 0.5, 0.25});
+  struct Case {
+    double flow_in, flow_out;
+    std::string what;
+  };
+  const Case cases[] = {
+      {0.5, nan,
+       "column FLOW_OUTcms of the row of REACH, RCH 1, MON 5 would be NaN; no result is written "
+       "as NaN or infinity"},
+      {-inf, 1,
+       "column FLOW_INcms of the row of REACH, RCH 1, MON 5 would be infinite; no result is "
+       "written as NaN or infinity"},
+  };
+  for (const Case& c : cases) {
+    try {
+      out.write(row, {"REACH", 1, 5, c.flow_in, c.flow_out});
+      ADD_FAILURE() << c.what;
+    } catch (const NonFiniteResult& e) {
+      EXPECT_EQ(e.file(), file);
+      EXPECT_EQ(e.line(), 4);
+      EXPECT_EQ(e.what_expected(), c.what);
+    }
+  }
+  // Without column names the text before the value names it.
+  OutputFile plain = OutputFile::create(path("output.std"));
+  try {
+    plain.write(Form("(a20,f10.2)"), {"NO3 YIELD (GWQ) =", inf});
+    ADD_FAILURE() << "infinity written";
+  } catch (const NonFiniteResult& e) {
+    EXPECT_EQ(e.line(), 1);
+    EXPECT_EQ(e.what_expected(),
+              "the value after \"NO3 YIELD (GWQ) =\" would be infinite; no result is written as "
+              "NaN or infinity");
+  }
+  RecordBuilder record;
+  record.add(std::int32_t{1}).add(2.0).add(nan);
+  OutputFile binary = OutputFile::create(path("outputb.rch"));
+  binary.write_record(RecordBuilder().add(1.0));
+  try {
+    binary.write_record(record);
+    ADD_FAILURE() << "NaN written";
+  } catch (const NonFiniteResult& e) {
+    EXPECT_EQ(e.line(), 2);
+    EXPECT_EQ(e.what_expected().rfind("item 3 of the unformatted record", 0), 0u);
+  }
+  out.close();
+  plain.close();
+  EXPECT_EQ(contents(file),
+            "title\nREACH  RCH   MON  FLOW_INcms FLOW_OUTcms\nREACH    1     4  0.5000E+00  "
+            "0.2500E+00\n");
+  EXPECT_EQ(contents(path("output.std")), "");
 }
 
 TEST_F(OutputFileTest, RecordsRoundTripWithLittleEndianMarkers) {

@@ -168,9 +168,11 @@ TEST_F(PlantDatabaseTest, WhereReadingEnds) {
   EXPECT_DOUBLE_EQ(p->ln_min_usle_c(4), std::log(0.2));
 }
 
+// Open water, which has no uptake curve, so that the fractions left at 0
+// are kept.
 TEST_F(PlantDatabaseTest, AnUnreadableValueLeavesTheRestOfItsLineAtZero) {
   const plant_db_record& p =
-      read({plant("   2  CORN    4", corn_line2, "  30.00  warm 0.0140 0.0016 0.0663 0.0255",
+      read({plant("   2  WATR    4", corn_line2, "  30.00  warm 0.0140 0.0016 0.0663 0.0255",
                   corn_line4, corn_line5)});
   EXPECT_EQ(p.optimal_temperature_c(2), 30.0);
   EXPECT_EQ(p.base_temperature_c(2), 0);
@@ -189,6 +191,62 @@ TEST_F(PlantDatabaseTest, ANumberBeyondTheTableIsAnError) {
   EXPECT_EQ(e.line(), 6);
   EXPECT_NE(e.what_expected().find("plant number 6"), std::string::npos) << e.what_expected();
   EXPECT_NE(e.what_expected().find("1 to 5"), std::string::npos) << e.what_expected();
+}
+
+// A growing plant whose S-curve cannot be fitted (a logarithm of 0 or less)
+// is refused at the line its points were read from, naming the plant; open
+// water, which has no curves, keeps any values. Plant 2 follows a good plant
+// 1, so its lines are 6 to 10.
+TEST_F(PlantDatabaseTest, ACurveThatCannotBeFittedIsRefused) {
+  struct Case {
+    const char* name;
+    std::string line2, line3, line4;
+    long line;
+    const char* what;
+  };
+  const Case cases[] = {
+      {"first nitrogen fraction 0", corn_line2,
+       "  30.00  8.00 0.0140 0.0016 0.0 0.0255 0.0148 0.0053 0.0020 0.0012", corn_line4, 8,
+       "plant 2 (SOYB): nitrogen uptake fractions 0, 0.0255, 0.0148 make no uptake curve"},
+      {"first phosphorus fraction negative", corn_line2,
+       "  30.00  8.00 0.0140 0.0016 0.0663 0.0255 0.0148 -0.0053 0.0020 0.0012", corn_line4, 8,
+       "plant 2 (SOYB): phosphorus uptake fractions -0.0053, 0.002, 0.0012 make no uptake "
+       "curve"},
+      // Fractions that rise: after the adjustments 0.0012, 0.0011, 0.003975
+      // and a span below 0.
+      {"phosphorus fractions rising", corn_line2,
+       "  30.00  8.00 0.0140 0.0016 0.0663 0.0255 0.0148 0.0012 0.0020 0.0053", corn_line4, 8,
+       "plant 2 (SOYB): phosphorus uptake fractions 0.0012, 0.002, 0.0053 make no uptake curve"},
+      // A third fraction whose adjusted value, 0.75 x 0.01, is the first:
+      // the span is 0.
+      {"nitrogen span of 0", corn_line2,
+       "  30.00  8.00 0.0140 0.0016 0.0075 0.005 0.01 0.0053 0.0020 0.0012", corn_line4, 8,
+       "plant 2 (SOYB): nitrogen uptake fractions 0.0075, 0.005, 0.01 make no uptake curve"},
+      // 0.15 / 1.5 - 0.15 is below 0.
+      {"leaf-area point above 1", "  33.50  0.45  3.00  0.15  1.50  0.50  0.95  0.64  2.50  2.00",
+       corn_line3, corn_line4, 7,
+       "plant 2 (SOYB): the leaf-area curve points (0.15, 1.5) and (0.5, 0.95) make no curve"},
+      {"elevated CO2 of 0", corn_line2, corn_line3,
+       "   0.25  0.200  0.0060  4.00  0.750  6.00  0.00  39.00  0.05  0.75", 9,
+       "plant 2 (SOYB): the CO2 response points (330 ppm, 33.5) and (0 ppm, 39) make no curve"},
+  };
+  for (const Case& c : cases) {
+    make_state();
+    const FileLayerError e = error_of([&] {
+      read({plant("   1  CORN    4", corn_line2, corn_line3, corn_line4, corn_line5),
+            plant("   2  SOYB    1", c.line2, c.line3, c.line4, corn_line5)});
+    });
+    EXPECT_EQ(e.file(), "plant.dat") << c.name;
+    EXPECT_EQ(e.line(), c.line) << c.name;
+    EXPECT_EQ(e.what_expected().rfind(c.what, 0), 0u) << c.name << ": " << e.what_expected();
+  }
+  make_state();
+  const plant_db_record& p =
+      read({plant("   1  WATR    4", corn_line2,
+                  "  30.00  8.00 0.0140 0.0016 0.0 0.0255 0.0148 -0.0053 0.0020 0.0012",
+                  corn_line4, corn_line5)});
+  EXPECT_EQ(p.n_uptake_fractions(1, 1), 0);
+  EXPECT_EQ(p.p_uptake_fractions(1, 1), -0.0053);
 }
 
 }  // namespace

@@ -94,9 +94,14 @@ std::vector<std::string> ri_lines() {
 // Two Sed-Fil basins.
 std::vector<std::string> sedfil_lines() {
   std::vector<std::string> l = {"Sed-Fil basins of subbasin 2", "2", "basin table"};
-  // Row r (4..32) holds r and r + 0.5 (integer rows r and r + 1).
+  // Row r (4..32) holds r and r + 0.5 (integer rows r and r + 1); the
+  // filter porosity, a fraction below 1, holds r / 100 and (r + 0.5) / 100.
   for (int row = 4; row <= 32; ++row) {
     const bool integer = row == 5 || row == 6 || row == 7 || row == 12 || row == 22;
+    if (row == 30) {
+      l.push_back("0.30 0.305");
+      continue;
+    }
     l.push_back(std::to_string(row) + " " +
                 (integer ? std::to_string(row + 1) : std::to_string(row) + ".5"));
   }
@@ -351,13 +356,14 @@ TEST_F(DeviceFiles, SedimentationFiltrationRowsInFileOrder) {
                         {b.sedfil_particle_size_mm, 27},
                         {b.sedfil_media_grain_size_mm, 28},
                         {b.sedfil_max_ponding_mm, 29},
-                        {b.sedfil_filter_porosity, 30},
                         {b.sedfil_particle_density, 31},
                         {b.sedfil_attachment_coef, 32}};
   for (const Real& r : reals) {
     EXPECT_DOUBLE_EQ(r.field(2, 1), r.row) << "row " << r.row;
     EXPECT_DOUBLE_EQ(r.field(2, 2), r.row + 0.5) << "row " << r.row;
   }
+  EXPECT_DOUBLE_EQ(b.sedfil_filter_porosity(2, 1), 0.30);
+  EXPECT_DOUBLE_EQ(b.sedfil_filter_porosity(2, 2), 0.305);
   struct Integer {
     const Table<std::int32_t, 2>& field;
     int row;

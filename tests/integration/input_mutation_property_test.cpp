@@ -1,17 +1,22 @@
 // Property of the reading stage: whatever single fault an input set holds, a
-// run ends either with exit status 0 and "fin.fin", or with exit status 2,
-// "velk: error: FILE line N: WHAT" on standard error and no "fin.fin"; never
-// with a signal, a hang, a sanitizer report, an input file changed or
-// created, or a file written outside its working directory.
+// run ends either with exit status 0, "fin.fin" and no NaN or infinity in
+// any result file, or with exit status 2, "velk: error: FILE line N: WHAT"
+// on standard error and no "fin.fin"; never with a signal, a hang, a
+// sanitizer report, an input file changed or created, or a file written
+// outside its working directory.
 //
-// Mutations are drawn by a fixed-seed generator from four input sets, so every
+// Mutations are drawn by a fixed-seed generator from six input sets, so every
 // run of the test makes the same ones; a failure names the input set, the
 // file, the line and the change, which is enough to make it again by hand.
+// Numbers are changed to the extremes that reach the processes themselves:
+// 0, -1, a negative value, huge values, 100 times the value, a fraction
+// written as a percentage.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -162,6 +167,23 @@ void replace_name(std::string& line, std::size_t at, std::size_t length,
 
 const std::string routing_file = "fig.fig";
 
+// The shortest text that reads back as value, always with a decimal point.
+std::string shortest(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  std::string s(text, end);
+  if (s.find_first_of(".e") == std::string::npos) s += ".0";
+  return s;
+}
+
+// Whether a token is a fraction strictly between 0 and 1.
+bool is_fraction(const std::string& line, const Token& t) {
+  const std::string text = line.substr(t.begin, t.end - t.begin);
+  if (text.find('.') == std::string::npos) return false;
+  const double value = std::strtod(text.c_str(), nullptr);
+  return value > 0 && value < 1;
+}
+
 class MutationGenerator {
  public:
   MutationGenerator(std::string input_set, Files files, std::uint32_t seed)
@@ -185,7 +207,10 @@ class MutationGenerator {
     digit_to_letter,
     number_negative,
     number_zero,
+    number_minus_one,
     number_huge,
+    number_times_100,
+    number_percentage,
     number_nan,
     field_blank,
     name_to_path,
@@ -276,12 +301,19 @@ class MutationGenerator {
       }
       case number_negative:
       case number_zero:
+      case number_minus_one:
       case number_huge:
+      case number_times_100:
+      case number_percentage:
       case number_nan:
       case field_blank: {
         std::vector<std::pair<std::size_t, Token>> tokens;
         for (std::size_t k = 0; k < lines.lines.size(); ++k) {
-          for (const Token& t : number_tokens(lines.lines[k])) tokens.push_back({k, t});
+          for (const Token& t : number_tokens(lines.lines[k])) {
+            // A percentage replaces a fraction only.
+            if (kind == number_percentage && !is_fraction(lines.lines[k], t)) continue;
+            tokens.push_back({k, t});
+          }
         }
         if (tokens.empty()) return std::nullopt;
         const auto [k, t] = pick_of(tokens);
@@ -295,9 +327,21 @@ class MutationGenerator {
           case number_zero:
             now = "0";
             break;
-          case number_huge:
-            now = pick_of(std::vector<std::string>{"99999999", "2147483647", "1e30", "1e300"});
+          case number_minus_one:
+            now = "-1";
             break;
+          case number_huge:
+            now = pick_of(
+                std::vector<std::string>{"99999999", "2147483647", "1e30", "1e38", "1e300"});
+            break;
+          case number_times_100:
+          case number_percentage: {
+            // A value of the token's own form: an integer stays an integer.
+            const double value = std::strtod(was.c_str(), nullptr) * 100;
+            const bool integer = was.find_first_of(".eE") == std::string::npos;
+            now = integer ? std::to_string(std::llround(value)) : shortest(value);
+            break;
+          }
           case number_nan:
             now = pick(2) == 0 ? "nan" : "NaN";
             break;
@@ -387,6 +431,27 @@ std::string first_line(const std::string& text) {
   return line.size() > 300 ? line.substr(0, 300) + "..." : line;
 }
 
+// The first NaN or infinity of a text result file, as its line number and
+// text; line 0 when there is none. Binary files (holding NUL bytes) are not
+// read.
+std::pair<long, std::string> first_non_finite(const std::string& bytes) {
+  if (bytes.find('\0') != std::string::npos) return {0, ""};
+  static const std::regex non_finite(R"((^|[^A-Za-z])(NaN|-?Inf|-?Infinity)($|[^A-Za-z]))");
+  long number = 0;
+  std::size_t begin = 0;
+  while (begin < bytes.size()) {
+    std::size_t end = bytes.find('\n', begin);
+    if (end == std::string::npos) end = bytes.size();
+    ++number;
+    const std::string line = bytes.substr(begin, end - begin);
+    if (line.find("NaN") != std::string::npos || line.find("Inf") != std::string::npos) {
+      if (std::regex_search(line, non_finite)) return {number, line};
+    }
+    begin = end + 1;
+  }
+  return {0, ""};
+}
+
 // Checks one run; empty when it kept the property, else what it broke.
 std::string broken_property(const Files& before, const Files& after, const Files& inputs_named,
                             const testing::BoundedRun& r, const fs::path& parent) {
@@ -401,6 +466,13 @@ std::string broken_property(const Files& before, const Files& after, const Files
   const bool finished = after.contains("fin.fin");
   if (r.exit_status == 0) {
     if (!finished) return "exit status 0 without fin.fin";
+    for (const auto& [name, bytes] : after) {
+      if (before.contains(name)) continue;
+      if (const auto [line, text] = first_non_finite(bytes); line > 0) {
+        return "exit status 0 with NaN or infinity in " + name + " line " + std::to_string(line) +
+               ": " + first_line(text);
+      }
+    }
   } else if (r.exit_status == 2) {
     static const std::regex error_form(R"(^velk: error: [^ ]+ line [0-9]+: .+)");
     // Warnings of missing named files may come before the error.
@@ -461,17 +533,23 @@ struct Finding {
 TEST(InputMutationProperty, EveryRunEndsCleanlyOrWithAFileAndLine) {
   // Input set, folder, and the share of the mutation count it gets: the
   // sub-daily and the two-run sets reach readers and restores the first two
-  // do not (hourly gage records, the second run's start state).
+  // do not (hourly gage records, the second run's start state); the storm-
+  // water set reaches the device files and their sub-daily processes; the
+  // subbasin-only set is "minimal" with its route command taken out, so that
+  // the watershed has a subbasin and no reach.
   struct Source {
     std::string name;
     fs::path dir;
     double share = 1;
   };
+  const std::string subbasin_only = "tests/fixtures/minimal without its route command";
   const std::vector<Source> input_sets = {
       {"tests/fixtures/minimal", fs::path(VELK_FIXTURES_DIR) / "minimal"},
       {"examples/basin", fs::path(VELK_SOURCE_DIR) / "examples" / "basin"},
       {"tests/fixtures/subdaily", fs::path(VELK_FIXTURES_DIR) / "subdaily", 0.4},
       {"tests/fixtures/two_runs", fs::path(VELK_FIXTURES_DIR) / "two_runs", 0.4},
+      {"tests/fixtures/stormwater", fs::path(VELK_FIXTURES_DIR) / "stormwater", 0.4},
+      {subbasin_only, fs::path(VELK_FIXTURES_DIR) / "minimal", 0.4},
   };
   std::vector<Mutation> mutations;
   // VELK_MUTATION_SEED and VELK_MUTATION_COUNT (per input set) explore beyond the fixed set.
@@ -491,6 +569,16 @@ TEST(InputMutationProperty, EveryRunEndsCleanlyOrWithAFileAndLine) {
       if (const auto at = cio->second.find(years); at != std::string::npos) {
         cio->second.replace(at, years.size(), "               2    | simulation_years");
       }
+    }
+    if (name == subbasin_only) {
+      // The reach's files are named by nothing now.
+      files.erase("rch1.rte");
+      files.erase("rch1.swq");
+      files["fig.fig"] =
+          "* One subbasin and no reach\n"
+          " subbasin      1     1     1     0     0              1\n"
+          "          sub1.sub\n"
+          " finish        0     0     0     0     0\n";
     }
     originals[name] = files;
   }

@@ -119,5 +119,29 @@ INSTANTIATE_TEST_SUITE_P(
                      "velk: error: fig.fig line 3: save file 'tmp1.tmp'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The storm-water device files are read without a unit of their own; a save
+// file may not take their names either.
+TEST(SaveFileNamesOfDevices, AStormWaterDeviceFileIsAFileOfTheRun) {
+  for (const std::string device : {"s3.ri", "urbmp.ubt"}) {
+    testing::ScratchDir dir;
+    testing::copy_fixture("stormwater", dir.path());
+    std::string fig = dir.read("fig.fig");
+    const std::size_t finish = fig.find(" finish");
+    ASSERT_NE(finish, std::string::npos);
+    fig.insert(finish, " save         9     1     1     0     0\n          " + device + "\n");
+    dir.write("fig.fig", fig);
+    const auto before = file_bytes(dir.path());
+    const testing::RunResult r = testing::run_velk_in(dir.path());
+    EXPECT_EQ(r.exit_status, 2) << device;
+    EXPECT_EQ(r.err.rfind("velk: error: fig.fig line 18: save file '" + device +
+                              "' is already a file of this run",
+                          0),
+              0u)
+        << r.err;
+    EXPECT_FALSE(dir.exists("fin.fin"));
+    EXPECT_EQ(file_bytes(dir.path()).at(device), before.at(device)) << device << " was changed";
+  }
+}
+
 }  // namespace
 }  // namespace velk

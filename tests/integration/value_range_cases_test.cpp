@@ -1,0 +1,194 @@
+// Single values outside the range their process is defined for: each is a
+// one-line change to a small fixture (two lines for the swapped plant
+// lines) that used to give NaN in the result files and exit status 0. Each
+// run now ends with status 2, one error naming the file and line the value
+// was read at and the range, and no "fin.fin". The last case is a value no
+// reader bounds: its NaN is refused where the result row would be written.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/velk_run.h"
+
+namespace velk {
+namespace {
+
+// Line `line` of a fixture file replaced by `text`.
+struct LineEdit {
+  std::string file;
+  int line;
+  std::string text;
+};
+
+struct OutOfRange {
+  const char* name;
+  const char* fixture;
+  std::vector<LineEdit> edits;
+  std::string error;  // the whole of standard error
+};
+
+void PrintTo(const OutOfRange& c, std::ostream* os) {
+  *os << c.name;
+}
+
+void apply(const testing::ScratchDir& dir, const LineEdit& edit) {
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(dir / edit.file);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  ASSERT_GE(static_cast<int>(lines.size()), edit.line) << edit.file;
+  lines[static_cast<std::size_t>(edit.line - 1)] = edit.text;
+  std::ofstream out(dir / edit.file, std::ios::trunc);
+  for (const std::string& line : lines) out << line << '\n';
+}
+
+class ValueOutOfRange : public ::testing::TestWithParam<OutOfRange> {};
+
+TEST_P(ValueOutOfRange, EndsWithStatus2NamingTheFileLineAndRange) {
+  testing::ScratchDir dir;
+  testing::copy_fixture(GetParam().fixture, dir.path());
+  for (const LineEdit& edit : GetParam().edits) apply(dir, edit);
+  const testing::RunResult r = testing::run_velk_in(dir.path());
+  EXPECT_EQ(r.exit_status, 2);
+  EXPECT_EQ(r.err, GetParam().error);
+  EXPECT_FALSE(dir.exists("fin.fin"));
+}
+
+const std::string minimal_plant_line2 = "39.0 0.5 5.0 0.15 0.05 0.5 0.95 0.7 2.4 1.8";
+const std::string minimal_plant_line3 =
+    "25.0 8.0 0.014 0.0017 0.046 0.018 0.011 0.0065 0.0026 0.0018";
+
+INSTANTIATE_TEST_SUITE_P(
+    Reading, ValueOutOfRange,
+    ::testing::Values(
+        // 100 x 56.7 + 6 = 5676 deg C.
+        OutOfRange{"WaterTemperatureSpringSlope100",
+                   "minimal",
+                   {{"rch1.rte", 31,
+                     "  5.0 0.75  6.0 100.0  8.0 0.85  6.5 0.80    | water temperature: intercept "
+                     "and slope of winter, spring, summer, fall"}},
+                   "velk: error: rch1.rte line 31: reach 1: the spring water temperature rule "
+                   "(slope 100, intercept 6) gives 5676 deg C at 56.7 deg C, the highest air "
+                   "temperature on land; water in a stream stays at or below 100 deg C\n"},
+        // "1e38" in an F8.3 field without a decimal point reads as 1e35.
+        OutOfRange{"TillageMixingEfficiencyHuge",
+                   "minimal",
+                   {{"till.dat", 2, "   2   FIELDCUL            1e38          75.000          15.000"}},
+                   "velk: error: till.dat line 2: tillage 2 (FIELDCUL): mixing efficiency 1e+35 is "
+                   "outside 0..1, the share of the soil it mixes\n"},
+        OutOfRange{"TillageMixingEfficiencyNegative",
+                   "minimal",
+                   {{"till.dat", 2, "   2   FIELDCUL          -0.300          75.000          15.000"}},
+                   "velk: error: till.dat line 2: tillage 2 (FIELDCUL): mixing efficiency -0.3 is "
+                   "outside 0..1, the share of the soil it mixes\n"},
+        OutOfRange{"PlantFirstPhosphorusFractionZero",
+                   "minimal",
+                   {{"plant.dat", 3, "25.0 8.0 0.014 0.0017 0.046 0.018 0.011 0.0 0.0026 0.0018"}},
+                   "velk: error: plant.dat line 3: plant 1 (MAIZ): phosphorus uptake fractions 0, "
+                   "0.0026, 0.0018 make no uptake curve: the first must be above 0 and the three "
+                   "must fall from the first to the third\n"},
+        OutOfRange{"PlantFirstNitrogenFractionNegative",
+                   "minimal",
+                   {{"plant.dat", 3,
+                     "25.0 8.0 0.014 0.0017 -0.046 0.018 0.011 0.0065 0.0026 0.0018"}},
+                   "velk: error: plant.dat line 3: plant 1 (MAIZ): nitrogen uptake fractions "
+                   "-0.046, 0.018, 0.011 make no uptake curve: the first must be above 0 and the "
+                   "three must fall from the first to the third\n"},
+        // Rising fractions: the adjustments make 0.0018, 0.0017, 0.004875,
+        // whose span 0.0018 - 0.004875 is below 0.
+        OutOfRange{"PlantPhosphorusFractionsRising",
+                   "minimal",
+                   {{"plant.dat", 3,
+                     "25.0 8.0 0.014 0.0017 0.046 0.018 0.011 0.0018 0.0026 0.0065"}},
+                   "velk: error: plant.dat line 3: plant 1 (MAIZ): phosphorus uptake fractions "
+                   "0.0018, 0.0026, 0.0065 make no uptake curve: the first must be above 0 and "
+                   "the three must fall from the first to the third\n"},
+        // Lines 2 and 3 of the first plant swapped: its nitrogen fractions
+        // are now 0.05, 0.5, 0.95.
+        OutOfRange{"PlantLinesSwapped",
+                   "minimal",
+                   {{"plant.dat", 2, minimal_plant_line3}, {"plant.dat", 3, minimal_plant_line2}},
+                   "velk: error: plant.dat line 3: plant 1 (MAIZ): nitrogen uptake fractions 0.05, "
+                   "0.5, 0.95 make no uptake curve: the first must be above 0 and the three must "
+                   "fall from the first to the third\n"},
+        OutOfRange{"LessPersistentSorbedBacteriaGrowth2",
+                   "minimal",
+                   {{"basin.bsn", 47, "             2.0    | bact_lp_sorbed_growth"}},
+                   "velk: error: basin.bsn line 47: growth rate 2 per day of less persistent "
+                   "bacteria sorbed to soil is above its die-off rate 0.08 per day; the pool would "
+                   "grow without bound (the growth rate must not exceed the die-off rate)\n"},
+        OutOfRange{"LessPersistentSolutionBacteriaGrowth10",
+                   "minimal",
+                   {{"basin.bsn", 43, "            10.0    | bact_lp_soln_growth"}},
+                   "velk: error: basin.bsn line 43: growth rate 10 per day of less persistent "
+                   "bacteria in soil solution is above its die-off rate 1.5 per day; the pool "
+                   "would grow without bound (the growth rate must not exceed the die-off "
+                   "rate)\n"},
+        // "1e38" in an F8.1 field without a decimal point reads as 1e37.
+        OutOfRange{"MonthlyTemperatureChangeHuge",
+                   "minimal",
+                   {{"sub1.sub", 41, "    1e38     0.0     0.0     0.0     0.0     0.0"}},
+                   "velk: error: sub1.sub line 41: temperature change 1e+37 deg C of month 1 is "
+                   "larger than the whole range of air temperatures on land (-89.2..56.7 deg C); "
+                   "it must lie in -145.9..145.9 deg C\n"},
+        OutOfRange{"MeasuredTemperature9999",
+                   "minimal",
+                   {{"tmp1.tmp", 5, "2001  19999.9999."}},
+                   "velk: error: tmp1.tmp line 5: gage 1: maximum temperature 9999 deg C is "
+                   "outside -89.2..56.7 deg C, the range of air temperatures on land\n"},
+        OutOfRange{"SedimentationFiltrationPorosityAsPercentage",
+                   "stormwater",
+                   {{"s3.sf", 30, "45 0           | filter porosity"}},
+                   "velk: error: s3.sf line 30: sedimentation-filtration basin 1: filter porosity "
+                   "45 is 1 or more; it is a fraction of the filter volume and must be below 1\n"},
+        OutOfRange{"InitialSoilWaterFractionHuge",
+                   "minimal",
+                   {{"basin.bsn", 16,
+                     "            1e38    | initial_soil_water_fraction (0: from annual "
+                     "precipitation)"}},
+                   "velk: error: basin.bsn line 16: initial soil water fraction 1e+38 is above 1; "
+                   "it is the share of the field capacity filled at the start and must lie in "
+                   "0..1 (0: derived from the annual precipitation)\n"},
+        // A benthic oxygen demand of 1e300 overflows the oxygen balance of
+        // the first day of February; the January row of "output.rch", its
+        // line 10, is written on day 32 and would show the reach's dissolved
+        // oxygen as NaN.
+        OutOfRange{"NaNResultRefusedAtItsRow",
+                   "minimal",
+                   {{"rch1.swq", 13, "           1e300    | benthic_oxygen_demand"}},
+                   "velk: error: output.rch line 10: column DISOX_OUTkg of the row of RCH 1, GIS 1, "
+                   "MON 1 would be NaN; no result is written as NaN or infinity (written on day "
+                   "32 of 2001)\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Values at the edges of the ranges still run: a whole tillage mix, soil at
+// field capacity, growth equal to die-off, the hottest air on land, a filter
+// porosity just below 1 and a water rule that reaches 100 deg C exactly.
+TEST(ValueOutOfRange, ValuesAtTheEdgesOfTheRangesRun) {
+  testing::ScratchDir dir;
+  testing::copy_fixture("minimal", dir.path());
+  apply(dir, {"till.dat", 2, "   2   FIELDCUL           1.000          75.000          15.000"});
+  apply(dir, {"basin.bsn", 16, "             1.0    | initial_soil_water_fraction"});
+  apply(dir, {"basin.bsn", 47, "            0.08    | bact_lp_sorbed_growth"});
+  apply(dir, {"tmp1.tmp", 5, "2001  1 56.7-89.2"});
+  // 1 x 56.7 + 43.3 = 100.
+  apply(dir, {"rch1.rte", 31,
+              "  5.0 0.75 43.3 1.0  8.0 0.85  6.5 0.80    | water temperature: intercept and "
+              "slope of winter, spring, summer, fall"});
+  const testing::RunResult r = testing::run_velk_in(dir.path());
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_TRUE(dir.exists("fin.fin"));
+
+  testing::ScratchDir devices;
+  testing::copy_fixture("stormwater", devices.path());
+  apply(devices, {"s3.sf", 30, "0.99 0         | filter porosity"});
+  const testing::RunResult d = testing::run_velk_in(devices.path());
+  EXPECT_EQ(d.exit_status, 0) << d.err;
+  EXPECT_TRUE(devices.exists("fin.fin"));
+}
+
+}  // namespace
+}  // namespace velk
