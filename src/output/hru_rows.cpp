@@ -1,6 +1,7 @@
 #include "output/hru_rows.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,6 +116,17 @@ void append_daily_row(std::string& line, ModelState& s, std::int32_t j, bool dat
 std::string day_row(int n) {
   return std::string(labels) + ",I4,E10.5" + join_value_items(n, daily_value_item) + ")";
 }
+std::string date_row(int n) {
+  return std::string(labels) + ",I2,1X,I2,1X,I4,1X,E10.5" + join_value_items(n, daily_value_item) +
+         ")";
+}
+std::string day_row_year(int n) {
+  return std::string(labels) + ",I4,E10.5" + join_value_items(n, daily_value_item) + ",1X,I4)";
+}
+std::string date_row_year(int n) {
+  return std::string(labels) + ",I2,1X,I2,1X,I4,1X,E10.5" + join_value_items(n, daily_value_item) +
+         ",1X,I4)";
+}
 std::string period_row(int n) {
   return day_row(n);
 }
@@ -174,6 +186,44 @@ const ColumnSelection& daily_hru_selection(const run_control& run) {
     count = run.hru_print_var_count;
   }
   return selection;
+}
+
+// True when the daily row's area and every selected value are finite.
+bool daily_row_is_finite(const ModelState& s, std::int32_t j, const hru_output_row& row,
+                         const ColumnSelection& selection) {
+  bool finite = std::isfinite(s.hru_state.area_km2(j));
+  for (int p = 1; p <= selection.count; ++p) {
+    finite &= std::isfinite(row[static_cast<std::size_t>(selection.codes[p])]);
+  }
+  return finite;
+}
+
+// Writes the daily row through its form. The fast row writer hands over the
+// rows that hold a NaN or an infinity, which the form writer refuses with the
+// error that names the file, the row and the column.
+void write_daily_row_through_form(OutputFile& out, const ModelState& s, std::int32_t j, bool dated,
+                                  bool year_column, const hru_output_row& row,
+                                  const ColumnSelection& selection) {
+  static CountedForm day_form(day_row);
+  static CountedForm date_form(date_row);
+  static CountedForm day_year_form(day_row_year);
+  static CountedForm date_year_form(date_row_year);
+  CountedForm& counted =
+      year_column ? (dated ? date_year_form : day_year_form) : (dated ? date_form : day_form);
+  const simulation_clock& clock = s.simulation_clock;
+  std::vector<FormValue>& values = row_values();
+  add_labels(values, s, j);
+  if (dated) {
+    values.emplace_back(clock.month);
+    values.emplace_back(compute_day_of_month(s, clock.day_of_year));
+    values.emplace_back(clock.calendar_year);
+  } else {
+    values.emplace_back(clock.day_of_year);
+  }
+  values.emplace_back(s.hru_state.area_km2(j));
+  add_selected(values, row, selection);
+  if (year_column) values.emplace_back(clock.calendar_year);
+  out.write(counted.for_count(selection.count), values);
 }
 
 void write_binary_record(ModelState& s, std::int32_t j, const hru_output_row& row,
@@ -462,10 +512,15 @@ void write_daily_hru_output(ModelState& s, std::int32_t j) {
     dated = !day_of_year;
   }
   if (out != nullptr) {
-    static std::string line;
-    line.clear();
-    append_daily_row(line, s, j, dated, mode == project_mode::year_column, row, selection);
-    out->write(line);
+    const bool year_column = mode == project_mode::year_column;
+    if (!daily_row_is_finite(s, j, row, selection)) [[unlikely]] {
+      write_daily_row_through_form(*out, s, j, dated, year_column, row, selection);
+    } else {
+      static std::string line;
+      line.clear();
+      append_daily_row(line, s, j, dated, year_column, row, selection);
+      out->write(line);
+    }
   }
   if (first_run && mode == project_mode::normal && run.binary_output == switch_on) {
     write_binary_record(s, j, row, selection);

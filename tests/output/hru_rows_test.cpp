@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "fileio/file_error.h"
 #include "fileio/output_file.h"
 #include "model/clock_rules.h"
 #include "model/output_vars.h"
@@ -101,6 +103,24 @@ TEST(HruDailyRows, TimeFieldsAndTrailingYearByModeAndCalendar) {
                               std::to_string(c.calendar) + " run " + std::to_string(c.run_index);
     EXPECT_EQ(o->read("output.hru"), c.hru) << where;
     EXPECT_EQ(o->read("output2.hru"), c.hru2) << where;
+  }
+}
+
+// A row holding a NaN or an infinity is refused whole, in every layout of the
+// daily row, and nothing of it reaches the file.
+TEST(HruDailyRows, ARowHoldingNaNOrInfinityIsRefused) {
+  for (int calendar : {0, 1}) {
+    for (int mode : {0, 2}) {
+      for (double bad : {std::nan(""), HUGE_VAL}) {
+        auto o = hru_day_state(mode, calendar);
+        run_control& run = o->s->run_control;
+        select(run.hru_print_vars, run.hru_print_var_count, {1, 84});
+        o->s->hru_state.VOL(1) = bad;
+        EXPECT_THROW(write_daily_hru_output(*o->s, 1), NonFiniteResult)
+            << "mode " << mode << " calendar " << calendar;
+        EXPECT_EQ(o->read("output.hru"), "") << "mode " << mode << " calendar " << calendar;
+      }
+    }
   }
 }
 
