@@ -12,10 +12,14 @@
 #include <vector>
 
 #include "support/bounded_run.h"
+#include "support/line_edits.h"
 #include "support/velk_run.h"
 
 namespace velk {
 namespace {
+
+using testing::apply;
+using testing::LineEdit;
 
 namespace fs = std::filesystem;
 
@@ -31,13 +35,6 @@ constexpr bool address_sanitizer = true;
 constexpr bool address_sanitizer = false;
 #endif
 
-// Line `line` of a fixture file replaced by `text`.
-struct LineEdit {
-  std::string file;
-  int line;
-  std::string text;
-};
-
 struct FaultCase {
   const char* name;
   const char* fixture;
@@ -51,25 +48,6 @@ struct FaultCase {
 
 void PrintTo(const FaultCase& c, std::ostream* os) {
   *os << c.name;
-}
-
-std::vector<std::string> read_lines(const fs::path& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-void write_lines(const fs::path& path, const std::vector<std::string>& lines) {
-  std::ofstream out(path, std::ios::trunc);
-  for (const std::string& line : lines) out << line << '\n';
-}
-
-void apply(const testing::ScratchDir& dir, const LineEdit& edit) {
-  std::vector<std::string> lines = read_lines(dir / edit.file);
-  ASSERT_GE(static_cast<int>(lines.size()), edit.line) << edit.file;
-  lines[static_cast<std::size_t>(edit.line - 1)] = edit.text;
-  write_lines(dir / edit.file, lines);
 }
 
 std::string read_file(const fs::path& path) {

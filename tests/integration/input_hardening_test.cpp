@@ -9,17 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "support/line_edits.h"
 #include "support/velk_run.h"
 
 namespace velk {
 namespace {
 
-// Line `line` of a fixture file replaced by `text`.
-struct LineEdit {
-  std::string file;
-  int line;
-  std::string text;
-};
+using testing::apply;
+using testing::LineEdit;
+using testing::read_lines;
+using testing::write_lines;
 
 struct BadInput {
   const char* name;
@@ -29,25 +28,6 @@ struct BadInput {
 
 void PrintTo(const BadInput& c, std::ostream* os) {
   *os << c.name;
-}
-
-std::vector<std::string> read_lines(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-void write_lines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-  std::ofstream out(path, std::ios::trunc);
-  for (const std::string& line : lines) out << line << '\n';
-}
-
-void apply(const testing::ScratchDir& dir, const LineEdit& edit) {
-  std::vector<std::string> lines = read_lines(dir / edit.file);
-  ASSERT_GE(static_cast<int>(lines.size()), edit.line) << edit.file;
-  lines[static_cast<std::size_t>(edit.line - 1)] = edit.text;
-  write_lines(dir / edit.file, lines);
 }
 
 class BadMinimalInput : public ::testing::TestWithParam<BadInput> {};

@@ -10,17 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "support/line_edits.h"
 #include "support/velk_run.h"
 
 namespace velk {
 namespace {
 
-// Line `line` of a fixture file replaced by `text`.
-struct LineEdit {
-  std::string file;
-  int line;
-  std::string text;
-};
+using testing::apply;
+using testing::LineEdit;
 
 struct OutOfRange {
   const char* name;
@@ -31,18 +28,6 @@ struct OutOfRange {
 
 void PrintTo(const OutOfRange& c, std::ostream* os) {
   *os << c.name;
-}
-
-void apply(const testing::ScratchDir& dir, const LineEdit& edit) {
-  std::vector<std::string> lines;
-  {
-    std::ifstream in(dir / edit.file);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-  }
-  ASSERT_GE(static_cast<int>(lines.size()), edit.line) << edit.file;
-  lines[static_cast<std::size_t>(edit.line - 1)] = edit.text;
-  std::ofstream out(dir / edit.file, std::ios::trunc);
-  for (const std::string& line : lines) out << line << '\n';
 }
 
 class ValueOutOfRange : public ::testing::TestWithParam<OutOfRange> {};
@@ -74,38 +59,40 @@ INSTANTIATE_TEST_SUITE_P(
                    "(slope 100, intercept 6) gives 5676 deg C at 56.7 deg C, the highest air "
                    "temperature on land; water in a stream stays at or below 100 deg C\n"},
         // "1e38" in an F8.3 field without a decimal point reads as 1e35.
-        OutOfRange{"TillageMixingEfficiencyHuge",
-                   "minimal",
-                   {{"till.dat", 2, "   2   FIELDCUL            1e38          75.000          15.000"}},
-                   "velk: error: till.dat line 2: tillage 2 (FIELDCUL): mixing efficiency 1e+35 is "
-                   "outside 0..1, the share of the soil it mixes\n"},
-        OutOfRange{"TillageMixingEfficiencyNegative",
-                   "minimal",
-                   {{"till.dat", 2, "   2   FIELDCUL          -0.300          75.000          15.000"}},
-                   "velk: error: till.dat line 2: tillage 2 (FIELDCUL): mixing efficiency -0.3 is "
-                   "outside 0..1, the share of the soil it mixes\n"},
+        OutOfRange{
+            "TillageMixingEfficiencyHuge",
+            "minimal",
+            {{"till.dat", 2, "   2   FIELDCUL            1e38          75.000          15.000"}},
+            "velk: error: till.dat line 2: tillage 2 (FIELDCUL): mixing efficiency 1e+35 is "
+            "outside 0..1, the share of the soil it mixes\n"},
+        OutOfRange{
+            "TillageMixingEfficiencyNegative",
+            "minimal",
+            {{"till.dat", 2, "   2   FIELDCUL          -0.300          75.000          15.000"}},
+            "velk: error: till.dat line 2: tillage 2 (FIELDCUL): mixing efficiency -0.3 is "
+            "outside 0..1, the share of the soil it mixes\n"},
         OutOfRange{"PlantFirstPhosphorusFractionZero",
                    "minimal",
                    {{"plant.dat", 3, "25.0 8.0 0.014 0.0017 0.046 0.018 0.011 0.0 0.0026 0.0018"}},
                    "velk: error: plant.dat line 3: plant 1 (MAIZ): phosphorus uptake fractions 0, "
                    "0.0026, 0.0018 make no uptake curve: the first must be above 0 and the three "
                    "must fall from the first to the third\n"},
-        OutOfRange{"PlantFirstNitrogenFractionNegative",
-                   "minimal",
-                   {{"plant.dat", 3,
-                     "25.0 8.0 0.014 0.0017 -0.046 0.018 0.011 0.0065 0.0026 0.0018"}},
-                   "velk: error: plant.dat line 3: plant 1 (MAIZ): nitrogen uptake fractions "
-                   "-0.046, 0.018, 0.011 make no uptake curve: the first must be above 0 and the "
-                   "three must fall from the first to the third\n"},
+        OutOfRange{
+            "PlantFirstNitrogenFractionNegative",
+            "minimal",
+            {{"plant.dat", 3, "25.0 8.0 0.014 0.0017 -0.046 0.018 0.011 0.0065 0.0026 0.0018"}},
+            "velk: error: plant.dat line 3: plant 1 (MAIZ): nitrogen uptake fractions "
+            "-0.046, 0.018, 0.011 make no uptake curve: the first must be above 0 and the "
+            "three must fall from the first to the third\n"},
         // Rising fractions: the adjustments make 0.0018, 0.0017, 0.004875,
         // whose span 0.0018 - 0.004875 is below 0.
-        OutOfRange{"PlantPhosphorusFractionsRising",
-                   "minimal",
-                   {{"plant.dat", 3,
-                     "25.0 8.0 0.014 0.0017 0.046 0.018 0.011 0.0018 0.0026 0.0065"}},
-                   "velk: error: plant.dat line 3: plant 1 (MAIZ): phosphorus uptake fractions "
-                   "0.0018, 0.0026, 0.0065 make no uptake curve: the first must be above 0 and "
-                   "the three must fall from the first to the third\n"},
+        OutOfRange{
+            "PlantPhosphorusFractionsRising",
+            "minimal",
+            {{"plant.dat", 3, "25.0 8.0 0.014 0.0017 0.046 0.018 0.011 0.0018 0.0026 0.0065"}},
+            "velk: error: plant.dat line 3: plant 1 (MAIZ): phosphorus uptake fractions "
+            "0.0018, 0.0026, 0.0065 make no uptake curve: the first must be above 0 and "
+            "the three must fall from the first to the third\n"},
         // Lines 2 and 3 of the first plant swapped: its nitrogen fractions
         // are now 0.05, 0.5, 0.95.
         OutOfRange{"PlantLinesSwapped",
@@ -156,12 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
         // the first day of February; the January row of "output.rch", its
         // line 10, is written on day 32 and would show the reach's dissolved
         // oxygen as NaN.
-        OutOfRange{"NaNResultRefusedAtItsRow",
-                   "minimal",
-                   {{"rch1.swq", 13, "           1e300    | benthic_oxygen_demand"}},
-                   "velk: error: output.rch line 10: column DISOX_OUTkg of the row of RCH 1, GIS 1, "
-                   "MON 1 would be NaN; no result is written as NaN or infinity (written on day "
-                   "32 of 2001)\n"}),
+        OutOfRange{
+            "NaNResultRefusedAtItsRow",
+            "minimal",
+            {{"rch1.swq", 13, "           1e300    | benthic_oxygen_demand"}},
+            "velk: error: output.rch line 10: column DISOX_OUTkg of the row of RCH 1, GIS 1, "
+            "MON 1 would be NaN; no result is written as NaN or infinity (written on day "
+            "32 of 2001)\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Values at the edges of the ranges still run: a whole tillage mix, soil at
