@@ -356,13 +356,10 @@ TEST(Pothole, PotholeWaterClosesEveryDay) {
   }
 }
 
-// 9 mm held, 4 mm of runoff with 2.2 t of silt and 1 kg/ha of nitrate, half
-// of it drained: 11 mm spill 1 mm down to the maximum of 10 mm, with the
-// share 1 / 11 of the 1.1 t and 5 kg taken. At 10 mm 0.05 x 10 = 50 % of the
-// clay and 0.0005 x 10 = 0.5 % of the silt stay suspended: 1.0 t of silt
-// leaves 0.005 t. The tile outlet releases 2 of the 10 mm and a fifth of
-// what is suspended.
-TEST(Pothole, SpillSettlingAndTileReleaseWorkedByHand) {
+// Half of an HRU draining to a pothole of 9 of its 10 mm, with a 2 mm tile
+// outlet and no seepage, on a day of 4 mm runoff carrying 2.2 t: the pothole
+// takes 2 mm and spills 1.
+std::unique_ptr<ModelState> spilling_pothole_day() {
   auto s = impoundment_state();
   hru_state& h = s->hru_state;
   h.pothole_fraction(hru) = 0.5;
@@ -375,6 +372,18 @@ TEST(Pothole, SpillSettlingAndTileReleaseWorkedByHand) {
   s->basin_parameters.evap_lai_limit = 3;
   h.pothole_impound_flag(hru) = 0;
   start_day(*s, {.surface_mm = 4, .sediment_t = 2.2});
+  return s;
+}
+
+// 9 mm held, 4 mm of runoff with 2.2 t of silt and 1 kg/ha of nitrate, half
+// of it drained: 11 mm spill 1 mm down to the maximum of 10 mm, with the
+// share 1 / 11 of the 1.1 t and 5 kg taken. At 10 mm 0.05 x 10 = 50 % of the
+// clay and 0.0005 x 10 = 0.5 % of the silt stay suspended: 1.0 t of silt
+// leaves 0.005 t. The tile outlet releases 2 of the 10 mm and a fifth of
+// what is suspended.
+TEST(Pothole, SpillSettlingAndTileReleaseWorkedByHand) {
+  auto s = spilling_pothole_day();
+  hru_state& h = s->hru_state;
   h.NSURQ(hru) = 1;
   simulate_pothole(*s, hru);
 
@@ -405,18 +414,8 @@ TEST(Pothole, SpillSettlingAndTileReleaseWorkedByHand) {
 // would be lost, and the tile outlet would carry less sediment than its
 // classes. The tile outlet then releases a fifth (2 of 10 mm).
 TEST(Pothole, SettlingKeepsTheTotalSedimentWithItsClassesOnASpillDay) {
-  auto s = impoundment_state();
+  auto s = spilling_pothole_day();
   hru_state& h = s->hru_state;
-  h.pothole_fraction(hru) = 0.5;
-  h.pothole_volume_mm(hru) = 9;
-  h.pothole_max_volume_mm(hru) = 10;
-  h.pothole_tile_rate_mm(hru) = 2;
-  h.pothole_seepage_conductivity_mm_h(hru) = 0;
-  h.Slope(hru) = 0.05;
-  h.LAI(hru) = 5;
-  s->basin_parameters.evap_lai_limit = 3;
-  h.pothole_impound_flag(hru) = 0;
-  start_day(*s, {.surface_mm = 4, .sediment_t = 2.2});
   h.sediment_yield_silt_t(hru) = 1.2;
   h.sediment_yield_clay_t(hru) = 1.0;
   simulate_pothole(*s, hru);
