@@ -77,11 +77,9 @@ void ModelState::resolve_run_start_declarations() {
       element_copies_.push_back({field, static_cast<std::int64_t>(k) + 1, &scalar});
       restored.push_back(&scalar);
     }
+    // A declared run-start source must name a field of the state.
     if (field->run_start() == RunStart::from_field) {
-      sources_.push_back(
-          {field, &named_field(*this, *field, field->run_start_source(), "run-start source of")});
-    } else if (field->run_start() != RunStart::keep && field->run_start() != RunStart::carry) {
-      run_start_.push_back(field);
+      (void)named_field(*this, *field, field->run_start_source(), "run-start source of");
     }
   }
   for (const FieldBase* live : restored) {
@@ -142,27 +140,6 @@ void ModelState::restore_run_start_copies() {
   for (const ElementCopy& e : element_copies_) {
     with_scalar(*e.scalar, [&](auto& scalar) { scalar.copy_from_element(*e.table, e.index); });
   }
-}
-
-void ModelState::apply_run_start_behaviours() {
-  for (FieldBase* field : run_start_) {
-    switch (field->run_start()) {
-      case RunStart::clear:
-        field->clear();
-        break;
-      case RunStart::one:
-        field->set_to_one();
-        break;
-      case RunStart::start_value:
-        field->set_start_value();
-        break;
-      case RunStart::keep:
-      case RunStart::carry:
-      case RunStart::from_field:
-        break;
-    }
-  }
-  for (const SourcePair& pair : sources_) pair.field->copy_from(*pair.source);
 }
 
 namespace {

@@ -180,9 +180,6 @@ struct ModelState {
   // Copies every live field into its run-start copy, or back.
   void save_run_start_copies();
   void restore_run_start_copies();
-  // Gives every field its declared run-start value: cleared, set to 1, to its
-  // start value or to the value of its source field.
-  void apply_run_start_behaviours();
   // Takes the run-start snapshot: every field but the run-start copies and
   // those declared carried (the run counters), element by element.
   void save_run_start_snapshot();
@@ -203,10 +200,6 @@ struct ModelState {
     std::int64_t index;
     FieldBase* scalar;
   };
-  struct SourcePair {
-    FieldBase* field;
-    FieldBase* source;
-  };
   struct SavedField {
     FieldBase* field;
     std::vector<std::byte> bytes;
@@ -215,10 +208,8 @@ struct ModelState {
 
   std::vector<FieldBase*> fields_;
   std::vector<FieldBase*> daily_;
-  std::vector<FieldBase*> run_start_;
   std::vector<CopyPair> copies_;
   std::vector<ElementCopy> element_copies_;
-  std::vector<SourcePair> sources_;
   std::vector<SavedField> snapshot_;
 };
 
