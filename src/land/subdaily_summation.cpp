@@ -75,7 +75,8 @@ void accumulate_hru_steps_into_subbasin(ModelState& s, std::int32_t j, std::int3
   Table<double, 2>& sediment = to_devices ? sub.bmp_sediment : sub.sediment;
   const std::int32_t step_minutes = s.run_control.time_step_minutes;
   for (std::int32_t k = 1; k <= n; ++k) {
-    const double runoff_mm = work.impervious_runoff_by_step_mm(k) + work.surface_runoff_by_step_mm(k);
+    const double runoff_mm =
+        work.impervious_runoff_by_step_mm(k) + work.surface_runoff_by_step_mm(k);
     s.hru_substep.surface_runoff_mm(j, k) = runoff_mm;
     add_floored(runoff(subbasin, k), runoff_mm * f);
     add_floored(sediment(subbasin, k),

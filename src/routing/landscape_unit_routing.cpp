@@ -47,8 +47,7 @@ void add_hru_to_unit_steps(ModelState& s, std::int32_t ic, std::int32_t j, doubl
     sediment_steps_t += hs.sediment_t(j, k);
   }
   const double yield_mm = s.hru_state.WYLD(j);
-  const double runoff_share =
-      runoff_mm > yield_mm ? (runoff_mm > 0 ? yield_mm / runoff_mm : 0) : 1;
+  const double runoff_share = runoff_mm > yield_mm ? (runoff_mm > 0 ? yield_mm / runoff_mm : 0) : 1;
   const double even_mm = runoff_mm > yield_mm ? 0 : (yield_mm - runoff_mm) / n;
   for (std::int32_t k = 1; k <= n; ++k) {
     const double water_mm = hs.surface_runoff_mm(j, k) * runoff_share + even_mm;

@@ -52,11 +52,11 @@ void set_basin_value(const fs::path& file, const std::string& name, const std::s
 struct Case {
   std::string name;
   std::string fixture;
-  int routing_method;    // 0 variable storage, 1 Muskingum
-  bool runs_off = true;  // false: a cold month whose land yields nothing to route
-  bool network = false;  // the fixture with every routing command that moves water
-  bool landscape = false;          // the upland unit's runoff is routed across the lowland
-  bool land_phase_units = false;   // the land phase forms the units, not routing lines
+  int routing_method;             // 0 variable storage, 1 Muskingum
+  bool runs_off = true;           // false: a cold month whose land yields nothing to route
+  bool network = false;           // the fixture with every routing command that moves water
+  bool landscape = false;         // the upland unit's runoff is routed across the lowland
+  bool land_phase_units = false;  // the land phase forms the units, not routing lines
 };
 
 // The landscape fixture with its units formed by the land phase: the lowland
@@ -123,17 +123,15 @@ TEST_P(SubdailyNetworkBudget, EveryReachReservoirStructureAndDayCloses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, SubdailyNetworkBudget,
-    ::testing::Values(Case{"subdaily", "subdaily", 0, false},
-                      Case{"subdaily_muskingum", "subdaily", 1, false},
-                      Case{"stormwater", "stormwater", 0},
-                      Case{"stormwater_muskingum", "stormwater", 1},
-                      Case{"network", "subdaily_network", 0, true, true},
-                      Case{"network_muskingum", "subdaily_network", 1, true, true},
-                      Case{"landscape", "subdaily_landscape", 0, true, false, true},
-                      Case{"landscape_muskingum", "subdaily_landscape", 1, true, false, true},
-                      Case{"landscape_land_phase", "subdaily_landscape", 0, true, false, true, true},
-                      Case{"landscape_land_phase_muskingum", "subdaily_landscape", 1, true, false,
-                           true, true}),
+    ::testing::Values(
+        Case{"subdaily", "subdaily", 0, false}, Case{"subdaily_muskingum", "subdaily", 1, false},
+        Case{"stormwater", "stormwater", 0}, Case{"stormwater_muskingum", "stormwater", 1},
+        Case{"network", "subdaily_network", 0, true, true},
+        Case{"network_muskingum", "subdaily_network", 1, true, true},
+        Case{"landscape", "subdaily_landscape", 0, true, false, true},
+        Case{"landscape_muskingum", "subdaily_landscape", 1, true, false, true},
+        Case{"landscape_land_phase", "subdaily_landscape", 0, true, false, true, true},
+        Case{"landscape_land_phase_muskingum", "subdaily_landscape", 1, true, false, true, true}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 }  // namespace

@@ -81,7 +81,11 @@ TEST_F(LandscapeUnitSteps, AggregationPutsEachHrusRunoffInItsStepsAndTheRestEven
   const Case cases[] = {
       // HRU 3: (0, 2, 1, 0) mm + (5 - 3) / 4 each = (0.5, 2.5, 1.5, 0.5) mm x 450 m3;
       // HRU 4 runs nothing off: 4 / 4 = 1 mm a step x 150 m3.
-      {"runoff and an even rest", {0, 2, 1, 0}, 5, 4, {225 + 150, 1125 + 150, 675 + 150, 225 + 150}},
+      {"runoff and an even rest",
+       {0, 2, 1, 0},
+       5,
+       4,
+       {225 + 150, 1125 + 150, 675 + 150, 225 + 150}},
       // A day yield of 2 mm below 4 mm of step runoff (a pond took some):
       // each step keeps half of its runoff, nothing is spread.
       {"yield below the runoff", {0, 2, 2, 0}, 2, 0, {0, 450, 450, 0}},
@@ -91,8 +95,8 @@ TEST_F(LandscapeUnitSteps, AggregationPutsEachHrusRunoffInItsStepsAndTheRestEven
     hru_state& h = s.hru_state;
     h.WYLD(3) = c.yield_3_mm;
     h.WYLD(4) = c.yield_4_mm;
-    h.ORGN(3) = 1;  // 45 kg over HRU 3's part of the unit
-    h.ORGN(4) = 2;  // 30 kg over HRU 4's
+    h.ORGN(3) = 1;              // 45 kg over HRU 3's part of the unit
+    h.ORGN(4) = 2;              // 30 kg over HRU 4's
     h.sediment_yield_t(3) = 6;  // 4.5 t in the unit (45 of 60 ha)
     h.sediment_yield_t(4) = 3;  // 1.5 t in the unit (15 of 30 ha)
     for (std::int32_t k = 1; k <= n; ++k) {

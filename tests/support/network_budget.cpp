@@ -729,30 +729,29 @@ void NetworkBudgetWatch::check_aggregation(ModelState& s) {
   }
   const hydrograph_store& st = s.hydrograph_store;
   const std::string balance = "landscape unit " + std::to_string(u) + " aggregation water";
-  failures_.report(budget_closes(Budget{
-      .balance = balance,
-      .entity = "location",
-      .number = ic,
-      .day = day_.day,
-      .year = day_.year,
-      .terms = {{"hru_water_yield_m3", yield_m3, BudgetSide::in},
-                {"location_water_m3", water(s, ic), BudgetSide::out}},
-      .absolute_tolerance = absolute,
-      .relative_tolerance = relative}));
+  failures_.report(
+      budget_closes(Budget{.balance = balance,
+                           .entity = "location",
+                           .number = ic,
+                           .day = day_.day,
+                           .year = day_.year,
+                           .terms = {{"hru_water_yield_m3", yield_m3, BudgetSide::in},
+                                     {"location_water_m3", water(s, ic), BudgetSide::out}},
+                           .absolute_tolerance = absolute,
+                           .relative_tolerance = relative}));
   if (!steps) return;
   for (std::int32_t i = 1; i <= n; ++i) {
     const std::string step_balance = balance + " of step " + std::to_string(i);
-    failures_.report(budget_closes(
-        Budget{.balance = step_balance,
-               .entity = "location",
-               .number = ic,
-               .day = day_.day,
-               .year = day_.year,
-               .terms = {{"hru_step_runoff_and_even_rest_m3", step_m3[i], BudgetSide::in},
-                         {"location_step_water_m3", st.step_loads(v::water_m3, ic, i),
-                          BudgetSide::out}},
-               .absolute_tolerance = absolute,
-               .relative_tolerance = relative}));
+    failures_.report(budget_closes(Budget{
+        .balance = step_balance,
+        .entity = "location",
+        .number = ic,
+        .day = day_.day,
+        .year = day_.year,
+        .terms = {{"hru_step_runoff_and_even_rest_m3", step_m3[i], BudgetSide::in},
+                  {"location_step_water_m3", st.step_loads(v::water_m3, ic, i), BudgetSide::out}},
+        .absolute_tolerance = absolute,
+        .relative_tolerance = relative}));
   }
   check_location(s, ic, "landscape unit " + std::to_string(u));
 }
@@ -787,9 +786,9 @@ void NetworkBudgetWatch::check_landscape_route(ModelState& s, std::int32_t mode)
       c.flag_1 == 0 && f * h.loads(v::latq_m3, from) > static_cast<double>(1e-9f);
   const bool groundwater_routed =
       c.flag_2 == 0 && f * h.loads(v::gw_m3, from) > static_cast<double>(1e-6f);
-  const double routed_m3 = f * ((run_on_routed ? run_on : 0) +
-                                (lateral_routed ? h.loads(v::latq_m3, from) : 0) +
-                                (groundwater_routed ? h.loads(v::gw_m3, from) : 0));
+  const double routed_m3 =
+      f * ((run_on_routed ? run_on : 0) + (lateral_routed ? h.loads(v::latq_m3, from) : 0) +
+           (groundwater_routed ? h.loads(v::gw_m3, from) : 0));
   const double not_routed_m3 = f * h.loads(v::water_m3, from) - routed_m3;
   if (run_on_routed) totals_.landscape_run_on_m3 += f * run_on;
 
@@ -811,7 +810,8 @@ void NetworkBudgetWatch::check_landscape_route(ModelState& s, std::int32_t mode)
     const std::int32_t j = s.subbasin_state.first_hru(sb) + k - 1;
     const double share =
         mode == 0 ? s.hru_state.subbasin_fraction(j) : s.landscape_unit.hru_fraction(u, k);
-    const double area = mode == 0 ? s.subbasin_state.area_km2(sb) : s.landscape_unit.area_km2(sb, u);
+    const double area =
+        mode == 0 ? s.subbasin_state.area_km2(sb) : s.landscape_unit.area_km2(sb, u);
     if (static_cast<float>(share) <= 1e-9f) continue;
     receiving.push_back({j, static_cast<float>(area * share), store_mm(j)});
   }
@@ -820,7 +820,8 @@ void NetworkBudgetWatch::check_landscape_route(ModelState& s, std::int32_t mode)
   ++totals_.landscape_routings;
 
   double to_land_m3 = 0;
-  for (const Receiving& r : receiving) to_land_m3 += (store_mm(r.j) - r.before_mm) * r.area_km2 * 1000;
+  for (const Receiving& r : receiving)
+    to_land_m3 += (store_mm(r.j) - r.before_mm) * r.area_km2 * 1000;
   const double removed_m3 = (1 - f) * in_m3;
   const double out_m3 = water(s, ic);
   const std::string balance = "routing across landscape unit " + std::to_string(u) +
@@ -843,18 +844,18 @@ void NetworkBudgetWatch::check_landscape_route(ModelState& s, std::int32_t mode)
   for (std::int32_t k = 1; k <= n; ++k) {
     const double share = in_m3 > 0 ? step_in[k] / in_m3 : 1.0 / n;
     const std::string step_balance = balance + " of step " + std::to_string(k);
-    failures_.report(budget_closes(Budget{
-        .balance = step_balance,
-        .entity = "location",
-        .number = ic,
-        .day = day_.day,
-        .year = day_.year,
-        .terms = {{"inflow_m3", f * step_in[k], BudgetSide::in},
-                  {"outflow_m3", h.step_loads(v::water_m3, ic, k), BudgetSide::out},
-                  {"into_unit_and_not_routed_m3", (to_land_m3 + not_routed_m3) * share,
-                   BudgetSide::out}},
-        .absolute_tolerance = 1e-3,
-        .relative_tolerance = relative}));
+    failures_.report(budget_closes(
+        Budget{.balance = step_balance,
+               .entity = "location",
+               .number = ic,
+               .day = day_.day,
+               .year = day_.year,
+               .terms = {{"inflow_m3", f * step_in[k], BudgetSide::in},
+                         {"outflow_m3", h.step_loads(v::water_m3, ic, k), BudgetSide::out},
+                         {"into_unit_and_not_routed_m3", (to_land_m3 + not_routed_m3) * share,
+                          BudgetSide::out}},
+               .absolute_tolerance = 1e-3,
+               .relative_tolerance = relative}));
   }
   check_location(s, ic, "routing across landscape unit " + std::to_string(u));
 }

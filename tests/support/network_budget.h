@@ -38,9 +38,11 @@ struct NetworkTotals {
   long channel_step_days = 0;  // sub-daily reach-days whose every step was closed
   long transfers = 0;          // transfer commands that moved water
   long aerations = 0;
+
   long landscape_aggregations = 0;  // unit-days aggregated from their HRUs
   long landscape_routings = 0;      // unit-days routed across a unit
   double landscape_run_on_m3 = 0;   // surface runoff routed across units
+
   double reach_withdrawn_m3 = 0;  // irrigation and water use from reaches
   double reservoir_irrigation_m3 = 0;
   long network_days = 0;
