@@ -75,8 +75,10 @@ void accumulate_hru_steps_into_subbasin(ModelState& s, std::int32_t j, std::int3
   Table<double, 2>& sediment = to_devices ? sub.bmp_sediment : sub.sediment;
   const std::int32_t step_minutes = s.run_control.time_step_minutes;
   for (std::int32_t k = 1; k <= n; ++k) {
-    const double q = (work.impervious_runoff_by_step_mm(k) + work.surface_runoff_by_step_mm(k)) * f;
-    add_floored(runoff(subbasin, k), q);
+    const double runoff_mm =
+        work.impervious_runoff_by_step_mm(k) + work.surface_runoff_by_step_mm(k);
+    s.hru_substep.surface_runoff_mm(j, k) = runoff_mm;
+    add_floored(runoff(subbasin, k), runoff_mm * f);
     add_floored(sediment(subbasin, k),
                 (work.washoff_solids_by_step(k) + s.hru_substep.sediment_t(j, k)) * f);
     // The exact end hour of the step, so that 3 h and 15 h are met exactly.

@@ -19,6 +19,9 @@ struct hru_substep {
       fields, "runoff_lag_store", {ext::fixed<2>, ext::hru_dim, ext::steps_per_day}};
   // Cleared at the start of each HRU-day.
   Real<2> sediment_t{fields, "sediment_t", {ext::hru_dim, ext::steps_per_day}};
+  // The HRU's runoff to the channel in each step (mm), kept for the
+  // landscape units that aggregate it after the subbasin's HRUs have run.
+  Real<2> surface_runoff_mm{fields, "surface_runoff_mm", {ext::hru_dim, ext::steps_per_day}};
 };
 
 }  // namespace velk

@@ -2,6 +2,7 @@
 
 #include "core/land_phase_trace.h"
 #include "model/hydrograph_store.h"
+#include "model/location_steps.h"
 #include "model/model_state.h"
 #include "routing/hydrograph_operations.h"
 #include "routing/landscape_unit_routing.h"
@@ -124,11 +125,8 @@ void run_landscape_unit_commands(ModelState& s, std::int32_t subbasin) {
   record_command_row(s, l + 2, l + 1, 0, false);
 
   // The routed upland water and the lowland's own leave the subbasin through
-  // the subbasin command's location.
-  Table<double, 2>& loads = s.hydrograph_store.loads;
-  for (std::int64_t v = loads.lower(0); v <= loads.upper(0); ++v) {
-    loads(v, delivery) = loads(v, l + 3);
-  }
+  // the subbasin command's location, by day and by step.
+  copy_location(s, l + 3, delivery);
 }
 
 }  // namespace velk

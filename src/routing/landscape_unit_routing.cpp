@@ -1,11 +1,13 @@
 #include "routing/landscape_unit_routing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/single.h"
 #include "land/soil_water.h"
 #include "model/hydrograph_store.h"
+#include "model/location_steps.h"
 #include "model/model_state.h"
 
 namespace velk {
@@ -28,6 +30,86 @@ HruShare receiving_share(const ModelState& s, std::int32_t mode, std::int32_t un
   return {s.landscape_unit.hru_fraction(unit, k), s.landscape_unit.area_km2(subbasin, unit)};
 }
 
+// Adds HRU j's day to the steps of location ic over w ha of the unit: its
+// runoff to the channel in the steps it reached it, the rest of its water
+// yield in equal shares, and its sediment in the shape of its step sediment
+// (of its water when it has none). A yield below the step runoff (water a
+// pond or pothole took from the day) scales the step runoff down to it.
+void add_hru_to_unit_steps(ModelState& s, std::int32_t ic, std::int32_t j, double w,
+                           double sediment_t) {
+  const std::int32_t n = s.model_dimensions.steps_per_day;
+  const hru_substep& hs = s.hru_substep;
+  Table<double, 3>& step = s.hydrograph_store.step_loads;
+  double runoff_mm = 0;
+  double sediment_steps_t = 0;
+  for (std::int32_t k = 1; k <= n; ++k) {
+    runoff_mm += hs.surface_runoff_mm(j, k);
+    sediment_steps_t += hs.sediment_t(j, k);
+  }
+  const double yield_mm = s.hru_state.WYLD(j);
+  const double runoff_share = runoff_mm > yield_mm ? (runoff_mm > 0 ? yield_mm / runoff_mm : 0) : 1;
+  const double even_mm = runoff_mm > yield_mm ? 0 : (yield_mm - runoff_mm) / n;
+  for (std::int32_t k = 1; k <= n; ++k) {
+    const double water_mm = hs.surface_runoff_mm(j, k) * runoff_share + even_mm;
+    step(routed_vars::water_m3, ic, k) += water_mm * 10 * w;
+    double shape = 1.0 / n;
+    if (sediment_steps_t > 0) {
+      shape = hs.sediment_t(j, k) / sediment_steps_t;
+    } else if (yield_mm > 0) {
+      shape = water_mm / yield_mm;
+    }
+    step(routed_vars::sediment_t, ic, k) += sediment_t * shape;
+  }
+}
+
+// Spreads the unit's day loads of nutrients over the steps of location ic in
+// proportion to the step water, sets the step temperature to the day's and
+// makes the day the sum of its steps.
+void close_unit_steps(ModelState& s, std::int32_t ic) {
+  const std::int32_t n = s.model_dimensions.steps_per_day;
+  Table<double, 3>& step = s.hydrograph_store.step_loads;
+  const Table<double, 2>& day = s.hydrograph_store.loads;
+  const double water_m3 = day(routed_vars::water_m3, ic);
+  for (std::int32_t k = 1; k <= n; ++k) {
+    const double share = water_m3 > 0 ? step(routed_vars::water_m3, ic, k) / water_m3 : 1.0 / n;
+    for (int v : {routed_vars::org_n_kg, routed_vars::org_p_kg, routed_vars::no3_kg,
+                  routed_vars::min_p_kg}) {
+      step(v, ic, k) = day(v, ic) * share;
+    }
+    step(routed_vars::water_temp_degc, ic, k) = day(routed_vars::water_temp_degc, ic);
+  }
+  sum_steps_into_day(s, ic, false);
+}
+
+// The steps of output location ic of a routing across a unit: what leaves the
+// unit keeps the timing of what came in, each routed value in the shape of
+// the inflow's steps of it (in the shape of the step water, or in equal
+// shares, when the inflow's steps hold none of it); the day is then the sum
+// of its steps. Each step of the inflow is read before the same step of the
+// output is written, so an output location that is also the inflow works.
+void route_unit_steps(ModelState& s, std::int32_t from, std::int32_t ic) {
+  namespace rv = routed_vars;
+  constexpr std::array<int, 4> carried = {rv::water_m3, rv::sediment_t, rv::org_n_kg, rv::org_p_kg};
+  const std::int32_t n = s.model_dimensions.steps_per_day;
+  Table<double, 3>& step = s.hydrograph_store.step_loads;
+  const Table<double, 2>& day = s.hydrograph_store.loads;
+  std::array<double, carried.size()> in_sum{};
+  for (std::int32_t k = 1; k <= n; ++k) {
+    for (std::size_t i = 0; i < carried.size(); ++i) in_sum[i] += step(carried[i], from, k);
+  }
+  for (std::int32_t k = 1; k <= n; ++k) {
+    std::array<double, carried.size()> in{};
+    for (std::size_t i = 0; i < carried.size(); ++i) in[i] = step(carried[i], from, k);
+    for (std::int64_t v = step.lower(0); v <= step.upper(0); ++v) step(v, ic, k) = 0;
+    const double water_share = in_sum[0] > 0 ? in[0] / in_sum[0] : 1.0 / n;
+    for (std::size_t i = 0; i < carried.size(); ++i) {
+      const double share = in_sum[i] > 0 ? in[i] / in_sum[i] : water_share;
+      step(carried[i], ic, k) = day(carried[i], ic) * share;
+    }
+  }
+  sum_steps_into_day(s, ic, false);
+}
+
 }  // namespace
 
 void aggregate_landscape_unit(ModelState& s) {
@@ -36,6 +118,13 @@ void aggregate_landscape_unit(ModelState& s) {
   const std::int32_t sb = s.current_command.inum2;
   Table<double, 2>& loads = s.hydrograph_store.loads;
   for (std::int64_t v = loads.lower(0); v <= loads.upper(0); ++v) loads(v, ic) = 0;
+  const bool steps = has_location_steps(s);
+  if (steps) {
+    Table<double, 3>& step = s.hydrograph_store.step_loads;
+    for (std::int32_t k = 1; k <= s.model_dimensions.steps_per_day; ++k) {
+      for (std::int64_t v = step.lower(0); v <= step.upper(0); ++v) step(v, ic, k) = 0;
+    }
+  }
 
   const hru_state& h = s.hru_state;
   const landscape_unit& lu = s.landscape_unit;
@@ -54,6 +143,7 @@ void aggregate_landscape_unit(ModelState& s) {
     // The HRU's yield (t) counts with the part of the HRU that lies in the unit.
     const double in_unit = h.area_ha(j) > 0 ? std::min(1.0, w / h.area_ha(j)) : 0;
     sediment += h.sediment_yield_t(j) * in_unit;
+    if (steps) add_hru_to_unit_steps(s, ic, j, w, h.sediment_yield_t(j) * in_unit);
     org_n += h.ORGN(j) * w;
     org_p += h.ORGP(j) * w;
     no3 += (h.NO3GW(j) + h.NLATQ(j) + h.NSURQ(j)) * w;
@@ -76,6 +166,7 @@ void aggregate_landscape_unit(ModelState& s) {
   loads(routed_vars::flow3_m3, ic) = flow3;
   loads(routed_vars::gw_m3, ic) = gw;
   s.landscape_unit.cover_factor(sb, u) = cover;
+  if (steps) close_unit_steps(s, ic);
 }
 
 void route_landscape_unit(ModelState& s, std::int32_t mode) {
@@ -205,10 +296,19 @@ void route_landscape_unit(ModelState& s, std::int32_t mode) {
     }
   }
 
+  const bool steps = has_location_steps(s);
+  if (steps) route_unit_steps(s, from, ic);
+
   // The inflow's flow components have been used; a line that routes a
   // location into itself keeps the components it has just written.
   if (from == ic) return;
   for (int v = routed_vars::surq_m3; v <= routed_vars::count; ++v) loads(v, from) = 0;
+  if (!steps) return;
+  for (std::int32_t k = 1; k <= s.model_dimensions.steps_per_day; ++k) {
+    for (int v = routed_vars::surq_m3; v <= routed_vars::count; ++v) {
+      s.hydrograph_store.step_loads(v, from, k) = 0;
+    }
+  }
 }
 
 }  // namespace velk

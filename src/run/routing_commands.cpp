@@ -116,7 +116,7 @@ bool execute_routing_command(ModelState& s) {
       aerate_at_structure(s);
       break;
     case command_code::landscape_unit:
-      aggregate_landscape_unit(s);
+      VELK_LAND_PROCESS(aggregate_landscape_unit, s);
       accumulate_hydrograph_totals(s);
       break;
     case command_code::landscape_unit_routing:

@@ -1,7 +1,9 @@
 // The routing network of every sub-daily fixture closes its water: each
 // reach, reservoir and structure day (the structures also each step) with
 // its inflow taken from the inflow location's own steps, every location's
-// day equal to the sum of its steps, and each day of the whole network.
+// day equal to the sum of its steps, and each day of the whole network. The
+// landscape units' aggregations hold their HRUs' steps, and their routings
+// close each step with the inflow location's own steps.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,10 +52,33 @@ void set_basin_value(const fs::path& file, const std::string& name, const std::s
 struct Case {
   std::string name;
   std::string fixture;
-  int routing_method;    // 0 variable storage, 1 Muskingum
-  bool runs_off = true;  // false: a cold month whose land yields nothing to route
-  bool network = false;  // the fixture with every routing command that moves water
+  int routing_method;             // 0 variable storage, 1 Muskingum
+  bool runs_off = true;           // false: a cold month whose land yields nothing to route
+  bool network = false;           // the fixture with every routing command that moves water
+  bool landscape = false;         // the upland unit's runoff is routed across the lowland
+  bool land_phase_units = false;  // the land phase forms the units, not routing lines
 };
+
+// The landscape fixture with its units formed by the land phase: the lowland
+// HRU's line carries the landscape flag and the routing configuration holds
+// only the subbasin and the reach.
+void form_units_in_land_phase(const fs::path& dir) {
+  const std::string lowland_line = "hru2.hru     hru2.mgt     hru2.sol     hru2.chm     hru2.gw";
+  std::string sub = read(dir / "sub1.sub");
+  const std::size_t at = sub.find(lowland_line);
+  ASSERT_NE(at, std::string::npos);
+  std::string flagged = lowland_line;
+  flagged.resize(104, ' ');
+  sub.replace(at, lowland_line.size(), flagged + "     1");
+  std::ofstream(dir / "sub1.sub") << sub;
+  set_basin_value(dir / "basin.bsn", "routing_unit_option", "0");
+  std::ofstream(dir / "fig.fig") << "* One subbasin drained by one reach\n"
+                                    " subbasin      1     1     1     0     0              1\n"
+                                    "          sub1.sub\n"
+                                    " route         2     2     1     1     0\n"
+                                    "          rch1.rte     rch1.swq\n"
+                                    " finish        0     0     0     0     0\n";
+}
 
 void PrintTo(const Case& c, std::ostream* os) {
   *os << c.name;
@@ -66,6 +91,7 @@ TEST_P(SubdailyNetworkBudget, EveryReachReservoirStructureAndDayCloses) {
   testing::ScratchDir dir;
   testing::copy_fixture(c.fixture, dir.path());
   set_basin_value(dir / "basin.bsn", "routing_method", std::to_string(c.routing_method));
+  if (c.land_phase_units) form_units_in_land_phase(dir.path());
   testing::WorkingDirectory cwd(dir.path());
   auto s = std::make_unique<ModelState>();
   testing::NetworkBudgetWatch watch;
@@ -88,16 +114,24 @@ TEST_P(SubdailyNetworkBudget, EveryReachReservoirStructureAndDayCloses) {
     EXPECT_GT(t.reservoir_irrigation_m3, 0) << "the reservoir irrigates";
     EXPECT_GT(t.irrigation_runoff_days, 0) << "irrigation runoff is carried into a later day";
   }
+  if (c.landscape) {
+    EXPECT_GT(t.landscape_aggregations, 0);
+    EXPECT_GT(t.landscape_routings, 0);
+    EXPECT_GT(t.landscape_run_on_m3, 0) << "the upland's runoff runs on to the lowland";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, SubdailyNetworkBudget,
-    ::testing::Values(Case{"subdaily", "subdaily", 0, false},
-                      Case{"subdaily_muskingum", "subdaily", 1, false},
-                      Case{"stormwater", "stormwater", 0},
-                      Case{"stormwater_muskingum", "stormwater", 1},
-                      Case{"network", "subdaily_network", 0, true, true},
-                      Case{"network_muskingum", "subdaily_network", 1, true, true}),
+    ::testing::Values(
+        Case{"subdaily", "subdaily", 0, false}, Case{"subdaily_muskingum", "subdaily", 1, false},
+        Case{"stormwater", "stormwater", 0}, Case{"stormwater_muskingum", "stormwater", 1},
+        Case{"network", "subdaily_network", 0, true, true},
+        Case{"network_muskingum", "subdaily_network", 1, true, true},
+        Case{"landscape", "subdaily_landscape", 0, true, false, true},
+        Case{"landscape_muskingum", "subdaily_landscape", 1, true, false, true},
+        Case{"landscape_land_phase", "subdaily_landscape", 0, true, false, true, true},
+        Case{"landscape_land_phase_muskingum", "subdaily_landscape", 1, true, false, true, true}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 }  // namespace

@@ -458,10 +458,6 @@ TEST_P(WholeModelInvariants, TheRoutingNetworkClosesItsWaterEveryDay) {
   auto s = std::make_unique<ModelState>();
   testing::NetworkBudgetWatch watch;
   watch.run(*s);
-  if (watch.network_skipped()) {
-    GTEST_SKIP() << "landscape units move water between locations the network budget does not "
-                    "follow; their reaches were checked";
-  }
   EXPECT_GT(watch.totals().network_days, 0);
 }
 

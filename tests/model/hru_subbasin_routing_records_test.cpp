@@ -196,7 +196,7 @@ TEST_F(Records, EveryPartDeclaresItsFields) {
       {"soil_heat_grid", 3},
       {"hru_soil_temperature_node", 4},
       {"hru_elevation_band", 7},
-      {"hru_substep", 4},
+      {"hru_substep", 5},
       {"hru_work", 18},
       {"subbasin_state", 105},
       {"reach_storage_structure", 10},

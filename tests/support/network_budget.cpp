@@ -9,6 +9,7 @@
 #include "model/model_state.h"
 #include "model/output_vars.h"
 #include "model/routing_command.h"
+#include "routing/landscape_unit_routing.h"
 #include "routing/storage_structures.h"
 #include "run/main_program.h"
 #include "run/routing_commands.h"
@@ -51,6 +52,8 @@ bool writes_location(int code) {
     case cc::constant_record:
     case cc::aeration_structure:
     case cc::dated_record:
+    case cc::landscape_unit:
+    case cc::landscape_unit_routing:
       return true;
     default:
       return false;
@@ -66,6 +69,7 @@ void record(void* context, std::string_view process) {
   auto* watch = static_cast<NetworkBudgetWatch*>(context);
   if (process == "simulate_hru_surface_hydrology") watch->hru_start(*watch->state);
   if (process == "accumulate_hru_steps_into_subbasin") watch->hru_steps(*watch->state);
+  if (process == "accumulate_hru_steps_into_subbasin") watch->hru_step_runoff(*watch->state);
 }
 
 bool stands_in(void* context, std::string_view process) {
@@ -74,6 +78,7 @@ bool stands_in(void* context, std::string_view process) {
     watch->command(*watch->state);
     return true;
   }
+  if (watch->landscape(*watch->state, std::string(process))) return true;
   return watch->structure(*watch->state, std::string(process));
 }
 
@@ -184,8 +189,7 @@ void NetworkBudgetWatch::check_location(const ModelState& s, std::int32_t l,
 double NetworkBudgetWatch::consume(const ModelState& s, std::int32_t l, const std::string& by) {
   const double w = water(s, l);
   const double left = pending_[l];
-  if (!skip_network_ &&
-      !(std::abs(w - left) <= absolute + relative * std::max(std::abs(w), std::abs(left)))) {
+  if (!(std::abs(w - left) <= absolute + relative * std::max(std::abs(w), std::abs(left)))) {
     std::ostringstream m;
     m.precision(17);
     m << "location " << l << " read by " << by << " " << day_label_ << " holds " << w
@@ -198,7 +202,7 @@ double NetworkBudgetWatch::consume(const ModelState& s, std::int32_t l, const st
 
 void NetworkBudgetWatch::write(const ModelState& s, std::int32_t l, const std::string& by) {
   double& p = pending_[l];
-  if (!skip_network_ && p > absolute && !outlets_.contains(l)) {
+  if (p > absolute && !outlets_.contains(l)) {
     std::ostringstream m;
     m.precision(17);
     m << "location " << l << " written by " << by << " " << day_label_ << " still held " << p
@@ -219,12 +223,7 @@ void NetworkBudgetWatch::find_outlets(const ModelState& s) {
     if (code == cc::route || code == cc::reservoir) read.insert(rc.inum2(k));
     if (code == cc::add) read.insert({rc.inum1(k), rc.inum2(k)});
     if (code == cc::aeration_structure) read.insert(rc.inum1(k));
-    // Landscape units move water between locations the network does not follow.
-    if (code == cc::landscape_unit || code == cc::landscape_unit_routing) skip_network_ = true;
-  }
-  const Table<std::int32_t, 1>& units = s.subbasin_state.landscape_routing_option;
-  for (std::int64_t n = units.lower(0); n <= units.upper(0); ++n) {
-    if (units(n) > 0) skip_network_ = true;
+    if (code == cc::landscape_unit_routing) read.insert(rc.inum2(k));
   }
   for (std::int32_t l : written) {
     if (!read.contains(l)) outlets_.insert(l);
@@ -252,7 +251,6 @@ void NetworkBudgetWatch::close_day() {
   totals_.outlet_m3 += outlets;
   double pending_end = 0;
   for (const auto& [l, w] : pending_) pending_end += w;
-  if (skip_network_) return;
   ++totals_.network_days;
   failures_.report(budget_closes(
       Budget{.balance = "routing network water",
@@ -492,7 +490,8 @@ void NetworkBudgetWatch::command(ModelState& s) {
                        BudgetSide::storage_after},
                       {"structure_after_t", s.reach_storage_structure.sediment_t(r),
                        BudgetSide::storage_after}},
-            .absolute_tolerance = 1e-5,
+            // Each step drops a suspended load and inflow below 1e-6 t.
+            .absolute_tolerance = 1e-5 + n * 1e-6,
             .relative_tolerance = relative}));
       }
       const double losses = in * (1 - keep) + d.withdrawn_m3 + d.evaporation_m3 +
@@ -630,6 +629,25 @@ void NetworkBudgetWatch::command(ModelState& s) {
       check_location(s, c.ic, "aeration");
       break;
     }
+    case cc::landscape_unit: {
+      execute_routing_command(s);
+      const double w = water(s, c.ic);
+      totals_.land_m3 += w;
+      day_in_ += w;
+      write(s, c.ic, command);
+      break;
+    }
+    case cc::landscape_unit_routing: {
+      consume(s, c.inum2, command);
+      landscape_routing_line_ = true;
+      landscape_losses_m3_ = 0;
+      execute_routing_command(s);
+      landscape_routing_line_ = false;
+      totals_.losses_m3 += landscape_losses_m3_;
+      day_losses_ += landscape_losses_m3_;
+      write(s, c.ic, command);
+      break;
+    }
     default: {
       execute_routing_command(s);
       if (is_record(c.icode)) {
@@ -643,6 +661,203 @@ void NetworkBudgetWatch::command(ModelState& s) {
     }
   }
   storage_now_ = storage(s);
+}
+
+void NetworkBudgetWatch::hru_step_runoff(const ModelState& s) {
+  const std::int32_t n = s.model_dimensions.steps_per_day;
+  const std::int32_t j = s.current_objects.hru;
+  const std::size_t row = static_cast<std::size_t>(n) + 1;
+  if (hru_step_runoff_mm_.empty()) {
+    hru_step_runoff_mm_.assign(row * (static_cast<std::size_t>(s.hru_state.WYLD.upper(0)) + 1), 0);
+  }
+  const hru_work& w = s.hru_work;
+  for (std::int32_t k = 1; k <= n; ++k) {
+    hru_step_runoff_mm_[static_cast<std::size_t>(j) * row + static_cast<std::size_t>(k)] =
+        w.surface_runoff_by_step_mm(k) + w.impervious_runoff_by_step_mm(k);
+  }
+}
+
+bool NetworkBudgetWatch::landscape(ModelState& s, const std::string& process) {
+  if (process == "aggregate_landscape_unit") {
+    check_aggregation(s);
+    return true;
+  }
+  if (process == "route_landscape_unit") {
+    // A routing line spreads over the unit it names, the land phase over its
+    // lowland unit.
+    check_landscape_route(s, landscape_routing_line_ ? s.current_command.inum1 : 1);
+    return true;
+  }
+  return false;
+}
+
+// The unit's location holds the day's water yield of its HRUs over their
+// areas in the unit; in sub-daily runs each step holds the runoff the HRUs
+// sent the channel in that step and an even share of the rest of their yield.
+void NetworkBudgetWatch::check_aggregation(ModelState& s) {
+  const current_command& c = s.current_command;
+  const std::int32_t ic = c.ic;
+  const std::int32_t u = c.inum1;
+  const std::int32_t sb = c.inum2;
+  aggregate_landscape_unit(s);
+  ++totals_.landscape_aggregations;
+  const bool steps = subdaily(s);
+  const std::int32_t n = s.model_dimensions.steps_per_day;
+  const std::size_t row = static_cast<std::size_t>(n) + 1;
+  std::vector<double> step_m3(row, 0.0);
+  double yield_m3 = 0;
+  const hru_state& h = s.hru_state;
+  for (std::int32_t k = 1; k <= s.subbasin_state.hru_count(sb); ++k) {
+    const std::int32_t j = s.subbasin_state.first_hru(sb) + k - 1;
+    // The HRU's area in the unit, ha.
+    const double w = static_cast<float>(s.landscape_unit.hru_fraction(u, k) * 100 *
+                                        s.landscape_unit.area_km2(sb, u));
+    if (w <= static_cast<double>(1e-9f)) continue;
+    yield_m3 += h.WYLD(j) * 10 * w;
+    if (!steps || hru_step_runoff_mm_.empty()) continue;
+    double runoff_mm = 0;
+    for (std::int32_t i = 1; i <= n; ++i) {
+      runoff_mm += hru_step_runoff_mm_[static_cast<std::size_t>(j) * row + i];
+    }
+    // A day yield below the step runoff holds only that share of each step.
+    const double share = runoff_mm > h.WYLD(j) ? h.WYLD(j) / runoff_mm : 1;
+    const double rest_mm = std::max(0.0, h.WYLD(j) - runoff_mm) / n;
+    for (std::int32_t i = 1; i <= n; ++i) {
+      step_m3[i] +=
+          (hru_step_runoff_mm_[static_cast<std::size_t>(j) * row + i] * share + rest_mm) * 10 * w;
+    }
+  }
+  const hydrograph_store& st = s.hydrograph_store;
+  const std::string balance = "landscape unit " + std::to_string(u) + " aggregation water";
+  failures_.report(
+      budget_closes(Budget{.balance = balance,
+                           .entity = "location",
+                           .number = ic,
+                           .day = day_.day,
+                           .year = day_.year,
+                           .terms = {{"hru_water_yield_m3", yield_m3, BudgetSide::in},
+                                     {"location_water_m3", water(s, ic), BudgetSide::out}},
+                           .absolute_tolerance = absolute,
+                           .relative_tolerance = relative}));
+  if (!steps) return;
+  for (std::int32_t i = 1; i <= n; ++i) {
+    const std::string step_balance = balance + " of step " + std::to_string(i);
+    failures_.report(budget_closes(Budget{
+        .balance = step_balance,
+        .entity = "location",
+        .number = ic,
+        .day = day_.day,
+        .year = day_.year,
+        .terms = {{"hru_step_runoff_and_even_rest_m3", step_m3[i], BudgetSide::in},
+                  {"location_step_water_m3", st.step_loads(v::water_m3, ic, i), BudgetSide::out}},
+        .absolute_tolerance = absolute,
+        .relative_tolerance = relative}));
+  }
+  check_location(s, ic, "landscape unit " + std::to_string(u));
+}
+
+// The water the inflow location holds is routed across the unit's HRUs: what
+// leaves their soils reaches the output location, the rest stays in their
+// soil, potholes and aquifer recharge; the share the command does not take,
+// and the water of the inflow outside the flow components it routes, are
+// not routed. Sub-daily runs close each step with the day's land and
+// unrouted terms in the share of the step's inflow.
+void NetworkBudgetWatch::check_landscape_route(ModelState& s, std::int32_t mode) {
+  const current_command& c = s.current_command;
+  const std::int32_t ic = c.ic;
+  const std::int32_t u = c.inum1;
+  const std::int32_t from = c.inum2;
+  const std::int32_t sb = c.inum3;
+  const double f = c.real_value;
+  const hydrograph_store& h = s.hydrograph_store;
+  const bool steps = subdaily(s);
+  const std::int32_t n = s.model_dimensions.steps_per_day;
+  const double in_m3 = water(s, from);
+  std::vector<double> step_in(static_cast<std::size_t>(n) + 1, 0.0);
+  if (steps) {
+    for (std::int32_t k = 1; k <= n; ++k) step_in[k] = h.step_loads(v::water_m3, from, k);
+  }
+  // The flow components the command routes.
+  const double run_on = (c.window_slot == 0 ? h.loads(v::surq_m3, from) : 0) +
+                        (c.flag_3 == 0 ? h.loads(v::flow3_m3, from) : 0);
+  const bool run_on_routed =
+      (c.window_slot == 0 || c.flag_3 == 0) && f * run_on > static_cast<double>(1e-6f);
+  const bool lateral_routed =
+      c.flag_1 == 0 && f * h.loads(v::latq_m3, from) > static_cast<double>(1e-9f);
+  const bool groundwater_routed =
+      c.flag_2 == 0 && f * h.loads(v::gw_m3, from) > static_cast<double>(1e-6f);
+  const double routed_m3 =
+      f * ((run_on_routed ? run_on : 0) + (lateral_routed ? h.loads(v::latq_m3, from) : 0) +
+           (groundwater_routed ? h.loads(v::gw_m3, from) : 0));
+  const double not_routed_m3 = f * h.loads(v::water_m3, from) - routed_m3;
+  if (run_on_routed) totals_.landscape_run_on_m3 += f * run_on;
+
+  // The receiving HRUs' stores (mm) and areas (km2).
+  struct Receiving {
+    std::int32_t j;
+    double area_km2;
+    double before_mm;
+  };
+  std::vector<Receiving> receiving;
+  const auto store_mm = [&s](std::int32_t j) {
+    double sum = s.hru_state.pothole_volume_mm(j) + s.hru_state.landscape_recharge_in_mm(j);
+    for (std::int32_t l = 1; l <= s.hru_state.layer_count(j); ++l) {
+      sum += s.hru_layer_state.sol_st(l, j);
+    }
+    return sum;
+  };
+  for (std::int32_t k = 1; k <= s.subbasin_state.hru_count(sb); ++k) {
+    const std::int32_t j = s.subbasin_state.first_hru(sb) + k - 1;
+    const double share =
+        mode == 0 ? s.hru_state.subbasin_fraction(j) : s.landscape_unit.hru_fraction(u, k);
+    const double area =
+        mode == 0 ? s.subbasin_state.area_km2(sb) : s.landscape_unit.area_km2(sb, u);
+    if (static_cast<float>(share) <= 1e-9f) continue;
+    receiving.push_back({j, static_cast<float>(area * share), store_mm(j)});
+  }
+
+  route_landscape_unit(s, mode);
+  ++totals_.landscape_routings;
+
+  double to_land_m3 = 0;
+  for (const Receiving& r : receiving)
+    to_land_m3 += (store_mm(r.j) - r.before_mm) * r.area_km2 * 1000;
+  const double removed_m3 = (1 - f) * in_m3;
+  const double out_m3 = water(s, ic);
+  const std::string balance = "routing across landscape unit " + std::to_string(u) +
+                              " (inflow from location " + std::to_string(from) + ")";
+  failures_.report(budget_closes(
+      Budget{.balance = balance,
+             .entity = "location",
+             .number = ic,
+             .day = day_.day,
+             .year = day_.year,
+             .terms = {{"inflow_m3", in_m3, BudgetSide::in},
+                       {"outflow_m3", out_m3, BudgetSide::out},
+                       {"into_unit_soil_pothole_recharge_m3", to_land_m3, BudgetSide::out},
+                       {"not_routed_m3", not_routed_m3, BudgetSide::out},
+                       {"share_not_taken_m3", removed_m3, BudgetSide::out}},
+             .absolute_tolerance = 1e-3,
+             .relative_tolerance = relative}));
+  landscape_losses_m3_ = to_land_m3 + not_routed_m3 + removed_m3;
+  if (!steps) return;
+  for (std::int32_t k = 1; k <= n; ++k) {
+    const double share = in_m3 > 0 ? step_in[k] / in_m3 : 1.0 / n;
+    const std::string step_balance = balance + " of step " + std::to_string(k);
+    failures_.report(budget_closes(
+        Budget{.balance = step_balance,
+               .entity = "location",
+               .number = ic,
+               .day = day_.day,
+               .year = day_.year,
+               .terms = {{"inflow_m3", f * step_in[k], BudgetSide::in},
+                         {"outflow_m3", h.step_loads(v::water_m3, ic, k), BudgetSide::out},
+                         {"into_unit_and_not_routed_m3", (to_land_m3 + not_routed_m3) * share,
+                          BudgetSide::out}},
+               .absolute_tolerance = 1e-3,
+               .relative_tolerance = relative}));
+  }
+  check_location(s, ic, "routing across landscape unit " + std::to_string(u));
 }
 
 void NetworkBudgetWatch::run(ModelState& s) {

@@ -38,6 +38,11 @@ struct NetworkTotals {
   long channel_step_days = 0;  // sub-daily reach-days whose every step was closed
   long transfers = 0;          // transfer commands that moved water
   long aerations = 0;
+
+  long landscape_aggregations = 0;  // unit-days aggregated from their HRUs
+  long landscape_routings = 0;      // unit-days routed across a unit
+  double landscape_run_on_m3 = 0;   // surface runoff routed across units
+
   double reach_withdrawn_m3 = 0;  // irrigation and water use from reaches
   double reservoir_irrigation_m3 = 0;
   long network_days = 0;
@@ -54,9 +59,6 @@ class NetworkBudgetWatch {
   void run(ModelState& s);
 
   const NetworkTotals& totals() const { return totals_; }
-  // True when the run has landscape units, whose moves between locations
-  // the network budget does not follow.
-  bool network_skipped() const { return skip_network_; }
   const BudgetFailures& failures() const { return failures_; }
 
   // Called by the trace: runs the current command and checks it.
@@ -68,6 +70,12 @@ class NetworkBudgetWatch {
   // its day sends.
   void hru_steps(const ModelState& s);
   void hru_start(const ModelState& s);
+  // Runs the landscape-unit process named with its checks; false when the
+  // process is neither the aggregation nor the routing across a unit.
+  bool landscape(ModelState& s, const std::string& process);
+  // Sub-daily runs: keeps the runoff the HRU being summed sends the channel
+  // in each step.
+  void hru_step_runoff(const ModelState& s);
 
   struct StructureDay {
     double precip_m3 = 0;
@@ -97,11 +105,12 @@ class NetworkBudgetWatch {
   double consume(const ModelState& s, std::int32_t l, const std::string& by);
   void write(const ModelState& s, std::int32_t l, const std::string& by);
   void fail(const std::string& message);
+  void check_aggregation(ModelState& s);
+  void check_landscape_route(ModelState& s, std::int32_t mode);
 
   BudgetFailures failures_;
   NetworkTotals totals_;
   bool started_ = false;
-  bool skip_network_ = false;
   Day day_;
   std::set<std::int32_t> outlets_;
   std::map<std::int32_t, double> pending_;
@@ -115,6 +124,12 @@ class NetworkBudgetWatch {
   // the outflow the route left in each step.
   std::vector<double> step_in_;
   std::vector<double> step_out_;
+  // The step runoff of every HRU (mm), HRU by HRU, the step fastest.
+  std::vector<double> hru_step_runoff_mm_;
+  // Set while a routing line runs a routing across a unit, whose water
+  // passed to the land or left unrouted then counts as the network's loss.
+  bool landscape_routing_line_ = false;
+  double landscape_losses_m3_ = 0;
 };
 
 }  // namespace velk::testing
