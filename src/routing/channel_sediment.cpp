@@ -357,6 +357,15 @@ ClassRoutingDay route_sediment_classes_day(const ClassRoutingInputs& in) {
 
   // Suspended, leaving and left.
   double suspended = bank + bed + reentrained + total_in - dep;
+  if (suspended < 0) {
+    // The classes settled more than the total held in suspension (their
+    // stores can exceed the total): no more settles than there is, taken
+    // back from the channel deposit and then the flood plain.
+    const double excess = -suspended;
+    const double from_channel = std::min(excess, d.channel_deposit_t);
+    d.channel_deposit_t -= from_channel;
+    d.floodplain_deposit_t -= std::min(excess - from_channel, fp);
+  }
   std::array<double, classes> sus{};
   if (suspended < small) {
     suspended = 0;

@@ -1,7 +1,8 @@
 // The routing network of every sub-daily fixture closes its water: each
-// reach, reservoir and structure day (the structures also each step) with
-// its inflow taken from the inflow location's own steps, every location's
-// day equal to the sum of its steps, and each day of the whole network.
+// reach, reservoir and structure day (the structures and reservoirs also
+// each step) with its inflow taken from the inflow location's own steps,
+// every location's day equal to the sum of its steps, and each day of the
+// whole network.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -82,6 +83,7 @@ TEST_P(SubdailyNetworkBudget, EveryReachReservoirStructureAndDayCloses) {
   }
   if (c.network) {
     EXPECT_GT(t.reservoir_days, 0);
+    EXPECT_GT(t.reservoir_steps, 0) << "the reservoir's steps are closed one by one";
     EXPECT_GT(t.transfers, 0) << "the transfer moves water";
     EXPECT_GT(t.aerations, 0);
     EXPECT_GT(t.reach_withdrawn_m3, 0) << "water use and irrigation take from the reaches";

@@ -186,6 +186,38 @@ TEST(ClassSedimentRouting, ClassesSumToTheTotalAndSedimentClosesForEveryEquation
   }
 }
 
+// Stores by class can hold more than the total (here 3 t of silt come in with
+// a total of 1 t). A slow, shallow flow without capacity settles nearly all
+// of each class (silt: 0.012 x 3 km / (0.01 m/s x 0.4 m) = 9 > 20 capped, so
+// 1 - e^-9 of it), more than the total holds: no more than the 1 t in
+// suspension settles, and nothing is left or leaves.
+TEST(ClassSedimentRouting, NoMoreSettlesThanTheTotalHolds) {
+  for (int code = 1; code <= 4; ++code) {
+    ClassRoutingInputs in = class_day(code, 1000, 1, 0.4);
+    in.capacity_coef = 0;
+    in.area_m2 = 0.005;  // below 0.01 m2: the velocity floor of 0.01 m/s
+    in.class_inflow_t = {0, 3, 0, 0, 0, 0};
+    in.channel_deposit_t = 2;
+    in.deposit = {0, 2, 0, 0, 0, 0};
+    const ClassRoutingDay d = route_sediment_classes_day(in);
+    SCOPED_TRACE("equation " + std::to_string(code));
+    if (d.bank_t + d.bed_t > 0) continue;  // an equation whose capacity the floor leaves
+    EXPECT_EQ(d.out_t, 0);
+    EXPECT_EQ(d.suspended_total_t, 0);
+    testing::expect_budget_closes(
+        {.balance = "reach sediment",
+         .entity = "reach",
+         .number = code,
+         .terms = {{"inflow_t", 1, BudgetSide::in},
+                   {"deposit_before_t", 2, BudgetSide::storage_before},
+                   {"out_t", d.out_t, BudgetSide::out},
+                   {"floodplain_t", d.floodplain_deposit_t, BudgetSide::out},
+                   {"suspended_after_t", d.suspended_total_t, BudgetSide::storage_after},
+                   {"deposit_after_t", d.channel_deposit_t, BudgetSide::storage_after}},
+         .absolute_tolerance = 1e-9});
+  }
+}
+
 // A bed without grain size gives no transport capacity, and no NaN.
 TEST(ClassSedimentRouting, AZeroGrainSizeGivesNoCapacity) {
   for (int code : {3, 4}) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "core/land_phase_trace.h"
 #include "model/hydrograph_store.h"
@@ -347,6 +348,143 @@ void NetworkBudgetWatch::check_channel_steps(const ModelState& s, std::int32_t r
   ++totals_.channel_step_days;
 }
 
+void NetworkBudgetWatch::check_subbasin_classes(const ModelState& s, std::int32_t l,
+                                                std::int32_t subbasin) {
+  const hydrograph_store& h = s.hydrograph_store;
+  const std::int32_t n = s.model_dimensions.steps_per_day;
+  const auto report = [&](const char* value, double day, double steps) {
+    if (std::abs(day - steps) <= absolute + relative * std::max(std::abs(day), std::abs(steps))) {
+      return;
+    }
+    std::ostringstream m;
+    m.precision(17);
+    m << "location " << l << " (subbasin " << subbasin << ") " << day_label_ << ": the day holds "
+      << day << " of " << value << ", its steps " << steps;
+    fail(m.str());
+  };
+  const struct {
+    int column;
+    const char* name;
+  } classes[] = {{v::sand_t, "sand"},
+                 {v::silt_t, "silt"},
+                 {v::clay_t, "clay"},
+                 {v::small_agg_t, "small aggregates"},
+                 {v::large_agg_t, "large aggregates"}};
+  double day_classes = 0;
+  for (const auto& c : classes) {
+    double steps = 0;
+    for (std::int32_t k = 1; k <= n; ++k) steps += h.step_loads(c.column, l, k);
+    report(c.name, h.loads(c.column, l), steps);
+    day_classes += h.loads(c.column, l);
+  }
+  if (day_classes > 0) ++totals_.subbasin_class_days;
+  // Bacteria are held per unit of water: the day's is the steps' mean,
+  // weighted by their water.
+  for (const auto& [column, name] : {std::pair{v::bact_p, "persistent bacteria"},
+                                     std::pair{v::bact_lp, "less persistent bacteria"}}) {
+    double weighted = 0;
+    double water = 0;
+    for (std::int32_t k = 1; k <= n; ++k) {
+      weighted += h.step_loads(column, l, k) * h.step_loads(v::water_m3, l, k);
+      water += h.step_loads(v::water_m3, l, k);
+    }
+    if (water > 0) report(name, h.loads(column, l), weighted / water);
+  }
+}
+
+void NetworkBudgetWatch::check_daily_reach_sediment(const ModelState& s, std::int32_t r,
+                                                    std::int32_t inflow, std::int32_t out,
+                                                    const ReachSedimentBefore& before) {
+  const reach_state& rs = s.reach_state;
+  const Table<double, 2>& e = s.reach_output_sums.daily;
+  const bool own_inflow = inflow == r && s.run_control.own_inflow_sediment_routing == 0;
+  const int code = rs.sediment_equation(r);
+  // The simple equation reports what it takes back from its deposit with
+  // what it degrades from the bed, and what it deposits: the bed and the
+  // deposit are one term, the exchange of the suspension with the channel.
+  // The class equations erode banks and bed and settle onto the channel
+  // (kept) and the flood plain (gone).
+  const bool simple = code == 0 && !own_inflow;
+  const bool classes = code >= 1 && code <= 4 && !own_inflow;
+  const double deposit_after = classes ? rs.channel_deposit_t(r) : 0;
+  const double deposit_before = classes ? before.deposit_t : 0;
+  failures_.report(budget_closes(Budget{
+      .balance = "reach sediment (inflow from location " + std::to_string(inflow) + ")",
+      .entity = "reach",
+      .number = r,
+      .day = day_.day,
+      .year = day_.year,
+      .terms = {{"inflow_t", before.inflow_t, BudgetSide::in},
+                {"bank_eroded_t", classes ? e(reach_output_vars::ch_bnk_t, r) : 0.0,
+                 BudgetSide::in},
+                {"bed_taken_up_t", simple || classes ? e(reach_output_vars::ch_bed_t, r) : 0.0,
+                 BudgetSide::in},
+                {"outflow_t", s.hydrograph_store.loads(v::sediment_t, out), BudgetSide::out},
+                {"withdrawn_t", s.reach_day.withdrawn_sediment_t, BudgetSide::out},
+                {"channel_deposited_t", simple ? e(reach_output_vars::ch_dep_t, r) : 0.0,
+                 BudgetSide::out},
+                {"floodplain_deposited_t",
+                 classes ? rs.floodplain_deposit_t(r) - before.floodplain_t : 0.0,
+                 BudgetSide::out},
+                {"suspended_before_t", before.suspended_t, BudgetSide::storage_before},
+                {"deposit_before_t", deposit_before, BudgetSide::storage_before},
+                {"suspended_after_t", rs.sediment_storage_t(r), BudgetSide::storage_after},
+                {"deposit_after_t", deposit_after, BudgetSide::storage_after}},
+      .absolute_tolerance = 1e-5,
+      .relative_tolerance = relative}));
+  ++totals_.daily_sediment_reach_days;
+  totals_.daily_reach_sediment_in_t += before.inflow_t;
+  if (classes) totals_.daily_reach_eroded_t += e(reach_output_vars::ch_bnk_t, r) +
+                                               e(reach_output_vars::ch_bed_t, r);
+}
+
+void NetworkBudgetWatch::check_reservoir_steps(const ModelState& s, std::int32_t r,
+                                               std::int32_t out, bool operating,
+                                               double volume_before_m3) {
+  const std::int32_t n = s.model_dimensions.steps_per_day;
+  const reservoir_substep& st = s.reservoir_substep;
+  const double irrigation = s.reservoir_day.irrigation_m3;
+  const double returned_share = s.reservoir_state.water_use_return_fraction(r);
+  double previous = volume_before_m3;
+  for (std::int32_t k = 1; k <= n; ++k) {
+    const double leaving = s.hydrograph_store.step_loads(v::water_m3, out, k);
+    const std::string balance = "reservoir water of step " + std::to_string(k);
+    // A reservoir not yet operating passes each step as it came.
+    const double after = operating ? st.storage_end_m3(k) : previous;
+    const auto term = [&](double x) { return operating ? x : 0.0; };
+    failures_.report(budget_closes(Budget{
+        .balance = balance,
+        .entity = "reservoir",
+        .number = r,
+        .day = day_.day,
+        .year = day_.year,
+        .terms = {{"inflow_m3", reservoir_step_in_[k], BudgetSide::in},
+                  {"precipitation_m3", term(st.precip_m3(k)), BudgetSide::in},
+                  {"water_use_returned_m3", term(st.water_use_m3(k) * returned_share),
+                   BudgetSide::in},
+                  {"outflow_m3", leaving, BudgetSide::out},
+                  {"evaporation_m3", term(st.evaporation_m3(k)), BudgetSide::out},
+                  {"seepage_m3", term(st.seepage_m3(k)), BudgetSide::out},
+                  {"water_use_m3", term(st.water_use_m3(k)), BudgetSide::out},
+                  {"irrigation_m3", k == 1 ? irrigation : 0.0, BudgetSide::out},
+                  {"volume_before_m3", previous, BudgetSide::storage_before},
+                  {"volume_after_m3", after, BudgetSide::storage_after}},
+        .absolute_tolerance = absolute,
+        .relative_tolerance = relative}));
+    previous = after;
+    ++totals_.reservoir_steps;
+  }
+  // The steps end where the day ends.
+  const double volume = s.reservoir_state.volume_m3(r);
+  if (!(std::abs(previous - volume) <= absolute + relative * std::abs(volume))) {
+    std::ostringstream m;
+    m.precision(17);
+    m << "reservoir " << r << " " << day_label_ << ": its last step ends with " << previous
+      << " m3, the reservoir holds " << volume << " m3";
+    fail(m.str());
+  }
+}
+
 bool NetworkBudgetWatch::structure(ModelState& s, const std::string& process) {
   const bool staged = process == "simulate_reach_storage_structure";
   const bool trapezoid = process == "simulate_reach_trapezoid_storage_structure";
@@ -427,9 +565,16 @@ void NetworkBudgetWatch::command(ModelState& s) {
           step_in_[k] = h.step_loads(v::water_m3, c.inum2, k) * keep + pending / n;
         }
       }
+      const ReachSedimentBefore sediment_before{
+          .inflow_t =
+              (h.loads(v::sediment_t, c.inum2) + h.carryover_loads(v::sediment_t, r)) * keep,
+          .suspended_t = suspended_before,
+          .deposit_t = deposit_before,
+          .floodplain_t = s.reach_state.floodplain_deposit_t(r)};
       step_out_.clear();
       structure_day = {};
       execute_routing_command(s);
+      if (!steps) check_daily_reach_sediment(s, r, c.inum2, c.ic, sediment_before);
       const double out = water(s, c.ic);
       if (steps) check_channel_steps(s, r, before.channel_m3, c.ic);
       // Without land under the reach the deep share of the bed loss leaves.
@@ -512,14 +657,28 @@ void NetworkBudgetWatch::command(ModelState& s) {
       const double in = consume(s, c.inum2, command);
       const double pending = h.carryover_loads(v::water_m3, r);
       const double volume_before = s.reservoir_state.volume_m3(r);
+      const std::int32_t n = s.model_dimensions.steps_per_day;
+      reservoir_step_in_.assign(static_cast<std::size_t>(n) + 1, 0.0);
+      if (subdaily(s)) {
+        for (std::int32_t k = 1; k <= n; ++k) {
+          reservoir_step_in_[k] = h.step_loads(v::water_m3, c.inum2, k) + pending / n;
+        }
+      }
+      const reservoir_state& rst = s.reservoir_state;
+      const simulation_clock& clock = s.simulation_clock;
+      const bool operating =
+          clock.calendar_year > rst.start_year(r) ||
+          (clock.calendar_year == rst.start_year(r) && clock.month >= rst.start_month(r));
       const double sediment_in =
-          subdaily(s) ? sediment(s, c.inum2) + h.carryover_loads(v::sediment_t, r) : 0;
+          (subdaily(s) ? sediment(s, c.inum2) : h.loads(v::sediment_t, c.inum2)) +
+          h.carryover_loads(v::sediment_t, r);
       const double suspended_before = volume_before * s.reservoir_state.sediment_t_m3(r);
       const double concentration_before = s.reservoir_state.sediment_t_m3(r);
       execute_routing_command(s);
       const reservoir_day& d = s.reservoir_day;
-      if (subdaily(s)) {
+      {
         const reservoir_state& rs = s.reservoir_state;
+        const double sediment_out = subdaily(s) ? sediment(s, c.ic) : h.loads(v::sediment_t, c.ic);
         failures_.report(budget_closes(Budget{
             .balance = "reservoir sediment (inflow from location " + std::to_string(c.inum2) + ")",
             .entity = "reservoir",
@@ -527,7 +686,7 @@ void NetworkBudgetWatch::command(ModelState& s) {
             .day = day,
             .year = year,
             .terms = {{"inflow_t", sediment_in, BudgetSide::in},
-                      {"outflow_t", sediment(s, c.ic), BudgetSide::out},
+                      {"outflow_t", sediment_out, BudgetSide::out},
                       {"settled_t", d.sediment_deposited_t, BudgetSide::out},
                       {"irrigation_t", d.irrigation_m3 * concentration_before, BudgetSide::out},
                       {"suspended_before_t", suspended_before, BudgetSide::storage_before},
@@ -536,7 +695,10 @@ void NetworkBudgetWatch::command(ModelState& s) {
             .absolute_tolerance = 1e-5,
             .relative_tolerance = relative}));
       }
+      if (subdaily(s)) check_reservoir_steps(s, r, c.ic, operating, volume_before);
       const double out = water(s, c.ic);
+      // Water use leaves but for the share it returns to the outflow.
+      const double kept_use = d.water_use_m3 * (1 - rst.water_use_return_fraction(r));
       ++totals_.reservoir_days;
       failures_.report(budget_closes(Budget{
           .balance = "reservoir water (inflow from location " + std::to_string(c.inum2) + ")",
@@ -551,11 +713,12 @@ void NetworkBudgetWatch::command(ModelState& s) {
                     {"evaporation_m3", d.evaporation_m3, BudgetSide::out},
                     {"seepage_m3", d.seepage_m3, BudgetSide::out},
                     {"irrigation_m3", d.irrigation_m3, BudgetSide::out},
+                    {"water_use_kept_m3", kept_use, BudgetSide::out},
                     {"volume_before_m3", volume_before, BudgetSide::storage_before},
                     {"volume_after_m3", s.reservoir_state.volume_m3(r), BudgetSide::storage_after}},
           .absolute_tolerance = absolute,
           .relative_tolerance = relative}));
-      const double losses = d.evaporation_m3 + d.seepage_m3 + d.irrigation_m3;
+      const double losses = d.evaporation_m3 + d.seepage_m3 + d.irrigation_m3 + kept_use;
       totals_.reservoir_irrigation_m3 += d.irrigation_m3;
       totals_.losses_m3 += losses;
       day_losses_ += losses;

@@ -10,6 +10,9 @@
 // withdrawals, the share a route command removes from its inflow) + change in
 // the water of channels, banks, reservoirs, structures, pending transfers and
 // the locations that wait for a command further down the table.
+//
+// Sub-daily reservoirs also close each step; the sediment of every reach
+// (daily and sub-daily) and reservoir closes each day.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +46,11 @@ struct NetworkTotals {
   long network_days = 0;
   long hru_days = 0;                // sub-daily HRU-days whose steps were checked
   long irrigation_runoff_days = 0;  // of them, days with irrigation runoff carried in
+  long reservoir_steps = 0;         // sub-daily reservoir steps closed one by one
+  long daily_sediment_reach_days = 0;  // daily reach-days whose sediment was closed
+  double daily_reach_sediment_in_t = 0;
+  double daily_reach_eroded_t = 0;  // banks and beds, by the class equations
+  long subbasin_class_days = 0;        // sub-daily subbasin-days with sediment classes
 };
 
 class NetworkBudgetWatch {
@@ -94,6 +102,22 @@ class NetworkBudgetWatch {
   void check_location(const ModelState& s, std::int32_t l, const std::string& what);
   void check_channel_steps(const ModelState& s, std::int32_t r, double channel_before_m3,
                            std::int32_t out);
+  // Sub-daily runs: each step of the reservoir that just ran closes, with
+  // its inflow from the steps the inflow location held before it.
+  void check_reservoir_steps(const ModelState& s, std::int32_t r, std::int32_t out,
+                             bool operating, double volume_before_m3);
+  // Sub-daily runs: the subbasin location's sediment classes are the sums
+  // of its steps and its bacteria the flow-weighted means of its steps.
+  void check_subbasin_classes(const ModelState& s, std::int32_t l, std::int32_t subbasin);
+  // Daily runs: the sediment of the reach that just ran closes.
+  struct ReachSedimentBefore {
+    double inflow_t = 0;
+    double suspended_t = 0;
+    double deposit_t = 0;
+    double floodplain_t = 0;
+  };
+  void check_daily_reach_sediment(const ModelState& s, std::int32_t r, std::int32_t inflow,
+                                  std::int32_t out, const ReachSedimentBefore& before);
   double consume(const ModelState& s, std::int32_t l, const std::string& by);
   void write(const ModelState& s, std::int32_t l, const std::string& by);
   void fail(const std::string& message);
@@ -115,6 +139,8 @@ class NetworkBudgetWatch {
   // the outflow the route left in each step.
   std::vector<double> step_in_;
   std::vector<double> step_out_;
+  // The reservoir's inflow of each step.
+  std::vector<double> reservoir_step_in_;
 };
 
 }  // namespace velk::testing
