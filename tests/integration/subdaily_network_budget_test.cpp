@@ -80,6 +80,7 @@ TEST_P(SubdailyNetworkBudget, EveryReachReservoirStructureAndDayCloses) {
   if (c.runs_off) {
     EXPECT_GT(t.land_m3, 0) << "the land yields water";
     EXPECT_GT(t.outlet_m3, 0) << "water leaves at the outlet";
+    EXPECT_GT(t.subbasin_class_days, 0) << "the land yields sediment by particle class";
   }
   if (c.network) {
     EXPECT_GT(t.reservoir_days, 0);

@@ -1,5 +1,6 @@
 #include "support/network_budget.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string_view>
@@ -85,7 +86,26 @@ struct StructureContext {
   std::int32_t reach;
   std::int32_t day;
   std::int32_t year;
+  bool trapezoid = false;
 };
+
+// The trapezoidal basin keeps its sediment as a concentration and lets it
+// settle: a step may hold or release less sediment than it had and took in,
+// never more.
+void check_basin_sediment_step(const StructureContext& c, const StructureStep& k) {
+  const double settled =
+      k.sediment_before_t + k.inflow_sediment_t - k.sediment_out_t - k.sediment_after_t;
+  const double scale = std::max({k.sediment_before_t + k.inflow_sediment_t, k.sediment_out_t,
+                                 k.sediment_after_t});
+  if (settled >= -(1e-9 + relative * scale)) return;
+  std::ostringstream m;
+  m.precision(17);
+  m << "trapezoidal basin of reach " << c.reach << " on day " << c.day << " of " << c.year
+    << " step " << k.step << ": held " << k.sediment_before_t << " t and took in "
+    << k.inflow_sediment_t << " t, released " << k.sediment_out_t << " t and kept "
+    << k.sediment_after_t << " t: " << -settled << " t more than it had";
+  c.failures->report(::testing::AssertionFailure() << m.str());
+}
 
 void observe_structure_step(void* context, const StructureStep& k) {
   auto* c = static_cast<StructureContext*>(context);
@@ -96,6 +116,11 @@ void observe_structure_step(void* context, const StructureStep& k) {
   d.sediment_in_t += k.inflow_sediment_t;
   d.sediment_out_t += k.sediment_out_t;
   ++*c->steps;
+  if (c->trapezoid) {
+    check_basin_sediment_step(*c, k);
+    d.basin_sediment_after_t = k.sediment_after_t;
+    d.basin_steps += 1;
+  }
   const std::string balance = "structure water of step " + std::to_string(k.step);
   c->failures->report(budget_closes(
       Budget{.balance = balance,
@@ -485,6 +510,20 @@ void NetworkBudgetWatch::check_reservoir_steps(const ModelState& s, std::int32_t
   }
 }
 
+void NetworkBudgetWatch::check_basin_day_end(const ModelState& s, std::int32_t r) {
+  ++totals_.basin_days;
+  const reach_trapezoid_structure& b = s.reach_trapezoid_structure;
+  // What the basin carries into tomorrow, by its volume and concentration.
+  const double carried = b.initial_volume_m3(r) * 1e-6 * b.initial_sediment_mg_l(r);
+  const double held = structure_day.basin_sediment_after_t;
+  if (carried <= held + 1e-9 + relative * held) return;
+  std::ostringstream m;
+  m.precision(17);
+  m << "trapezoidal basin of reach " << r << " " << day_label_ << ": ends the day holding " << held
+    << " t of sediment and carries " << carried << " t into the next";
+  fail(m.str());
+}
+
 bool NetworkBudgetWatch::structure(ModelState& s, const std::string& process) {
   const bool staged = process == "simulate_reach_storage_structure";
   const bool trapezoid = process == "simulate_reach_trapezoid_storage_structure";
@@ -494,7 +533,8 @@ bool NetworkBudgetWatch::structure(ModelState& s, const std::string& process) {
                            &totals_.structure_steps,
                            s.current_command.inum1,
                            s.simulation_clock.day_of_year,
-                           s.simulation_clock.calendar_year};
+                           s.simulation_clock.calendar_year,
+                           trapezoid};
   const StructureObserver observer{&observe_structure_step, &context};
   if (step_out_.empty()) {
     const std::int32_t n = s.model_dimensions.steps_per_day;
@@ -506,7 +546,9 @@ bool NetworkBudgetWatch::structure(ModelState& s, const std::string& process) {
   if (staged) {
     simulate_reach_storage_structure(s, &observer);
   } else {
+    structure_day.basin_steps = 0;
     simulate_reach_trapezoid_storage_structure(s, &observer);
+    if (structure_day.basin_steps > 0) check_basin_day_end(s, s.current_command.inum1);
   }
   return true;
 }
@@ -538,6 +580,7 @@ void NetworkBudgetWatch::command(ModelState& s) {
       day_in_ += w;
       write(s, c.ic, command);
       check_location(s, c.ic, "subbasin " + std::to_string(c.inum1));
+      if (subdaily(s)) check_subbasin_classes(s, c.ic, c.inum1);
       break;
     }
     case cc::route: {

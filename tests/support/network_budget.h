@@ -51,6 +51,7 @@ struct NetworkTotals {
   double daily_reach_sediment_in_t = 0;
   double daily_reach_eroded_t = 0;  // banks and beds, by the class equations
   long subbasin_class_days = 0;        // sub-daily subbasin-days with sediment classes
+  long basin_days = 0;                 // days the trapezoidal basin operated
 };
 
 class NetworkBudgetWatch {
@@ -83,6 +84,9 @@ class NetworkBudgetWatch {
     double seepage_m3 = 0;
     double sediment_in_t = 0;
     double sediment_out_t = 0;
+    // The trapezoidal basin: its steps today and the sediment its last held.
+    long basin_steps = 0;
+    double basin_sediment_after_t = 0;
   };
   ModelState* state = nullptr;
   StructureDay structure_day;
@@ -109,6 +113,9 @@ class NetworkBudgetWatch {
   // Sub-daily runs: the subbasin location's sediment classes are the sums
   // of its steps and its bacteria the flow-weighted means of its steps.
   void check_subbasin_classes(const ModelState& s, std::int32_t l, std::int32_t subbasin);
+  // The trapezoidal basin of reach r carries into the next day no more
+  // sediment than its last step held.
+  void check_basin_day_end(const ModelState& s, std::int32_t r);
   // Daily runs: the sediment of the reach that just ran closes.
   struct ReachSedimentBefore {
     double inflow_t = 0;
