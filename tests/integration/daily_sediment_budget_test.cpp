@@ -20,24 +20,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Gives every reach file of dir the sediment equation code.
-int set_sediment_equation(const fs::path& dir, int code) {
-  int files = 0;
+// Gives the value to the line of every reach file of dir whose description
+// starts with name; the count of lines changed.
+int set_reach_value(const fs::path& dir, const std::string& name, int value) {
+  int lines = 0;
   for (const auto& entry : fs::directory_iterator(dir)) {
     if (entry.path().extension() != ".rte") continue;
     std::ifstream in(entry.path());
     std::string text;
     for (std::string line; std::getline(in, line);) {
-      if (line.find("| sediment_equation") != std::string::npos) {
-        line = "               " + std::to_string(code) + line.substr(line.find(" | "));
-        ++files;
+      if (line.find("| " + name) != std::string::npos) {
+        line = "               " + std::to_string(value) + line.substr(line.find(" | "));
+        ++lines;
       }
       text += line + "\n";
     }
     in.close();
     std::ofstream(entry.path()) << text;
   }
-  return files;
+  return lines;
 }
 
 class DailySedimentBudget : public ::testing::TestWithParam<int> {};
@@ -47,7 +48,8 @@ TEST_P(DailySedimentBudget, EveryReachDayOfTheExampleCloses) {
   testing::ScratchDir dir;
   fs::copy(fs::path(VELK_SOURCE_DIR) / "examples" / "basin", dir.path(),
            fs::copy_options::recursive);
-  ASSERT_GT(set_sediment_equation(dir.path(), code), 0) << "the example has reach files";
+  ASSERT_GT(set_reach_value(dir.path(), "sediment_equation", code), 0)
+      << "the example has reach files";
   testing::WorkingDirectory cwd(dir.path());
   auto s = std::make_unique<ModelState>();
   testing::NetworkBudgetWatch watch;

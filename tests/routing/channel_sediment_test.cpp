@@ -79,17 +79,24 @@ TEST(SimpleBagnold, CapacityWorkedByHand) {
   EXPECT_DOUBLE_EQ(heavy.channel_deposit_t, 100 - x);
 }
 
-TEST(SimpleBagnold, NoOutflowChangesNothingAndAnAlmostDryReachEmptiesItsStore) {
+// A day without outflow, and a reach with almost no water (0.005 m3), route
+// nothing: the 5 t that came in wait in suspension with the 2 t already
+// there, and the deposit stays.
+TEST(SimpleBagnold, NoOutflowOrAnAlmostDryReachKeepsTheSedimentInSuspension) {
   SimpleBagnoldInputs in = reach_day(0, 5);
   in.storage_t = 2;
   in.channel_deposit_t = 1;
-  EXPECT_FALSE(route_simple_bagnold_day(in).routed);
+  const SimpleBagnoldDay none = route_simple_bagnold_day(in);
+  EXPECT_FALSE(none.routed);
+  EXPECT_EQ(none.storage_t, 7);
+  EXPECT_EQ(none.channel_deposit_t, 1);
+  EXPECT_EQ(none.out_t, 0);
   in = reach_day(0.005, 5);
   in.storage_m3 = 0;
   in.storage_t = 2;
   const SimpleBagnoldDay d = route_simple_bagnold_day(in);
   EXPECT_TRUE(d.routed);
-  EXPECT_EQ(d.storage_t, 0);
+  EXPECT_EQ(d.storage_t, 7);
   EXPECT_EQ(d.out_t, 0);
 }
 
@@ -183,6 +190,23 @@ TEST(ClassSedimentRouting, ClassesSumToTheTotalAndSedimentClosesForEveryEquation
       state.deposit = d.deposit;
       state.floodplain_deposit_t = d.floodplain_deposit_t;
     }
+  }
+}
+
+// A day without outflow routes nothing: the 10 t that came in (by the
+// inflow's class shares) wait in suspension with the 2 t of silt there.
+TEST(ClassSedimentRouting, NoOutflowKeepsTheInflowInSuspension) {
+  for (int code = 1; code <= 4; ++code) {
+    ClassRoutingInputs in = class_day(code, 0, 10, 0.5);
+    in.suspended_total_t = 2;
+    in.suspended = {0, 2, 0, 0, 0, 0};
+    const ClassRoutingDay d = route_sediment_classes_day(in);
+    SCOPED_TRACE("equation " + std::to_string(code));
+    EXPECT_FALSE(d.routed);
+    EXPECT_EQ(d.suspended_total_t, 12);
+    EXPECT_DOUBLE_EQ(d.suspended[1], 2 + 10 * 0.4);
+    EXPECT_DOUBLE_EQ(sum(d.suspended), 12);
+    EXPECT_EQ(d.out_t, 0);
   }
 }
 
