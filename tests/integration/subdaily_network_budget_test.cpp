@@ -81,6 +81,8 @@ TEST_P(SubdailyNetworkBudget, EveryReachReservoirStructureAndDayCloses) {
     EXPECT_GT(t.land_m3, 0) << "the land yields water";
     EXPECT_GT(t.outlet_m3, 0) << "water leaves at the outlet";
     EXPECT_GT(t.subbasin_class_days, 0) << "the land yields sediment by particle class";
+    EXPECT_GT(t.land_sediment_t, 0);
+    EXPECT_GT(t.outlet_sediment_t, 0) << "sediment leaves at the outlet";
   }
   if (c.network) {
     EXPECT_GT(t.reservoir_days, 0);

@@ -448,7 +448,8 @@ TEST_P(WholeModelInvariants, HoldForTheInputSet) {
 // the land, the inlet records and the rain on water bodies put in leaves at
 // the outlets, is lost on the way or stays in a store; every reach,
 // reservoir and structure closes its own budget with its inflow taken from
-// its inflow location.
+// its inflow location. The network's sediment closes the same way, with the
+// channels' erosion and the settling in reservoirs and basins as its terms.
 TEST_P(WholeModelInvariants, TheRoutingNetworkClosesItsWaterEveryDay) {
   const InputSet& set = GetParam();
   testing::ScratchDir dir;
@@ -463,6 +464,8 @@ TEST_P(WholeModelInvariants, TheRoutingNetworkClosesItsWaterEveryDay) {
                     "follow; their reaches were checked";
   }
   EXPECT_GT(watch.totals().network_days, 0);
+  EXPECT_EQ(watch.totals().sediment_network_days, watch.totals().network_days)
+      << "the network's sediment is closed the days its water is";
 }
 
 INSTANTIATE_TEST_SUITE_P(ValidInputSets, WholeModelInvariants,

@@ -118,6 +118,8 @@ void observe_structure_step(void* context, const StructureStep& k) {
   ++*c->steps;
   if (c->trapezoid) {
     check_basin_sediment_step(*c, k);
+    d.basin_settled_t +=
+        k.sediment_before_t + k.inflow_sediment_t - k.sediment_out_t - k.sediment_after_t;
     d.basin_sediment_after_t = k.sediment_after_t;
     d.basin_steps += 1;
   }
@@ -269,6 +271,7 @@ void NetworkBudgetWatch::start_day(const ModelState& s) {
 }
 
 void NetworkBudgetWatch::close_day() {
+  close_sediment_day();
   double outlets = 0;
   for (std::int32_t l : outlets_) {
     outlets += pending_[l];
@@ -415,6 +418,149 @@ void NetworkBudgetWatch::check_subbasin_classes(const ModelState& s, std::int32_
     }
     if (water > 0) report(name, h.loads(column, l), weighted / water);
   }
+}
+
+double NetworkBudgetWatch::sediment_of(const ModelState& s, std::int32_t l) const {
+  const hydrograph_store& h = s.hydrograph_store;
+  if (l < h.loads.lower(1) || l > h.loads.upper(1)) return 0;
+  return subdaily(s) ? sediment(s, l) : h.loads(v::sediment_t, l);
+}
+
+double NetworkBudgetWatch::sediment_held(const ModelState& s) const {
+  const reach_state& rs = s.reach_state;
+  const bool daily = !subdaily(s);
+  double held = 0;
+  for (std::int64_t r = rs.sediment_storage_t.lower(0); r <= rs.sediment_storage_t.upper(0); ++r) {
+    held += rs.sediment_storage_t(r);
+    if (!(daily && rs.sediment_equation(r) == 0)) held += rs.channel_deposit_t(r);
+  }
+  const reservoir_state& res = s.reservoir_state;
+  for (std::int64_t r = res.volume_m3.lower(0); r <= res.volume_m3.upper(0); ++r) {
+    held += res.volume_m3(r) * res.sediment_t_m3(r);
+  }
+  held += table_sum(s.reach_storage_structure.sediment_t);
+  const reach_trapezoid_structure& b = s.reach_trapezoid_structure;
+  for (std::int64_t r = b.initial_volume_m3.lower(0); r <= b.initial_volume_m3.upper(0); ++r) {
+    if (b.enabled(r) == 1) held += b.initial_volume_m3(r) * 1e-6 * b.initial_sediment_mg_l(r);
+  }
+  const Table<double, 2>& carry = s.hydrograph_store.carryover_loads;
+  for (std::int64_t d = carry.lower(1); d <= carry.upper(1); ++d) held += carry(v::sediment_t, d);
+  return held;
+}
+
+NetworkBudgetWatch::SedimentCommand NetworkBudgetWatch::sediment_before(const ModelState& s) {
+  if (!sediment_day_open_) {
+    sediment_day_open_ = true;
+    sediment_held_start_ = sediment_held(s);
+    sediment_pending_start_ = 0;
+    for (const auto& [l, x] : sediment_pending_) sediment_pending_start_ += x;
+    sediment_in_ = sediment_eroded_ = sediment_out_ = sediment_sinks_ = 0;
+  }
+  const current_command& cm = s.current_command;
+  SedimentCommand c{.icode = cm.icode, .ic = cm.ic, .inum1 = cm.inum1, .inum2 = cm.inum2};
+  const hydrograph_store& h = s.hydrograph_store;
+  if (c.icode == cc::route || c.icode == cc::reservoir) {
+    const std::int32_t r = c.inum1;
+    c.keep = c.icode == cc::route ? 1 - cm.real_value : 1;
+    c.inflow_t = sediment_of(s, c.inum2) + h.carryover_loads(v::sediment_t, r);
+    if (c.icode == cc::route) c.floodplain_t = s.reach_state.floodplain_deposit_t(r);
+    if (c.icode == cc::reservoir) c.concentration = s.reservoir_state.sediment_t_m3(r);
+  }
+  if (c.icode == cc::transfer) {
+    const transfer_window& tw = s.transfer_window;
+    if (cm.window_slot >= tw.source_location.lower(0) &&
+        cm.window_slot <= tw.source_location.upper(0)) {
+      c.source = tw.source_location(cm.window_slot);
+      c.source_t = sediment_of(s, c.source);
+    }
+  }
+  return c;
+}
+
+void NetworkBudgetWatch::sediment_after(const ModelState& s, const SedimentCommand& c) {
+  const Table<double, 2>& e = s.reach_output_sums.daily;
+  const auto put = [&](std::int32_t l) { sediment_pending_[l] = sediment_of(s, l); };
+  switch (c.icode) {
+    case cc::subbasin:
+      if (s.basin_parameters.skip_land_phase != 0) break;
+      sediment_in_ += sediment_of(s, c.ic);
+      totals_.land_sediment_t += sediment_of(s, c.ic);
+      put(c.ic);
+      break;
+    case cc::route: {
+      const std::int32_t r = c.inum1;
+      sediment_pending_[c.inum2] = 0;
+      sediment_sinks_ += c.inflow_t * (1 - c.keep) + s.reach_day.withdrawn_sediment_t;
+      const bool own = c.inum2 == r && s.run_control.own_inflow_sediment_routing == 0;
+      const int code = s.reach_state.sediment_equation(r);
+      if (subdaily(s)) {
+        sediment_eroded_ += e(reach_output_vars::ch_bed_t, r);
+        sediment_sinks_ += structure_day.basin_settled_t;
+      } else if (!own && code == 0) {
+        sediment_eroded_ += e(reach_output_vars::ch_bed_t, r) - e(reach_output_vars::ch_dep_t, r);
+      } else if (!own && code >= 1 && code <= 4) {
+        sediment_eroded_ += e(reach_output_vars::ch_bnk_t, r) + e(reach_output_vars::ch_bed_t, r);
+        sediment_sinks_ += s.reach_state.floodplain_deposit_t(r) - c.floodplain_t;
+      }
+      put(c.ic);
+      break;
+    }
+    case cc::reservoir:
+      sediment_pending_[c.inum2] = 0;
+      sediment_sinks_ += s.reservoir_day.sediment_deposited_t +
+                         s.reservoir_day.irrigation_m3 * c.concentration;
+      put(c.ic);
+      break;
+    case cc::add:
+      sediment_pending_[c.inum1] = 0;
+      sediment_pending_[c.inum2] = 0;
+      put(c.ic);
+      break;
+    case cc::aeration_structure:
+      sediment_pending_[c.inum1] = 0;
+      put(c.ic);
+      break;
+    case cc::transfer:
+      if (c.source != 0) sediment_pending_[c.source] += sediment_of(s, c.source) - c.source_t;
+      break;
+    default:
+      if (is_record(c.icode)) {
+        sediment_in_ += sediment_of(s, c.ic);
+        put(c.ic);
+      }
+      break;
+  }
+}
+
+void NetworkBudgetWatch::close_sediment_day() {
+  if (!sediment_day_open_) return;
+  sediment_day_open_ = false;
+  double outlets = 0;
+  for (std::int32_t l : outlets_) {
+    outlets += sediment_pending_[l];
+    sediment_pending_[l] = 0;
+  }
+  totals_.outlet_sediment_t += outlets;
+  double pending_end = 0;
+  for (const auto& [l, x] : sediment_pending_) pending_end += x;
+  if (skip_network_ || state == nullptr) return;
+  ++totals_.sediment_network_days;
+  failures_.report(budget_closes(
+      Budget{.balance = "routing network sediment",
+             .entity = "run",
+             .number = day_.run,
+             .day = day_.day,
+             .year = day_.year,
+             .terms = {{"land_and_records_t", sediment_in_, BudgetSide::in},
+                       {"eroded_t", sediment_eroded_, BudgetSide::in},
+                       {"outlets_t", outlets, BudgetSide::out},
+                       {"withdrawn_and_settled_t", sediment_sinks_, BudgetSide::out},
+                       {"held_before_t", sediment_held_start_, BudgetSide::storage_before},
+                       {"waiting_before_t", sediment_pending_start_, BudgetSide::storage_before},
+                       {"held_after_t", sediment_held(*state), BudgetSide::storage_after},
+                       {"waiting_after_t", pending_end, BudgetSide::storage_after}},
+             .absolute_tolerance = 1e-4,
+             .relative_tolerance = relative}));
 }
 
 void NetworkBudgetWatch::check_daily_reach_sediment(const ModelState& s, std::int32_t r,
@@ -571,6 +717,7 @@ void NetworkBudgetWatch::command(ModelState& s) {
   const std::int32_t day = today.day;
   const std::int32_t year = today.year;
   const std::string command = "command " + std::to_string(s.current_objects.command_index);
+  const SedimentCommand sediment_command = sediment_before(s);
   switch (c.icode) {
     case cc::subbasin: {
       execute_routing_command(s);
@@ -848,6 +995,7 @@ void NetworkBudgetWatch::command(ModelState& s) {
       break;
     }
   }
+  sediment_after(s, sediment_command);
   storage_now_ = storage(s);
 }
 

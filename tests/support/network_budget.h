@@ -12,7 +12,8 @@
 // the locations that wait for a command further down the table.
 //
 // Sub-daily reservoirs also close each step; the sediment of every reach
-// (daily and sub-daily) and reservoir closes each day.
+// (daily and sub-daily) and reservoir closes each day, and so does the
+// sediment of the whole network.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +53,9 @@ struct NetworkTotals {
   double daily_reach_eroded_t = 0;  // banks and beds, by the class equations
   long subbasin_class_days = 0;        // sub-daily subbasin-days with sediment classes
   long basin_days = 0;                 // days the trapezoidal basin operated
+  long sediment_network_days = 0;
+  double land_sediment_t = 0;  // put into their locations by subbasin commands
+  double outlet_sediment_t = 0;
 };
 
 class NetworkBudgetWatch {
@@ -87,6 +91,7 @@ class NetworkBudgetWatch {
     // The trapezoidal basin: its steps today and the sediment its last held.
     long basin_steps = 0;
     double basin_sediment_after_t = 0;
+    double basin_settled_t = 0;
   };
   ModelState* state = nullptr;
   StructureDay structure_day;
@@ -125,6 +130,26 @@ class NetworkBudgetWatch {
   };
   void check_daily_reach_sediment(const ModelState& s, std::int32_t r, std::int32_t inflow,
                                   std::int32_t out, const ReachSedimentBefore& before);
+  // The network's sediment, day by day: what the land and the inlet
+  // records put in and the channels erode = what leaves at the outlets, is
+  // withdrawn, settles in reservoirs and basins or on flood plains, and the
+  // change in what reaches, reservoirs, structures, transfers and waiting
+  // locations hold. The simple daily equation's deposit exchanges with the
+  // suspension (its bed term), so it is not counted as held.
+  struct SedimentCommand {
+    int icode = 0;
+    std::int32_t ic = 0, inum1 = 0, inum2 = 0, source = 0;
+    double keep = 1;
+    double inflow_t = 0;      // the read location and its pending transfer
+    double source_t = 0;      // a transfer's source location
+    double floodplain_t = 0;  // of the reach, daily class equations
+    double concentration = 0;  // of the reservoir
+  };
+  double sediment_of(const ModelState& s, std::int32_t l) const;
+  double sediment_held(const ModelState& s) const;
+  SedimentCommand sediment_before(const ModelState& s);
+  void sediment_after(const ModelState& s, const SedimentCommand& c);
+  void close_sediment_day();
   double consume(const ModelState& s, std::int32_t l, const std::string& by);
   void write(const ModelState& s, std::int32_t l, const std::string& by);
   void fail(const std::string& message);
@@ -148,6 +173,11 @@ class NetworkBudgetWatch {
   std::vector<double> step_out_;
   // The reservoir's inflow of each step.
   std::vector<double> reservoir_step_in_;
+  // The day's sediment terms and what each location waits with.
+  std::map<std::int32_t, double> sediment_pending_;
+  double sediment_in_ = 0, sediment_eroded_ = 0, sediment_out_ = 0, sediment_sinks_ = 0;
+  double sediment_held_start_ = 0, sediment_pending_start_ = 0;
+  bool sediment_day_open_ = false;
 };
 
 }  // namespace velk::testing
