@@ -886,6 +886,14 @@ void NetworkBudgetWatch::command(ModelState& s) {
             .relative_tolerance = relative}));
       }
       if (subdaily(s)) check_reservoir_steps(s, r, c.ic, operating, volume_before);
+      // Settling takes sediment out of the water; it never puts any in.
+      if (d.sediment_deposited_t < -(absolute + relative * (sediment_in + suspended_before))) {
+        std::ostringstream m;
+        m.precision(17);
+        m << "reservoir " << r << " " << day_label_ << ": releases and keeps "
+          << -d.sediment_deposited_t << " t of sediment more than it held and took in";
+        fail(m.str());
+      }
       const double out = water(s, c.ic);
       // Water use leaves but for the share it returns to the outflow.
       const double kept_use = d.water_use_m3 * (1 - rst.water_use_return_fraction(r));
