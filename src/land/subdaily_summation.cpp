@@ -172,7 +172,8 @@ void distribute_subbasin_loads_to_steps(ModelState& s, std::int32_t subbasin,
   // that the unit hydrograph moves into tomorrow or that the storm-water
   // devices hold is not routed today.
   sum_steps_into_day(s, location, true);
-  for (int c = rv::sand_t; c <= rv::gravel_t; ++c) store.loads(c, location) = step_sum(s, c, location);
+  for (int c = rv::sand_t; c <= rv::gravel_t; ++c)
+    store.loads(c, location) = step_sum(s, c, location);
 }
 
 }  // namespace velk

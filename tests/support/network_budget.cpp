@@ -95,8 +95,8 @@ struct StructureContext {
 void check_basin_sediment_step(const StructureContext& c, const StructureStep& k) {
   const double settled =
       k.sediment_before_t + k.inflow_sediment_t - k.sediment_out_t - k.sediment_after_t;
-  const double scale = std::max({k.sediment_before_t + k.inflow_sediment_t, k.sediment_out_t,
-                                 k.sediment_after_t});
+  const double scale =
+      std::max({k.sediment_before_t + k.inflow_sediment_t, k.sediment_out_t, k.sediment_after_t});
   if (settled >= -(1e-9 + relative * scale)) return;
   std::ostringstream m;
   m.precision(17);
@@ -507,8 +507,8 @@ void NetworkBudgetWatch::sediment_after(const ModelState& s, const SedimentComma
     }
     case cc::reservoir:
       sediment_pending_[c.inum2] = 0;
-      sediment_sinks_ += s.reservoir_day.sediment_deposited_t +
-                         s.reservoir_day.irrigation_m3 * c.concentration;
+      sediment_sinks_ +=
+          s.reservoir_day.sediment_deposited_t + s.reservoir_day.irrigation_m3 * c.concentration;
       put(c.ic);
       break;
     case cc::add:
@@ -595,8 +595,7 @@ void NetworkBudgetWatch::check_daily_reach_sediment(const ModelState& s, std::in
                 {"channel_deposited_t", simple ? e(reach_output_vars::ch_dep_t, r) : 0.0,
                  BudgetSide::out},
                 {"floodplain_deposited_t",
-                 classes ? rs.floodplain_deposit_t(r) - before.floodplain_t : 0.0,
-                 BudgetSide::out},
+                 classes ? rs.floodplain_deposit_t(r) - before.floodplain_t : 0.0, BudgetSide::out},
                 {"suspended_before_t", before.suspended_t, BudgetSide::storage_before},
                 {"deposit_before_t", deposit_before, BudgetSide::storage_before},
                 {"suspended_after_t", rs.sediment_storage_t(r), BudgetSide::storage_after},
@@ -605,8 +604,9 @@ void NetworkBudgetWatch::check_daily_reach_sediment(const ModelState& s, std::in
       .relative_tolerance = relative}));
   ++totals_.daily_sediment_reach_days;
   totals_.daily_reach_sediment_in_t += before.inflow_t;
-  if (classes) totals_.daily_reach_eroded_t += e(reach_output_vars::ch_bnk_t, r) +
-                                               e(reach_output_vars::ch_bed_t, r);
+  if (classes)
+    totals_.daily_reach_eroded_t +=
+        e(reach_output_vars::ch_bnk_t, r) + e(reach_output_vars::ch_bed_t, r);
 }
 
 void NetworkBudgetWatch::check_reservoir_steps(const ModelState& s, std::int32_t r,
@@ -623,25 +623,25 @@ void NetworkBudgetWatch::check_reservoir_steps(const ModelState& s, std::int32_t
     // A reservoir not yet operating passes each step as it came.
     const double after = operating ? st.storage_end_m3(k) : previous;
     const auto term = [&](double x) { return operating ? x : 0.0; };
-    failures_.report(budget_closes(Budget{
-        .balance = balance,
-        .entity = "reservoir",
-        .number = r,
-        .day = day_.day,
-        .year = day_.year,
-        .terms = {{"inflow_m3", reservoir_step_in_[k], BudgetSide::in},
-                  {"precipitation_m3", term(st.precip_m3(k)), BudgetSide::in},
-                  {"water_use_returned_m3", term(st.water_use_m3(k) * returned_share),
-                   BudgetSide::in},
-                  {"outflow_m3", leaving, BudgetSide::out},
-                  {"evaporation_m3", term(st.evaporation_m3(k)), BudgetSide::out},
-                  {"seepage_m3", term(st.seepage_m3(k)), BudgetSide::out},
-                  {"water_use_m3", term(st.water_use_m3(k)), BudgetSide::out},
-                  {"irrigation_m3", k == 1 ? irrigation : 0.0, BudgetSide::out},
-                  {"volume_before_m3", previous, BudgetSide::storage_before},
-                  {"volume_after_m3", after, BudgetSide::storage_after}},
-        .absolute_tolerance = absolute,
-        .relative_tolerance = relative}));
+    failures_.report(budget_closes(
+        Budget{.balance = balance,
+               .entity = "reservoir",
+               .number = r,
+               .day = day_.day,
+               .year = day_.year,
+               .terms = {{"inflow_m3", reservoir_step_in_[k], BudgetSide::in},
+                         {"precipitation_m3", term(st.precip_m3(k)), BudgetSide::in},
+                         {"water_use_returned_m3", term(st.water_use_m3(k) * returned_share),
+                          BudgetSide::in},
+                         {"outflow_m3", leaving, BudgetSide::out},
+                         {"evaporation_m3", term(st.evaporation_m3(k)), BudgetSide::out},
+                         {"seepage_m3", term(st.seepage_m3(k)), BudgetSide::out},
+                         {"water_use_m3", term(st.water_use_m3(k)), BudgetSide::out},
+                         {"irrigation_m3", k == 1 ? irrigation : 0.0, BudgetSide::out},
+                         {"volume_before_m3", previous, BudgetSide::storage_before},
+                         {"volume_after_m3", after, BudgetSide::storage_after}},
+               .absolute_tolerance = absolute,
+               .relative_tolerance = relative}));
     previous = after;
     ++totals_.reservoir_steps;
   }

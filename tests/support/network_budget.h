@@ -47,12 +47,14 @@ struct NetworkTotals {
   long network_days = 0;
   long hru_days = 0;                // sub-daily HRU-days whose steps were checked
   long irrigation_runoff_days = 0;  // of them, days with irrigation runoff carried in
-  long reservoir_steps = 0;         // sub-daily reservoir steps closed one by one
+
+  // Reservoir steps and sediment.
+  long reservoir_steps = 0;            // sub-daily reservoir steps closed one by one
   long daily_sediment_reach_days = 0;  // daily reach-days whose sediment was closed
   double daily_reach_sediment_in_t = 0;
   double daily_reach_eroded_t = 0;  // banks and beds, by the class equations
-  long subbasin_class_days = 0;        // sub-daily subbasin-days with sediment classes
-  long basin_days = 0;                 // days the trapezoidal basin operated
+  long subbasin_class_days = 0;     // sub-daily subbasin-days with sediment classes
+  long basin_days = 0;              // days the trapezoidal basin operated
   long sediment_network_days = 0;
   double land_sediment_t = 0;  // put into their locations by subbasin commands
   double outlet_sediment_t = 0;
@@ -113,8 +115,8 @@ class NetworkBudgetWatch {
                            std::int32_t out);
   // Sub-daily runs: each step of the reservoir that just ran closes, with
   // its inflow from the steps the inflow location held before it.
-  void check_reservoir_steps(const ModelState& s, std::int32_t r, std::int32_t out,
-                             bool operating, double volume_before_m3);
+  void check_reservoir_steps(const ModelState& s, std::int32_t r, std::int32_t out, bool operating,
+                             double volume_before_m3);
   // Sub-daily runs: the subbasin location's sediment classes are the sums
   // of its steps and its bacteria the flow-weighted means of its steps.
   void check_subbasin_classes(const ModelState& s, std::int32_t l, std::int32_t subbasin);
@@ -140,9 +142,9 @@ class NetworkBudgetWatch {
     int icode = 0;
     std::int32_t ic = 0, inum1 = 0, inum2 = 0, source = 0;
     double keep = 1;
-    double inflow_t = 0;      // the read location and its pending transfer
-    double source_t = 0;      // a transfer's source location
-    double floodplain_t = 0;  // of the reach, daily class equations
+    double inflow_t = 0;       // the read location and its pending transfer
+    double source_t = 0;       // a transfer's source location
+    double floodplain_t = 0;   // of the reach, daily class equations
     double concentration = 0;  // of the reservoir
   };
   double sediment_of(const ModelState& s, std::int32_t l) const;
