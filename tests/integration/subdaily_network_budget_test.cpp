@@ -84,6 +84,9 @@ TEST_P(SubdailyNetworkBudget, EveryReachReservoirStructureAndDayCloses) {
     EXPECT_GT(t.land_sediment_t, 0);
     EXPECT_GT(t.outlet_sediment_t, 0) << "sediment leaves at the outlet";
   }
+  if (c.fixture == "stormwater") {
+    EXPECT_GT(t.basin_days, 0) << "the trapezoidal basin of reach 3 operates";
+  }
   if (c.network) {
     EXPECT_GT(t.reservoir_days, 0);
     EXPECT_GT(t.reservoir_steps, 0) << "the reservoir's steps are closed one by one";
