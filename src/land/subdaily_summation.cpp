@@ -139,6 +139,10 @@ void distribute_subbasin_loads_to_steps(ModelState& s, std::int32_t subbasin,
   const double step_hours = s.run_control.time_step_hours;
 
   namespace rv = routed_vars;
+  // The steps' sediment is split into particle classes in the shares of the
+  // day's classes, so that the classes of every step sum to its sediment.
+  double classes_t = 0;
+  for (int c = rv::sand_t; c <= rv::gravel_t; ++c) classes_t += day(c, location);
   for (std::int32_t k = 1; k <= n; ++k) {
     const double runoff_mm = sub.runoff(subbasin, k);
     const double flow_mm =
@@ -150,6 +154,11 @@ void distribute_subbasin_loads_to_steps(ModelState& s, std::int32_t subbasin,
       step(rv::water_temp_degc, location, k) = sub.water_temp_c(subbasin, k);
       step(rv::water_m3, location, k) = 10 * area_ha * flow_mm;
       step(rv::sediment_t, location, k) = sub.sediment(subbasin, k);
+      if (classes_t > 0) {
+        for (int c = rv::sand_t; c <= rv::gravel_t; ++c) {
+          step(c, location, k) = sub.sediment(subbasin, k) * (day(c, location) / classes_t);
+        }
+      }
       for (int v : {rv::org_n_kg, rv::org_p_kg, rv::no3_kg, rv::min_p_kg, rv::sol_pst_mg,
                     rv::sor_pst_mg, rv::chla_kg, rv::cbod_kg, rv::disox_kg}) {
         step(v, location, k) = day(v, location) * x;
@@ -165,6 +174,8 @@ void distribute_subbasin_loads_to_steps(ModelState& s, std::int32_t subbasin,
   // that the unit hydrograph moves into tomorrow or that the storm-water
   // devices hold is not routed today.
   sum_steps_into_day(s, location, true);
+  for (int c = rv::sand_t; c <= rv::gravel_t; ++c)
+    store.loads(c, location) = step_sum(s, c, location);
 }
 
 }  // namespace velk

@@ -15,6 +15,7 @@ struct reservoir_day {
   VELK_SCALAR(double, evaporation_m3);
   VELK_SCALAR(double, seepage_m3);
   VELK_SCALAR(double, irrigation_m3);  // taken today by the HRUs it irrigates
+  VELK_SCALAR(double, water_use_m3);   // removed today, before its return share
   VELK_SCALAR(double, sediment_in_t);
   VELK_SCALAR(double, sediment_out_t);
   VELK_SCALAR(double, sediment_deposited_t);

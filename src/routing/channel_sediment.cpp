@@ -30,14 +30,17 @@ SimpleBagnoldDay route_simple_bagnold_day(const SimpleBagnoldInputs& in) {
   SimpleBagnoldDay d;
   d.storage_t = in.storage_t;
   d.channel_deposit_t = in.channel_deposit_t;
+  const double sediment_in = in.inflow_t + in.storage_t;
   if (in.outflow_m3 <= 0 || in.depth_m <= 0) {
+    // Nothing is routed; the day's inflow waits in suspension.
     d.routed = false;
+    d.storage_t = sediment_in;
     return d;
   }
   const double volume = in.storage_m3 + in.outflow_m3;
-  const double sediment_in = in.inflow_t + in.storage_t;
   if (volume <= single(0.01f)) {
-    d.storage_t = 0;
+    // Too little water to carry anything out: the sediment stays suspended.
+    d.storage_t = sediment_in;
     return d;
   }
   d.peak_rate_cms = in.flow_rate_cms * in.peak_rate_factor;
@@ -123,8 +126,8 @@ void route_sediment_simple_bagnold(ModelState& s) {
       .erodibility = rs.monthly_erodibility(r, s.simulation_clock.month),
       .cover_factor = rs.channel_cover_factor(r),
   });
-  if (!d.routed) return;
   rs.sediment_storage_t(r) = d.storage_t;
+  if (!d.routed) return;
   rs.channel_deposit_t(r) = d.channel_deposit_t;
   s.hru_day.peak_runoff_rate = d.peak_rate_cms;
   day.sediment_out_t = d.out_t;
@@ -177,14 +180,17 @@ ClassRoutingDay route_sediment_classes_day(const ClassRoutingInputs& in) {
   d.floodplain_deposit_t = in.floodplain_deposit_t;
   d.floodplain_silt_t = in.floodplain_silt_t;
   d.floodplain_clay_t = in.floodplain_clay_t;
-  if (in.outflow_m3 <= 0 || in.depth_m <= 0) {
-    d.routed = false;
-    return d;
-  }
   const double volume = in.storage_m3 + in.outflow_m3;
   const double total_in = in.inflow_t + in.suspended_total_t;
   std::array<double, classes> class_in{};
   for (int k = 0; k < classes; ++k) class_in[k] = in.class_inflow_t[k] + in.suspended[k];
+  if (in.outflow_m3 <= 0 || in.depth_m <= 0) {
+    // Nothing is routed; the day's inflow waits in suspension.
+    d.routed = false;
+    d.suspended_total_t = total_in;
+    d.suspended = class_in;
+    return d;
+  }
   if (volume <= single(0.01f)) {
     d.suspended_total_t = total_in;
     d.suspended = class_in;
@@ -357,6 +363,15 @@ ClassRoutingDay route_sediment_classes_day(const ClassRoutingInputs& in) {
 
   // Suspended, leaving and left.
   double suspended = bank + bed + reentrained + total_in - dep;
+  if (suspended < 0) {
+    // The classes settled more than the total held in suspension (their
+    // stores can exceed the total): no more settles than there is, taken
+    // back from the channel deposit and then the flood plain.
+    const double excess = -suspended;
+    const double from_channel = std::min(excess, d.channel_deposit_t);
+    d.channel_deposit_t -= from_channel;
+    d.floodplain_deposit_t -= std::min(excess - from_channel, fp);
+  }
   std::array<double, classes> sus{};
   if (suspended < small) {
     suspended = 0;
@@ -450,7 +465,11 @@ void route_sediment_by_classes(ModelState& s, int code) {
     in.deposit[k] = (*deposit[k])(r);
   }
   const ClassRoutingDay d = route_sediment_classes_day(in);
-  if (!d.routed) return;
+  if (!d.routed) {
+    rs.sediment_storage_t(r) = d.suspended_total_t;
+    for (int k = 0; k < 6; ++k) (*suspended[k])(r) = d.suspended[k];
+    return;
+  }
   rs.sediment_storage_t(r) = d.suspended_total_t;
   rs.channel_deposit_t(r) = d.channel_deposit_t;
   rs.floodplain_deposit_t(r) = d.floodplain_deposit_t;

@@ -227,8 +227,21 @@ void route_reach_muskingum_subdaily(ModelState& s) {
     }
     double end = (inflow + start) - (loss + out + evap);
     if (end < 0) {
-      // Water the reach does not hold cannot leave it.
+      // Water the reach does not hold cannot leave it: the outflow gives up
+      // the shortfall, then the evaporation and last the bed loss, which
+      // took their shares first.
+      double short_m3 = -end - out;
       out = std::max(0.0, out + end);
+      if (short_m3 > 0) {
+        const double from_evap = std::min(short_m3, evap);
+        evap -= from_evap;
+        day.evaporation_m3 -= from_evap;
+        st.evaporation_m3(i) = evap;
+        short_m3 -= from_evap;
+        const double from_loss = std::min(short_m3, loss);
+        st.transmission_loss_m3(i) = loss - from_loss;
+        day.transmission_loss_m3 -= from_loss;
+      }
       end = 0;
     }
     st.storage_end_m3(i) = end;

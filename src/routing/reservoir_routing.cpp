@@ -161,7 +161,12 @@ ReservoirDay release_reservoir_day(const ReservoirDayInputs& in) {
       overflow_m_day > small
           ? round_single(1 - std::min(1.0, in.settling_velocity_m_day / overflow_m_day))
           : 1;
-  double c = volume > 0 ? std::max((kept * d.sediment_in_t + c0 * v0) / volume, 1e-6) : 1e-6;
+  // The suspended sediment mixes into the water that stays and the water
+  // released today alike; the floor concentration draws on the trapped
+  // sediment, never on more than the day has.
+  const double mixed_m3 = volume + d.outflow_m3;
+  const double floor_t_m3 = std::min(1e-6, (d.sediment_in_t + c0 * v0) / mixed_m3);
+  double c = std::max((kept * d.sediment_in_t + c0 * v0) / mixed_m3, floor_t_m3);
   if (c > in.equilibrium_sediment_t_m3) {
     c = (c - in.equilibrium_sediment_t_m3) * in.settling_decay + in.equilibrium_sediment_t_m3;
   }
@@ -187,6 +192,7 @@ void init_reservoir_day(ModelState& s) {
                     &d.evaporation_m3,
                     &d.seepage_m3,
                     &d.irrigation_m3,
+                    &d.water_use_m3,
                     &d.sediment_in_t,
                     &d.sediment_out_t,
                     &d.sediment_deposited_t,
@@ -289,6 +295,7 @@ void release_reservoir_daily(ModelState& s) {
   d.precip_m3 = day.precip_m3;
   d.evaporation_m3 = day.evaporation_m3;
   d.seepage_m3 = day.seepage_m3;
+  d.water_use_m3 = day.water_use_m3;
   d.sediment_in_t = day.sediment_in_t;
   d.sediment_out_t = day.sediment_out_t;
   d.sediment_deposited_t = day.sediment_deposited_t;
@@ -392,6 +399,7 @@ void release_reservoir_subdaily(ModelState& s) {
   double suspended = c * volume;
   d.inflow_m3 = d.outflow_m3 = d.sediment_in_t = d.sediment_out_t = 0;
   d.evaporation_m3 = d.seepage_m3 = d.precip_m3 = d.sediment_deposited_t = 0;
+  d.water_use_m3 = 0;
   for (std::int32_t k = 1; k <= n; ++k) {
     sub.inflow_m3(k) = h.step_loads(v::water_m3, i, k);
     sub.sediment_in_t(k) = h.step_loads(v::sediment_t, i, k);
@@ -408,6 +416,11 @@ void release_reservoir_subdaily(ModelState& s) {
     suspended = step.suspended_t;
     sub.outflow_m3(k) = step.outflow_m3;
     sub.sediment_out_t(k) = step.sediment_out_t;
+    sub.precip_m3(k) = step.precip_m3;
+    sub.evaporation_m3(k) = step.evaporation_m3;
+    sub.seepage_m3(k) = step.seepage_m3;
+    sub.water_use_m3(k) = step.water_use_m3;
+    sub.storage_end_m3(k) = volume;
     d.inflow_m3 += sub.inflow_m3(k);
     d.sediment_in_t += sub.sediment_in_t(k);
     d.outflow_m3 += step.outflow_m3;
@@ -415,6 +428,7 @@ void release_reservoir_subdaily(ModelState& s) {
     d.evaporation_m3 += step.evaporation_m3;
     d.seepage_m3 += step.seepage_m3;
     d.precip_m3 += step.precip_m3;
+    d.water_use_m3 += step.water_use_m3;
     d.sediment_deposited_t += step.sediment_deposited_t;
   }
   rs.volume_m3(r) = volume;

@@ -363,11 +363,16 @@ BasinStep route_basin_step(const TrapezoidGeometry& g, const BasinStepInputs& in
     q = std::max(0.0, std::min(rate * 60 * in.step_minutes, v - in.pool_volume_m3));
   }
   const double cmin = in.min_sediment_mg_l;
-  const double settle_from = std::max(cmin, basin_mg_l);
+  // Only the sediment above the floor concentration settles; water clearer
+  // than the floor keeps and releases the concentration it has.
+  const double settle_from = basin_mg_l;
   double basin_after_mg_l = 0;
   double outflow_mg_l = 0;
   const double surface_m2 = trapezoid_surface_area_m2(g, h);
-  if (q <= 0) {
+  if (basin_mg_l <= cmin) {
+    basin_after_mg_l = basin_mg_l;
+    outflow_mg_l = basin_mg_l;
+  } else if (q <= 0) {
     basin_after_mg_l = cmin + (settle_from - cmin) * in.still_settling_factor;
     outflow_mg_l = basin_after_mg_l;
   } else {
@@ -393,7 +398,8 @@ BasinStep route_basin_step(const TrapezoidGeometry& g, const BasinStepInputs& in
   out.evaporation_m3 = losses.evaporation;
   out.seepage_m3 = losses.seepage;
   out.volume_m3 = std::max(0.0, v - q + out.precip_m3 - out.evaporation_m3 - out.seepage_m3);
-  out.sediment_t = basin_after_mg_l * 1e-6 * out.volume_m3;
+  // Rain on the basin dilutes its sediment and brings none.
+  out.sediment_t = basin_after_mg_l * 1e-6 * std::min(out.volume_m3, v - q);
   out.outflow_m3 += q;
   out.sediment_out_t += q * 1e-6 * outflow_mg_l;
   return out;
@@ -485,8 +491,10 @@ void simulate_reach_trapezoid_storage_structure(ModelState& s, const StructureOb
     m = out.sediment_t;
   }
   t.initial_volume_m3(r) = v;
-  double concentration = v > single(0.1f) && m > min_concentration_volume_m3 ? m * 1e6 / v : 0;
-  t.initial_sediment_mg_l(r) = std::max(concentration, cmin);
+  // The basin carries its own concentration into the next day; raising it
+  // to the floor would make sediment. An almost empty basin (the floor's
+  // mass in at most 0.1 m3 is nothing) starts again from the floor.
+  t.initial_sediment_mg_l(r) = v > single(0.1f) ? std::max(0.0, m) * 1e6 / v : cmin;
 }
 
 }  // namespace velk

@@ -1,9 +1,9 @@
 // The routing network of every sub-daily fixture closes its water: each
-// reach, reservoir and structure day (the structures also each step) with
-// its inflow taken from the inflow location's own steps, every location's
-// day equal to the sum of its steps, and each day of the whole network. The
-// landscape units' aggregations hold their HRUs' steps, and their routings
-// close each step with the inflow location's own steps.
+// reach, reservoir and structure day (the structures and reservoirs also
+// each step) with its inflow taken from the inflow location's own steps,
+// every location's day equal to the sum of its steps, and each day of the
+// whole network. The landscape units' aggregations hold their HRUs' steps,
+// and their routings close each step with the inflow location's own steps.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -106,8 +106,19 @@ TEST_P(SubdailyNetworkBudget, EveryReachReservoirStructureAndDayCloses) {
     EXPECT_GT(t.land_m3, 0) << "the land yields water";
     EXPECT_GT(t.outlet_m3, 0) << "water leaves at the outlet";
   }
+  // The landscape units carry the land's water and sediment past the
+  // subbasin commands, whose sediment the network's sediment balance follows.
+  if (c.runs_off && !c.landscape) {
+    EXPECT_GT(t.subbasin_class_days, 0) << "the land yields sediment by particle class";
+    EXPECT_GT(t.land_sediment_t, 0);
+    EXPECT_GT(t.outlet_sediment_t, 0) << "sediment leaves at the outlet";
+  }
+  if (c.fixture == "stormwater") {
+    EXPECT_GT(t.basin_days, 0) << "the trapezoidal basin of reach 3 operates";
+  }
   if (c.network) {
     EXPECT_GT(t.reservoir_days, 0);
+    EXPECT_GT(t.reservoir_steps, 0) << "the reservoir's steps are closed one by one";
     EXPECT_GT(t.transfers, 0) << "the transfer moves water";
     EXPECT_GT(t.aerations, 0);
     EXPECT_GT(t.reach_withdrawn_m3, 0) << "water use and irrigation take from the reaches";

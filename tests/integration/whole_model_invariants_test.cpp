@@ -448,7 +448,8 @@ TEST_P(WholeModelInvariants, HoldForTheInputSet) {
 // the land, the inlet records and the rain on water bodies put in leaves at
 // the outlets, is lost on the way or stays in a store; every reach,
 // reservoir and structure closes its own budget with its inflow taken from
-// its inflow location.
+// its inflow location. The network's sediment closes the same way, with the
+// channels' erosion and the settling in reservoirs and basins as its terms.
 TEST_P(WholeModelInvariants, TheRoutingNetworkClosesItsWaterEveryDay) {
   const InputSet& set = GetParam();
   testing::ScratchDir dir;
@@ -458,7 +459,13 @@ TEST_P(WholeModelInvariants, TheRoutingNetworkClosesItsWaterEveryDay) {
   auto s = std::make_unique<ModelState>();
   testing::NetworkBudgetWatch watch;
   watch.run(*s);
-  EXPECT_GT(watch.totals().network_days, 0);
+  const testing::NetworkTotals& t = watch.totals();
+  EXPECT_GT(t.network_days, 0);
+  // The landscape units' sediment is not followed by the network's balance.
+  if (t.landscape_aggregations == 0 && t.landscape_routings == 0) {
+    EXPECT_EQ(t.sediment_network_days, t.network_days)
+        << "the network's sediment is closed the days its water is";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(ValidInputSets, WholeModelInvariants,

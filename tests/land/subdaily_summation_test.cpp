@@ -258,6 +258,7 @@ TEST_P(StepLoads, SpreadTheDayByTheStepFlow) {
   day(rv::disox_kg, location) = 9;
   day(rv::bact_p, location) = 7;
   day(rv::sand_t, location) = 5;
+  day(rv::silt_t, location) = 15;
   // Left from yesterday: overwritten.
   s->hydrograph_store.step_loads(rv::sand_t, location, 1) = 99;
 
@@ -274,7 +275,11 @@ TEST_P(StepLoads, SpreadTheDayByTheStepFlow) {
     EXPECT_NEAR(step(rv::water_m3, location, k), 1000 * flow, 1e-9) << "step " << k;
     EXPECT_NEAR(step(rv::org_n_kg, location, k), 12 * share, 1e-9) << "step " << k;
     EXPECT_NEAR(step(rv::disox_kg, location, k), 9 * share, 1e-9) << "step " << k;
-    EXPECT_EQ(step(rv::sand_t, location, k), 0);
+    // The step's sediment (0.7 t in step 2 only) by the day's classes: a
+    // quarter sand, three quarters silt.
+    const double sediment_t = k == 2 ? 0.7 : 0;
+    EXPECT_NEAR(step(rv::sand_t, location, k), 0.25 * sediment_t, 1e-15) << "step " << k;
+    EXPECT_NEAR(step(rv::silt_t, location, k), 0.75 * sediment_t, 1e-15) << "step " << k;
     if (flow > 0) {
       EXPECT_DOUBLE_EQ(step(rv::water_temp_degc, location, k), 0.75 * 4 * k + 5);
       EXPECT_DOUBLE_EQ(step(rv::bact_p, location, k), 7);
@@ -288,6 +293,9 @@ TEST_P(StepLoads, SpreadTheDayByTheStepFlow) {
     organic_n_kg += step(rv::org_n_kg, location, k);
   }
   EXPECT_DOUBLE_EQ(step(rv::sediment_t, location, 2), 0.7);
+  // The day's classes are those of its steps.
+  EXPECT_NEAR(day(rv::sand_t, location), 0.175, 1e-15);
+  EXPECT_NEAR(day(rv::silt_t, location), 0.525, 1e-15);
   // The steps carry the day's water and organic N.
   expect_budget_closes(
       Budget{.balance = "water of the steps",

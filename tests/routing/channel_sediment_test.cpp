@@ -79,17 +79,24 @@ TEST(SimpleBagnold, CapacityWorkedByHand) {
   EXPECT_DOUBLE_EQ(heavy.channel_deposit_t, 100 - x);
 }
 
-TEST(SimpleBagnold, NoOutflowChangesNothingAndAnAlmostDryReachEmptiesItsStore) {
+// A day without outflow, and a reach with almost no water (0.005 m3), route
+// nothing: the 5 t that came in wait in suspension with the 2 t already
+// there, and the deposit stays.
+TEST(SimpleBagnold, NoOutflowOrAnAlmostDryReachKeepsTheSedimentInSuspension) {
   SimpleBagnoldInputs in = reach_day(0, 5);
   in.storage_t = 2;
   in.channel_deposit_t = 1;
-  EXPECT_FALSE(route_simple_bagnold_day(in).routed);
+  const SimpleBagnoldDay none = route_simple_bagnold_day(in);
+  EXPECT_FALSE(none.routed);
+  EXPECT_EQ(none.storage_t, 7);
+  EXPECT_EQ(none.channel_deposit_t, 1);
+  EXPECT_EQ(none.out_t, 0);
   in = reach_day(0.005, 5);
   in.storage_m3 = 0;
   in.storage_t = 2;
   const SimpleBagnoldDay d = route_simple_bagnold_day(in);
   EXPECT_TRUE(d.routed);
-  EXPECT_EQ(d.storage_t, 0);
+  EXPECT_EQ(d.storage_t, 7);
   EXPECT_EQ(d.out_t, 0);
 }
 
@@ -183,6 +190,55 @@ TEST(ClassSedimentRouting, ClassesSumToTheTotalAndSedimentClosesForEveryEquation
       state.deposit = d.deposit;
       state.floodplain_deposit_t = d.floodplain_deposit_t;
     }
+  }
+}
+
+// A day without outflow routes nothing: the 10 t that came in (by the
+// inflow's class shares) wait in suspension with the 2 t of silt there.
+TEST(ClassSedimentRouting, NoOutflowKeepsTheInflowInSuspension) {
+  for (int code = 1; code <= 4; ++code) {
+    ClassRoutingInputs in = class_day(code, 0, 10, 0.5);
+    in.suspended_total_t = 2;
+    in.suspended = {0, 2, 0, 0, 0, 0};
+    const ClassRoutingDay d = route_sediment_classes_day(in);
+    SCOPED_TRACE("equation " + std::to_string(code));
+    EXPECT_FALSE(d.routed);
+    EXPECT_EQ(d.suspended_total_t, 12);
+    EXPECT_DOUBLE_EQ(d.suspended[1], 2 + 10 * 0.4);
+    EXPECT_DOUBLE_EQ(sum(d.suspended), 12);
+    EXPECT_EQ(d.out_t, 0);
+  }
+}
+
+// Stores by class can hold more than the total (here 3 t of silt come in with
+// a total of 1 t). A slow, shallow flow without capacity settles nearly all
+// of each class (silt: 0.012 x 3 km / (0.01 m/s x 0.4 m) = 9 > 20 capped, so
+// 1 - e^-9 of it), more than the total holds: no more than the 1 t in
+// suspension settles, and nothing is left or leaves.
+TEST(ClassSedimentRouting, NoMoreSettlesThanTheTotalHolds) {
+  for (int code = 1; code <= 4; ++code) {
+    ClassRoutingInputs in = class_day(code, 1000, 1, 0.4);
+    in.capacity_coef = 0;
+    in.area_m2 = 0.005;  // below 0.01 m2: the velocity floor of 0.01 m/s
+    in.class_inflow_t = {0, 3, 0, 0, 0, 0};
+    in.channel_deposit_t = 2;
+    in.deposit = {0, 2, 0, 0, 0, 0};
+    const ClassRoutingDay d = route_sediment_classes_day(in);
+    SCOPED_TRACE("equation " + std::to_string(code));
+    if (d.bank_t + d.bed_t > 0) continue;  // an equation whose capacity the floor leaves
+    EXPECT_EQ(d.out_t, 0);
+    EXPECT_EQ(d.suspended_total_t, 0);
+    testing::expect_budget_closes(
+        {.balance = "reach sediment",
+         .entity = "reach",
+         .number = code,
+         .terms = {{"inflow_t", 1, BudgetSide::in},
+                   {"deposit_before_t", 2, BudgetSide::storage_before},
+                   {"out_t", d.out_t, BudgetSide::out},
+                   {"floodplain_t", d.floodplain_deposit_t, BudgetSide::out},
+                   {"suspended_after_t", d.suspended_total_t, BudgetSide::storage_after},
+                   {"deposit_after_t", d.channel_deposit_t, BudgetSide::storage_after}},
+         .absolute_tolerance = 1e-9});
   }
 }
 

@@ -44,8 +44,9 @@ TEST(HandWorkedReservoir, EvaporationOfTheDayAndOfAStep) {
 
 // 86,400 m3 leaving over 2 ha is an overflow rate of 86,400 x 0.0001 / 2 =
 // 4.32 m/day. A particle settling at vs m/day leaves the share 1 - vs / 4.32
-// of the 100 t entering in suspension, mixed into the 1,000,000 m3; the
-// outflow carries that concentration and the rest is deposited.
+// of the 100 t entering in suspension, mixed into the 1,000,000 m3 that stay
+// and the 86,400 m3 released; the outflow carries that concentration and the
+// rest is deposited.
 TEST(HandWorkedReservoir, OverflowRateTrapsTheEnteringSediment) {
   struct Case {
     double settling_m_day;
@@ -53,11 +54,13 @@ TEST(HandWorkedReservoir, OverflowRateTrapsTheEnteringSediment) {
     double out_t;
     double deposited_t;
   };
+  const double mixed_m3 = 1e6 + 86400;
   const Case cases[] = {
-      {1.08, 75, 6.48, 18.52},  // 75 / 1e6 t/m3 x 86,400 m3
-      {2.16, 50, 4.32, 45.68},
+      {1.08, 75, 75 * 86400 / mixed_m3, 25},  // 75 / 1,086,400 t/m3 x 86,400 m3
+      {2.16, 50, 50 * 86400 / mixed_m3, 50},
       // Faster than the overflow: nothing stays up, and the concentration
-      // floor of 1e-6 t/m3 holds 1 t in the water and 0.0864 t in the outflow.
+      // floor of 1e-6 t/m3 holds 1 t in the water and 0.0864 t in the outflow,
+      // drawn from the trapped sediment.
       {8.64, 0, 0.0864, 98.9136},
   };
   for (const Case& c : cases) {
@@ -68,9 +71,25 @@ TEST(HandWorkedReservoir, OverflowRateTrapsTheEnteringSediment) {
     const ReservoirDay d = release_reservoir_day(in);
     ASSERT_NEAR(d.volume_m3, 1e6, 1e-6);
     ASSERT_NEAR(d.outflow_m3, 86400, 1e-6);
-    EXPECT_NEAR(d.sediment_t_m3, std::max(c.kept_t / 1e6, 1e-6), 1e-12);
+    EXPECT_NEAR(d.sediment_t_m3, std::max(c.kept_t / mixed_m3, 1e-6), 1e-12);
     EXPECT_NEAR(d.sediment_out_t, c.out_t, 1e-5);
     EXPECT_NEAR(d.sediment_deposited_t, c.deposited_t, 1e-5);
+  }
+}
+
+// Clear water: no sediment enters and none is held, so the floor
+// concentration has nothing to draw on and nothing leaves. With 0.5 t held
+// (5e-7 t/m3 over the 1,000,000 m3) the floor can lift the day's mix only to
+// what the day has: 0.5 t over the 1,086,400 m3 that stay and leave.
+TEST(HandWorkedReservoir, TheFloorConcentrationMakesNoSediment) {
+  for (const double held_t : {0.0, 0.5}) {
+    SCOPED_TRACE(held_t);
+    ReservoirDayInputs in = measured_release_day();
+    in.sediment_t_m3 = held_t / 1e6;
+    const ReservoirDay d = release_reservoir_day(in);
+    EXPECT_NEAR(d.sediment_t_m3, held_t / 1086400, 1e-18);
+    EXPECT_NEAR(d.sediment_out_t, held_t * 86400 / 1086400, 1e-12);
+    EXPECT_NEAR(d.sediment_deposited_t, 0, 1e-12);
   }
 }
 

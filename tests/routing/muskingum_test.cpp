@@ -208,6 +208,60 @@ TEST_F(SubdailyMuskingum, WaterClosesEveryStepAndDay) {
   EXPECT_EQ(s.basin_parameters.muskingum_weight_normal, 3);
 }
 
+// The carried outflow of yesterday's last step (5e4 m3) exceeds the 100 m3
+// the reach holds: the losses take no more than the water there is, and
+// nothing leaves. In step 1 the water is 0.02 m2 over 5 km, so the wetted
+// perimeter is a little over the 6 m bottom and the travel time over an hour:
+// a bed of 1e4 mm/h could lose 3e5 m3 and takes the whole 100 m3; a bed of
+// 3 mm/h loses about 90 m3 and the evaporation of 0.6 x 4 mm over 5 km x 6 m
+// / 4 steps (18 m3) is left the rest. The later steps find an empty reach.
+TEST_F(SubdailyMuskingum, LossesNeverTakeMoreThanTheReachHolds) {
+  struct Case {
+    const char* name;
+    double conductivity_mm_hr;
+    double pet_mm;
+  };
+  for (const Case& c : {Case{"bed loss only", 1e4, 0}, Case{"bed loss before evaporation", 1e4, 4},
+                        Case{"bed loss and evaporation", 3, 4}}) {
+    s.reach_state.storage_m3(1) = 100;
+    s.reach_state.prev_step_inflow(1) = 5e4;
+    s.reach_state.prev_step_outflow(1) = 5e4;
+    s.simulation_clock.year_index = 2;
+    s.channel_geometry.conductivity_mm_hr(2, 1) = c.conductivity_mm_hr;
+    s.hru_day.pet_mm = c.pet_mm;
+    s.reach_day.transmission_loss_m3 = 0;
+    s.reach_day.evaporation_m3 = 0;
+    for (int k = 1; k <= 4; ++k) s.hydrograph_store.step_loads(routed_vars::water_m3, 2, k) = 0;
+    route_reach_muskingum_subdaily(s);
+    double step_losses = 0;
+    for (int k = 1; k <= 4; ++k) {
+      EXPECT_EQ(s.reach_substep.outflow_m3(k), 0) << c.name << ", step " << k;
+      EXPECT_GE(s.reach_substep.transmission_loss_m3(k), 0) << c.name << ", step " << k;
+      EXPECT_GE(s.reach_substep.evaporation_m3(k), 0) << c.name << ", step " << k;
+      step_losses += s.reach_substep.transmission_loss_m3(k) + s.reach_substep.evaporation_m3(k);
+    }
+    EXPECT_NEAR(step_losses, 100, 1e-9) << c.name;
+    if (c.conductivity_mm_hr > 100) {
+      EXPECT_NEAR(s.reach_substep.transmission_loss_m3(1), 100, 1e-9) << c.name;
+    } else {
+      EXPECT_NEAR(s.reach_substep.transmission_loss_m3(1), 90, 1) << c.name;
+      EXPECT_NEAR(s.reach_substep.evaporation_m3(1), 100 - s.reach_substep.transmission_loss_m3(1),
+                  1e-9)
+          << c.name;
+    }
+    testing::expect_budget_closes(
+        {.balance = "sub-daily reach water (" + std::string(c.name) + ")",
+         .entity = "reach",
+         .number = 1,
+         .terms = {{"storage_before_m3", 100, BudgetSide::storage_before},
+                   {"outflow_m3", s.reach_day.outflow_m3, BudgetSide::out},
+                   {"transmission_loss_m3", s.reach_day.transmission_loss_m3, BudgetSide::out},
+                   {"evaporation_m3", s.reach_day.evaporation_m3, BudgetSide::out},
+                   {"storage_after_m3", s.reach_state.storage_m3(1), BudgetSide::storage_after}},
+         .absolute_tolerance = 1e-9});
+  }
+}
+
 TEST_F(SubdailyMuskingum, TheFirstStepOfTheRunStartsFromTheStorage) {
   // Normalised weights: K' = 2 x (0.75 x 9 + 0.25 x 15) = 21 h, steps of 6 h:
   // F = 1 / (21 x 0.8 + 6) = 1 / 22.8; C1 = (6 - 4.2) F, C2 + C3 = (4.2 + 6 +

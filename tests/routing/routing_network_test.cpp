@@ -74,18 +74,19 @@ TEST_F(RoutingNetwork, SaveAndConcentrationRowsAsWorkedByHand) {
   EXPECT_DOUBLE_EQ(load(v::silt_t, 2), 1);
   EXPECT_DOUBLE_EQ(load(v::water_m3, 4), 129600);
   EXPECT_DOUBLE_EQ(load(v::bact_p, 4), 100.0 * 43200 / 129600);
-  // Reservoir: 1e6 + 129600 - 64800 m3 stay; 1.5 t mixes into them.
+  // Reservoir: 1e6 + 129600 - 64800 m3 stay; 1.5 t mixes into them and the
+  // 64800 m3 released.
   EXPECT_DOUBLE_EQ(s.reservoir_state.volume_m3(1), 1064800);
-  EXPECT_DOUBLE_EQ(load(v::sediment_t, 5), 1.5 / 1064800 * 64800);
+  EXPECT_DOUBLE_EQ(load(v::sediment_t, 5), 1.5 / 1129600 * 64800);
   s.units.close_all();
   const std::string zero = e11("0.00000E+00");
-  std::string expected = "   5 2001    " + e11("0.64800E+05") + e11("0.91285E-01");
+  std::string expected = "   5 2001    " + e11("0.64800E+05") + e11("0.86048E-01");
   for (int i = 3; i <= 13; ++i) expected += zero;
   expected += e11("0.33333E+02");
   for (int i = 15; i <= 18; ++i) expected += zero;
   expected += "        0.0\n";
   EXPECT_EQ(read_file("save1.dat"), expected);
-  std::string conc = " 2001    5      0  0.750E+00  0.141E+01";
+  std::string conc = " 2001    5      0  0.750E+00  0.133E+01";
   for (int i = 3; i <= 13; ++i) conc += "  0.000E+00";
   conc += "  0.333E+02";
   for (int i = 15; i <= 19; ++i) conc += "  0.000E+00";

@@ -376,8 +376,28 @@ TEST(TrapezoidBasin, StillWaterSettlesTowardTheLeastConcentration) {
   const BasinStepInputs in = basin(1000, 0);
   const BasinStep out = route_basin_step(g, in);
   EXPECT_EQ(out.outflow_m3, 0);
-  // 50 mg/L decays to 5 + 45 x 0.9.
-  EXPECT_NEAR(out.sediment_t, (5 + 45 * 0.9) * 1e-6 * out.volume_m3, 1e-12);
+  // 50 mg/L decays to 5 + 45 x 0.9 in the 1000 m3 it had; the net rain on
+  // the basin dilutes that sediment and brings none.
+  EXPECT_GT(out.volume_m3, 1000);
+  EXPECT_NEAR(out.sediment_t, (5 + 45 * 0.9) * 1e-6 * 1000, 1e-12);
+}
+
+// Water clearer than the floor concentration neither settles nor is raised
+// to the floor: 2 mg/L below a floor of 5 keeps its 2 mg/L, in still water
+// and when the outlet flows (no rain here, so the mass follows the water).
+TEST(TrapezoidBasin, WaterClearerThanTheFloorKeepsItsConcentration) {
+  const TrapezoidGeometry g = trapezoid_geometry(3000, 2, 4, 2, 1);
+  for (double volume : {1000.0, 3600.0}) {
+    BasinStepInputs in = basin(volume, 0);
+    in.sediment_t = volume * 1e-6 * 2;
+    in.precip_mm = 0;
+    const BasinStep out = route_basin_step(g, in);
+    SCOPED_TRACE(volume);
+    EXPECT_EQ(out.outflow_m3 > 0, volume > 3000);
+    EXPECT_NEAR(out.sediment_out_t, (out.outflow_m3 - out.overflow_m3) * 1e-6 * 2, 1e-15);
+    EXPECT_NEAR(out.sediment_t, out.volume_m3 * 1e-6 * 2, 1e-15);
+    EXPECT_LE(out.sediment_t + out.sediment_out_t, in.sediment_t + 1e-15);
+  }
 }
 
 TEST(TrapezoidBasin, OverflowCarriesTheInflowConcentration) {
@@ -460,7 +480,10 @@ TEST_F(TrapezoidStructureTest, SizedBasinClosesItsWaterOverTheDay) {
   // Precipitation, evaporation and seepage are small against 4000 m3 of
   // inflow: the basin stores the rest.
   EXPECT_NEAR(before_m3 + inflow - outflow, t.initial_volume_m3(reach), 60);
-  EXPECT_GE(t.initial_sediment_mg_l(reach), 5);
+  // Fast-settling particles: the basin carries no more sediment into the
+  // next day than it held and took in (2500 m3 at 40 mg/L and 0.1 t).
+  EXPECT_GE(t.initial_sediment_mg_l(reach), 0);
+  EXPECT_LE(t.initial_volume_m3(reach) * 1e-6 * t.initial_sediment_mg_l(reach), 2500 * 40e-6 + 0.1);
 }
 
 TEST_F(TrapezoidStructureTest, NoCurveNumberKeepsTheOverflowStage) {

@@ -1,8 +1,10 @@
 #include "support/network_budget.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "core/land_phase_trace.h"
 #include "model/hydrograph_store.h"
@@ -89,7 +91,26 @@ struct StructureContext {
   std::int32_t reach;
   std::int32_t day;
   std::int32_t year;
+  bool trapezoid = false;
 };
+
+// The trapezoidal basin keeps its sediment as a concentration and lets it
+// settle: a step may hold or release less sediment than it had and took in,
+// never more.
+void check_basin_sediment_step(const StructureContext& c, const StructureStep& k) {
+  const double settled =
+      k.sediment_before_t + k.inflow_sediment_t - k.sediment_out_t - k.sediment_after_t;
+  const double scale =
+      std::max({k.sediment_before_t + k.inflow_sediment_t, k.sediment_out_t, k.sediment_after_t});
+  if (settled >= -(1e-9 + relative * scale)) return;
+  std::ostringstream m;
+  m.precision(17);
+  m << "trapezoidal basin of reach " << c.reach << " on day " << c.day << " of " << c.year
+    << " step " << k.step << ": held " << k.sediment_before_t << " t and took in "
+    << k.inflow_sediment_t << " t, released " << k.sediment_out_t << " t and kept "
+    << k.sediment_after_t << " t: " << -settled << " t more than it had";
+  c.failures->report(::testing::AssertionFailure() << m.str());
+}
 
 void observe_structure_step(void* context, const StructureStep& k) {
   auto* c = static_cast<StructureContext*>(context);
@@ -100,6 +121,13 @@ void observe_structure_step(void* context, const StructureStep& k) {
   d.sediment_in_t += k.inflow_sediment_t;
   d.sediment_out_t += k.sediment_out_t;
   ++*c->steps;
+  if (c->trapezoid) {
+    check_basin_sediment_step(*c, k);
+    d.basin_settled_t +=
+        k.sediment_before_t + k.inflow_sediment_t - k.sediment_out_t - k.sediment_after_t;
+    d.basin_sediment_after_t = k.sediment_after_t;
+    d.basin_steps += 1;
+  }
   const std::string balance = "structure water of step " + std::to_string(k.step);
   c->failures->report(budget_closes(
       Budget{.balance = balance,
@@ -242,6 +270,7 @@ void NetworkBudgetWatch::start_day(const ModelState& s) {
 }
 
 void NetworkBudgetWatch::close_day() {
+  close_sediment_day();
   double outlets = 0;
   for (std::int32_t l : outlets_) {
     outlets += pending_[l];
@@ -345,6 +374,300 @@ void NetworkBudgetWatch::check_channel_steps(const ModelState& s, std::int32_t r
   ++totals_.channel_step_days;
 }
 
+void NetworkBudgetWatch::check_subbasin_classes(const ModelState& s, std::int32_t l,
+                                                std::int32_t subbasin) {
+  const hydrograph_store& h = s.hydrograph_store;
+  const std::int32_t n = s.model_dimensions.steps_per_day;
+  const auto report = [&](const char* value, double day, double steps) {
+    if (std::abs(day - steps) <= absolute + relative * std::max(std::abs(day), std::abs(steps))) {
+      return;
+    }
+    std::ostringstream m;
+    m.precision(17);
+    m << "location " << l << " (subbasin " << subbasin << ") " << day_label_ << ": the day holds "
+      << day << " of " << value << ", its steps " << steps;
+    fail(m.str());
+  };
+  const struct {
+    int column;
+    const char* name;
+  } classes[] = {{v::sand_t, "sand"},
+                 {v::silt_t, "silt"},
+                 {v::clay_t, "clay"},
+                 {v::small_agg_t, "small aggregates"},
+                 {v::large_agg_t, "large aggregates"}};
+  double day_classes = 0;
+  for (const auto& c : classes) {
+    double steps = 0;
+    for (std::int32_t k = 1; k <= n; ++k) steps += h.step_loads(c.column, l, k);
+    report(c.name, h.loads(c.column, l), steps);
+    day_classes += h.loads(c.column, l);
+  }
+  if (day_classes > 0) ++totals_.subbasin_class_days;
+  // Bacteria are held per unit of water: the day's is the steps' mean,
+  // weighted by their water.
+  for (const auto& [column, name] : {std::pair{v::bact_p, "persistent bacteria"},
+                                     std::pair{v::bact_lp, "less persistent bacteria"}}) {
+    double weighted = 0;
+    double water = 0;
+    for (std::int32_t k = 1; k <= n; ++k) {
+      weighted += h.step_loads(column, l, k) * h.step_loads(v::water_m3, l, k);
+      water += h.step_loads(v::water_m3, l, k);
+    }
+    if (water > 0) report(name, h.loads(column, l), weighted / water);
+  }
+}
+
+double NetworkBudgetWatch::sediment_of(const ModelState& s, std::int32_t l) const {
+  const hydrograph_store& h = s.hydrograph_store;
+  if (l < h.loads.lower(1) || l > h.loads.upper(1)) return 0;
+  return subdaily(s) ? sediment(s, l) : h.loads(v::sediment_t, l);
+}
+
+double NetworkBudgetWatch::sediment_held(const ModelState& s) const {
+  const reach_state& rs = s.reach_state;
+  const bool daily = !subdaily(s);
+  double held = 0;
+  for (std::int64_t r = rs.sediment_storage_t.lower(0); r <= rs.sediment_storage_t.upper(0); ++r) {
+    held += rs.sediment_storage_t(r);
+    if (!(daily && rs.sediment_equation(r) == 0)) held += rs.channel_deposit_t(r);
+  }
+  const reservoir_state& res = s.reservoir_state;
+  for (std::int64_t r = res.volume_m3.lower(0); r <= res.volume_m3.upper(0); ++r) {
+    held += res.volume_m3(r) * res.sediment_t_m3(r);
+  }
+  held += table_sum(s.reach_storage_structure.sediment_t);
+  const reach_trapezoid_structure& b = s.reach_trapezoid_structure;
+  for (std::int64_t r = b.initial_volume_m3.lower(0); r <= b.initial_volume_m3.upper(0); ++r) {
+    if (b.enabled(r) == 1) held += b.initial_volume_m3(r) * 1e-6 * b.initial_sediment_mg_l(r);
+  }
+  const Table<double, 2>& carry = s.hydrograph_store.carryover_loads;
+  for (std::int64_t d = carry.lower(1); d <= carry.upper(1); ++d) held += carry(v::sediment_t, d);
+  return held;
+}
+
+NetworkBudgetWatch::SedimentCommand NetworkBudgetWatch::sediment_before(const ModelState& s) {
+  if (!sediment_day_open_) {
+    sediment_day_open_ = true;
+    sediment_held_start_ = sediment_held(s);
+    sediment_pending_start_ = 0;
+    for (const auto& [l, x] : sediment_pending_) sediment_pending_start_ += x;
+    sediment_in_ = sediment_eroded_ = sediment_out_ = sediment_sinks_ = 0;
+  }
+  const current_command& cm = s.current_command;
+  SedimentCommand c{.icode = cm.icode, .ic = cm.ic, .inum1 = cm.inum1, .inum2 = cm.inum2};
+  const hydrograph_store& h = s.hydrograph_store;
+  if (c.icode == cc::route || c.icode == cc::reservoir) {
+    const std::int32_t r = c.inum1;
+    c.keep = c.icode == cc::route ? 1 - cm.real_value : 1;
+    c.inflow_t = sediment_of(s, c.inum2) + h.carryover_loads(v::sediment_t, r);
+    if (c.icode == cc::route) c.floodplain_t = s.reach_state.floodplain_deposit_t(r);
+    if (c.icode == cc::reservoir) c.concentration = s.reservoir_state.sediment_t_m3(r);
+  }
+  if (c.icode == cc::transfer) {
+    const transfer_window& tw = s.transfer_window;
+    if (cm.window_slot >= tw.source_location.lower(0) &&
+        cm.window_slot <= tw.source_location.upper(0)) {
+      c.source = tw.source_location(cm.window_slot);
+      c.source_t = sediment_of(s, c.source);
+    }
+  }
+  return c;
+}
+
+void NetworkBudgetWatch::sediment_after(const ModelState& s, const SedimentCommand& c) {
+  const Table<double, 2>& e = s.reach_output_sums.daily;
+  const auto put = [&](std::int32_t l) { sediment_pending_[l] = sediment_of(s, l); };
+  switch (c.icode) {
+    case cc::subbasin:
+      if (s.basin_parameters.skip_land_phase != 0) break;
+      sediment_in_ += sediment_of(s, c.ic);
+      totals_.land_sediment_t += sediment_of(s, c.ic);
+      put(c.ic);
+      break;
+    case cc::route: {
+      const std::int32_t r = c.inum1;
+      sediment_pending_[c.inum2] = 0;
+      sediment_sinks_ += c.inflow_t * (1 - c.keep) + s.reach_day.withdrawn_sediment_t;
+      const bool own = c.inum2 == r && s.run_control.own_inflow_sediment_routing == 0;
+      const int code = s.reach_state.sediment_equation(r);
+      if (subdaily(s)) {
+        sediment_eroded_ += e(reach_output_vars::ch_bed_t, r);
+        sediment_sinks_ += structure_day.basin_settled_t;
+      } else if (!own && code == 0) {
+        sediment_eroded_ += e(reach_output_vars::ch_bed_t, r) - e(reach_output_vars::ch_dep_t, r);
+      } else if (!own && code >= 1 && code <= 4) {
+        sediment_eroded_ += e(reach_output_vars::ch_bnk_t, r) + e(reach_output_vars::ch_bed_t, r);
+        sediment_sinks_ += s.reach_state.floodplain_deposit_t(r) - c.floodplain_t;
+      }
+      put(c.ic);
+      break;
+    }
+    case cc::reservoir:
+      sediment_pending_[c.inum2] = 0;
+      sediment_sinks_ +=
+          s.reservoir_day.sediment_deposited_t + s.reservoir_day.irrigation_m3 * c.concentration;
+      put(c.ic);
+      break;
+    case cc::add:
+      sediment_pending_[c.inum1] = 0;
+      sediment_pending_[c.inum2] = 0;
+      put(c.ic);
+      break;
+    case cc::aeration_structure:
+      sediment_pending_[c.inum1] = 0;
+      put(c.ic);
+      break;
+    case cc::transfer:
+      if (c.source != 0) sediment_pending_[c.source] += sediment_of(s, c.source) - c.source_t;
+      break;
+    default:
+      if (is_record(c.icode)) {
+        sediment_in_ += sediment_of(s, c.ic);
+        put(c.ic);
+      }
+      break;
+  }
+}
+
+void NetworkBudgetWatch::close_sediment_day() {
+  if (!sediment_day_open_) return;
+  sediment_day_open_ = false;
+  double outlets = 0;
+  for (std::int32_t l : outlets_) {
+    outlets += sediment_pending_[l];
+    sediment_pending_[l] = 0;
+  }
+  totals_.outlet_sediment_t += outlets;
+  double pending_end = 0;
+  for (const auto& [l, x] : sediment_pending_) pending_end += x;
+  if (landscape_seen_ || state == nullptr) return;
+  ++totals_.sediment_network_days;
+  failures_.report(budget_closes(
+      Budget{.balance = "routing network sediment",
+             .entity = "run",
+             .number = day_.run,
+             .day = day_.day,
+             .year = day_.year,
+             .terms = {{"land_and_records_t", sediment_in_, BudgetSide::in},
+                       {"eroded_t", sediment_eroded_, BudgetSide::in},
+                       {"outlets_t", outlets, BudgetSide::out},
+                       {"withdrawn_and_settled_t", sediment_sinks_, BudgetSide::out},
+                       {"held_before_t", sediment_held_start_, BudgetSide::storage_before},
+                       {"waiting_before_t", sediment_pending_start_, BudgetSide::storage_before},
+                       {"held_after_t", sediment_held(*state), BudgetSide::storage_after},
+                       {"waiting_after_t", pending_end, BudgetSide::storage_after}},
+             .absolute_tolerance = 1e-4,
+             .relative_tolerance = relative}));
+}
+
+void NetworkBudgetWatch::check_daily_reach_sediment(const ModelState& s, std::int32_t r,
+                                                    std::int32_t inflow, std::int32_t out,
+                                                    const ReachSedimentBefore& before) {
+  const reach_state& rs = s.reach_state;
+  const Table<double, 2>& e = s.reach_output_sums.daily;
+  const bool own_inflow = inflow == r && s.run_control.own_inflow_sediment_routing == 0;
+  const int code = rs.sediment_equation(r);
+  // The simple equation reports what it takes back from its deposit with
+  // what it degrades from the bed, and what it deposits: the bed and the
+  // deposit are one term, the exchange of the suspension with the channel.
+  // The class equations erode banks and bed and settle onto the channel
+  // (kept) and the flood plain (gone).
+  const bool simple = code == 0 && !own_inflow;
+  const bool classes = code >= 1 && code <= 4 && !own_inflow;
+  const double deposit_after = classes ? rs.channel_deposit_t(r) : 0;
+  const double deposit_before = classes ? before.deposit_t : 0;
+  failures_.report(budget_closes(Budget{
+      .balance = "reach sediment (inflow from location " + std::to_string(inflow) + ")",
+      .entity = "reach",
+      .number = r,
+      .day = day_.day,
+      .year = day_.year,
+      .terms = {{"inflow_t", before.inflow_t, BudgetSide::in},
+                {"bank_eroded_t", classes ? e(reach_output_vars::ch_bnk_t, r) : 0.0,
+                 BudgetSide::in},
+                {"bed_taken_up_t", simple || classes ? e(reach_output_vars::ch_bed_t, r) : 0.0,
+                 BudgetSide::in},
+                {"outflow_t", s.hydrograph_store.loads(v::sediment_t, out), BudgetSide::out},
+                {"withdrawn_t", s.reach_day.withdrawn_sediment_t, BudgetSide::out},
+                {"channel_deposited_t", simple ? e(reach_output_vars::ch_dep_t, r) : 0.0,
+                 BudgetSide::out},
+                {"floodplain_deposited_t",
+                 classes ? rs.floodplain_deposit_t(r) - before.floodplain_t : 0.0, BudgetSide::out},
+                {"suspended_before_t", before.suspended_t, BudgetSide::storage_before},
+                {"deposit_before_t", deposit_before, BudgetSide::storage_before},
+                {"suspended_after_t", rs.sediment_storage_t(r), BudgetSide::storage_after},
+                {"deposit_after_t", deposit_after, BudgetSide::storage_after}},
+      .absolute_tolerance = 1e-5,
+      .relative_tolerance = relative}));
+  ++totals_.daily_sediment_reach_days;
+  totals_.daily_reach_sediment_in_t += before.inflow_t;
+  if (classes)
+    totals_.daily_reach_eroded_t +=
+        e(reach_output_vars::ch_bnk_t, r) + e(reach_output_vars::ch_bed_t, r);
+}
+
+void NetworkBudgetWatch::check_reservoir_steps(const ModelState& s, std::int32_t r,
+                                               std::int32_t out, bool operating,
+                                               double volume_before_m3) {
+  const std::int32_t n = s.model_dimensions.steps_per_day;
+  const reservoir_substep& st = s.reservoir_substep;
+  const double irrigation = s.reservoir_day.irrigation_m3;
+  const double returned_share = s.reservoir_state.water_use_return_fraction(r);
+  double previous = volume_before_m3;
+  for (std::int32_t k = 1; k <= n; ++k) {
+    const double leaving = s.hydrograph_store.step_loads(v::water_m3, out, k);
+    const std::string balance = "reservoir water of step " + std::to_string(k);
+    // A reservoir not yet operating passes each step as it came.
+    const double after = operating ? st.storage_end_m3(k) : previous;
+    const auto term = [&](double x) { return operating ? x : 0.0; };
+    failures_.report(budget_closes(
+        Budget{.balance = balance,
+               .entity = "reservoir",
+               .number = r,
+               .day = day_.day,
+               .year = day_.year,
+               .terms = {{"inflow_m3", reservoir_step_in_[k], BudgetSide::in},
+                         {"precipitation_m3", term(st.precip_m3(k)), BudgetSide::in},
+                         {"water_use_returned_m3", term(st.water_use_m3(k) * returned_share),
+                          BudgetSide::in},
+                         {"outflow_m3", leaving, BudgetSide::out},
+                         {"evaporation_m3", term(st.evaporation_m3(k)), BudgetSide::out},
+                         {"seepage_m3", term(st.seepage_m3(k)), BudgetSide::out},
+                         {"water_use_m3", term(st.water_use_m3(k)), BudgetSide::out},
+                         {"irrigation_m3", k == 1 ? irrigation : 0.0, BudgetSide::out},
+                         {"volume_before_m3", previous, BudgetSide::storage_before},
+                         {"volume_after_m3", after, BudgetSide::storage_after}},
+               .absolute_tolerance = absolute,
+               .relative_tolerance = relative}));
+    previous = after;
+    ++totals_.reservoir_steps;
+  }
+  // The steps end where the day ends.
+  const double volume = s.reservoir_state.volume_m3(r);
+  if (!(std::abs(previous - volume) <= absolute + relative * std::abs(volume))) {
+    std::ostringstream m;
+    m.precision(17);
+    m << "reservoir " << r << " " << day_label_ << ": its last step ends with " << previous
+      << " m3, the reservoir holds " << volume << " m3";
+    fail(m.str());
+  }
+}
+
+void NetworkBudgetWatch::check_basin_day_end(const ModelState& s, std::int32_t r) {
+  ++totals_.basin_days;
+  const reach_trapezoid_structure& b = s.reach_trapezoid_structure;
+  // What the basin carries into tomorrow, by its volume and concentration.
+  const double carried = b.initial_volume_m3(r) * 1e-6 * b.initial_sediment_mg_l(r);
+  const double held = structure_day.basin_sediment_after_t;
+  if (carried <= held + 1e-9 + relative * held) return;
+  std::ostringstream m;
+  m.precision(17);
+  m << "trapezoidal basin of reach " << r << " " << day_label_ << ": ends the day holding " << held
+    << " t of sediment and carries " << carried << " t into the next";
+  fail(m.str());
+}
+
 bool NetworkBudgetWatch::structure(ModelState& s, const std::string& process) {
   const bool staged = process == "simulate_reach_storage_structure";
   const bool trapezoid = process == "simulate_reach_trapezoid_storage_structure";
@@ -354,7 +677,8 @@ bool NetworkBudgetWatch::structure(ModelState& s, const std::string& process) {
                            &totals_.structure_steps,
                            s.current_command.inum1,
                            s.simulation_clock.day_of_year,
-                           s.simulation_clock.calendar_year};
+                           s.simulation_clock.calendar_year,
+                           trapezoid};
   const StructureObserver observer{&observe_structure_step, &context};
   if (step_out_.empty()) {
     const std::int32_t n = s.model_dimensions.steps_per_day;
@@ -366,7 +690,9 @@ bool NetworkBudgetWatch::structure(ModelState& s, const std::string& process) {
   if (staged) {
     simulate_reach_storage_structure(s, &observer);
   } else {
+    structure_day.basin_steps = 0;
     simulate_reach_trapezoid_storage_structure(s, &observer);
+    if (structure_day.basin_steps > 0) check_basin_day_end(s, s.current_command.inum1);
   }
   return true;
 }
@@ -389,6 +715,7 @@ void NetworkBudgetWatch::command(ModelState& s) {
   const std::int32_t day = today.day;
   const std::int32_t year = today.year;
   const std::string command = "command " + std::to_string(s.current_objects.command_index);
+  const SedimentCommand sediment_command = sediment_before(s);
   switch (c.icode) {
     case cc::subbasin: {
       execute_routing_command(s);
@@ -398,6 +725,7 @@ void NetworkBudgetWatch::command(ModelState& s) {
       day_in_ += w;
       write(s, c.ic, command);
       check_location(s, c.ic, "subbasin " + std::to_string(c.inum1));
+      if (subdaily(s)) check_subbasin_classes(s, c.ic, c.inum1);
       break;
     }
     case cc::route: {
@@ -425,9 +753,16 @@ void NetworkBudgetWatch::command(ModelState& s) {
           step_in_[k] = h.step_loads(v::water_m3, c.inum2, k) * keep + pending / n;
         }
       }
+      const ReachSedimentBefore sediment_before{
+          .inflow_t =
+              (h.loads(v::sediment_t, c.inum2) + h.carryover_loads(v::sediment_t, r)) * keep,
+          .suspended_t = suspended_before,
+          .deposit_t = deposit_before,
+          .floodplain_t = s.reach_state.floodplain_deposit_t(r)};
       step_out_.clear();
       structure_day = {};
       execute_routing_command(s);
+      if (!steps) check_daily_reach_sediment(s, r, c.inum2, c.ic, sediment_before);
       const double out = water(s, c.ic);
       if (steps) check_channel_steps(s, r, before.channel_m3, c.ic);
       // Without land under the reach the deep share of the bed loss leaves.
@@ -511,14 +846,28 @@ void NetworkBudgetWatch::command(ModelState& s) {
       const double in = consume(s, c.inum2, command);
       const double pending = h.carryover_loads(v::water_m3, r);
       const double volume_before = s.reservoir_state.volume_m3(r);
+      const std::int32_t n = s.model_dimensions.steps_per_day;
+      reservoir_step_in_.assign(static_cast<std::size_t>(n) + 1, 0.0);
+      if (subdaily(s)) {
+        for (std::int32_t k = 1; k <= n; ++k) {
+          reservoir_step_in_[k] = h.step_loads(v::water_m3, c.inum2, k) + pending / n;
+        }
+      }
+      const reservoir_state& rst = s.reservoir_state;
+      const simulation_clock& clock = s.simulation_clock;
+      const bool operating =
+          clock.calendar_year > rst.start_year(r) ||
+          (clock.calendar_year == rst.start_year(r) && clock.month >= rst.start_month(r));
       const double sediment_in =
-          subdaily(s) ? sediment(s, c.inum2) + h.carryover_loads(v::sediment_t, r) : 0;
+          (subdaily(s) ? sediment(s, c.inum2) : h.loads(v::sediment_t, c.inum2)) +
+          h.carryover_loads(v::sediment_t, r);
       const double suspended_before = volume_before * s.reservoir_state.sediment_t_m3(r);
       const double concentration_before = s.reservoir_state.sediment_t_m3(r);
       execute_routing_command(s);
       const reservoir_day& d = s.reservoir_day;
-      if (subdaily(s)) {
+      {
         const reservoir_state& rs = s.reservoir_state;
+        const double sediment_out = subdaily(s) ? sediment(s, c.ic) : h.loads(v::sediment_t, c.ic);
         failures_.report(budget_closes(Budget{
             .balance = "reservoir sediment (inflow from location " + std::to_string(c.inum2) + ")",
             .entity = "reservoir",
@@ -526,7 +875,7 @@ void NetworkBudgetWatch::command(ModelState& s) {
             .day = day,
             .year = year,
             .terms = {{"inflow_t", sediment_in, BudgetSide::in},
-                      {"outflow_t", sediment(s, c.ic), BudgetSide::out},
+                      {"outflow_t", sediment_out, BudgetSide::out},
                       {"settled_t", d.sediment_deposited_t, BudgetSide::out},
                       {"irrigation_t", d.irrigation_m3 * concentration_before, BudgetSide::out},
                       {"suspended_before_t", suspended_before, BudgetSide::storage_before},
@@ -535,7 +884,18 @@ void NetworkBudgetWatch::command(ModelState& s) {
             .absolute_tolerance = 1e-5,
             .relative_tolerance = relative}));
       }
+      if (subdaily(s)) check_reservoir_steps(s, r, c.ic, operating, volume_before);
+      // Settling takes sediment out of the water; it never puts any in.
+      if (d.sediment_deposited_t < -(absolute + relative * (sediment_in + suspended_before))) {
+        std::ostringstream m;
+        m.precision(17);
+        m << "reservoir " << r << " " << day_label_ << ": releases and keeps "
+          << -d.sediment_deposited_t << " t of sediment more than it held and took in";
+        fail(m.str());
+      }
       const double out = water(s, c.ic);
+      // Water use leaves but for the share it returns to the outflow.
+      const double kept_use = d.water_use_m3 * (1 - rst.water_use_return_fraction(r));
       ++totals_.reservoir_days;
       failures_.report(budget_closes(Budget{
           .balance = "reservoir water (inflow from location " + std::to_string(c.inum2) + ")",
@@ -550,11 +910,12 @@ void NetworkBudgetWatch::command(ModelState& s) {
                     {"evaporation_m3", d.evaporation_m3, BudgetSide::out},
                     {"seepage_m3", d.seepage_m3, BudgetSide::out},
                     {"irrigation_m3", d.irrigation_m3, BudgetSide::out},
+                    {"water_use_kept_m3", kept_use, BudgetSide::out},
                     {"volume_before_m3", volume_before, BudgetSide::storage_before},
                     {"volume_after_m3", s.reservoir_state.volume_m3(r), BudgetSide::storage_after}},
           .absolute_tolerance = absolute,
           .relative_tolerance = relative}));
-      const double losses = d.evaporation_m3 + d.seepage_m3 + d.irrigation_m3;
+      const double losses = d.evaporation_m3 + d.seepage_m3 + d.irrigation_m3 + kept_use;
       totals_.reservoir_irrigation_m3 += d.irrigation_m3;
       totals_.losses_m3 += losses;
       day_losses_ += losses;
@@ -630,6 +991,7 @@ void NetworkBudgetWatch::command(ModelState& s) {
       break;
     }
     case cc::landscape_unit: {
+      landscape_seen_ = true;
       execute_routing_command(s);
       const double w = water(s, c.ic);
       totals_.land_m3 += w;
@@ -638,6 +1000,7 @@ void NetworkBudgetWatch::command(ModelState& s) {
       break;
     }
     case cc::landscape_unit_routing: {
+      landscape_seen_ = true;
       consume(s, c.inum2, command);
       landscape_routing_line_ = true;
       landscape_losses_m3_ = 0;
@@ -660,6 +1023,7 @@ void NetworkBudgetWatch::command(ModelState& s) {
       break;
     }
   }
+  sediment_after(s, sediment_command);
   storage_now_ = storage(s);
 }
 
@@ -678,6 +1042,9 @@ void NetworkBudgetWatch::hru_step_runoff(const ModelState& s) {
 }
 
 bool NetworkBudgetWatch::landscape(ModelState& s, const std::string& process) {
+  if (process == "aggregate_landscape_unit" || process == "route_landscape_unit") {
+    landscape_seen_ = true;
+  }
   if (process == "aggregate_landscape_unit") {
     check_aggregation(s);
     return true;

@@ -10,6 +10,10 @@
 // withdrawals, the share a route command removes from its inflow) + change in
 // the water of channels, banks, reservoirs, structures, pending transfers and
 // the locations that wait for a command further down the table.
+//
+// Sub-daily reservoirs also close each step; the sediment of every reach
+// (daily and sub-daily) and reservoir closes each day, and so does the
+// sediment of the whole network.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +52,17 @@ struct NetworkTotals {
   long network_days = 0;
   long hru_days = 0;                // sub-daily HRU-days whose steps were checked
   long irrigation_runoff_days = 0;  // of them, days with irrigation runoff carried in
+
+  // Reservoir steps and sediment.
+  long reservoir_steps = 0;            // sub-daily reservoir steps closed one by one
+  long daily_sediment_reach_days = 0;  // daily reach-days whose sediment was closed
+  double daily_reach_sediment_in_t = 0;
+  double daily_reach_eroded_t = 0;  // banks and beds, by the class equations
+  long subbasin_class_days = 0;     // sub-daily subbasin-days with sediment classes
+  long basin_days = 0;              // days the trapezoidal basin operated
+  long sediment_network_days = 0;
+  double land_sediment_t = 0;  // put into their locations by subbasin commands
+  double outlet_sediment_t = 0;
 };
 
 class NetworkBudgetWatch {
@@ -83,6 +98,10 @@ class NetworkBudgetWatch {
     double seepage_m3 = 0;
     double sediment_in_t = 0;
     double sediment_out_t = 0;
+    // The trapezoidal basin: its steps today and the sediment its last held.
+    long basin_steps = 0;
+    double basin_sediment_after_t = 0;
+    double basin_settled_t = 0;
   };
   ModelState* state = nullptr;
   StructureDay structure_day;
@@ -102,6 +121,45 @@ class NetworkBudgetWatch {
   void check_location(const ModelState& s, std::int32_t l, const std::string& what);
   void check_channel_steps(const ModelState& s, std::int32_t r, double channel_before_m3,
                            std::int32_t out);
+  // Sub-daily runs: each step of the reservoir that just ran closes, with
+  // its inflow from the steps the inflow location held before it.
+  void check_reservoir_steps(const ModelState& s, std::int32_t r, std::int32_t out, bool operating,
+                             double volume_before_m3);
+  // Sub-daily runs: the subbasin location's sediment classes are the sums
+  // of its steps and its bacteria the flow-weighted means of its steps.
+  void check_subbasin_classes(const ModelState& s, std::int32_t l, std::int32_t subbasin);
+  // The trapezoidal basin of reach r carries into the next day no more
+  // sediment than its last step held.
+  void check_basin_day_end(const ModelState& s, std::int32_t r);
+  // Daily runs: the sediment of the reach that just ran closes.
+  struct ReachSedimentBefore {
+    double inflow_t = 0;
+    double suspended_t = 0;
+    double deposit_t = 0;
+    double floodplain_t = 0;
+  };
+  void check_daily_reach_sediment(const ModelState& s, std::int32_t r, std::int32_t inflow,
+                                  std::int32_t out, const ReachSedimentBefore& before);
+  // The network's sediment, day by day: what the land and the inlet
+  // records put in and the channels erode = what leaves at the outlets, is
+  // withdrawn, settles in reservoirs and basins or on flood plains, and the
+  // change in what reaches, reservoirs, structures, transfers and waiting
+  // locations hold. The simple daily equation's deposit exchanges with the
+  // suspension (its bed term), so it is not counted as held.
+  struct SedimentCommand {
+    int icode = 0;
+    std::int32_t ic = 0, inum1 = 0, inum2 = 0, source = 0;
+    double keep = 1;
+    double inflow_t = 0;       // the read location and its pending transfer
+    double source_t = 0;       // a transfer's source location
+    double floodplain_t = 0;   // of the reach, daily class equations
+    double concentration = 0;  // of the reservoir
+  };
+  double sediment_of(const ModelState& s, std::int32_t l) const;
+  double sediment_held(const ModelState& s) const;
+  SedimentCommand sediment_before(const ModelState& s);
+  void sediment_after(const ModelState& s, const SedimentCommand& c);
+  void close_sediment_day();
   double consume(const ModelState& s, std::int32_t l, const std::string& by);
   void write(const ModelState& s, std::int32_t l, const std::string& by);
   void fail(const std::string& message);
@@ -130,6 +188,16 @@ class NetworkBudgetWatch {
   // passed to the land or left unrouted then counts as the network's loss.
   bool landscape_routing_line_ = false;
   double landscape_losses_m3_ = 0;
+  // The reservoir's inflow of each step.
+  std::vector<double> reservoir_step_in_;
+  // The day's sediment terms and what each location waits with.
+  std::map<std::int32_t, double> sediment_pending_;
+  double sediment_in_ = 0, sediment_eroded_ = 0, sediment_out_ = 0, sediment_sinks_ = 0;
+  double sediment_held_start_ = 0, sediment_pending_start_ = 0;
+  bool sediment_day_open_ = false;
+  // Set once a landscape-unit command runs: their sediment is not followed
+  // by the network's sediment balance.
+  bool landscape_seen_ = false;
 };
 
 }  // namespace velk::testing
