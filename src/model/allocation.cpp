@@ -10,8 +10,8 @@
 #include <string>
 
 #include "fileio/file_error.h"
-#include "model/model_state.h"
 #include "model/initial_values.h"
+#include "model/model_state.h"
 
 namespace velk {
 
@@ -27,13 +27,11 @@ std::uint64_t saturating_mul(std::uint64_t a, std::uint64_t b) {
   return b != 0 && a > max_bytes / b ? max_bytes : a * b;
 }
 
-// The phenology-reset records and their two rings of 30 single entries.
+// The phenology-reset records; their rings are declared tables, counted with
+// the other fields.
 std::uint64_t phenology_bytes(const model_dimensions& dims) {
   if (dims.hru_dim <= 0) return 0;
-  const std::uint64_t per_record =
-      sizeof(phenology_reset_record) +
-      2 * sizeof(float) * static_cast<std::uint64_t>(phenology_reset_template().window_days);
-  return saturating_mul(per_record, static_cast<std::uint64_t>(dims.hru_dim));
+  return saturating_mul(sizeof(phenology_reset_record), static_cast<std::uint64_t>(dims.hru_dim));
 }
 
 // Exact below 1 GiB, so that two sizes near each other read apart.
@@ -45,18 +43,26 @@ std::string size_text(std::uint64_t bytes) {
   return text.substr(0, text.find('.') + 2) + " GiB";
 }
 
-// Steps 3 and 4: every HRU's record from the template, with its two rings.
+// Every HRU's record from the template.
 void build_phenology_reset_records(ModelState& state) {
   auto& records = state.hru_state.phenology_reset;
   records.set_name("hru_state.phenology_reset");
   records.allocate({state.model_dimensions.hru_dim});
   records.fill(phenology_reset_template());
-  for (phenology_reset_record& record : records) {
-    const std::int64_t window = record.window_days < 1 ? 0 : record.window_days;
-    record.precip_ring.set_name("phenology_reset_record.precip_ring");
-    record.pet_ring.set_name("phenology_reset_record.pet_ring");
-    record.precip_ring.allocate({window});
-    record.pet_ring.allocate({window});
+}
+
+// Each record's two rings of window_days entries (none when below 1), all 0:
+// the HRU's columns of the two ring tables, which exist by now.
+void attach_phenology_rings(ModelState& state) {
+  hru_state& h = state.hru_state;
+  const std::int64_t slots = h.phenology_precip_ring.extent(0);
+  for (std::int64_t j = 1; j <= h.phenology_reset.extent(); ++j) {
+    phenology_reset_record& record = h.phenology_reset(j);
+    const std::int64_t window = std::min<std::int64_t>(std::max(record.window_days, 0), slots);
+    float* precip = window > 0 ? &h.phenology_precip_ring(1, j) : nullptr;
+    float* pet = window > 0 ? &h.phenology_pet_ring(1, j) : nullptr;
+    record.precip_ring = PhenologyRing(precip, window);
+    record.pet_ring = PhenologyRing(pet, window);
   }
 }
 
@@ -200,6 +206,7 @@ void allocate_model_arrays(ModelState& state, std::uint64_t limit) {
       throw out_of_memory(field->full_name());
     }
   }
+  attach_phenology_rings(state);
   zero_tillage_tables(state);
 
   zero_state_part1(state);

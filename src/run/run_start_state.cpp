@@ -12,9 +12,10 @@
 // field but the run counters; the restore writes the snapshot back, so that
 // every field a run changes (the copied ones, the accumulators, the curve
 // numbers, the schedules, the soil, channel and aquifer state, the weather
-// seeds) starts the next run as it started the first. What stays here is what
-// no field holds: the phenology-reset rings, the one random source outside the
-// state, and the input files put back where the first run began reading them.
+// seeds, the phenology-reset rings) starts the next run as it started the first.
+// What stays here is what no field holds: the phenology-reset records, the one
+// random source outside the state, and the input files put back where the
+// first run began reading them.
 
 namespace velk {
 
@@ -102,7 +103,8 @@ void reposition_daily_deposition(ModelState& s) {
 
 void save_run_start_state(ModelState& s) {
   s.save_run_start_copies();
-  // The phenology-reset records own their rings, so they are copied whole.
+  // The records' rings are fields, restored with the snapshot; the records
+  // themselves are copied whole.
   s.hru_state.phenology_reset_run_start = s.hru_state.phenology_reset;
   s.save_run_start_snapshot();
   if (s.units.is_open_for_reading(deposition_file_unit)) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -21,20 +22,22 @@ using testing::BudgetSide;
 using testing::expect_budget_closes;
 
 // A record of three days whose rings hold 1, 2, 3 mm of precipitation and
-// 2 mm of PET a day.
-phenology_reset_record three_day_record() {
+// 2 mm of PET a day; the rings' values live in the two arrays beside it.
+struct ThreeDayRecord {
+  std::array<float, 3> precip{1, 2, 3};
+  std::array<float, 3> pet{2, 2, 2};
   phenology_reset_record r = phenology_reset_template();
-  r.window_days = 3;
-  r.precip_ring.allocate({3});
-  r.pet_ring.allocate({3});
-  for (int d = 1; d <= 3; ++d) {
-    r.precip_ring(d) = static_cast<float>(d);
-    r.pet_ring(d) = 2;
+
+  ThreeDayRecord() {
+    r.window_days = 3;
+    r.precip_ring = PhenologyRing(precip.data(), 3);
+    r.pet_ring = PhenologyRing(pet.data(), 3);
+    r.precip_sum = 6;
+    r.pet_sum = 6;
   }
-  r.precip_sum = 6;
-  r.pet_sum = 6;
-  return r;
-}
+  ThreeDayRecord(const ThreeDayRecord&) = delete;
+  ThreeDayRecord& operator=(const ThreeDayRecord&) = delete;
+};
 
 struct WindowDay {
   double precip_mm;
@@ -45,7 +48,8 @@ struct WindowDay {
 };
 
 TEST(PhenologyWindows, EachDayReplacesTheValueOfThreeDaysAgo) {
-  phenology_reset_record r = three_day_record();
+  ThreeDayRecord record;
+  phenology_reset_record& r = record.r;
   const std::vector<WindowDay> days = {
       {4, 1, 1, 9, 5},  // 6 + 4 - 1, 6 + 1 - 2
       {0, 3, 2, 7, 6},  // 9 - 2, 5 + 3 - 2

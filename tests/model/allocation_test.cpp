@@ -115,16 +115,25 @@ TEST(Allocation, PhenologyResetRecordsHoldTheTemplateAndTwoRingsOf30) {
     EXPECT_EQ(r.precip_sum, 0.0f);
     EXPECT_EQ(r.pet_sum, 0.0f);
     EXPECT_EQ(r.ratio, 0.0f);
-    for (const Table<float, 1>* ring : {&r.precip_ring, &r.pet_ring}) {
+    for (const PhenologyRing* ring : {&r.precip_ring, &r.pet_ring}) {
       ASSERT_EQ(ring->extent(), 30);
       EXPECT_EQ(ring->lower(), 1);
       for (float v : *ring) EXPECT_EQ(v, 0.0f);
     }
   }
-  // Each record owns its rings.
-  auto& first = state->hru_state.phenology_reset(1);
-  first.precip_ring(30) = 4.0f;
-  EXPECT_EQ(state->hru_state.phenology_reset(2).precip_ring(30), 0.0f);
+  // Each record has rings of its own: HRU j's slots are column j of the ring
+  // tables, which the run-start snapshot saves with the other fields.
+  auto& h = state->hru_state;
+  for (std::int64_t j = 1; j <= 7; ++j) {
+    h.phenology_reset(j).precip_ring(30) = static_cast<float>(j);
+    h.phenology_reset(j).pet_ring(1) = static_cast<float>(10 * j);
+  }
+  for (std::int64_t j = 1; j <= 7; ++j) {
+    EXPECT_EQ(h.phenology_precip_ring(30, j), static_cast<float>(j)) << "HRU " << j;
+    EXPECT_EQ(h.phenology_pet_ring(1, j), static_cast<float>(10 * j)) << "HRU " << j;
+    EXPECT_EQ(h.phenology_precip_ring(29, j), 0.0f) << "HRU " << j;
+    EXPECT_EQ(h.phenology_pet_ring(2, j), 0.0f) << "HRU " << j;
+  }
 }
 
 TEST(Allocation, MonthTables) {
