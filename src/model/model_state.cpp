@@ -199,6 +199,7 @@ namespace {
 // being executed: each worker of a block of subbasins holds its own.
 constexpr std::string_view worker_scratch_records[] = {
     "hru_day", "hru_work", "current_objects", "current_command", "current_operation", "reach_day",
+    "bmp_substep",
 };
 // Single scratch tables of other records: the day's loads of the HRU being
 // simulated, by pesticide.
@@ -220,6 +221,14 @@ bool same_scalar_bytes(const FieldBase& a, const FieldBase& b) {
 }
 
 }  // namespace
+
+void log_shared_sum(ModelState& s, double& target, double value) {
+  s.shared_sums->add(s.in_owner(&target), value);
+}
+
+void log_shared_sum(ModelState& s, std::int32_t& target, std::int32_t value) {
+  s.shared_sums->add(s.in_owner(&target), value);
+}
 
 bool ModelState::is_worker_scratch(const FieldBase& field) {
   for (std::string_view record : worker_scratch_records) {

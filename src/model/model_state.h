@@ -265,21 +265,27 @@ inline void clear_hru_day(ModelState& s) {
   s.hru_day.clear();
 }
 
+// Logs an addition of a worker (see add_to_shared_sum).
+void log_shared_sum(ModelState& s, double& target, double value);
+void log_shared_sum(ModelState& s, std::int32_t& target, std::int32_t value);
+
 // Adds value to a watershed-wide sum, total or accumulator (anything outside
 // the HRU's, subbasin's and location's own entries): at once, or, on a
 // worker, into its log, which is added in command order after the block.
-inline void add_to_shared_sum(ModelState& s, double& target, double value) {
-  if (s.shared_sums == nullptr) {
+[[gnu::always_inline]] inline void add_to_shared_sum(ModelState& s, double& target,
+                                                     double value) {
+  if (s.shared_sums == nullptr) [[likely]] {
     target += value;
   } else {
-    s.shared_sums->add(s.in_owner(&target), value);
+    log_shared_sum(s, target, value);
   }
 }
-inline void add_to_shared_sum(ModelState& s, std::int32_t& target, std::int32_t value) {
-  if (s.shared_sums == nullptr) {
+[[gnu::always_inline]] inline void add_to_shared_sum(ModelState& s, std::int32_t& target,
+                                                     std::int32_t value) {
+  if (s.shared_sums == nullptr) [[likely]] {
     target += value;
   } else {
-    s.shared_sums->add(s.in_owner(&target), value);
+    log_shared_sum(s, target, value);
   }
 }
 // Sets every NaN of a watershed-wide table to 0, at once or in the log's turn.

@@ -89,16 +89,16 @@ std::vector<Edit> own_aquifer_irrigation() {
 std::vector<InputSet> input_sets() {
   const fs::path example = fs::path(VELK_SOURCE_DIR) / "examples" / "basin";
   std::vector<InputSet> sets = {
-      {"example", example},
+      {"example", example, false, {}},
       {"example_own_aquifer_irrigation", example, false, own_aquifer_irrigation()}};
   for (const fs::path& dir : subdirectories(VELK_FIXTURES_DIR)) {
     if (!fs::exists(dir / "file.cio")) continue;
     const std::string name = dir.filename().string();
-    sets.push_back({"fixture_" + test_name(name), dir, name == "realbasin"});
+    sets.push_back({"fixture_" + test_name(name), dir, name == "realbasin", {}});
   }
 #ifdef VELK_GENERATED_DIR
   for (const fs::path& dir : subdirectories(VELK_GENERATED_DIR)) {
-    sets.push_back({"generated_" + test_name(dir.filename().string()), dir});
+    sets.push_back({"generated_" + test_name(dir.filename().string()), dir, false, {}});
   }
 #endif
   return sets;
@@ -188,7 +188,9 @@ TEST_P(ThreadCountIdentity, OneAndFourThreadsWriteTheSameBytes) {
   const testing::RunResult r1 = testing::run_velk_with_environment(one.path(), "VELK_THREADS=1");
   const testing::RunResult r4 = testing::run_velk_with_environment(four.path(), "VELK_THREADS=4");
   EXPECT_EQ(r4.exit_status, r1.exit_status) << r1.err << r4.err;
-  if (set.name.find("_bad_") == std::string::npos) EXPECT_EQ(r1.exit_status, 0) << r1.err;
+  if (set.name.find("_bad_") == std::string::npos) {
+    EXPECT_EQ(r1.exit_status, 0) << r1.err;
+  }
   EXPECT_EQ(r4.err, r1.err);
   EXPECT_EQ(first_difference(r1.out, r4.out), "") << "standard output";
 
