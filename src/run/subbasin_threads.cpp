@@ -6,6 +6,8 @@
 #include <cfenv>
 #include <charconv>
 #include <condition_variable>
+#include <cstddef>
+#include <cstring>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -13,6 +15,8 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/land_phase_trace.h"
@@ -96,6 +100,59 @@ class ThreadPool {
   std::fenv_t floating_point_{};
 };
 
+// One block of bytes copied between the owner and a worker.
+struct ByteCopy {
+  std::byte* worker;
+  std::byte* owner;
+  std::size_t bytes;
+};
+
+// The address and size of a field's elements (a scalar's value).
+std::pair<std::byte*, std::size_t> field_bytes(FieldBase& field) {
+  std::pair<std::byte*, std::size_t> at{nullptr, 0};
+  visit(field, [&](auto& f) {
+    using T = typename std::remove_cvref_t<decltype(f)>::value_type;
+    static_assert(std::is_trivially_copyable_v<T>);
+    at = {reinterpret_cast<std::byte*>(f.data()), f.size() * sizeof(T)};
+  });
+  return at;
+}
+
+// A worker state and the byte blocks that carry the owner's values to it:
+// its scalars before each segment of a block, its scratch before each
+// subbasin (and the last subbasin's scratch back to the owner).
+struct Worker {
+  std::unique_ptr<ModelState> state;
+  std::vector<ByteCopy> scalars;
+  std::vector<ByteCopy> scratch;
+
+  void bind(ModelState& owner) {
+    state->become_worker_of(owner);
+    scalars.clear();
+    scratch.clear();
+    const auto& mine = state->all_fields();
+    const auto& theirs = owner.all_fields();
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+      const bool is_scratch = ModelState::is_worker_scratch(*mine[i]);
+      if (!is_scratch && !mine[i]->is_scalar()) continue;
+      const auto [w, bytes] = field_bytes(*mine[i]);
+      const auto [o, owner_bytes] = field_bytes(*theirs[i]);
+      if (bytes == 0 || bytes != owner_bytes) continue;
+      (is_scratch ? scratch : scalars).push_back({w, o, bytes});
+    }
+  }
+  void copy_scalars_from(const ModelState& owner) {
+    for (const ByteCopy& c : scalars) std::memcpy(c.worker, c.owner, c.bytes);
+    state->no_reach_irrigation_source = owner.no_reach_irrigation_source;
+  }
+  void copy_scratch_from_owner() {
+    for (const ByteCopy& c : scratch) std::memcpy(c.worker, c.owner, c.bytes);
+  }
+  void copy_scratch_to_owner() {
+    for (const ByteCopy& c : scratch) std::memcpy(c.owner, c.worker, c.bytes);
+  }
+};
+
 // What one subbasin command of a block leaves for the ordered step.
 struct Slot {
   std::int32_t command = 0;
@@ -113,11 +170,11 @@ struct Slot {
 class SubbasinThreads {
  public:
   SubbasinThreads(ModelState& owner, int threads) : pool_(threads) {
-    for (int w = 0; w < threads; ++w) {
-      auto worker = std::make_unique<ModelState>();
-      worker->become_worker_of(owner);
-      worker->units.capture_outputs_of(owner.units);
-      workers_.push_back(std::move(worker));
+    workers_.resize(static_cast<std::size_t>(threads));
+    for (Worker& w : workers_) {
+      w.state = std::make_unique<ModelState>();
+      w.bind(owner);
+      w.state->units.capture_outputs_of(owner.units);
     }
     slots_.resize(static_cast<std::size_t>(owner.model_dimensions.command_line_count) + 1);
   }
@@ -134,11 +191,12 @@ class SubbasinThreads {
   static void job(void* context, int worker);
 
   ThreadPool pool_;
-  std::vector<std::unique_ptr<ModelState>> workers_;
+  std::vector<Worker> workers_;
   std::vector<Slot> slots_;  // by command line
   // By subbasin: 1 when its land phase depends on state outside its own.
   std::vector<char> alone_;
   std::int32_t plan_year_ = -1;
+  bool check_views_ = true;
   // The segment being run.
   ModelState* owner_ = nullptr;
   std::int32_t segment_first_ = 0;
@@ -208,6 +266,7 @@ void SubbasinThreads::refresh_plan(const ModelState& s) {
   const std::int32_t year = s.simulation_clock.calendar_year;
   if (year == plan_year_) return;
   plan_year_ = year;
+  check_views_ = true;
   const std::int32_t subbasins = s.model_dimensions.subbasin_dim;
   alone_.assign(static_cast<std::size_t>(subbasins) + 1, 0);
   for (std::int32_t n = 1; n <= subbasins; ++n) {
@@ -231,10 +290,11 @@ void SubbasinThreads::job(void* context, int worker) {
 }
 
 void SubbasinThreads::run_slot(int worker, Slot& slot) {
-  ModelState& w = *workers_[static_cast<std::size_t>(worker)];
+  Worker& bound = workers_[static_cast<std::size_t>(worker)];
+  ModelState& w = *bound.state;
   ModelState& owner = *owner_;
   slot.worker = worker;
-  w.copy_scratch_from(owner);
+  bound.copy_scratch_from_owner();
   load_current_command(w, slot.command);
   w.current_objects.command_index = slot.command;
   const bool no_reach_source = owner.no_reach_irrigation_source;
@@ -277,7 +337,7 @@ void SubbasinThreads::finish_slot(ModelState& s, Slot& slot) {
   s.current_objects.command_index = slot.command;
   if (slot.error) std::rethrow_exception(slot.error);
   slot.sums.replay();
-  auto& captures = workers_.front()->units.captures();
+  auto& captures = workers_.front().state->units.captures();
   for (std::size_t c = 0; c < slot.rows.size(); ++c) {
     if (slot.rows[c].empty() && slot.records[c] == 0) continue;
     s.units.output(captures[c].first).append_captured(slot.rows[c], slot.records[c]);
@@ -287,11 +347,14 @@ void SubbasinThreads::finish_slot(ModelState& s, Slot& slot) {
 }
 
 void SubbasinThreads::run_parallel(ModelState& s, std::int32_t first, std::int32_t last) {
-  for (auto& w : workers_) {
-    if (!w->views_tables_of(s)) w->become_worker_of(s);
-    w->copy_scalars_from(s);
-    if (!w->units.captures_match(s.units)) w->units.capture_outputs_of(s.units);
+  for (Worker& w : workers_) {
+    // Tables made anew (a later run's start) are viewed again; the check is
+    // made with each year's plan.
+    if (check_views_ && !w.state->views_tables_of(s)) w.bind(s);
+    w.copy_scalars_from(s);
+    if (!w.state->units.captures_match(s.units)) w.state->units.capture_outputs_of(s.units);
   }
+  check_views_ = false;
   for (std::int32_t k = first; k <= last; ++k) slots_[static_cast<std::size_t>(k)].command = k;
   owner_ = &s;
   segment_first_ = first;
@@ -304,7 +367,7 @@ void SubbasinThreads::run_parallel(ModelState& s, std::int32_t first, std::int32
     // The routing walk goes on with the scratch the last subbasin left; its
     // line was taken last, so its worker ran no later one.
     if (k == last && !slot.error) {
-      workers_[static_cast<std::size_t>(slot.worker)]->copy_scratch_from(s, true);
+      workers_[static_cast<std::size_t>(slot.worker)].copy_scratch_to_owner();
     }
     finish_slot(s, slot);
   }
