@@ -335,13 +335,15 @@ void SubbasinThreads::run_slot(int worker, Slot& slot) {
 void SubbasinThreads::finish_slot(ModelState& s, Slot& slot) {
   load_current_command(s, slot.command);
   s.current_objects.command_index = slot.command;
-  if (slot.error) std::rethrow_exception(slot.error);
   slot.sums.replay();
+  // A subbasin that failed leaves the rows it wrote before the failure, as
+  // it would on one thread.
   auto& captures = workers_.front().state->units.captures();
   for (std::size_t c = 0; c < slot.rows.size(); ++c) {
     if (slot.rows[c].empty() && slot.records[c] == 0) continue;
     s.units.output(captures[c].first).append_captured(slot.rows[c], slot.records[c]);
   }
+  if (slot.error) std::rethrow_exception(slot.error);
   if (slot.cleared_reach_irrigation) s.no_reach_irrigation_source = false;
   write_subdaily_hydrograph_output(s);
 }
