@@ -198,8 +198,8 @@ namespace {
 // Records whose every field is scratch of the HRU-day or of the routing line
 // being executed: each worker of a block of subbasins holds its own.
 constexpr std::string_view worker_scratch_records[] = {
-    "hru_day", "hru_work", "current_objects", "current_command", "current_operation", "reach_day",
-    "bmp_substep",
+    "hru_day",           "hru_work",  "current_objects", "current_command",
+    "current_operation", "reach_day", "bmp_substep",
 };
 // Single scratch tables of other records: the day's loads of the HRU being
 // simulated, by pesticide.

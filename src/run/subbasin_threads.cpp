@@ -7,8 +7,8 @@
 #include <charconv>
 #include <condition_variable>
 #include <cstddef>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <mutex>
