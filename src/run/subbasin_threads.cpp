@@ -195,7 +195,10 @@ class SubbasinThreads {
   std::vector<Slot> slots_;  // by command line
   // By subbasin: 1 when its land phase depends on state outside its own.
   std::vector<char> alone_;
+  // The year, land-use update and run the plan was made for.
   std::int32_t plan_year_ = -1;
+  std::int32_t plan_update_ = -1;
+  std::int32_t plan_run_ = -1;
   bool check_views_ = true;
   // The segment being run.
   ModelState* owner_ = nullptr;
@@ -261,11 +264,16 @@ bool subbasin_runs_alone(const ModelState& s, std::int32_t n) {
   return false;
 }
 
-// The plan is made again each year, after the land-use updates.
+// The plan is made again each year, after each land-use update and for each
+// run.
 void SubbasinThreads::refresh_plan(const ModelState& s) {
   const std::int32_t year = s.simulation_clock.calendar_year;
-  if (year == plan_year_) return;
+  const std::int32_t update = s.simulation_clock.next_land_use_update;
+  const std::int32_t run = s.current_objects.run_index;
+  if (year == plan_year_ && update == plan_update_ && run == plan_run_) return;
   plan_year_ = year;
+  plan_update_ = update;
+  plan_run_ = run;
   check_views_ = true;
   const std::int32_t subbasins = s.model_dimensions.subbasin_dim;
   alone_.assign(static_cast<std::size_t>(subbasins) + 1, 0);
