@@ -3,6 +3,7 @@
 
     bench/run_benchmarks.py [--velk build-release/velk] [--sizes 10,100,1000,10000]
                             [--years 10] [--cpu 3] [--repeat 1] [--work DIR]
+                            [--threads 1,2,4,8]
 
 For each size N (HRUs, 10 per subbasin, 2 x 5 for N = 10) it generates a
 watershed with generate_watershed.py (every process on: rotations with
@@ -25,6 +26,13 @@ HRUs within 1.25x (largest over smallest, per mode); peak memory within 2x of
 the declared state from 1,000 HRUs up; with the load averages (1, 5, 15
 minutes) and the number of CPUs beside them. A target whose sizes were not
 run is reported as not measured.
+
+With --threads, each size and mode is also run at each thread count T
+(VELK_THREADS=T, taskset over T cores from --cpu on); per run it prints the
+wall time, the rate in HRU-days per wall second and the speed-up over the
+one-thread run of that table, and the targets report whether 8 threads reach
+at least 4x the one-thread rate on 1,000 and 10,000 HRUs. The table of one
+thread above is run with VELK_THREADS=1.
 
 The row files "output.hru", "output.rch" and "output.sub" go to /dev/null
 (the rows are formatted and written all the same) unless --keep-outputs is
@@ -52,6 +60,11 @@ COST_SIZES = (100, 10_000)
 COST_SPREAD_TARGET = 1.25
 MEMORY_FROM = 1000
 MEMORY_RATIO_TARGET = 2.0
+# Many threads: the speed-up of THREAD_TARGET_COUNT threads over one, on each
+# of THREAD_TARGET_SIZES.
+THREAD_TARGET_COUNT = 8
+THREAD_TARGET_SPEEDUP = 4.0
+THREAD_TARGET_SIZES = (1000, 10_000)
 
 
 def load_text():
@@ -100,6 +113,31 @@ def print_targets(rows, modes):
               f"{verdict(ratios[worst] <= MEMORY_RATIO_TARGET)}")
 
 
+def print_thread_targets(thread_rows, modes):
+    """The many-thread target of the runs in thread_rows, with whether it holds."""
+    print(f"many-thread target: {THREAD_TARGET_COUNT} threads at least "
+          f"{THREAD_TARGET_SPEEDUP:g}x the one-thread rate on "
+          + " and ".join(f"{n:,}" for n in THREAD_TARGET_SIZES) + " HRUs:")
+    for size in THREAD_TARGET_SIZES:
+        for mode in modes:
+            one = thread_rows.get((size, mode, 1))
+            many = thread_rows.get((size, mode, THREAD_TARGET_COUNT))
+            if not one or not many:
+                print(f"  {size} HRUs {mode}: not measured (needs 1 and {THREAD_TARGET_COUNT} "
+                      "threads)")
+                continue
+            speedup = one[0] / many[0]
+            verdict = "holds" if speedup >= THREAD_TARGET_SPEEDUP else "falls short"
+            print(f"  {size} HRUs {mode}: {speedup:.2f}x, target {THREAD_TARGET_SPEEDUP:g}x: "
+                  f"{verdict} (runs at load {one[3]:.1f} and {many[3]:.1f})")
+
+
+def cores_for(first, count):
+    """count cores from first on, wrapping round the machine's CPUs."""
+    total = os.cpu_count() or 1
+    return ",".join(str((first + k) % total) for k in range(count))
+
+
 def layout(hrus):
     if hrus <= 10:
         return 2, max(1, hrus // 2)
@@ -123,12 +161,14 @@ def simulated_days(first_year, years):
     return (datetime.date(first_year + years, 1, 1) - datetime.date(first_year, 1, 1)).days
 
 
-def run_once(velk, directory, core):
-    """Runs velk once; returns (wall s, CPU s, peak resident bytes, status)."""
+def run_once(velk, directory, core, threads=1):
+    """Runs velk once on `threads` threads (core: the CPU list for taskset, or
+    None for any); returns (wall s, CPU s, peak resident bytes, status)."""
     command = [velk] if core is None else ["taskset", "-c", str(core), velk]
+    env = dict(os.environ, VELK_THREADS=str(threads))
     start = time.perf_counter()
     child = subprocess.Popen(command, cwd=directory, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.PIPE)
+                             stderr=subprocess.PIPE, env=env)
     _, status, usage = os.wait4(child.pid, 0)
     wall = time.perf_counter() - start
     err = child.stderr.read().decode(errors="replace").strip()
@@ -160,7 +200,14 @@ def main():
     parser.add_argument("--keep-outputs", action="store_true",
                         help="write the row files to disk instead of /dev/null")
     parser.add_argument("--work", default=None, help="directory for the watersheds")
+    parser.add_argument("--threads", default=None,
+                        help="thread counts to run each size at as well, e.g. 1,2,4,8")
     args = parser.parse_args()
+    thread_counts = [int(x) for x in args.threads.split(",")] if args.threads else []
+    if any(n < 1 for n in thread_counts):
+        sys.exit("run_benchmarks: thread counts are whole numbers from 1 on")
+    if thread_counts and 1 not in thread_counts:
+        thread_counts.insert(0, 1)
 
     velk = os.path.abspath(args.velk)
     if not os.access(velk, os.X_OK):
@@ -172,6 +219,7 @@ def main():
     work = args.work or tempfile.mkdtemp(prefix="velk-bench-")
     days = simulated_days(2001, args.years)
     rows = {}
+    thread_rows = {}
     print(f"velk {velk}; {load_text()} at the start", flush=True)
     print(f"{'HRUs':>6} {'mode':>8} {'days':>5} {'wall s':>8} {'CPU s':>8} {'HRU-days/s':>11} "
           f"{'peak MiB':>9} {'state MiB':>10} {'peak/state':>10} {'cost/1000':>9} {'load':>5}  "
@@ -199,6 +247,16 @@ def main():
                     best = result
             wall, user, peak, status, load = best
             rows[(hrus, mode)] = (wall, user, peak, declared, status, days, load)
+            for threads in thread_counts:
+                first = 0 if core is None else core
+                best = None
+                for _ in range(args.repeat):
+                    load = os.getloadavg()[0]
+                    result = run_once(velk, directory, cores_for(first, threads), threads)
+                    if best is None or result[0] < best[0]:
+                        best = result + (load,)
+                wall, cpu, _, status, load = best
+                thread_rows[(hrus, mode, threads)] = (wall, cpu, status, load)
         if args.work is None:
             shutil.rmtree(directory, ignore_errors=True)
         for mode in modes:
@@ -211,6 +269,15 @@ def main():
             print(f"{hrus:>6} {mode:>8} {days:>5} {wall:>8.3f} {cpu:>8.3f} "
                   f"{hrus * days / cpu:>11.0f} {peak / 2**20:>9.1f} {state_mib} {ratio} "
                   f"{relative} {load:5.1f}  {status}", flush=True)
+    if thread_counts:
+        print("threads: wall time, HRU-days per wall second, speed-up over one thread "
+              "(taskset over as many cores)")
+        print(f"{'HRUs':>6} {'mode':>8} {'threads':>7} {'wall s':>8} {'CPU s':>8} "
+              f"{'HRU-days/s':>11} {'speed-up':>8} {'load':>5}  status")
+        for (hrus, mode, threads), (wall, cpu, status, load) in sorted(thread_rows.items()):
+            one = thread_rows[(hrus, mode, 1)]
+            print(f"{hrus:>6} {mode:>8} {threads:>7} {wall:>8.3f} {cpu:>8.3f} "
+                  f"{hrus * days / wall:>11.0f} {one[0] / wall:>8.2f} {load:5.1f}  {status}")
     # Sizes below the reference size are printed before it is known.
     print("cost per HRU-day relative to the 1,000-HRU run of the same mode:")
     for mode in modes:
@@ -221,6 +288,8 @@ def main():
                  for (h, m) in sorted(rows) if m == mode]
         print(f"  {mode:>8}: " + "  ".join(f"{h}: {c:.2f}" for h, c in costs))
     print_targets(rows, modes)
+    if thread_counts:
+        print_thread_targets(thread_rows, modes)
     if args.work is None:
         shutil.rmtree(work, ignore_errors=True)
 

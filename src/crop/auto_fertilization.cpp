@@ -97,12 +97,12 @@ void auto_fertilize_nitrogen(ModelState& s, std::int32_t j) {
   if (s.simulation_clock.year_index > s.run_control.skip_years) {
     watershed_sums& ws = s.watershed_sums;
     const double w = h.watershed_fraction(j);
-    ws.n_fertilizer_applied += (mineral_n + organic_n) * fertilizer * w;
-    ws.org_n_in_fert += organic_n * fertilizer * w;
-    ws.no3_in_fert += (1 - ammonium) * mineral_n * fertilizer * w;
-    ws.ammonia_in_fert += ammonium * mineral_n * fertilizer * w;
-    ws.mineral_p_in_fert += p_share * fertilizer * w;
-    ws.org_p_in_fert += organic_p * fertilizer * w;
+    add_to_shared_sum(s, ws.n_fertilizer_applied, (mineral_n + organic_n) * fertilizer * w);
+    add_to_shared_sum(s, ws.org_n_in_fert, organic_n * fertilizer * w);
+    add_to_shared_sum(s, ws.no3_in_fert, (1 - ammonium) * mineral_n * fertilizer * w);
+    add_to_shared_sum(s, ws.ammonia_in_fert, ammonium * mineral_n * fertilizer * w);
+    add_to_shared_sum(s, ws.mineral_p_in_fert, p_share * fertilizer * w);
+    add_to_shared_sum(s, ws.org_p_in_fert, organic_p * fertilizer * w);
   }
 
   if (!management_output_on(s)) return;

@@ -114,7 +114,8 @@ void apply_continuous_pesticide(ModelState& s, std::int32_t j) {
       s.hru_pesticide_state.foliar_amount_kg_ha(slot, j) += g * amount;
       s.hru_pesticide_state.layer_amount_kg_ha(slot, j, 1) += (1 - g) * amount;
       if (s.simulation_clock.year_index > s.run_control.skip_years) {
-        s.pesticide_in_use.applied_total(slot) += amount * h.watershed_fraction(j);
+        add_to_shared_sum(s, s.pesticide_in_use.applied_total(slot),
+                          amount * h.watershed_fraction(j));
       }
     }
     write_continuous_line(s, j, mgt_literal::continuous_pesticide, h.cont_pest_amount_kg_ha(j), 7);

@@ -130,13 +130,14 @@ void add_fertilizer_to_watershed_sums(ModelState& s, std::int32_t j, std::int32_
   const double x = amount_kg_ha * s.hru_state.watershed_fraction(j);
   const double mineral_n = f.mineral_n_fraction(r);
   const double ammonium = f.ammonium_fraction(r);
-  ws.n_fertilizer_applied += (mineral_n + f.organic_n_fraction(r)) * x;
-  ws.org_n_in_fert += f.organic_n_fraction(r) * x;
-  ws.no3_in_fert += mineral_n * (1 - ammonium) * x;
-  ws.ammonia_in_fert += mineral_n * ammonium * x;
-  ws.p_fertilizer_applied += (f.mineral_p_fraction(r) + f.organic_p_fraction(r)) * x;
-  ws.mineral_p_in_fert += f.mineral_p_fraction(r) * x;
-  ws.org_p_in_fert += f.organic_p_fraction(r) * x;
+  add_to_shared_sum(s, ws.n_fertilizer_applied, (mineral_n + f.organic_n_fraction(r)) * x);
+  add_to_shared_sum(s, ws.org_n_in_fert, f.organic_n_fraction(r) * x);
+  add_to_shared_sum(s, ws.no3_in_fert, mineral_n * (1 - ammonium) * x);
+  add_to_shared_sum(s, ws.ammonia_in_fert, mineral_n * ammonium * x);
+  add_to_shared_sum(s, ws.p_fertilizer_applied,
+                    (f.mineral_p_fraction(r) + f.organic_p_fraction(r)) * x);
+  add_to_shared_sum(s, ws.mineral_p_in_fert, f.mineral_p_fraction(r) * x);
+  add_to_shared_sum(s, ws.org_p_in_fert, f.organic_p_fraction(r) * x);
 }
 
 std::int32_t incorporation_layer(const ModelState& s, std::int32_t j, double depth_mm) {
@@ -185,7 +186,8 @@ void apply_pesticide(ModelState& s, std::int32_t j) {
     pest.layer_amount_kg_ha(slot, j, 1) += (1 - g) * amount;
   }
   if (is_past_skip_years(s)) {
-    s.pesticide_in_use.applied_total(slot) += amount * s.hru_state.watershed_fraction(j);
+    add_to_shared_sum(s, s.pesticide_in_use.applied_total(slot),
+                      amount * s.hru_state.watershed_fraction(j));
   }
 }
 

@@ -75,8 +75,8 @@ void add_yield_sums(ModelState& s, std::int32_t j, double yield, double biomass)
   hru_state& h = s.hru_state;
   hru_day& day = s.hru_day;
   watershed_sums& ws = s.watershed_sums;
-  ws.n_removed_in_yield += day.yield_n_kg_ha * h.watershed_fraction(j);
-  ws.p_removed_in_yield += day.yield_p_kg_ha * h.watershed_fraction(j);
+  add_to_shared_sum(s, ws.n_removed_in_yield, day.yield_n_kg_ha * h.watershed_fraction(j));
+  add_to_shared_sum(s, ws.p_removed_in_yield, day.yield_p_kg_ha * h.watershed_fraction(j));
   const std::int32_t slot = planting_slot(s, j);
   if (slot == 0) return;
   s.hru_planting.yield_sum_kg_ha(slot, j) += yield;

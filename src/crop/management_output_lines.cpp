@@ -12,7 +12,7 @@ namespace velk {
 namespace {
 
 std::string& line_buffer() {
-  static std::string line = [] {
+  thread_local std::string line = [] {
     std::string s;
     s.reserve(512);
     return s;

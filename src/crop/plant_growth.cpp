@@ -302,11 +302,11 @@ void grow_plant(ModelState& s, std::int32_t j) {
   if (is_past_skip_years(s)) {
     watershed_sums& ws = s.watershed_sums;
     const double share = h.watershed_fraction(j);
-    ws.water_stress_days += (1 - w) * share;
-    ws.temperature_stress_days += (1 - t) * share;
-    ws.nitrogen_stress_days += (1 - n) * share;
-    ws.phosphorus_stress_days += (1 - p) * share;
-    ws.aeration_stress_days += (1 - a) * share;
+    add_to_shared_sum(s, ws.water_stress_days, (1 - w) * share);
+    add_to_shared_sum(s, ws.temperature_stress_days, (1 - t) * share);
+    add_to_shared_sum(s, ws.nitrogen_stress_days, (1 - n) * share);
+    add_to_shared_sum(s, ws.phosphorus_stress_days, (1 - p) * share);
+    add_to_shared_sum(s, ws.aeration_stress_days, (1 - a) * share);
   }
 }
 
@@ -382,7 +382,7 @@ void take_up_plant_nitrogen(ModelState& s, std::int32_t j) {
         .fixation_max_kg_ha = basin.n_fixation_max,
     });
     if (is_past_skip_years(s))
-      s.watershed_sums.n_fixation += day.nfix_kg_ha * h.watershed_fraction(j);
+      add_to_shared_sum(s, s.watershed_sums.n_fixation, day.nfix_kg_ha * h.watershed_fraction(j));
   } else if (is_legume(type)) {
     day.nfix_kg_ha = 0;
   }
@@ -417,7 +417,8 @@ void take_up_plant_phosphorus(ModelState& s, std::int32_t j) {
   if (h.PUP(j) < 0) h.PUP(j) = 0;
   h.plant_p_kg_ha(j) += h.PUP(j);
   h.p_stress_factor(j) = nutrient_stress_factor(h.plant_p_kg_ha(j), optimal);
-  if (is_past_skip_years(s)) s.watershed_sums.p_uptake += h.PUP(j) * h.watershed_fraction(j);
+  if (is_past_skip_years(s))
+    add_to_shared_sum(s, s.watershed_sums.p_uptake, h.PUP(j) * h.watershed_fraction(j));
 }
 
 }  // namespace velk

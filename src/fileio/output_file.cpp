@@ -66,7 +66,9 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       buffer_(std::move(other.buffer_)),
       lines_flushed_(other.lines_flushed_),
       records_(other.records_),
-      column_names_(std::move(other.column_names_)) {}
+      column_names_(std::move(other.column_names_)),
+      capturing_(other.capturing_),
+      capture_target_(other.capture_target_) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
@@ -81,6 +83,8 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     lines_flushed_ = other.lines_flushed_;
     records_ = other.records_;
     column_names_ = std::move(other.column_names_);
+    capturing_ = other.capturing_;
+    capture_target_ = other.capture_target_;
   }
   return *this;
 }
@@ -97,6 +101,25 @@ OutputFile OutputFile::create(const std::string& name) {
   std::FILE* f = std::fopen(name.c_str(), "wb");
   if (f == nullptr) throw FileLayerError(name, 0, "cannot create the file");
   return OutputFile(name, f);
+}
+
+OutputFile OutputFile::capture(const std::string& name) {
+  OutputFile file(name, nullptr);
+  file.capturing_ = true;
+  return file;
+}
+
+void OutputFile::restart_capture(const OutputFile& target) {
+  buffer_.clear();
+  records_ = 0;
+  capture_target_ = &target;
+}
+
+void OutputFile::append_captured(std::string_view text, long records) {
+  require_open();
+  buffer_.append(text);
+  records_ += records;
+  if (buffer_.size() >= flush_threshold) flush();
 }
 
 void OutputFile::write(std::string_view text) {
@@ -171,6 +194,10 @@ void OutputFile::mark_column_names() {
 }
 
 long OutputFile::next_line() const {
+  if (capture_target_ != nullptr) {
+    return capture_target_->next_line() +
+           static_cast<long>(std::count(buffer_.begin(), buffer_.end(), '\n'));
+  }
   return lines_flushed_ + static_cast<long>(std::count(buffer_.begin(), buffer_.end(), '\n')) + 1;
 }
 
@@ -251,7 +278,7 @@ void OutputFile::refuse_non_finite_value(const Form* form, std::span<const FormV
   };
   const double value = values[item].real();
   const auto [begin, end] = columns(item);
-  const std::string_view column = name_over(column_names_, begin, end);
+  const std::string_view column = name_over(column_names(), begin, end);
   if (column.empty()) {
     refuse_non_finite(last_line(written(item)).first, value);
   }
@@ -260,7 +287,7 @@ void OutputFile::refuse_non_finite_value(const Form* form, std::span<const FormV
   std::string row;
   for (std::size_t k = 0; k < item && values[k].kind() != FormValue::Kind::real; ++k) {
     const auto [b, e] = columns(k);
-    const std::string_view name = name_over(column_names_, b, e);
+    const std::string_view name = name_over(column_names(), b, e);
     const std::string value_text = collapsed(last_line(written(k + 1)).first.substr(b));
     if (value_text.empty()) continue;
     if (!row.empty()) row += ", ";
@@ -294,7 +321,9 @@ void OutputFile::write_record(std::span<const unsigned char> payload) {
 }
 
 void OutputFile::require_open() const {
-  if (file_ == nullptr) throw std::logic_error("output file \"" + name_ + "\" is not open");
+  if (file_ == nullptr && !capturing_) {
+    throw std::logic_error("output file \"" + name_ + "\" is not open");
+  }
 }
 
 void OutputFile::flush() {

@@ -57,6 +57,19 @@ class OutputFile {
   // Creates or replaces name in the working directory; throws FileLayerError
   // (line 0) when the file cannot be created.
   static OutputFile create(const std::string& name);
+  // A file of the given name that keeps what is written to it in memory (the
+  // rows a worker writes, until they are appended to the file itself).
+  static OutputFile capture(const std::string& name);
+  // Empties a capture of target's rows: an error names the line of target
+  // the row would take (counting from what target holds now) and its column.
+  void restart_capture(const OutputFile& target);
+  // Whether a capture holds text.
+  bool has_captured() const { return !buffer_.empty(); }
+  // Exchanges what a capture holds with text (which the capture then holds).
+  void swap_captured(std::string& text) { buffer_.swap(text); }
+  // Appends text that a capture of this file held, and records records of it.
+  void append_captured(std::string_view text, long records);
+  long records_written() const { return records_; }
   OutputFile(OutputFile&&) noexcept;
   OutputFile& operator=(OutputFile&&) noexcept;
   ~OutputFile();
@@ -105,6 +118,11 @@ class OutputFile {
   long lines_flushed_ = 0;    // lines (or records) already written out
   long records_ = 0;          // unformatted records written
   std::string column_names_;  // the line marked by mark_column_names
+  bool capturing_ = false;    // kept in memory, never written out
+  const OutputFile* capture_target_ = nullptr;  // the file a capture's rows go to
+  const std::string& column_names() const {
+    return capture_target_ != nullptr ? capture_target_->column_names_ : column_names_;
+  }
 };
 
 // Reads the unformatted records of a file written by OutputFile::write_record.

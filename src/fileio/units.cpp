@@ -93,7 +93,44 @@ OutputFile& Units::output(int unit, const char* asker) {
 }
 
 bool Units::is_open(int unit) const {
-  return inputs_.contains(unit) || outputs_.contains(unit);
+  return inputs_.contains(unit) || outputs_.contains(unit) || owner_inputs_.contains(unit);
+}
+
+void Units::capture_outputs_of(const Units& owner) {
+  outputs_.clear();
+  captures_.clear();
+  owner_inputs_.clear();
+  for (const auto& [unit, file] : owner.outputs_) {
+    auto capture = std::make_unique<OutputFile>(OutputFile::capture(file->name()));
+    captures_.emplace_back(unit, capture.get());
+    outputs_.emplace(unit, std::move(capture));
+  }
+  for (const auto& entry : owner.inputs_) owner_inputs_.insert(entry.first);
+}
+
+bool Units::captures_match(const Units& owner) const {
+  if (owner.outputs_.size() != captures_.size() || owner.inputs_.size() != owner_inputs_.size()) {
+    return false;
+  }
+  auto c = captures_.begin();
+  for (const auto& [unit, file] : owner.outputs_) {
+    if (c->first != unit || c->second->name() != file->name()) return false;
+    ++c;
+  }
+  auto i = owner_inputs_.begin();
+  for (const auto& entry : owner.inputs_) {
+    if (*i != entry.first) return false;
+    ++i;
+  }
+  return true;
+}
+
+void Units::restart_captures(const Units& owner) {
+  auto c = captures_.begin();
+  for (const auto& entry : owner.outputs_) {
+    c->second->restart_capture(*entry.second);
+    ++c;
+  }
 }
 
 void Units::hold_output(int unit, std::string name, std::string header, std::string named_in,

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fileio/input_file.h"
@@ -63,6 +64,18 @@ class Units {
   void close_all();  // closes every unit, writing out what the outputs hold
   void flush_all();
 
+  // Makes these units stand for owner's to a worker: every output open in
+  // owner gets a capture (see OutputFile::capture) on the same unit, and the
+  // units open for reading in owner count as open. Called again when owner's
+  // outputs change.
+  void capture_outputs_of(const Units& owner);
+  // Whether the units open in owner are still the ones these units capture.
+  bool captures_match(const Units& owner) const;
+  // Empties every capture, to take the rows of the next subbasin.
+  void restart_captures(const Units& owner);
+  // The captures, in unit order (the order their rows are appended in).
+  std::vector<std::pair<int, OutputFile*>>& captures() { return captures_; }
+
  private:
   [[noreturn]] void fail_not_open(int unit, const char* direction, const char* asker) const;
 
@@ -83,6 +96,8 @@ class Units {
     long line;
   };
   std::vector<HeldOutput> held_;
+  std::vector<std::pair<int, OutputFile*>> captures_;
+  std::set<int> owner_inputs_;  // units open for reading in the owner of captures
 };
 
 }  // namespace velk

@@ -156,7 +156,7 @@ void compute_actual_evapotranspiration(ModelState& s, std::int32_t j) {
           no3_2, water.evaporated_mm * single(0.1f) * no3_2 / (l.sol_st(2, j) + single(1e-6f)));
       no3_2 -= moved;
       l.sol_no3(1, j) += moved;
-      s.watershed_sums.no3_evap_layer_2_to_1 += moved * h.watershed_fraction(j);
+      add_to_shared_sum(s, s.watershed_sums.no3_evap_layer_2_to_1, moved * h.watershed_fraction(j));
     }
   }
   double profile = 0;

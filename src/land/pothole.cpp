@@ -247,12 +247,13 @@ void simulate_pothole(ModelState& s, std::int32_t j) {
   if (s.simulation_clock.year_index > s.run_control.skip_years) {
     watershed_sums& w = s.watershed_sums;
     const double share = h.watershed_fraction(j);
-    w.solp_yield_surf_inlet_riser += static_cast<float>(tile_soluble_p) * share / area;
-    w.tile_from_impounded_water += tile * share;
-    w.overflow_from_impounded_water += spill * share;
-    w.evaporation_from_impounded_water += evap * share;
-    w.seepage_into_soil_from_impounded_water += seepage * share;
-    w.precip_on_impounded_water += day.effective_precip_mm * share;
+    add_to_shared_sum(s, w.solp_yield_surf_inlet_riser,
+                      static_cast<float>(tile_soluble_p) * share / area);
+    add_to_shared_sum(s, w.tile_from_impounded_water, tile * share);
+    add_to_shared_sum(s, w.overflow_from_impounded_water, spill * share);
+    add_to_shared_sum(s, w.evaporation_from_impounded_water, evap * share);
+    add_to_shared_sum(s, w.seepage_into_soil_from_impounded_water, seepage * share);
+    add_to_shared_sum(s, w.precip_on_impounded_water, day.effective_precip_mm * share);
   }
 
   h.pothole_surface_area_ha(j) = pothole_surface_area_ha(h.pothole_volume_mm(j), area, h.Slope(j));

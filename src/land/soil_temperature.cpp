@@ -59,7 +59,7 @@ SnowLayer snow_layer(double snow_mm, double conductivity_factor) {
 // last seen (keyed by their bits: a hit returns exactly what the powers
 // give).
 double unfrozen_saturated_conductivity(double p) {
-  static DoubleMemo kept;
+  thread_local DoubleMemo kept;
   return kept(
       p, [](double x) { return std::pow(single(2505.6f), 1 - x) * std::pow(single(492.48f), x); });
 }
@@ -74,7 +74,7 @@ double frozen_interval_factor(int m, double reduction, double width) {
     double value = 0;
     bool known = false;
   };
-  static std::array<Entry, nodes + 1> kept{};
+  thread_local std::array<Entry, nodes + 1> kept{};
   Entry& e = kept[static_cast<std::size_t>(m)];
   if (!e.known ||
       std::bit_cast<std::uint64_t>(e.reduction) != std::bit_cast<std::uint64_t>(reduction) ||

@@ -172,6 +172,13 @@ class FieldBase {
   virtual void reset_daily() = 0;
   // Copies every element of a field of the same kind and shape.
   virtual void copy_from(const FieldBase& other) = 0;
+  // A table becomes a view of the same field of another state; a scalar
+  // keeps its own value.
+  virtual void share_storage_of(FieldBase& other) = 0;
+  // A table that views another's elements takes a copy of them as its own.
+  virtual void own_elements() = 0;
+  // The first element of a table (nullptr for a scalar or an empty table).
+  virtual const void* element_data() const = 0;
   virtual std::size_t element_count() const = 0;
   // Bytes of the allocated table; 0 for a scalar, which lives in its record.
   virtual std::size_t byte_size() const = 0;
@@ -264,6 +271,14 @@ class Field : public Table<T, Rank>, public FieldBase {
     if (same == nullptr) throw_kind_mismatch<T>(other, *this);
     Table<T, Rank>::copy_from(*same);
   }
+  void share_storage_of(FieldBase& other) override {
+    auto* same = dynamic_cast<Table<T, Rank>*>(&other);
+    if (same == nullptr) throw_kind_mismatch<T>(other, *this);
+    Table<T, Rank>::share_storage_of(*same);
+    Table<T, Rank>::set_name(full_name_);
+  }
+  void own_elements() override { Table<T, Rank>::own_elements(); }
+  const void* element_data() const override { return Table<T, Rank>::data(); }
   std::size_t element_count() const override { return Table<T, Rank>::size(); }
   std::size_t byte_size() const override { return Table<T, Rank>::size() * sizeof(T); }
   std::uint64_t planned_byte_size(const model_dimensions& dims) const override {
@@ -345,6 +360,9 @@ class Scalar final : public FieldBase {
     if (same == nullptr) throw_kind_mismatch<T>(other, *this);
     value_ = same->value_;
   }
+  void share_storage_of(FieldBase&) override {}
+  void own_elements() override {}
+  const void* element_data() const override { return nullptr; }
   // Saves the value into element k of a one-dimensional table of its kind, or
   // takes it back from there.
   void copy_to_element(FieldBase& table, std::int64_t k) const { as_table(table).at(k) = value_; }

@@ -31,6 +31,11 @@ ModelState::ModelState() {
       if (field->lifecycle() == Lifecycle::daily) daily_.push_back(field);
     }
   }
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (is_worker_scratch(*fields_[i])) scratch_.push_back(i);
+  }
+  scratch_flags_.assign(fields_.size(), 0);
+  for (const std::size_t i : scratch_) scratch_flags_[i] = 1;
   resolve_run_start_declarations();
 }
 
@@ -182,6 +187,119 @@ std::size_t ModelState::table_bytes() const {
   std::size_t bytes = 0;
   for (const FieldBase* field : fields_) bytes += field->byte_size();
   return bytes;
+}
+
+}  // namespace velk
+
+namespace velk {
+
+namespace {
+
+// Records whose every field is scratch of the HRU-day or of the routing line
+// being executed: each worker of a block of subbasins holds its own.
+constexpr std::string_view worker_scratch_records[] = {
+    "hru_day",           "hru_work",  "current_objects", "current_command",
+    "current_operation", "reach_day", "bmp_substep",
+};
+// Single scratch tables of other records: the day's loads of the HRU being
+// simulated, by pesticide.
+constexpr std::string_view worker_scratch_fields[] = {
+    "pesticide_in_use.lateral_load_today",
+    "pesticide_in_use.second_load_today",
+};
+
+bool same_scalar_bytes(const FieldBase& a, const FieldBase& b) {
+  bool same = true;
+  visit(a, [&](const auto& fa) {
+    using F = std::remove_cvref_t<decltype(fa)>;
+    if constexpr (std::is_same_v<F, Scalar<typename F::value_type>>) {
+      const auto& fb = static_cast<const F&>(b);
+      same = std::memcmp(fa.data(), fb.data(), sizeof(typename F::value_type)) == 0;
+    }
+  });
+  return same;
+}
+
+}  // namespace
+
+void log_shared_sum(ModelState& s, double& target, double value) {
+  s.shared_sums->add(s.in_owner(&target), value);
+}
+
+void log_shared_sum(ModelState& s, std::int32_t& target, std::int32_t value) {
+  s.shared_sums->add(s.in_owner(&target), value);
+}
+
+bool ModelState::is_worker_scratch(const FieldBase& field) {
+  for (std::string_view record : worker_scratch_records) {
+    if (field.record() == record) return true;
+  }
+  const std::string name = field.full_name();
+  for (std::string_view scratch : worker_scratch_fields) {
+    if (name == scratch) return true;
+  }
+  return false;
+}
+
+void ModelState::become_worker_of(ModelState& owner) {
+  model_dimensions = owner.model_dimensions;
+  shared_owner = &owner;
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    FieldBase& mine = *fields_[i];
+    if (mine.is_scalar()) continue;
+    mine.share_storage_of(*owner.fields_[i]);
+    if (scratch_flags_[i] != 0) mine.own_elements();
+  }
+  // The tables the allocation builds without a field declaration.
+  hru_state.phenology_reset.share_storage_of(owner.hru_state.phenology_reset);
+  hru_state.phenology_reset_run_start.share_storage_of(owner.hru_state.phenology_reset_run_start);
+  hru_soil_temperature_node.weighted_nodes.share_storage_of(
+      owner.hru_soil_temperature_node.weighted_nodes);
+  copy_scalars_from(owner);
+}
+
+bool ModelState::views_tables_of(const ModelState& owner) const {
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    const FieldBase& mine = *fields_[i];
+    if (mine.is_scalar() || scratch_flags_[i] != 0) continue;
+    if (mine.element_data() != owner.fields_[i]->element_data() ||
+        mine.element_count() != owner.fields_[i]->element_count()) {
+      return false;
+    }
+  }
+  return hru_state.phenology_reset.data() == owner.hru_state.phenology_reset.data() &&
+         hru_state.phenology_reset.size() == owner.hru_state.phenology_reset.size() &&
+         hru_soil_temperature_node.weighted_nodes.data() ==
+             owner.hru_soil_temperature_node.weighted_nodes.data() &&
+         hru_soil_temperature_node.weighted_nodes.size() ==
+             owner.hru_soil_temperature_node.weighted_nodes.size();
+}
+
+void ModelState::copy_scalars_from(const ModelState& owner) {
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (fields_[i]->is_scalar()) fields_[i]->copy_from(*owner.fields_[i]);
+  }
+  no_reach_irrigation_source = owner.no_reach_irrigation_source;
+}
+
+void ModelState::copy_scratch_from(ModelState& owner, bool into_owner) {
+  for (const std::size_t i : scratch_) {
+    if (into_owner) {
+      owner.fields_[i]->copy_from(*fields_[i]);
+    } else {
+      fields_[i]->copy_from(*owner.fields_[i]);
+    }
+  }
+}
+
+std::vector<const FieldBase*> ModelState::unlogged_scalar_changes(const ModelState& owner) const {
+  std::vector<const FieldBase*> changed;
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    const FieldBase& mine = *fields_[i];
+    if (!mine.is_scalar() || scratch_flags_[i] != 0) continue;
+    if (!same_scalar_bytes(mine, *owner.fields_[i])) changed.push_back(&mine);
+  }
+  return changed;
 }
 
 }  // namespace velk

@@ -2,7 +2,10 @@
 // sizing pass and never resized.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +57,7 @@
 #include "model/run_control.h"
 #include "model/run_start_copy.h"
 #include "model/septic_db_record.h"
+#include "model/shared_sums.h"
 #include "model/simulation_clock.h"
 #include "model/soil_heat_grid.h"
 #include "model/stream_quality_parameters.h"
@@ -74,6 +78,8 @@
 #include "model/weather_gage.h"
 
 namespace velk {
+
+class SubbasinThreads;
 
 // Every record type of the state, in allocation order.
 #define VELK_STATE_RECORDS(X)   \
@@ -189,6 +195,44 @@ struct ModelState {
   // Total bytes held by the declared tables.
   std::size_t table_bytes() const;
 
+  // Makes this state a worker of owner, for running subbasins beside each
+  // other: its tables view owner's, but for the scratch of the HRU-day and
+  // the routing line, which it holds for itself.
+  void become_worker_of(ModelState& owner);
+  // Whether every shared table of this worker still views owner's elements
+  // (false once owner has made one of its tables anew).
+  bool views_tables_of(const ModelState& owner) const;
+  // Gives this worker owner's scalar values (before each block of subbasins).
+  void copy_scalars_from(const ModelState& owner);
+  // Gives this worker owner's scratch (scalars and tables), or owner this
+  // worker's when `into_owner`.
+  void copy_scratch_from(ModelState& owner, bool into_owner = false);
+  // The scalars of a worker that are not its own scratch and differ from
+  // owner's: values a subbasin changed without logging them (none may be).
+  std::vector<const FieldBase*> unlogged_scalar_changes(const ModelState& owner) const;
+  // Whether a field is scratch that each worker holds for itself.
+  static bool is_worker_scratch(const FieldBase& field);
+
+  // Threads the land phases of consecutive subbasin commands may run on (1:
+  // all in the calling thread), and the threads and worker states made for
+  // them on first use.
+  int thread_count = 1;
+  std::unique_ptr<SubbasinThreads, void (*)(SubbasinThreads*)> subbasin_threads{nullptr, nullptr};
+
+  // Set on a worker: the state whose values it shares, and the log that its
+  // additions to watershed-wide values go to while it runs a subbasin.
+  ModelState* shared_owner = nullptr;
+  SharedSumLog* shared_sums = nullptr;
+  // The address in the owner of a value of this worker (its scalars are its
+  // own copies; its tables are the owner's already).
+  template <class T>
+  T* in_owner(T* value) {
+    const auto* self = reinterpret_cast<const std::byte*>(this);
+    const auto* at = reinterpret_cast<const std::byte*>(value);
+    if (shared_owner == nullptr || at < self || at >= self + sizeof(ModelState)) return value;
+    return reinterpret_cast<T*>(reinterpret_cast<std::byte*>(shared_owner) + (at - self));
+  }
+
  private:
   struct CopyPair {
     FieldBase* copy;
@@ -211,12 +255,49 @@ struct ModelState {
   std::vector<CopyPair> copies_;
   std::vector<ElementCopy> element_copies_;
   std::vector<SavedField> snapshot_;
+  std::vector<std::size_t> scratch_;  // positions of the worker scratch fields
+  std::vector<char> scratch_flags_;   // by position: 1 for a worker scratch field
 };
 
 // Clears the record of the HRU-day (every value to 0, one block at once); the
 // land phase calls it before each HRU-day.
 inline void clear_hru_day(ModelState& s) {
   s.hru_day.clear();
+}
+
+// Logs an addition of a worker (see add_to_shared_sum).
+void log_shared_sum(ModelState& s, double& target, double value);
+void log_shared_sum(ModelState& s, std::int32_t& target, std::int32_t value);
+
+// Adds value to a watershed-wide sum, total or accumulator (anything outside
+// the HRU's, subbasin's and location's own entries): at once, or, on a
+// worker, into its log, which is added in command order after the block.
+[[gnu::always_inline]] inline void add_to_shared_sum(ModelState& s, double& target,
+                                                     double value) {
+  if (s.shared_sums == nullptr) [[likely]] {
+    target += value;
+  } else {
+    log_shared_sum(s, target, value);
+  }
+}
+[[gnu::always_inline]] inline void add_to_shared_sum(ModelState& s, std::int32_t& target,
+                                                     std::int32_t value) {
+  if (s.shared_sums == nullptr) [[likely]] {
+    target += value;
+  } else {
+    log_shared_sum(s, target, value);
+  }
+}
+// Sets every NaN of a watershed-wide table to 0, at once or in the log's turn.
+template <class Tab>
+void zero_nans_of_shared(ModelState& s, Tab& table) {
+  if (s.shared_sums == nullptr) {
+    for (double& value : table) {
+      if (std::isnan(value)) value = 0;
+    }
+  } else {
+    s.shared_sums->zero_nans(table.data(), table.size());
+  }
 }
 
 }  // namespace velk

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/fixed_text.h"
@@ -51,6 +52,26 @@ class Table {
     name_ = name;
     allocate(extents);
   }
+  // A copy owns its elements, even when the original is a view.
+  Table(const Table& other) { *this = other; }
+  Table(Table&& other) noexcept { *this = std::move(other); }
+  Table& operator=(const Table& other) {
+    if (this == &other) return *this;
+    copy_shape(other);
+    data_.assign(other.base_, other.base_ + other.count_);
+    base_ = data_.data();
+    return *this;
+  }
+  Table& operator=(Table&& other) noexcept {
+    if (this == &other) return *this;
+    copy_shape(other);
+    const bool owned = other.base_ == other.data_.data();
+    data_ = std::move(other.data_);
+    base_ = owned ? data_.data() : other.base_;
+    other.base_ = nullptr;
+    other.count_ = 0;
+    return *this;
+  }
 
   // Creates the table with the given extents (below 0 counts as 0) and lower
   // bounds, filled with the blank value. Any earlier contents are dropped.
@@ -67,42 +88,60 @@ class Table {
       stride *= extent_[d];
     }
     data_.assign(static_cast<std::size_t>(stride), blank_value<T>());
+    base_ = data_.data();
+    count_ = data_.size();
+  }
+
+  // Makes this table a view of other's elements (same shape, no storage of
+  // its own): a worker's copy of the state shares the entity tables this way.
+  void share_storage_of(Table& other) {
+    copy_shape(other);
+    data_.clear();
+    data_.shrink_to_fit();
+    base_ = other.base_;
+  }
+
+  // A view becomes a table of its own, holding a copy of the elements viewed.
+  void own_elements() {
+    if (base_ == data_.data()) return;
+    data_.assign(base_, base_ + count_);
+    base_ = data_.data();
   }
 
   void set_name(std::string_view name) { name_ = name; }
   std::string_view name() const { return name_; }
 
-  T& operator()(std::int64_t i) requires(Rank == 1) { return data_[offset({i})]; }
-  const T& operator()(std::int64_t i) const requires(Rank == 1) { return data_[offset({i})]; }
+  T& operator()(std::int64_t i) requires(Rank == 1) { return base_[offset({i})]; }
+  const T& operator()(std::int64_t i) const requires(Rank == 1) { return base_[offset({i})]; }
   T& operator()(std::int64_t i, std::int64_t j) requires(Rank == 2) {
-    return data_[offset({i, j})];
+    return base_[offset({i, j})];
   }
   const T& operator()(std::int64_t i, std::int64_t j) const requires(Rank == 2) {
-    return data_[offset({i, j})];
+    return base_[offset({i, j})];
   }
   T& operator()(std::int64_t i, std::int64_t j, std::int64_t k) requires(Rank == 3) {
-    return data_[offset({i, j, k})];
+    return base_[offset({i, j, k})];
   }
   const T& operator()(std::int64_t i, std::int64_t j, std::int64_t k) const
       requires(Rank == 3) {
-    return data_[offset({i, j, k})];
+    return base_[offset({i, j, k})];
   }
 
   // Checked access for indices that come from input: an index outside the
   // table throws TableError naming the table and index in every build.
-  T& at(std::int64_t i) requires(Rank == 1) { return data_[checked_offset({i})]; }
+  T& at(std::int64_t i) requires(Rank == 1) { return base_[checked_offset({i})]; }
   T& at(std::int64_t i, std::int64_t j) requires(Rank == 2) {
-    return data_[checked_offset({i, j})];
+    return base_[checked_offset({i, j})];
   }
   T& at(std::int64_t i, std::int64_t j, std::int64_t k) requires(Rank == 3) {
-    return data_[checked_offset({i, j, k})];
+    return base_[checked_offset({i, j, k})];
   }
-  const T& at(std::int64_t i) const requires(Rank == 1) { return data_[checked_offset({i})]; }
+  const T& at(std::int64_t i) const requires(Rank == 1) { return base_[checked_offset({i})]; }
   const T& at(std::int64_t i, std::int64_t j) const requires(Rank == 2) {
-    return data_[checked_offset({i, j})];
+    return base_[checked_offset({i, j})];
   }
   const T& at(std::int64_t i, std::int64_t j, std::int64_t k) const requires(Rank == 3) {
-    return data_[checked_offset({i, j, k})];
+    return base_[checked_offset({i, j, k})];
   }
   // Whether an index lies inside the table.
   bool contains(const Extents& index) const {
@@ -113,28 +152,28 @@ class Table {
     return true;
   }
 
-  void fill(const T& value) { std::fill(data_.begin(), data_.end(), value); }
+  void fill(const T& value) { std::fill(base_, base_ + count_, value); }
   // Copies the elements of a table of the same shape.
   void copy_from(const Table& other) {
     if (other.extent_ != extent_) {
       throw TableError("copy between tables of different shapes: " + std::string(other.name_) +
                        " to " + std::string(name_));
     }
-    std::copy(other.data_.begin(), other.data_.end(), data_.begin());
+    std::copy(other.base_, other.base_ + other.count_, base_);
   }
 
   std::int64_t extent(int dim = 0) const { return extent_[dim]; }
   std::int64_t lower(int dim = 0) const { return lower_[dim]; }
   std::int64_t upper(int dim = 0) const { return lower_[dim] + extent_[dim] - 1; }
   const Extents& extents() const { return extent_; }
-  std::size_t size() const { return data_.size(); }
-  bool empty() const { return data_.empty(); }
-  T* data() { return data_.data(); }
-  const T* data() const { return data_.data(); }
-  auto begin() { return data_.begin(); }
-  auto end() { return data_.end(); }
-  auto begin() const { return data_.begin(); }
-  auto end() const { return data_.end(); }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  T* data() { return base_; }
+  const T* data() const { return base_; }
+  T* begin() { return base_; }
+  T* end() { return base_ + count_; }
+  const T* begin() const { return base_; }
+  const T* end() const { return base_ + count_; }
 
   static constexpr Extents ones() {
     Extents e{};
@@ -143,6 +182,15 @@ class Table {
   }
 
  private:
+  void copy_shape(const Table& other) {
+    name_ = other.name_;
+    extent_ = other.extent_;
+    lower_ = other.lower_;
+    stride_ = other.stride_;
+    bias_ = other.bias_;
+    count_ = other.count_;
+  }
+
   std::size_t checked_offset(const Extents& index) const {
     std::int64_t off = 0;
     for (int d = 0; d < Rank; ++d) {
@@ -178,6 +226,8 @@ class Table {
   Extents stride_;
   std::int64_t bias_ = 0;  // sum of lower bound times stride over the dimensions
   std::vector<T> data_;
+  T* base_ = nullptr;  // data_, or the elements of the table this one views
+  std::size_t count_ = 0;
 };
 
 }  // namespace velk

@@ -132,7 +132,7 @@ void write_carbon_soil_rows(ModelState& s) {
   const SoilWaterProfile water = soil_water_profile(s, j);
   const double biomass_carbon = h.bio_ms(j) * single(0.42f);
   // Reused from day to day: the row is formed without allocating.
-  static std::vector<FormValue> row;
+  thread_local std::vector<FormValue> row;
   row.clear();
   for (FormValue v : {FormValue(year), FormValue(day), FormValue(j)}) row.push_back(v);
   for (double v : {h.rsdc(j), h.sedc(j), h.percc(j), h.latc(j), h.emitc(j), h.grainc(j),

@@ -139,58 +139,56 @@ void add_to_watershed_day(ModelState& s, std::int32_t j) {
   Table<double, 1>& w = s.watershed_sums.daily;
   const double f = h.watershed_fraction(j);
 
-  w(v::precip_mm) += h.PRECIP(j) * f;
-  w(v::surq_mm) += h.SURQ_GEN(j) * f;
-  w(v::latq_mm) += h.LATQGEN(j) * f;
-  w(v::perc_mm) += h.PERC(j) * f;
-  w(v::wyld_mm) += h.WYLD(j) * f;
-  w(v::et_mm) += d.et_mm * f;
-  w(v::tmp_mx) += h.TMP_MX(j) * f;
-  w(v::tmp_mn) += h.TMP_MN(j) * f;
+  add_to_shared_sum(s, w(v::precip_mm), h.PRECIP(j) * f);
+  add_to_shared_sum(s, w(v::surq_mm), h.SURQ_GEN(j) * f);
+  add_to_shared_sum(s, w(v::latq_mm), h.LATQGEN(j) * f);
+  add_to_shared_sum(s, w(v::perc_mm), h.PERC(j) * f);
+  add_to_shared_sum(s, w(v::wyld_mm), h.WYLD(j) * f);
+  add_to_shared_sum(s, w(v::et_mm), d.et_mm * f);
+  add_to_shared_sum(s, w(v::tmp_mx), h.TMP_MX(j) * f);
+  add_to_shared_sum(s, w(v::tmp_mn), h.TMP_MN(j) * f);
   // Masses (t) and volumes (m3) unweighted.
-  w(v::sed_t) += h.sediment_yield_t(j);
-  w(v::pond_sed_in) += d.psed_i_t;
-  w(v::pond_sed_out) += d.psed_o_t;
-  w(v::pond_sed_other) += d.pond_sediment_removed_t;
-  w(v::wet_sed_in) += d.wsed_i_t;
-  w(v::wet_sed_out) += d.wsed_o_t;
-  w(v::wet_sed_removed) += d.wetland_sediment_removed_t;
-  w(v::pond_evap) += d.pndevp_m3;
-  w(v::pond_seep) += d.pndsep_m3;
-  w(v::pond_precip) += d.pndpcp_m3;
-  w(v::pond_inflow) += d.pnd_in_m3;
-  w(v::pond_outflow) += d.pnd_out_m3;
-  w(v::wet_evap) += d.wetevp_m3;
-  w(v::wet_seep) += d.wetsep_m3;
-  w(v::wet_precip) += d.wetpcp_m3;
-  w(v::wet_in) += d.wet_in_m3;
-  w(v::wet_out) += d.wet_out_m3;
-  w(v::pnd_net_in) += d.pnd_in_m3 - d.pnd_out_m3;
-  w(v::sw_mm) += h.sol_sw(j) * f;
-  w(v::snowmelt_mm) += d.snomelt_mm * f;
-  w(v::sublimation_mm) += d.sublimation_mm * f;
-  w(v::tloss_mm) += d.tloss_mm * f;
-  w(v::snowfall_mm) += d.snofall_mm * f;
-  w(v::orgn_kg_ha) += h.ORGN(j) * f;
-  w(v::orgp_kg_ha) += h.ORGP(j) * f;
-  w(v::no3_surq_kg_ha) += h.NSURQ(j) * f;
-  w(v::solp_kg_ha) += h.SOLP(j) * f;
-  w(v::n_uptake_kg_ha) += h.NUP(j) * f;
-  w(v::no3_latq_kg_ha) += h.NLATQ(j) * f;
-  w(v::no3_perc_kg_ha) += h.NO3L(j) * f;
-  w(v::gw_q_mm) += h.GW_Q(j) * f;
-  w(v::revap_mm) += d.revap_mm * f;
-  w(v::deep_rchg_mm) += d.da_rchg_mm * f;
-  w(v::rchg_mm) += h.GW_RCHG(j) * f;
-  w(v::pet_mm) += d.pet_mm * f;
-  w(v::qtile_mm) += d.qtile_mm * f;
-  w(v::no3_gw_kg_ha) += h.NO3GW(j) * f;
-  w(v::no3_tile_kg_ha) += h.TNO3(j) * f;
-  w(v::gw_q_deep_mm) += h.GW_Q_D(j) * f;
+  add_to_shared_sum(s, w(v::sed_t), h.sediment_yield_t(j));
+  add_to_shared_sum(s, w(v::pond_sed_in), d.psed_i_t);
+  add_to_shared_sum(s, w(v::pond_sed_out), d.psed_o_t);
+  add_to_shared_sum(s, w(v::pond_sed_other), d.pond_sediment_removed_t);
+  add_to_shared_sum(s, w(v::wet_sed_in), d.wsed_i_t);
+  add_to_shared_sum(s, w(v::wet_sed_out), d.wsed_o_t);
+  add_to_shared_sum(s, w(v::wet_sed_removed), d.wetland_sediment_removed_t);
+  add_to_shared_sum(s, w(v::pond_evap), d.pndevp_m3);
+  add_to_shared_sum(s, w(v::pond_seep), d.pndsep_m3);
+  add_to_shared_sum(s, w(v::pond_precip), d.pndpcp_m3);
+  add_to_shared_sum(s, w(v::pond_inflow), d.pnd_in_m3);
+  add_to_shared_sum(s, w(v::pond_outflow), d.pnd_out_m3);
+  add_to_shared_sum(s, w(v::wet_evap), d.wetevp_m3);
+  add_to_shared_sum(s, w(v::wet_seep), d.wetsep_m3);
+  add_to_shared_sum(s, w(v::wet_precip), d.wetpcp_m3);
+  add_to_shared_sum(s, w(v::wet_in), d.wet_in_m3);
+  add_to_shared_sum(s, w(v::wet_out), d.wet_out_m3);
+  add_to_shared_sum(s, w(v::pnd_net_in), d.pnd_in_m3 - d.pnd_out_m3);
+  add_to_shared_sum(s, w(v::sw_mm), h.sol_sw(j) * f);
+  add_to_shared_sum(s, w(v::snowmelt_mm), d.snomelt_mm * f);
+  add_to_shared_sum(s, w(v::sublimation_mm), d.sublimation_mm * f);
+  add_to_shared_sum(s, w(v::tloss_mm), d.tloss_mm * f);
+  add_to_shared_sum(s, w(v::snowfall_mm), d.snofall_mm * f);
+  add_to_shared_sum(s, w(v::orgn_kg_ha), h.ORGN(j) * f);
+  add_to_shared_sum(s, w(v::orgp_kg_ha), h.ORGP(j) * f);
+  add_to_shared_sum(s, w(v::no3_surq_kg_ha), h.NSURQ(j) * f);
+  add_to_shared_sum(s, w(v::solp_kg_ha), h.SOLP(j) * f);
+  add_to_shared_sum(s, w(v::n_uptake_kg_ha), h.NUP(j) * f);
+  add_to_shared_sum(s, w(v::no3_latq_kg_ha), h.NLATQ(j) * f);
+  add_to_shared_sum(s, w(v::no3_perc_kg_ha), h.NO3L(j) * f);
+  add_to_shared_sum(s, w(v::gw_q_mm), h.GW_Q(j) * f);
+  add_to_shared_sum(s, w(v::revap_mm), d.revap_mm * f);
+  add_to_shared_sum(s, w(v::deep_rchg_mm), d.da_rchg_mm * f);
+  add_to_shared_sum(s, w(v::rchg_mm), h.GW_RCHG(j) * f);
+  add_to_shared_sum(s, w(v::pet_mm), d.pet_mm * f);
+  add_to_shared_sum(s, w(v::qtile_mm), d.qtile_mm * f);
+  add_to_shared_sum(s, w(v::no3_gw_kg_ha), h.NO3GW(j) * f);
+  add_to_shared_sum(s, w(v::no3_tile_kg_ha), h.TNO3(j) * f);
+  add_to_shared_sum(s, w(v::gw_q_deep_mm), h.GW_Q_D(j) * f);
 
-  for (double& value : w) {
-    if (std::isnan(value)) value = 0;
-  }
+  zero_nans_of_shared(s, w);
 }
 
 void add_to_forecast_totals(ModelState& s, std::int32_t j) {
@@ -200,24 +198,24 @@ void add_to_forecast_totals(ModelState& s, std::int32_t j) {
   Table<double, 1>& q = s.watershed_sums.qst_values;
   const double f = h.watershed_fraction(j);
   // Forecast days are counted once per day, at the first HRU.
-  if (j == 1) s.simulation_clock.forecast_days += 1;
+  if (j == 1) add_to_shared_sum(s, s.simulation_clock.forecast_days, 1);
 
-  q(v::precip_mm) += h.PRECIP(j) * f;
-  q(v::snowfall_mm) += d.snofall_mm * f;
-  q(v::snowmelt_mm) += d.snomelt_mm * f;
-  q(v::sublimation_mm) += d.sublimation_mm * f;
-  q(v::surq_cnt_plus_tloss_mm) += (d.surq_cnt_mm + d.tloss_mm) * f;
-  q(v::latq_mm) += h.LATQGEN(j) * f;
-  q(v::qtile_mm) += d.qtile_mm * f;
-  q(v::gw_q_mm) += h.GW_Q(j) * f;
-  q(v::revap_mm) += d.revap_mm * f;
-  q(v::deep_rchg_mm) += d.da_rchg_mm * f;
-  q(v::rchg_mm) += h.GW_RCHG(j) * f;
-  q(v::wyld_mm) += h.WYLD(j) * f;
-  q(v::perc_mm) += h.PERC(j) * f;
-  q(v::et_mm) += d.et_mm * f;
-  q(v::pet_mm) += d.pet_mm * f;
-  q(v::tloss_mm) += d.tloss_mm * f;
+  add_to_shared_sum(s, q(v::precip_mm), h.PRECIP(j) * f);
+  add_to_shared_sum(s, q(v::snowfall_mm), d.snofall_mm * f);
+  add_to_shared_sum(s, q(v::snowmelt_mm), d.snomelt_mm * f);
+  add_to_shared_sum(s, q(v::sublimation_mm), d.sublimation_mm * f);
+  add_to_shared_sum(s, q(v::surq_cnt_plus_tloss_mm), (d.surq_cnt_mm + d.tloss_mm) * f);
+  add_to_shared_sum(s, q(v::latq_mm), h.LATQGEN(j) * f);
+  add_to_shared_sum(s, q(v::qtile_mm), d.qtile_mm * f);
+  add_to_shared_sum(s, q(v::gw_q_mm), h.GW_Q(j) * f);
+  add_to_shared_sum(s, q(v::revap_mm), d.revap_mm * f);
+  add_to_shared_sum(s, q(v::deep_rchg_mm), d.da_rchg_mm * f);
+  add_to_shared_sum(s, q(v::rchg_mm), h.GW_RCHG(j) * f);
+  add_to_shared_sum(s, q(v::wyld_mm), h.WYLD(j) * f);
+  add_to_shared_sum(s, q(v::perc_mm), h.PERC(j) * f);
+  add_to_shared_sum(s, q(v::et_mm), d.et_mm * f);
+  add_to_shared_sum(s, q(v::pet_mm), d.pet_mm * f);
+  add_to_shared_sum(s, q(v::tloss_mm), d.tloss_mm * f);
 }
 
 void add_pesticides(ModelState& s, std::int32_t j) {
@@ -235,10 +233,10 @@ void add_pesticides(ModelState& s, std::int32_t j) {
     p.daily_output(k, 2, j) = sorbed * area_mg;
     p.daily_output(k, 3, j) = (dissolved + sorbed) * mg_per_kg;
     p.daily_output(k, 4, j) = in_use.lateral_load_today(k) * area_mg;
-    w(k, v::surq_dissolved_mg_ha) += dissolved * mg_per_kg * f;
-    w(k, v::surq_sorbed_mg_ha) += sorbed * mg_per_kg * f;
-    w(k, v::leached_kg_ha) += in_use.second_load_today(k) * f;
-    w(k, v::lateral_kg_ha) += in_use.lateral_load_today(k) * f;
+    add_to_shared_sum(s, w(k, v::surq_dissolved_mg_ha), dissolved * mg_per_kg * f);
+    add_to_shared_sum(s, w(k, v::surq_sorbed_mg_ha), sorbed * mg_per_kg * f);
+    add_to_shared_sum(s, w(k, v::leached_kg_ha), in_use.second_load_today(k) * f);
+    add_to_shared_sum(s, w(k, v::lateral_kg_ha), in_use.lateral_load_today(k) * f);
   }
 }
 

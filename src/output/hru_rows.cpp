@@ -80,7 +80,7 @@ void append_daily_row(std::string& line, ModelState& s, std::int32_t j, bool dat
   // The values are laid out in place (each item takes at most 11 characters);
   // a value outside the plain fixed layout, and every E item, goes through
   // its helper.
-  static std::string field;
+  thread_local std::string field;
   const std::size_t at = line.size();
   line.resize(at + 11 * static_cast<std::size_t>(selection.count));
   char* f = line.data() + at;
@@ -144,7 +144,7 @@ std::string average_row_year(int n) {
 
 // The values of one row, reused from row to row.
 std::vector<FormValue>& row_values() {
-  static std::vector<FormValue> values = [] {
+  thread_local std::vector<FormValue> values = [] {
     std::vector<FormValue> v;
     v.reserve(100);
     return v;
@@ -175,9 +175,9 @@ ColumnSelection hru_selection(const run_control& run) {
 // The selection of the daily rows, made again only when the list or its
 // count differs from the one it was made from (once a run).
 const ColumnSelection& daily_hru_selection(const run_control& run) {
-  static ColumnSelection selection;
-  static std::vector<std::int32_t> list;
-  static std::int32_t count = -1;
+  thread_local ColumnSelection selection;
+  thread_local std::vector<std::int32_t> list;
+  thread_local std::int32_t count = -1;
   const Table<std::int32_t, 1>& vars = run.hru_print_vars;
   if (count != run.hru_print_var_count || list.size() != vars.size() ||
       !std::equal(list.begin(), list.end(), vars.begin())) {
@@ -204,10 +204,10 @@ bool daily_row_is_finite(const ModelState& s, std::int32_t j, const hru_output_r
 void write_daily_row_through_form(OutputFile& out, const ModelState& s, std::int32_t j, bool dated,
                                   bool year_column, const hru_output_row& row,
                                   const ColumnSelection& selection) {
-  static CountedForm day_form(day_row);
-  static CountedForm date_form(date_row);
-  static CountedForm day_year_form(day_row_year);
-  static CountedForm date_year_form(date_row_year);
+  thread_local CountedForm day_form(day_row);
+  thread_local CountedForm date_form(date_row);
+  thread_local CountedForm day_year_form(day_row_year);
+  thread_local CountedForm date_year_form(date_row_year);
   CountedForm& counted =
       year_column ? (dated ? date_year_form : day_year_form) : (dated ? date_form : day_form);
   const simulation_clock& clock = s.simulation_clock;
@@ -228,7 +228,7 @@ void write_daily_row_through_form(OutputFile& out, const ModelState& s, std::int
 
 void write_binary_record(ModelState& s, std::int32_t j, const hru_output_row& row,
                          const ColumnSelection& selection) {
-  static RecordBuilder record;
+  thread_local RecordBuilder record;
   const hru_state& h = s.hru_state;
   record.clear();
   record.add(j)
@@ -369,10 +369,10 @@ void form_period_row(const ModelState& s, std::int32_t j, Period period, double 
 }
 
 void write_period_rows(ModelState& s, Period period, double day_factor, FormValue time) {
-  static CountedForm month_or_year(period_row);
-  static CountedForm month_or_year_with_year(period_row_year);
-  static CountedForm average(average_row);
-  static CountedForm average_with_year(average_row_year);
+  thread_local CountedForm month_or_year(period_row);
+  thread_local CountedForm month_or_year_with_year(period_row_year);
+  thread_local CountedForm average(average_row);
+  thread_local CountedForm average_with_year(average_row_year);
   OutputFile* out = period_file(s);
   if (out == nullptr) return;
   const bool trailing_year = s.run_control.special_project_mode == project_mode::year_column;
@@ -516,7 +516,7 @@ void write_daily_hru_output(ModelState& s, std::int32_t j) {
     if (!daily_row_is_finite(s, j, row, selection)) [[unlikely]] {
       write_daily_row_through_form(*out, s, j, dated, year_column, row, selection);
     } else {
-      static std::string line;
+      thread_local std::string line;
       line.clear();
       append_daily_row(line, s, j, dated, year_column, row, selection);
       out->write(line);

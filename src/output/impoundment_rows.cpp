@@ -151,7 +151,7 @@ OutputFile* impoundment_file(ModelState& s) {
 
 void write_row(OutputFile& out, const Form& form, const ModelState& s, std::int32_t j,
                std::int32_t subbasin, FormValue time, const impoundment_row& row) {
-  static std::vector<FormValue> values = [] {
+  thread_local std::vector<FormValue> values = [] {
     std::vector<FormValue> v;
     v.reserve(48);
     return v;

@@ -35,7 +35,7 @@ constexpr int P(int k) {
 template <typename Value>
 void write_row(OutputFile& out, const Form& form, const ModelState& s, std::int32_t r,
                FormValue time, Value value) {
-  static std::vector<FormValue> values = [] {
+  thread_local std::vector<FormValue> values = [] {
     std::vector<FormValue> v;
     v.reserve(4 + daily_elements.size());
     return v;

@@ -69,7 +69,7 @@ const Form& weather_form() {
 
 // The values of one row, reused from row to row.
 std::vector<FormValue>& row_values() {
-  static std::vector<FormValue> values = [] {
+  thread_local std::vector<FormValue> values = [] {
     std::vector<FormValue> list;
     list.reserve(40);
     return list;
@@ -198,7 +198,7 @@ void write_daily_subbasin_output(ModelState& s, std::int32_t n) {
 
   if (run.binary_output == switch_on) {
     if (OutputFile* binary = result_file(s.units, subbasin_binary_output_unit)) {
-      static RecordBuilder record;
+      thread_local RecordBuilder record;
       record.clear();
       record.add(n).add(sub.gis_number(n)).add(clock.day_of_year).add(sub.area_km2(n));
       for (int p = 1; p <= selection.count; ++p) record.add(row[selection.codes[p]]);

@@ -1,4 +1,5 @@
 #include "run/main_program.h"
+#include "run/subbasin_threads.h"
 
 #include <chrono>
 #include <ctime>
@@ -202,8 +203,16 @@ std::string error_message_line(const std::exception& e) {
 
 int run_velk() {
   set_floating_point_mode();
+  int threads = 1;
+  try {
+    threads = thread_count_from_environment();
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "velk: error: " << e.what() << "\n";
+    return 2;
+  }
   try {
     auto state = std::make_unique<ModelState>();
+    state->thread_count = threads;
     main_program(*state);
     return 0;
   } catch (const std::exception& e) {

@@ -14,6 +14,7 @@
 #include "routing/save_commands.h"
 #include "routing/storage_structures.h"
 #include "routing/transfer.h"
+#include "run/subbasin_threads.h"
 
 namespace velk {
 
@@ -141,7 +142,20 @@ bool execute_routing_command(ModelState& s) {
 void run_routing_commands(ModelState& s) {
   const std::int32_t lines = s.model_dimensions.command_line_count;
   s.current_objects.command_index = 0;
+  const routing_command& rc = s.routing_command;
   for (std::int32_t k = 1; k <= lines; ++k) {
+    // Consecutive subbasin commands form a block whose land phases may run
+    // side by side; any other command ends it.
+    if (rc.icode(k) == command_code::subbasin && s.basin_parameters.skip_land_phase == 0 &&
+        s.thread_count > 1 && land_phase_trace.record == nullptr) {
+      std::int32_t last = k;
+      while (last < lines && rc.icode(last + 1) == command_code::subbasin) ++last;
+      if (last > k) {
+        run_subbasin_block(s, k, last);
+        k = last;
+        continue;
+      }
+    }
     s.current_objects.command_index = k;
     load_current_command(s, k);
     // An observer that stands in for the command runs it itself.

@@ -280,7 +280,7 @@ void cycle_soil_carbon_model1(ModelState& s, std::int32_t j) {
       if (ft > 0 && air_filled <= single(0.1f)) {
         const double x = denitrify_layer(s, i, j, ft, air_filled);
         s.hru_day.dnit_kg_ha += x;
-        ws.denitrification += w * x;
+        add_to_shared_sum(s, ws.denitrification, w * x);
       }
       const double wet_share = pore_water > 0 ? water / pore_water : 0;
       L.tillage_factor(i, j) =
@@ -319,8 +319,8 @@ void cycle_soil_carbon_model1(ModelState& s, std::int32_t j) {
       L.sol_no3(i, j) = p.nitrate;
       L.nh4_kg_ha(i, j) = p.ammonium;
       L.solution_p(i, j) = p.labile_p;
-      ws.min_from_fresh_org_n += w * fl.fresh_n_mineralized;
-      ws.min_from_fresh_org_p += w * fl.fresh_p_mineralized;
+      add_to_shared_sum(s, ws.min_from_fresh_org_n, w * fl.fresh_n_mineralized);
+      add_to_shared_sum(s, ws.min_from_fresh_org_p, w * fl.fresh_p_mineralized);
       humus_c = fl.humus_c_after;
     }
     if (i == 1) h.CMUP(j) = humus_c;
@@ -331,7 +331,7 @@ void cycle_soil_carbon_model1(ModelState& s, std::int32_t j) {
   }
 
   if (s.units.is_open(carbon_model1_profile_unit)) {
-    static std::string row;
+    thread_local std::string row;
     row.clear();
     append_carbon_model1_profile_row(row, {.year = s.simulation_clock.calendar_year,
                                            .day = s.simulation_clock.day,

@@ -374,7 +374,7 @@ void cycle_soil_carbon_model2(ModelState& s, std::int32_t j) {
     if (ft > 0 && air_filled <= single(0.1f)) {
       const double x = denitrify_layer(s, k, j, ft, air_filled);
       s.hru_day.dnit_kg_ha += x;
-      ws.denitrification += w * x;
+      add_to_shared_sum(s, ws.denitrification, w * x);
     }
 
     Carbon2Pools p = read_pools(L, k, j);
@@ -405,15 +405,15 @@ void cycle_soil_carbon_model2(ModelState& s, std::int32_t j) {
       const double ln = to_single(f.slow_n_released);
       const double fresh_n = to_single(f.fresh_n_released);
       s.hru_day.a_mn_kg_ha += u;
-      ws.humus_min_on_active_org_n += w * u;
+      add_to_shared_sum(s, ws.humus_min_on_active_org_n, w * u);
       s.hru_day.a_sn_kg_ha += ln;
-      ws.active_to_stable_org_n += w * ln;
+      add_to_shared_sum(s, ws.active_to_stable_org_n, w * ln);
       s.hru_day.ao_lp_kg_ha += f.humus_p_mineralized;
-      ws.humus_min_on_active_org_p += w * f.humus_p_mineralized;
+      add_to_shared_sum(s, ws.humus_min_on_active_org_p, w * f.humus_p_mineralized);
       s.hru_day.f_mn_kg_ha += fresh_n;
-      ws.min_from_fresh_org_n += w * fresh_n;
+      add_to_shared_sum(s, ws.min_from_fresh_org_n, w * fresh_n);
       s.hru_day.f_mp_kg_ha += f.fresh_p_mineralized;
-      ws.min_from_fresh_org_p += w * f.fresh_p_mineralized;
+      add_to_shared_sum(s, ws.min_from_fresh_org_p, w * f.fresh_p_mineralized);
     }
   }
 }

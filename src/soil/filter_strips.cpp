@@ -50,10 +50,10 @@ void count_strip_bacteria(ModelState& s, std::int32_t j, const Bacteria& before)
   const hru_day& day = s.hru_day;
   watershed_sums& w = s.watershed_sums;
   const double f = s.hru_state.watershed_fraction(j);
-  w.bact_p_runoff += (day.bactp_runoff - before.p_runoff) * f;
-  w.bact_lp_runoff += (day.bactlp_runoff - before.lp_runoff) * f;
-  w.bact_p_sediment += (day.bactp_sediment - before.p_sediment) * f;
-  w.bact_lp_sediment += (day.bactlp_sediment - before.lp_sediment) * f;
+  add_to_shared_sum(s, w.bact_p_runoff, (day.bactp_runoff - before.p_runoff) * f);
+  add_to_shared_sum(s, w.bact_lp_runoff, (day.bactlp_runoff - before.lp_runoff) * f);
+  add_to_shared_sum(s, w.bact_p_sediment, (day.bactp_sediment - before.p_sediment) * f);
+  add_to_shared_sum(s, w.bact_lp_sediment, (day.bactlp_sediment - before.lp_sediment) * f);
 }
 
 void scale_pesticide_losses(ModelState& s, std::int32_t j, double dissolved, double sorbed) {

@@ -71,8 +71,8 @@ void nitrify_and_volatilize_ammonium(ModelState& s, std::int32_t j) {
     layer.sol_no3(k, j) += d.nitrified;
     layer.nh4_kg_ha(k, j) = d.ammonium;
     if (summed) {
-      s.watershed_sums.ammonia_volatilization += w * d.volatilized;
-      s.watershed_sums.ammonia_nitrification += w * d.nitrified;
+      add_to_shared_sum(s, s.watershed_sums.ammonia_volatilization, w * d.volatilized);
+      add_to_shared_sum(s, s.watershed_sums.ammonia_nitrification, w * d.nitrified);
     }
     nitrified += d.nitrified;
     volatilized += d.volatilized;

@@ -81,12 +81,12 @@ void decay_soil_pesticides(ModelState& s, std::int32_t j) {
       decayed += (amount - remaining) * w;
       amount = remaining;
     }
-    if (decayed != 0) s.pesticide_in_use.decayed_total(k) += decayed;
+    if (decayed != 0) add_to_shared_sum(s, s.pesticide_in_use.decayed_total(k), decayed);
 
     double& foliar = p.foliar_amount_kg_ha(k, j);
     if (pesticide_present(foliar)) {
       const double remaining = db.foliar_decay_factor(row) * foliar;
-      s.pesticide_in_use.decayed_total(k) += (foliar - remaining) * w;
+      add_to_shared_sum(s, s.pesticide_in_use.decayed_total(k), (foliar - remaining) * w);
       foliar = remaining;
     }
   }

@@ -146,7 +146,8 @@ void add_atmospheric_nitrogen_deposition(ModelState& s, std::int32_t j) {
   s.hru_layer_state.nh4_kg_ha(layer, j) += d.ammonium;
   s.hru_layer_state.sol_no3(layer, j) += d.nitrate;
   if (past_skipped_years(s)) {
-    s.watershed_sums.no3_in_rainfall += s.hru_state.watershed_fraction(j) * d.nitrate_in_rain;
+    add_to_shared_sum(s, s.watershed_sums.no3_in_rainfall,
+                      s.hru_state.watershed_fraction(j) * d.nitrate_in_rain);
   }
 }
 
@@ -226,8 +227,8 @@ void move_soluble_phosphorus(ModelState& s, std::int32_t j) {
   h.tile_soluble_p_kg_ha(j) = tile;
   s.hru_day.tvap_kg_ha = tile;
   if (past_skipped_years(s)) {
-    s.watershed_sums.p_leached += leached * h.watershed_fraction(j);
-    s.watershed_sums.solp_yield_tile += tile * h.watershed_fraction(j);
+    add_to_shared_sum(s, s.watershed_sums.p_leached, leached * h.watershed_fraction(j));
+    add_to_shared_sum(s, s.watershed_sums.solp_yield_tile, tile * h.watershed_fraction(j));
   }
 }
 

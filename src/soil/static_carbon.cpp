@@ -171,12 +171,12 @@ void mineralize_nutrients_static_carbon(ModelState& s, std::int32_t j) {
       day.f_mp_kg_ha += f.fresh_p_mineralized;
       day.dnit_kg_ha += f.denitrified;
       watershed_sums& ws = s.watershed_sums;
-      ws.humus_min_on_active_org_n += w * f.humus_n_mineralized;
-      ws.active_to_stable_org_n += w * f.active_to_stable_n;
-      ws.humus_min_on_active_org_p += w * f.humus_p_mineralized;
-      ws.min_from_fresh_org_n += w * f.fresh_n_mineralized;
-      ws.min_from_fresh_org_p += w * f.fresh_p_mineralized;
-      ws.denitrification += w * f.denitrified;
+      add_to_shared_sum(s, ws.humus_min_on_active_org_n, w * f.humus_n_mineralized);
+      add_to_shared_sum(s, ws.active_to_stable_org_n, w * f.active_to_stable_n);
+      add_to_shared_sum(s, ws.humus_min_on_active_org_p, w * f.humus_p_mineralized);
+      add_to_shared_sum(s, ws.min_from_fresh_org_n, w * f.fresh_n_mineralized);
+      add_to_shared_sum(s, ws.min_from_fresh_org_p, w * f.fresh_p_mineralized);
+      add_to_shared_sum(s, ws.denitrification, w * f.denitrified);
     }
   }
 }

@@ -69,19 +69,19 @@ void add_septic_effluent_sums(ModelState& s, std::int32_t j) {
   watershed_sums& w = s.watershed_sums;
   const double wf = h.watershed_fraction(j);
   const double effluent = h.septic_effluent_mm(j);
-  w.septic_inflow += wf * effluent;
+  add_to_shared_sum(s, w.septic_inflow, wf * effluent);
   const std::int32_t row = septic_row(s, j);
   if (row == 0) return;
   const septic_db_record& db = s.septic_db_record;
   const double load_factor = wf * effluent * 0.01;
-  w.nitrate_septic += load_factor * (db.no3_n_mg_l(row) + db.no2_n_mg_l(row));
-  w.ammonia_septic += load_factor * db.nh4_n_mg_l(row);
-  w.org_n_septic += load_factor * 0.5 * db.organic_n_mg_l(row);
-  w.fresh_orgn_septic += load_factor * 0.5 * db.organic_n_mg_l(row);
-  w.org_p_septic += load_factor * 0.5 * db.organic_p_mg_l(row);
-  w.fresh_orgp_septic += load_factor * 0.5 * db.organic_p_mg_l(row);
-  w.sol_p_septic += load_factor * db.mineral_p_mg_l(row);
-  w.bod_septic += load_factor * db.bod_mg_l(row);
+  add_to_shared_sum(s, w.nitrate_septic, load_factor * (db.no3_n_mg_l(row) + db.no2_n_mg_l(row)));
+  add_to_shared_sum(s, w.ammonia_septic, load_factor * db.nh4_n_mg_l(row));
+  add_to_shared_sum(s, w.org_n_septic, load_factor * 0.5 * db.organic_n_mg_l(row));
+  add_to_shared_sum(s, w.fresh_orgn_septic, load_factor * 0.5 * db.organic_n_mg_l(row));
+  add_to_shared_sum(s, w.org_p_septic, load_factor * 0.5 * db.organic_p_mg_l(row));
+  add_to_shared_sum(s, w.fresh_orgp_septic, load_factor * 0.5 * db.organic_p_mg_l(row));
+  add_to_shared_sum(s, w.sol_p_septic, load_factor * db.mineral_p_mg_l(row));
+  add_to_shared_sum(s, w.bod_septic, load_factor * db.bod_mg_l(row));
 }
 
 }  // namespace
@@ -280,8 +280,8 @@ void simulate_septic_biozone(ModelState& s, std::int32_t j) {
 
   const double wf = h.watershed_fraction(j);
   if (clock.year_index > s.run_control.skip_years) {
-    s.watershed_sums.ammonia_nitrification += wf * r.nitrified;
-    s.watershed_sums.denitrification += wf * r.denitrified;
+    add_to_shared_sum(s, s.watershed_sums.ammonia_nitrification, wf * r.nitrified);
+    add_to_shared_sum(s, s.watershed_sums.denitrification, wf * r.denitrified);
     s.hru_day.dnit_kg_ha += r.denitrified;
     if (s.units.is_open_for_writing(septic_output_unit)) {
       s.units.output(septic_output_unit)

@@ -51,7 +51,7 @@ struct BasinDayWork {
 };
 
 BasinDayWork& day_work() {
-  static BasinDayWork work;
+  thread_local BasinDayWork work;
   return work;
 }
 

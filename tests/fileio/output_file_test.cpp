@@ -299,5 +299,47 @@ TEST_F(OutputFileTest, DamagedRecordFilesAreRejected) {
   EXPECT_TRUE(read_unformatted_records(path("empty.bin")).empty());
 }
 
+// A capture keeps its rows in memory; appended to the file in turn, the rows
+// of several captures come out in the order they are appended, and a row a
+// capture refuses is named at the line it would take in the file.
+TEST_F(OutputFileTest, CapturesAreAppendedInTurnAndNameTheFileLine) {
+  const std::string file = path("output.mgt");
+  OutputFile out = OutputFile::create(file);
+  out.write_line("HEADER");
+  OutputFile first = OutputFile::capture(file);
+  OutputFile second = OutputFile::capture(file);
+  first.restart_capture(out);
+  second.restart_capture(out);
+  second.write_line("from the second");
+  first.write_line("from the first");
+  first.write_line("first again");
+  EXPECT_TRUE(first.has_captured());
+  try {
+    // "HEADER" is line 1 of the file and the two rows of the first capture
+    // lines 2 and 3, so this row would be line 4.
+    first.write(Form("(a6,f8.2)"), {"VALUE", std::numeric_limits<double>::quiet_NaN()});
+    ADD_FAILURE() << "NaN written";
+  } catch (const NonFiniteResult& e) {
+    EXPECT_EQ(e.file(), file);
+    EXPECT_EQ(e.line(), 4);
+  }
+  std::string rows;
+  for (OutputFile* capture : {&first, &second}) {
+    rows.clear();
+    capture->swap_captured(rows);
+    EXPECT_FALSE(capture->has_captured());
+    out.append_captured(rows, capture->records_written());
+  }
+  out.close();
+  EXPECT_EQ(contents(file), "HEADER\nfrom the first\nfirst again\nfrom the second\n");
+  // A capture never makes a file of its own.
+  {
+    OutputFile lone = OutputFile::capture(path("never.out"));
+    lone.write_line("kept in memory");
+    lone.flush();
+  }
+  EXPECT_FALSE(fs::exists(path("never.out")));
+}
+
 }  // namespace
 }  // namespace velk

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace velk {
 namespace {
@@ -103,6 +104,42 @@ TEST(Single, WidensTheSinglePrecisionValue) {
   EXPECT_EQ(single(0.8f), 0.800000011920929);
   EXPECT_EQ(single(0.1f), 0.10000000149011612);
   EXPECT_EQ(single(1e-6f), 9.999999974752427e-07);
+}
+
+// A view reads and writes the elements of the table it views, with its
+// shape and lower bounds; a copy of a view, and a view made to own its
+// elements, hold copies that no longer follow the original.
+TEST(Table, AViewSharesTheElementsACopyOwnsThem) {
+  Table<double, 2> original;
+  original.allocate({3, 2}, {0, 1});
+  original(2, 2) = 5;
+  Table<double, 2> view;
+  view.share_storage_of(original);
+  EXPECT_EQ(view.lower(0), 0);
+  EXPECT_EQ(view.size(), 6u);
+  EXPECT_EQ(view(2, 2), 5);
+  view(0, 1) = 8;
+  EXPECT_EQ(original(0, 1), 8);
+  view.fill(1);
+  EXPECT_EQ(original(1, 2), 1);
+
+  Table<double, 2> copy = view;
+  Table<double, 2> moved = std::move(copy);
+  Table<double, 2> own;
+  own.share_storage_of(original);
+  own.own_elements();
+  original(1, 1) = 9;
+  struct Case {
+    const char* name;
+    const Table<double, 2>& table;
+    double expected;  // element (1, 1)
+  };
+  for (const Case& c :
+       {Case{"view", view, 9}, Case{"moved copy", moved, 1}, Case{"owned view", own, 1}}) {
+    EXPECT_EQ(c.table(1, 1), c.expected) << c.name;
+  }
+  moved(2, 1) = 4;
+  EXPECT_EQ(original(2, 1), 1) << "a copy of a view writes its own elements";
 }
 
 }  // namespace

@@ -84,6 +84,10 @@ RunResult run_velk_in(const fs::path& dir, long address_space_kib) {
   return run_velk_with(dir, "ulimit -v " + std::to_string(address_space_kib) + " && ");
 }
 
+RunResult run_velk_with_environment(const fs::path& dir, const std::string& assignments) {
+  return run_velk_with(dir, "env " + assignments + " ");
+}
+
 void copy_fixture(const std::string& fixture, const fs::path& dir) {
   fs::copy(fs::path(VELK_FIXTURES_DIR) / fixture, dir,
            fs::copy_options::recursive | fs::copy_options::overwrite_existing);

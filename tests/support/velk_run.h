@@ -38,6 +38,11 @@ RunResult run_velk_in(const std::filesystem::path& dir);
 // (the shell's "ulimit -v").
 RunResult run_velk_in(const std::filesystem::path& dir, long address_space_kib);
 
+// The same with environment assignments before the command, e.g.
+// "VELK_THREADS=4".
+RunResult run_velk_with_environment(const std::filesystem::path& dir,
+                                    const std::string& assignments);
+
 // Copies a fixture directory of tests/fixtures into dir.
 void copy_fixture(const std::string& fixture, const std::filesystem::path& dir);
 

@@ -1,0 +1,467 @@
+#include "run/subbasin_threads.h"
+
+#include <sched.h>
+
+#include <atomic>
+#include <cfenv>
+#include <charconv>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "core/land_phase_trace.h"
+#include "model/hru_operation_slots.h"
+#include "model/model_state.h"
+#include "model/operation_code.h"
+#include "routing/hydrograph_operations.h"
+#include "run/routing_commands.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int most_threads = 256;
+
+// A fixed pool of threads made once: run(job) calls job(worker) on every
+// thread, the calling one as worker 0, and returns when all have returned.
+class ThreadPool {
+ public:
+  using Job = void (*)(void* context, int worker);
+
+  explicit ThreadPool(int threads) {
+    std::fegetenv(&floating_point_);
+    for (int w = 1; w < threads; ++w) threads_.emplace_back([this, w] { serve(w); });
+  }
+  ~ThreadPool() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    start_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+  ThreadPool(const ThreadPool&) = delete;
+  ThreadPool& operator=(const ThreadPool&) = delete;
+
+  void run(Job job, void* context) {
+    {
+      std::lock_guard lock(mutex_);
+      job_ = job;
+      context_ = context;
+      busy_ = static_cast<int>(threads_.size());
+      ++generation_;
+    }
+    start_.notify_all();
+    job(context, 0);
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return busy_ == 0; });
+  }
+
+ private:
+  void serve(int worker) {
+    // Each thread rounds and flushes as the thread that made the pool.
+    std::fesetenv(&floating_point_);
+    std::uint64_t seen = 0;
+    for (;;) {
+      Job job = nullptr;
+      void* context = nullptr;
+      {
+        std::unique_lock lock(mutex_);
+        start_.wait(lock, [&] { return stop_ || generation_ != seen; });
+        if (stop_) return;
+        seen = generation_;
+        job = job_;
+        context = context_;
+      }
+      job(context, worker);
+      std::lock_guard lock(mutex_);
+      if (--busy_ == 0) done_.notify_one();
+    }
+  }
+
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable start_, done_;
+  std::uint64_t generation_ = 0;
+  int busy_ = 0;
+  bool stop_ = false;
+  Job job_ = nullptr;
+  void* context_ = nullptr;
+  std::fenv_t floating_point_{};
+};
+
+// One block of bytes copied between the owner and a worker.
+struct ByteCopy {
+  std::byte* worker;
+  std::byte* owner;
+  std::size_t bytes;
+};
+
+// The address and size of a field's elements (a scalar's value).
+std::pair<std::byte*, std::size_t> field_bytes(FieldBase& field) {
+  std::pair<std::byte*, std::size_t> at{nullptr, 0};
+  visit(field, [&](auto& f) {
+    using T = typename std::remove_cvref_t<decltype(f)>::value_type;
+    static_assert(std::is_trivially_copyable_v<T>);
+    at = {reinterpret_cast<std::byte*>(f.data()), f.size() * sizeof(T)};
+  });
+  return at;
+}
+
+// A worker state and the byte blocks that carry the owner's values to it:
+// its scalars before each segment of a block, its scratch before each
+// subbasin (and the last subbasin's scratch back to the owner).
+struct Worker {
+  std::unique_ptr<ModelState> state;
+  std::vector<ByteCopy> scalars;
+  std::vector<ByteCopy> scratch;
+
+  void bind(ModelState& owner) {
+    state->become_worker_of(owner);
+    scalars.clear();
+    scratch.clear();
+    const auto& mine = state->all_fields();
+    const auto& theirs = owner.all_fields();
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+      const bool is_scratch = ModelState::is_worker_scratch(*mine[i]);
+      if (!is_scratch && !mine[i]->is_scalar()) continue;
+      const auto [w, bytes] = field_bytes(*mine[i]);
+      const auto [o, owner_bytes] = field_bytes(*theirs[i]);
+      if (bytes == 0 || bytes != owner_bytes) continue;
+      (is_scratch ? scratch : scalars).push_back({w, o, bytes});
+    }
+  }
+  void copy_scalars_from(const ModelState& owner) {
+    for (const ByteCopy& c : scalars) std::memcpy(c.worker, c.owner, c.bytes);
+    state->no_reach_irrigation_source = owner.no_reach_irrigation_source;
+  }
+  void copy_scratch_from_owner() {
+    for (const ByteCopy& c : scratch) std::memcpy(c.worker, c.owner, c.bytes);
+  }
+  void copy_scratch_to_owner() {
+    for (const ByteCopy& c : scratch) std::memcpy(c.owner, c.worker, c.bytes);
+  }
+};
+
+// What one subbasin command of a block leaves for the ordered step.
+struct Slot {
+  std::int32_t command = 0;
+  SharedSumLog sums;
+  // The rows of each captured output, in the order of the worker's captures.
+  std::vector<std::string> rows;
+  std::vector<long> records;
+  bool cleared_reach_irrigation = false;
+  std::exception_ptr error;
+  int worker = 0;  // the worker that ran it
+};
+
+}  // namespace
+
+class SubbasinThreads {
+ public:
+  SubbasinThreads(ModelState& owner, int threads) : pool_(threads) {
+    workers_.resize(static_cast<std::size_t>(threads));
+    for (Worker& w : workers_) {
+      w.state = std::make_unique<ModelState>();
+      w.bind(owner);
+      w.state->units.capture_outputs_of(owner.units);
+    }
+    slots_.resize(static_cast<std::size_t>(owner.model_dimensions.command_line_count) + 1);
+  }
+
+  void run_block(ModelState& s, std::int32_t first, std::int32_t last);
+
+ private:
+  // Whether subbasin command k must run alone on the calling thread.
+  bool runs_alone(const ModelState& s, std::int32_t k);
+  void refresh_plan(const ModelState& s);
+  void run_parallel(ModelState& s, std::int32_t first, std::int32_t last);
+  void run_slot(int worker, Slot& slot);
+  void finish_slot(ModelState& s, Slot& slot);
+  static void job(void* context, int worker);
+
+  ThreadPool pool_;
+  std::vector<Worker> workers_;
+  std::vector<Slot> slots_;  // by command line
+  // By subbasin: 1 when its land phase depends on state outside its own.
+  std::vector<char> alone_;
+  // The year, land-use update and run the plan was made for.
+  std::int32_t plan_year_ = -1;
+  std::int32_t plan_update_ = -1;
+  std::int32_t plan_run_ = -1;
+  bool check_views_ = true;
+  // The segment being run.
+  ModelState* owner_ = nullptr;
+  std::int32_t segment_first_ = 0;
+  std::int32_t segment_last_ = 0;
+  std::atomic<std::int32_t> next_{0};
+};
+
+namespace {
+
+bool is_irrigation_code(std::int32_t code) {
+  return code == code_value(OperationCode::irrigate) ||
+         code == code_value(OperationCode::auto_irrigation);
+}
+
+// Whether HRU j of subbasin n may draw irrigation water from outside the
+// subbasin: from a reach or a reservoir, or from the aquifers of another
+// subbasin. Every source code and number the HRU or a scheduled irrigation
+// can take is looked at (an operation without a code or number takes the
+// HRU's, an HRU without a number its own subbasin's).
+bool irrigates_from_outside(const ModelState& s, std::int32_t j, std::int32_t n) {
+  const hru_state& h = s.hru_state;
+  const hru_operation& ops = s.hru_operation;
+  bool aquifer = false;
+  bool other_subbasin = false;
+  auto code = [&](std::int32_t c) {
+    if (c == code_value(IrrigationSource::reach) || c == code_value(IrrigationSource::reservoir)) {
+      return true;
+    }
+    aquifer |= c == code_value(IrrigationSource::shallow_aquifer) ||
+               c == code_value(IrrigationSource::deep_aquifer);
+    // Codes outside the known ones are not proven safe.
+    return c < 0 || c > code_value(IrrigationSource::outside_watershed);
+  };
+  auto number = [&](std::int32_t m) { other_subbasin |= m >= 1 && m != n; };
+  if (code(h.irrsc(j)) || code(h.irrigation_source_code(j)) ||
+      code(h.auto_irrigation_source_code(j))) {
+    return true;
+  }
+  number(h.irrno(j));
+  number(h.irrigation_source_number(j));
+  number(h.auto_irrigation_source_number(j));
+  for (std::int64_t m = ops.op_code.lower(0); m <= ops.op_code.upper(0); ++m) {
+    if (!is_irrigation_code(ops.op_code(m, j))) continue;
+    if (ops.int_2(m, j) >= 1 && code(ops.int_2(m, j))) return true;
+    number(static_cast<std::int32_t>(ops.int_4(m, j)));
+  }
+  return aquifer && other_subbasin;
+}
+
+}  // namespace
+
+bool subbasin_runs_alone(const ModelState& s, std::int32_t n) {
+  const subbasin_state& sub = s.subbasin_state;
+  if (sub.landscape_routing_option(n) > 0 || sub.sedfil_count(n) > 0 || sub.ri_count(n) > 0) {
+    return true;
+  }
+  const std::int32_t first_hru = sub.first_hru(n);
+  for (std::int32_t k = 0; k < sub.hru_count(n); ++k) {
+    const std::int32_t j = first_hru + k;
+    if (j < 1 || j > s.model_dimensions.hru_dim || irrigates_from_outside(s, j, n)) return true;
+  }
+  return false;
+}
+
+// The plan is made again each year, after each land-use update and for each
+// run.
+void SubbasinThreads::refresh_plan(const ModelState& s) {
+  const std::int32_t year = s.simulation_clock.calendar_year;
+  const std::int32_t update = s.simulation_clock.next_land_use_update;
+  const std::int32_t run = s.current_objects.run_index;
+  if (year == plan_year_ && update == plan_update_ && run == plan_run_) return;
+  plan_year_ = year;
+  plan_update_ = update;
+  plan_run_ = run;
+  check_views_ = true;
+  const std::int32_t subbasins = s.model_dimensions.subbasin_dim;
+  alone_.assign(static_cast<std::size_t>(subbasins) + 1, 0);
+  for (std::int32_t n = 1; n <= subbasins; ++n) {
+    alone_[static_cast<std::size_t>(n)] = subbasin_runs_alone(s, n) ? 1 : 0;
+  }
+}
+
+bool SubbasinThreads::runs_alone(const ModelState& s, std::int32_t k) {
+  const std::int32_t n = s.routing_command.inum1(k);
+  if (n < 1 || n >= static_cast<std::int32_t>(alone_.size())) return true;
+  return alone_[static_cast<std::size_t>(n)] != 0;
+}
+
+void SubbasinThreads::job(void* context, int worker) {
+  auto& self = *static_cast<SubbasinThreads*>(context);
+  for (;;) {
+    const std::int32_t k = self.next_.fetch_add(1, std::memory_order_relaxed);
+    if (k > self.segment_last_) return;
+    self.run_slot(worker, self.slots_[static_cast<std::size_t>(k)]);
+  }
+}
+
+void SubbasinThreads::run_slot(int worker, Slot& slot) {
+  Worker& bound = workers_[static_cast<std::size_t>(worker)];
+  ModelState& w = *bound.state;
+  ModelState& owner = *owner_;
+  slot.worker = worker;
+  bound.copy_scratch_from_owner();
+  load_current_command(w, slot.command);
+  w.current_objects.command_index = slot.command;
+  const bool no_reach_source = owner.no_reach_irrigation_source;
+  w.no_reach_irrigation_source = no_reach_source;
+  w.units.restart_captures(owner.units);
+  slot.sums.clear();
+  slot.error = nullptr;
+  w.shared_sums = &slot.sums;
+  try {
+    run_subbasin_command(w);
+#ifndef NDEBUG
+    // Every change to a value outside the subbasin goes through the log.
+    const auto changed = w.unlogged_scalar_changes(owner);
+    if (!changed.empty()) {
+      throw std::logic_error("the land phase of command line " + std::to_string(slot.command) +
+                             " changed " + changed.front()->full_name() +
+                             " beside other subbasins without logging it");
+    }
+#endif
+  } catch (...) {
+    slot.error = std::current_exception();
+  }
+  w.shared_sums = nullptr;
+  slot.cleared_reach_irrigation = no_reach_source && !w.no_reach_irrigation_source;
+  auto& captures = w.units.captures();
+  slot.rows.resize(captures.size());
+  slot.records.resize(captures.size());
+  for (std::size_t c = 0; c < captures.size(); ++c) {
+    OutputFile& capture = *captures[c].second;
+    slot.records[c] = capture.records_written();
+    slot.rows[c].clear();
+    if (capture.has_captured()) capture.swap_captured(slot.rows[c]);
+  }
+}
+
+// The ordered step of one subbasin command: its sums, rows and flags, then
+// what the command does after its land phase, as on one thread.
+void SubbasinThreads::finish_slot(ModelState& s, Slot& slot) {
+  load_current_command(s, slot.command);
+  s.current_objects.command_index = slot.command;
+  slot.sums.replay();
+  // A subbasin that failed leaves the rows it wrote before the failure, as
+  // it would on one thread.
+  auto& captures = workers_.front().state->units.captures();
+  for (std::size_t c = 0; c < slot.rows.size(); ++c) {
+    if (slot.rows[c].empty() && slot.records[c] == 0) continue;
+    s.units.output(captures[c].first).append_captured(slot.rows[c], slot.records[c]);
+  }
+  if (slot.error) std::rethrow_exception(slot.error);
+  if (slot.cleared_reach_irrigation) s.no_reach_irrigation_source = false;
+  write_subdaily_hydrograph_output(s);
+}
+
+void SubbasinThreads::run_parallel(ModelState& s, std::int32_t first, std::int32_t last) {
+  for (Worker& w : workers_) {
+    // Tables made anew (a later run's start) are viewed again; the check is
+    // made with each year's plan.
+    if (check_views_ && !w.state->views_tables_of(s)) w.bind(s);
+    w.copy_scalars_from(s);
+    if (!w.state->units.captures_match(s.units)) w.state->units.capture_outputs_of(s.units);
+  }
+  check_views_ = false;
+  for (std::int32_t k = first; k <= last; ++k) slots_[static_cast<std::size_t>(k)].command = k;
+  owner_ = &s;
+  segment_first_ = first;
+  segment_last_ = last;
+  next_.store(first, std::memory_order_relaxed);
+  pool_.run(&SubbasinThreads::job, this);
+  owner_ = nullptr;
+  for (std::int32_t k = first; k <= last; ++k) {
+    Slot& slot = slots_[static_cast<std::size_t>(k)];
+    // The routing walk goes on with the scratch the last subbasin left; its
+    // line was taken last, so its worker ran no later one.
+    if (k == last && !slot.error) {
+      workers_[static_cast<std::size_t>(slot.worker)].copy_scratch_to_owner();
+    }
+    finish_slot(s, slot);
+  }
+}
+
+void SubbasinThreads::run_block(ModelState& s, std::int32_t first, std::int32_t last) {
+  refresh_plan(s);
+  std::int32_t start = first;
+  for (std::int32_t k = first; k <= last + 1; ++k) {
+    const bool alone = k <= last && runs_alone(s, k);
+    if (k <= last && !alone) continue;
+    // Lines start .. k - 1 run side by side, then line k alone.
+    if (k - 1 >= start) {
+      if (k - 1 == start) {
+        load_current_command(s, start);
+        s.current_objects.command_index = start;
+        execute_routing_command(s);
+      } else {
+        run_parallel(s, start, k - 1);
+      }
+    }
+    if (alone) {
+      load_current_command(s, k);
+      s.current_objects.command_index = k;
+      execute_routing_command(s);
+    }
+    start = k + 1;
+  }
+}
+
+std::optional<int> parse_thread_count(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1 ||
+      value > most_threads) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+int available_cores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+    const int count = CPU_COUNT(&set);
+    if (count >= 1) return std::min(count, most_threads);
+  }
+  const unsigned hardware = std::thread::hardware_concurrency();
+  return hardware >= 1 ? static_cast<int>(std::min<unsigned>(hardware, most_threads)) : 1;
+}
+
+int thread_count_from_environment() {
+  const char* value = std::getenv("VELK_THREADS");
+  if (value == nullptr) return available_cores();
+  const std::optional<int> count = parse_thread_count(value);
+  if (!count) {
+    throw std::invalid_argument("VELK_THREADS is \"" + std::string(value) +
+                                "\"; it must be a whole number of threads from 1 to " +
+                                std::to_string(most_threads));
+  }
+  return *count;
+}
+
+void run_subbasin_block(ModelState& s, std::int32_t first, std::int32_t last) {
+  // One thread, a single line, or an observer of the land phase (told of
+  // every process in order, on one thread): the lines run one after the other.
+  if (s.thread_count <= 1 || last <= first || land_phase_trace.record != nullptr) {
+    for (std::int32_t k = first; k <= last; ++k) {
+      load_current_command(s, k);
+      s.current_objects.command_index = k;
+      execute_routing_command(s);
+    }
+    return;
+  }
+  if (!s.subbasin_threads) {
+    s.subbasin_threads = {new SubbasinThreads(s, s.thread_count), &destroy_subbasin_threads};
+  }
+  s.subbasin_threads->run_block(s, first, last);
+}
+
+void destroy_subbasin_threads(SubbasinThreads* threads) {
+  delete threads;
+}
+
+}  // namespace velk

@@ -1,0 +1,262 @@
+// The thread count changes no byte: the example, every fixture of
+// tests/fixtures (the bad_* ones too: the same error, the same files) and the
+// watersheds generated at build time, run with VELK_THREADS=1 and with
+// VELK_THREADS=4, end with the same status and messages and write the same
+// result files, byte for byte but for the run date and time in the banners.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run/subbasin_threads.h"
+#include "support/real_basin.h"
+#include "support/velk_run.h"
+
+namespace velk {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One text of an input file replaced by another.
+struct Edit {
+  std::string file, from, to;
+};
+
+struct InputSet {
+  std::string name;
+  fs::path source;
+  bool real_basin = false;
+  std::vector<Edit> edits;
+};
+
+void PrintTo(const InputSet& s, std::ostream* os) {
+  *os << s.name;
+}
+
+std::string test_name(std::string name) {
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
+std::vector<fs::path> subdirectories(const fs::path& dir) {
+  std::vector<fs::path> dirs;
+  if (!fs::is_directory(dir)) return dirs;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.is_directory()) dirs.push_back(entry.path());
+  }
+  std::sort(dirs.begin(), dirs.end());
+  return dirs;
+}
+
+// The example's two irrigated subbasins draw from a reservoir and a reach, so
+// they run alone; drawing from their own shallow aquifers instead, all three
+// subbasins run side by side, with their management lines, septic rows and
+// watershed sums.
+std::vector<Edit> own_aquifer_irrigation() {
+  const std::string field = "               ";
+  return {
+      {"s2h2.mgt", field + "2    | irrsc", field + "3    | irrsc"},
+      {"s2h2.mgt", field + "1    | irrno", field + "2    | irrno"},
+      {"s2h2.mgt",
+       "  1  1          10    2   2  5     50.00000   0.75    25.00000 0.05   0.00  0.00           "
+       "1",
+       "  1  1          10    2   3  5     50.00000   0.75    25.00000 0.05   0.00  0.00           "
+       "2"},
+      {"s2h2.mgt",
+       "  7  5           2    0   2  0     25.00000   0.00     0.75000 0.05   0.00  0.00           "
+       "1",
+       "  7  5           2    0   3  0     25.00000   0.00     0.75000 0.05   0.00  0.00           "
+       "2"},
+      {"s2h2.mgt",
+       "  7 25           2    0   2  0     25.00000   0.00     0.75000 0.05   0.00  0.00           "
+       "1",
+       "  7 25           2    0   3  0     25.00000   0.00     0.75000 0.05   0.00  0.00           "
+       "2"},
+      {"s3h2.mgt", field + "1    | irrsc", field + "3    | irrsc"},
+      {"s3h2.mgt", "10    2   1  3     40.00000", "10    2   3  3     40.00000"},
+  };
+}
+
+std::vector<InputSet> input_sets() {
+  const fs::path example = fs::path(VELK_SOURCE_DIR) / "examples" / "basin";
+  std::vector<InputSet> sets = {
+      {"example", example, false, {}},
+      {"example_own_aquifer_irrigation", example, false, own_aquifer_irrigation()}};
+  for (const fs::path& dir : subdirectories(VELK_FIXTURES_DIR)) {
+    if (!fs::exists(dir / "file.cio")) continue;
+    const std::string name = dir.filename().string();
+    sets.push_back({"fixture_" + test_name(name), dir, name == "realbasin", {}});
+  }
+#ifdef VELK_GENERATED_DIR
+  for (const fs::path& dir : subdirectories(VELK_GENERATED_DIR)) {
+    sets.push_back({"generated_" + test_name(dir.filename().string()), dir, false, {}});
+  }
+#endif
+  return sets;
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool prepare(const InputSet& set, const fs::path& dir, std::string& why_not) {
+  fs::copy(set.source, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  for (const Edit& e : set.edits) {
+    std::string text = read_file(dir / e.file);
+    std::size_t at = text.find(e.from);
+    if (at == std::string::npos) {
+      why_not = e.file + " no longer holds \"" + e.from + "\"";
+      return false;
+    }
+    for (; at != std::string::npos; at = text.find(e.from, at + e.to.size())) {
+      text.replace(at, e.from.size(), e.to);
+    }
+    std::ofstream(dir / e.file, std::ios::binary | std::ios::trunc) << text;
+  }
+  if (!set.real_basin) return true;
+  const fs::path forcing = testing::real_basin_dir() / "01031500_lump_cida_forcing_leap.txt";
+  if (!fs::exists(forcing)) {
+    why_not = "no real-basin data: " + forcing.string() + " is absent";
+    return false;
+  }
+  const testing::BasinForcing f = testing::read_basin_forcing(forcing);
+  testing::write_gage_files(f, dir);
+  testing::write_weather_statistics(f, dir, "station.wgn");
+  return true;
+}
+
+std::set<std::string> file_names(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.is_regular_file()) names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// The run date and time of the banners, "12/29/2026      4: 9:20", masked.
+std::string without_run_time(const std::string& text) {
+  static const std::regex stamp(
+      R"([0-9]{2}/[0-9]{2}/[0-9]{4} +[ 0-9][0-9]:[ 0-9][0-9]:[ 0-9][0-9])");
+  return std::regex_replace(text, stamp, "<run date and time>");
+}
+
+// The first line at which two texts differ, or "" when they do not.
+std::string first_difference(const std::string& a, const std::string& b) {
+  if (a == b) return "";
+  const std::string ma = without_run_time(a), mb = without_run_time(b);
+  if (ma == mb) return "";
+  std::istringstream la(ma), lb(mb);
+  std::string x, y;
+  for (int line = 1;; ++line) {
+    const bool more_a = static_cast<bool>(std::getline(la, x));
+    const bool more_b = static_cast<bool>(std::getline(lb, y));
+    if (!more_a && !more_b) return "line ends differ";
+    if (!more_a) x = "<end of file>";
+    if (!more_b) y = "<end of file>";
+    if (x != y) {
+      return "line " + std::to_string(line) + ":\n  1 thread:  " + x.substr(0, 200) +
+             "\n  4 threads: " + y.substr(0, 200);
+    }
+  }
+}
+
+class ThreadCountIdentity : public ::testing::TestWithParam<InputSet> {};
+
+TEST_P(ThreadCountIdentity, OneAndFourThreadsWriteTheSameBytes) {
+  const InputSet& set = GetParam();
+  testing::ScratchDir one, four;
+  std::string why_not;
+  if (!prepare(set, one.path(), why_not)) {
+    if (!set.edits.empty()) FAIL() << why_not;
+    GTEST_SKIP() << why_not;
+  }
+  ASSERT_TRUE(prepare(set, four.path(), why_not)) << why_not;
+  const std::set<std::string> inputs = file_names(one.path());
+
+  const testing::RunResult r1 = testing::run_velk_with_environment(one.path(), "VELK_THREADS=1");
+  const testing::RunResult r4 = testing::run_velk_with_environment(four.path(), "VELK_THREADS=4");
+  EXPECT_EQ(r4.exit_status, r1.exit_status) << r1.err << r4.err;
+  if (set.name.find("_bad_") == std::string::npos) {
+    EXPECT_EQ(r1.exit_status, 0) << r1.err;
+  }
+  EXPECT_EQ(r4.err, r1.err);
+  EXPECT_EQ(first_difference(r1.out, r4.out), "") << "standard output";
+
+  std::set<std::string> results1, results4;
+  for (const std::string& name : file_names(one.path())) {
+    if (!inputs.contains(name)) results1.insert(name);
+  }
+  for (const std::string& name : file_names(four.path())) {
+    if (!inputs.contains(name)) results4.insert(name);
+  }
+  EXPECT_EQ(results4, results1) << "the runs wrote different result files";
+  for (const std::string& name : results1) {
+    if (!results4.contains(name)) continue;
+    const std::string difference =
+        first_difference(read_file(one.path() / name), read_file(four.path() / name));
+    EXPECT_EQ(difference, "") << name << " differs between 1 and 4 threads, " << difference;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(InputSets, ThreadCountIdentity, ::testing::ValuesIn(input_sets()),
+                         [](const ::testing::TestParamInfo<InputSet>& info) {
+                           return info.param.name;
+                         });
+
+// Without Python 3 at build time there are no generated watersheds; say so.
+TEST(ThreadCountIdentityGenerated, WatershedsWereGenerated) {
+#ifdef VELK_GENERATED_DIR
+  EXPECT_FALSE(subdirectories(VELK_GENERATED_DIR).empty())
+      << "no watershed in " << VELK_GENERATED_DIR;
+#else
+  GTEST_SKIP() << "Python 3 was not found when the build was configured: the generated "
+                  "watersheds (bench/generate_watershed.py) are not run on 1 and 4 threads";
+#endif
+}
+
+TEST(ThreadCount, ParsesAWholeNumberFromOneTo256) {
+  struct Case {
+    const char* text;
+    int expected;  // 0: refused
+  };
+  const Case cases[] = {
+      {"1", 1},  {"4", 4}, {" 8 ", 8}, {"256", 256}, {"0", 0},  {"257", 0},         {"-2", 0},
+      {"4x", 0}, {"", 0},  {"two", 0}, {"1.5", 0},   {"+3", 0}, {"99999999999", 0},
+  };
+  for (const Case& c : cases) {
+    const auto count = parse_thread_count(c.text);
+    EXPECT_EQ(count.value_or(0), c.expected) << '"' << c.text << '"';
+  }
+  EXPECT_GE(available_cores(), 1);
+}
+
+// An unusable VELK_THREADS is an error of the run, before anything is read
+// or written: status 2, a message naming the variable and the value.
+TEST(ThreadCount, AnUnusableValueStopsTheRunWithAClearError) {
+  for (const char* value : {"many", "0", "-1"}) {
+    testing::ScratchDir dir;
+    testing::copy_fixture("minimal", dir.path());
+    const testing::RunResult r =
+        testing::run_velk_with_environment(dir.path(), std::string("VELK_THREADS=") + value);
+    EXPECT_EQ(r.exit_status, 2) << value;
+    EXPECT_EQ(r.err, std::string("velk: error: VELK_THREADS is \"") + value +
+                         "\"; it must be a whole number of threads from 1 to 256\n");
+    EXPECT_FALSE(dir.exists("fin.fin")) << value;
+    EXPECT_FALSE(dir.exists("output.std")) << value;
+  }
+}
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,139 @@
+// The worker copy of the state that runs a subbasin beside others, and the
+// log its watershed-wide additions go to.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "model/model_state.h"
+#include "model/shared_sums.h"
+#include "support/small_state.h"
+
+namespace velk {
+namespace {
+
+// 2^53: above it the doubles are 2 apart, so adding 1 is a tie that rounds to
+// the even neighbour, 2^53 itself.
+constexpr double two_53 = 9007199254740992.0;
+
+struct ReplayCase {
+  const char* name;
+  double start;
+  std::vector<double> addends;
+  double expected;  // worked by hand, adding one addend at a time
+};
+
+// The log adds its addends one at a time in the order logged; any other
+// grouping (summing the addends first, or reversing them) gives a different
+// double in each case.
+TEST(SharedSumLog, ReplaysEachAddendInTheOrderLogged) {
+  const std::vector<ReplayCase> cases = {
+      // (2^53 + 1) + 1: each + 1 rounds back to 2^53; (1 + 1) + 2^53 would be 2^53 + 2.
+      {"large first", 0.0, {two_53, 1.0, 1.0}, two_53},
+      // 2^53 + (1 + 1) would be the same as the sum first; in order: 1, 2, 2^53 + 2.
+      {"small first", 0.0, {1.0, 1.0, two_53}, two_53 + 2.0},
+      // From a start of 2^53: each 1 is lost, then 4 is exact.
+      {"on a large start", two_53, {1.0, 1.0, 4.0}, two_53 + 4.0},
+      {"no addend", 5.5, {}, 5.5},
+  };
+  for (const ReplayCase& c : cases) {
+    double target = c.start;
+    SharedSumLog log;
+    for (double a : c.addends) log.add(&target, a);
+    EXPECT_EQ(target, c.start) << c.name << ": the log changed its target before the replay";
+    log.replay();
+    EXPECT_EQ(target, c.expected) << c.name;
+  }
+}
+
+TEST(SharedSumLog, KeepsTargetsApartAndZeroesNaNsAtTheirTurn) {
+  double a = 0, b = 10;
+  std::int32_t days = 3;
+  double table[3] = {1, 2, 3};
+  SharedSumLog log;
+  log.add(&a, 1.5);
+  log.add(&b, -4);
+  log.add(&days, 1);
+  log.add(&table[1], std::numeric_limits<double>::quiet_NaN());
+  // The NaN made before this point becomes 0; the 7 added after it stays.
+  log.zero_nans(table, 3);
+  log.add(&table[1], 7);
+  log.add(&a, 2.25);
+  log.replay();
+  EXPECT_EQ(a, 3.75);
+  EXPECT_EQ(b, 6);
+  EXPECT_EQ(days, 4);
+  EXPECT_EQ(table[0], 1);
+  EXPECT_EQ(table[1], 7);
+  EXPECT_EQ(table[2], 3);
+}
+
+TEST(SharedSumLog, ClearKeepsItsStorage) {
+  double a = 0;
+  SharedSumLog log;
+  log.reserve(16);
+  for (int k = 0; k < 16; ++k) log.add(&a, 1);
+  const std::size_t capacity = log.capacity();
+  log.clear();
+  EXPECT_EQ(log.size(), 0u);
+  EXPECT_EQ(log.capacity(), capacity);
+  log.replay();
+  EXPECT_EQ(a, 0);
+}
+
+// A worker shares the owner's tables (a write through it is the owner's),
+// holds its own scratch and scalars, and its additions to watershed-wide
+// values, scalar or table element, reach the owner only through the log.
+TEST(WorkerState, SharesTablesKeepsScratchAndLogsSums) {
+  auto owner = testing::small_state({.hrus = 3});
+  ModelState worker;
+  owner->watershed_sums.n_fixation = 1;
+  owner->watershed_sums.daily(1) = 10;
+  owner->hru_day.et_mm = 4;
+  worker.become_worker_of(*owner);
+
+  worker.hru_state.SNO(2) = 7;
+  EXPECT_EQ(owner->hru_state.SNO(2), 7) << "an HRU table of the worker is the owner's";
+  EXPECT_EQ(worker.hru_day.et_mm, 4) << "the worker starts from the owner's scratch";
+  worker.hru_day.et_mm = 9;
+  worker.hru_work.precip_by_step_mm.fill(3);
+  EXPECT_EQ(owner->hru_day.et_mm, 4);
+  if (!owner->hru_work.precip_by_step_mm.empty()) {
+    EXPECT_EQ(owner->hru_work.precip_by_step_mm(1), 0) << "a scratch table is the worker's own";
+  }
+
+  SharedSumLog log;
+  worker.shared_sums = &log;
+  add_to_shared_sum(worker, worker.watershed_sums.n_fixation, 2);
+  add_to_shared_sum(worker, worker.watershed_sums.daily(1), 0.5);
+  worker.shared_sums = nullptr;
+  EXPECT_EQ(owner->watershed_sums.n_fixation, 1);
+  EXPECT_EQ(worker.watershed_sums.n_fixation, 1);
+  EXPECT_EQ(owner->watershed_sums.daily(1), 10);
+  EXPECT_TRUE(worker.unlogged_scalar_changes(*owner).empty());
+  log.replay();
+  EXPECT_EQ(owner->watershed_sums.n_fixation, 3);
+  EXPECT_EQ(owner->watershed_sums.daily(1), 10.5);
+
+  // Without a log the addition is made at once, as on one thread.
+  add_to_shared_sum(*owner, owner->watershed_sums.n_fixation, 4);
+  EXPECT_EQ(owner->watershed_sums.n_fixation, 7);
+}
+
+TEST(WorkerState, NamesAScalarChangedWithoutTheLog) {
+  auto owner = testing::small_state();
+  ModelState worker;
+  worker.become_worker_of(*owner);
+  worker.watershed_sums.p_uptake += 1;  // a shared value, written past the log
+  worker.current_objects.hru = 2;       // scratch: the worker's own
+  const auto changed = worker.unlogged_scalar_changes(*owner);
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(changed.front()->full_name(), "watershed_sums.p_uptake");
+  worker.copy_scalars_from(*owner);
+  EXPECT_TRUE(worker.unlogged_scalar_changes(*owner).empty());
+}
+
+}  // namespace
+}  // namespace velk
