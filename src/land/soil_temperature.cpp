@@ -150,8 +150,9 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   const std::int32_t n = h.layer_count(j);
   const double air = h.TMP_AV(j);
   // This HRU's rows, from layer 1 and node 1 (layer l at l - 1, node m at m - 1).
-  double* layer_water = &ly.sol_st(1, j);
-  double* layer_ice = &ly.ice_mm(1, j);
+  const bool layered = n >= 1;
+  double* layer_water = layered ? &ly.sol_st(1, j) : nullptr;
+  double* layer_ice = layered ? &ly.ice_mm(1, j) : nullptr;
   double* node_temperature = &nd.vsol_tmp(1, j);
   double* node_ice = &nd.ice_mm(1, j);
   const double* width = &grid.node_width(1);
@@ -165,9 +166,9 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   Table<double, 1>& k = work.soil_temperature_layer_conductivity;
   Table<double, 1>& c = work.soil_temperature_layer_heat_capacity;
   Table<double, 1>& total = work.soil_temperature_layer_water_mm;
-  double* layer_k = &k(1);
-  double* layer_c = &c(1);
-  double* total_water = &total(1);
+  double* layer_k = layered ? &k(1) : nullptr;
+  double* layer_c = layered ? &c(1) : nullptr;
+  double* total_water = layered ? &total(1) : nullptr;
   for (std::int32_t l = 1; l <= n; ++l) {
     const SoilThermalProperties p = soil_thermal_properties({
         .thickness_mm = ly.thickness_mm(l, j),
