@@ -216,7 +216,8 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
         frozen += share * layer_ice[l - 1];
       };
       if (packed) {
-        for (std::int32_t e = starts[m - 1]; e < starts[m]; ++e) add(list_layers[e], list_shares[e]);
+        for (std::int32_t e = starts[m - 1]; e < starts[m]; ++e)
+          add(list_layers[e], list_shares[e]);
       } else {
         for (std::int32_t l = 1; l <= n; ++l) {
           const double share = nd.node_share(m, l, j);
@@ -235,7 +236,8 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
     const double dz_next = width[m];
     cm[m] = (cn[m] * dz + cn[m + 1] * dz_next) / (dz + dz_next);
   }
-  for (std::int32_t l = 1; l <= n; ++l) total_water[l - 1] = layer_water[l - 1] + ice_density * layer_ice[l - 1];
+  for (std::int32_t l = 1; l <= n; ++l)
+    total_water[l - 1] = layer_water[l - 1] + ice_density * layer_ice[l - 1];
 
   // 4. One implicit conduction step. Rows of the system are nodes first .. 20.
   auto z = [&](int m) { return boundary[m - 1]; };

@@ -43,7 +43,8 @@ void pack_soil_temperature_weights(hru_soil_temperature_node& nodes, int hru, in
   // A profile of layers of positive thickness weighs at most layers + 20
   // pairs of either kind; the lists hold one more.
   const std::int64_t capacity = layers + node_count + 1;
-  const auto ensure = [](auto& table, typename std::remove_reference_t<decltype(table)>::Extents e) {
+  const auto ensure = [](auto& table,
+                         typename std::remove_reference_t<decltype(table)>::Extents e) {
     if (table.extents() != e) table.allocate(e);
   };
   ensure(nodes.node_list_start, {node_count + 1, hrus});

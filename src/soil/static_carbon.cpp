@@ -121,11 +121,10 @@ StaticCarbonFlows mineralize_layer(const StaticCarbonLayerInputs& in, const Cycl
 StaticCarbonFlows mineralize_static_carbon_layer(const StaticCarbonLayerInputs& in,
                                                  StaticCarbonPools& pools) {
   if (!(in.factor_temperature_c > 0)) return {};
-  return mineralize_layer(
-      in,
-      cycling_factors(in.factor_temperature_c, in.factor_soil_water_mm,
-                      in.factor_field_capacity_mm),
-      pools);
+  return mineralize_layer(in,
+                          cycling_factors(in.factor_temperature_c, in.factor_soil_water_mm,
+                                          in.factor_field_capacity_mm),
+                          pools);
 }
 
 void mineralize_nutrients_static_carbon(ModelState& s, std::int32_t j) {
@@ -156,8 +155,8 @@ void mineralize_nutrients_static_carbon(ModelState& s, std::int32_t j) {
     if (!(layer.temperature_c(kk, j) > 0)) continue;
     if (layer.sol_st(kk, j) < 0) layer.sol_st(kk, j) = single(1e-7f);
     if (kk != factors_layer) {
-      factors = cycling_factors(layer.temperature_c(kk, j), layer.sol_st(kk, j),
-                                layer.sol_fc(kk, j));
+      factors =
+          cycling_factors(layer.temperature_c(kk, j), layer.sol_st(kk, j), layer.sol_fc(kk, j));
       factors_layer = kk;
     }
 
@@ -169,21 +168,21 @@ void mineralize_nutrients_static_carbon(ModelState& s, std::int32_t j) {
                             .residue = layer.sol_rsd(k, j),
                             .nitrate = layer.sol_no3(k, j),
                             .labile_p = layer.solution_p(k, j)};
-    const StaticCarbonFlows f = mineralize_layer(
-        {.factor_temperature_c = layer.temperature_c(kk, j),
-         .factor_soil_water_mm = layer.sol_st(kk, j),
-         .factor_field_capacity_mm = layer.sol_fc(kk, j),
-         .organic_carbon_pct = layer.organic_carbon_pct(k, j),
-         .humus_ratio = humus_ratio,
-         .humus_rate = h.humus_mineralization_rate(j),
-         .denitrification_rate = h.denitrification_rate_exp(j),
-         .denitrification_threshold = h.denitrification_water_threshold(j),
-         .decomposes_residue = k <= 2,
-         .has_land_cover = has_land_cover,
-         .plant_decay_coef = plant_decay_coef,
-         .min_residue_decay = basin.min_residue_decay,
-         .septic_biozone = septic_active && k == h.septic_layer(j)},
-        factors, pools);
+    const StaticCarbonFlows f =
+        mineralize_layer({.factor_temperature_c = layer.temperature_c(kk, j),
+                          .factor_soil_water_mm = layer.sol_st(kk, j),
+                          .factor_field_capacity_mm = layer.sol_fc(kk, j),
+                          .organic_carbon_pct = layer.organic_carbon_pct(k, j),
+                          .humus_ratio = humus_ratio,
+                          .humus_rate = h.humus_mineralization_rate(j),
+                          .denitrification_rate = h.denitrification_rate_exp(j),
+                          .denitrification_threshold = h.denitrification_water_threshold(j),
+                          .decomposes_residue = k <= 2,
+                          .has_land_cover = has_land_cover,
+                          .plant_decay_coef = plant_decay_coef,
+                          .min_residue_decay = basin.min_residue_decay,
+                          .septic_biozone = septic_active && k == h.septic_layer(j)},
+                         factors, pools);
     layer.active_organic_n(k, j) = pools.active_n;
     layer.stable_organic_n(k, j) = pools.stable_n;
     layer.sol_orgp(k, j) = pools.humus_p;

@@ -126,7 +126,8 @@ TEST(DailySorptionFactors, TheSorptionRateMatchesTheFullRuleBitForBit) {
       const float r = static_cast<float>(std::exp(-single(4.603f) * p) * single(0.918f));
       if (d > 0 && r >= 0.1f) {
         const double product =
-            std::pow(static_cast<double>(d), static_cast<double>(-0.238f * std::log(r) - 1.126f)) * r;
+            std::pow(static_cast<double>(d), static_cast<double>(-0.238f * std::log(r) - 1.126f)) *
+            r;
         if (std::fabs(product - 0.1) < 1e-4) ++beside_the_limit;
       }
     }
