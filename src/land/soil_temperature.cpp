@@ -149,6 +149,14 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   hru_work& work = s.hru_work;
   const std::int32_t n = h.layer_count(j);
   const double air = h.TMP_AV(j);
+  // This HRU's rows, from layer 1 and node 1 (layer l at l - 1, node m at m - 1).
+  const bool layered = n >= 1;
+  double* layer_water = layered ? &ly.sol_st(1, j) : nullptr;
+  double* layer_ice = layered ? &ly.ice_mm(1, j) : nullptr;
+  double* node_temperature = &nd.vsol_tmp(1, j);
+  double* node_ice = &nd.ice_mm(1, j);
+  const double* width = &grid.node_width(1);
+  const double* boundary = &grid.node_boundary(1);
 
   // 1. Snow pack.
   const SnowLayer snow = snow_layer(h.SNO(j), ft.snow_conductivity_factor);
@@ -158,18 +166,21 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   Table<double, 1>& k = work.soil_temperature_layer_conductivity;
   Table<double, 1>& c = work.soil_temperature_layer_heat_capacity;
   Table<double, 1>& total = work.soil_temperature_layer_water_mm;
+  double* layer_k = layered ? &k(1) : nullptr;
+  double* layer_c = layered ? &c(1) : nullptr;
+  double* total_water = layered ? &total(1) : nullptr;
   for (std::int32_t l = 1; l <= n; ++l) {
     const SoilThermalProperties p = soil_thermal_properties({
         .thickness_mm = ly.thickness_mm(l, j),
-        .water_mm = ly.sol_st(l, j),
-        .ice_mm = ly.ice_mm(l, j),
+        .water_mm = layer_water[l - 1],
+        .ice_mm = layer_ice[l - 1],
         .bulk_density = ly.bulk_density(l, j),
         .organic_carbon_pct = ly.organic_carbon_pct(l, j),
         .porosity = ly.porosity(l, j),
         .conductivity_factor = ft.soil_conductivity_factor,
     });
-    k(l) = p.conductivity;
-    c(l) = p.heat_capacity;
+    layer_k[l - 1] = p.conductivity;
+    layer_c[l - 1] = p.heat_capacity;
   }
   if (ft.csv_output == 1) {
     const bool two_layers = n >= 2;
@@ -178,60 +189,60 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
     s.hru_day.vch1 = two_layers ? c(2) : 0;
   }
 
-  // 3. Interval properties. The layers are walked outside and the nodes
-  // inside, in the order the weights are stored; each interval still sums its
-  // layers from the top down. Only the nodes a layer weighs are walked.
-  // The sums start at 0; every other array is written before it is read.
-  NodeValues kn, conductance, cn{}, cm, water{};
-  NodeValues shares{}, resistance{}, ice{};
-  std::array<bool, nodes + 2> insulating{};
-  // Without the ranges (weights set by hand) every node is walked.
-  const bool ranged = !nd.weighted_nodes.empty();
-  const auto first_node = [&](std::int32_t l) {
-    return ranged ? std::max<std::int32_t>(1, nd.weighted_nodes(1, l, j)) : 1;
-  };
-  const auto last_node = [&](std::int32_t l) {
-    return ranged ? std::min<std::int32_t>(nodes, nd.weighted_nodes(2, l, j)) : nodes;
-  };
-  for (std::int32_t l = 1; l <= n; ++l) {
-    const double layer_k = k(l);
-    const double layer_c = c(l);
-    const double layer_water = ly.sol_st(l, j);
-    const double layer_ice = ly.ice_mm(l, j);
-    // The weights of layer l, node 1 first (the node index is the fastest).
-    const double* weights = &nd.node_share(1, l, j);
-    for (int m = first_node(l), last = last_node(l); m <= last; ++m) {
-      const double share = weights[m - 1];
-      if (share == 0) continue;  // most layers lie outside the interval
-      if (share > 0) {
-        shares[m] += share;
-        if (layer_k > 0) {
-          resistance[m] += share / layer_k;
-        } else {
-          insulating[m] = true;
+  // 3. Interval properties. Each interval sums its layers from the top down,
+  // walking the packed list of the node weights that carry weight (or, when
+  // the weights are not packed, every layer's weight).
+  const bool packed = !nd.packed_layer_count.empty() && nd.packed_layer_count(j) == n;
+  NodeValues conductance, cn, cm, water;
+  {
+    const std::int32_t* starts = packed ? &nd.node_list_start(1, j) : nullptr;
+    const std::int32_t* list_layers = packed ? &nd.node_list_layer(1, j) : nullptr;
+    const double* list_shares = packed ? &nd.node_list_share(1, j) : nullptr;
+    for (int m = 1; m <= nodes; ++m) {
+      double shares = 0, resistance = 0, heat = 0, liquid = 0, frozen = 0;
+      bool insulating = false;
+      const auto add = [&](std::int32_t l, double share) {
+        const double kl = layer_k[l - 1];
+        if (share > 0) {
+          shares += share;
+          if (kl > 0) {
+            resistance += share / kl;
+          } else {
+            insulating = true;
+          }
+        }
+        heat += share * layer_c[l - 1];
+        liquid += share * layer_water[l - 1];
+        frozen += share * layer_ice[l - 1];
+      };
+      if (packed) {
+        for (std::int32_t e = starts[m - 1]; e < starts[m]; ++e)
+          add(list_layers[e], list_shares[e]);
+      } else {
+        for (std::int32_t l = 1; l <= n; ++l) {
+          const double share = nd.node_share(m, l, j);
+          if (share != 0) add(l, share);  // most layers lie outside the interval
         }
       }
-      cn[m] += share * layer_c;
-      water[m] += share * layer_water;
-      ice[m] += share * layer_ice;
+      const double kn = insulating || !(resistance > 0) ? 0 : shares / resistance;
+      conductance[m] = kn / width[m - 1];
+      cn[m] = heat;
+      water[m] = liquid;
+      node_ice[m - 1] = frozen;
     }
   }
-  for (int m = 1; m <= nodes; ++m) {
-    kn[m] = insulating[m] || !(resistance[m] > 0) ? 0 : shares[m] / resistance[m];
-    conductance[m] = kn[m] / grid.node_width(m);
-    nd.ice_mm(m, j) = ice[m];
-  }
   for (int m = 1; m < nodes; ++m) {
-    const double dz = grid.node_width(m);
-    const double dz_next = grid.node_width(m + 1);
+    const double dz = width[m - 1];
+    const double dz_next = width[m];
     cm[m] = (cn[m] * dz + cn[m + 1] * dz_next) / (dz + dz_next);
   }
-  for (std::int32_t l = 1; l <= n; ++l) total(l) = ly.sol_st(l, j) + ice_density * ly.ice_mm(l, j);
+  for (std::int32_t l = 1; l <= n; ++l)
+    total_water[l - 1] = layer_water[l - 1] + ice_density * layer_ice[l - 1];
 
   // 4. One implicit conduction step. Rows of the system are nodes first .. 20.
-  auto z = [&](int m) { return grid.node_boundary(m); };
+  auto z = [&](int m) { return boundary[m - 1]; };
   NodeValues old;
-  for (int m = 1; m <= nodes; ++m) old[m] = nd.vsol_tmp(m, j);
+  for (int m = 1; m <= nodes; ++m) old[m] = node_temperature[m - 1];
   old[nodes + 1] = tb;
   const bool snowy = h.SNO(j) > 0;
   const int first = snowy ? 1 : 2;
@@ -244,8 +255,8 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
     solution[r] = old[m];
     if (m == 1) {
       const double a = (snow.depth_cm + z(2)) *
-                       (grid.node_width(1) * cn[1] + snow.depth_cm * snow.heat_capacity) /
-                       ((grid.node_width(1) + snow.depth_cm) * 2 * dt);
+                       (width[0] * cn[1] + snow.depth_cm * snow.heat_capacity) /
+                       ((width[0] + snow.depth_cm) * 2 * dt);
       const double ks = snow.conductance;
       diag[r] = w1 * (ks + conductance[1]) + a;
       super[r] = -w1 * conductance[1];
@@ -273,15 +284,15 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   now[1] = air;
   for (int m = first; m <= nodes; ++m) now[m] = solution[static_cast<std::size_t>(m - first)];
   now[nodes + 1] = tb;
-  for (int m = 1; m <= nodes; ++m) nd.vsol_tmp(m, j) = now[m];
+  for (int m = 1; m <= nodes; ++m) node_temperature[m - 1] = now[m];
   h.sno_tmp(j) = snowy ? (now[1] + air) * 0.5 : air;
 
   // 5, 6. Interval temperatures, then freezing and thawing.
   NodeValues tm;
   for (int m = 1; m <= nodes; ++m) {
     tm[m] = (now[m] + now[m + 1]) * 0.5;
-    const double heat = grid.node_width(m) * cn[m];
-    const double ice = nd.ice_mm(m, j);
+    const double heat = width[m - 1] * cn[m];
+    const double ice = node_ice[m - 1];
     double d_water = 0, d_ice = 0, d_temp = 0;
     if (water[m] > 0 && !(tm[m] > 0)) {
       const double deficit = heat * -tm[m];
@@ -309,7 +320,7 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
       }
     }
     water[m] += d_water;
-    nd.ice_mm(m, j) += d_ice;
+    node_ice[m - 1] += d_ice;
     tm[m] += d_temp;
   }
 
@@ -320,26 +331,36 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
     ly.ice_mm(l, j) = 0;
     ly.temperature_c(l, j) = 0;
   }
+  const std::int32_t* layer_starts = packed ? &nd.layer_list_start(1, j) : nullptr;
+  const std::int32_t* list_nodes = packed ? &nd.layer_list_node(1, j) : nullptr;
+  const double* list_shares = packed ? &nd.layer_list_share(1, j) : nullptr;
   for (std::int32_t l = 1; l <= n; ++l) {
     double temperature = 0, ice = 0;
-    const double* weights = &nd.layer_share(1, l, j);
-    const double* node_ice = &nd.ice_mm(1, j);
-    for (int m = first_node(l), last = last_node(l); m <= last; ++m) {
-      const double share = weights[m - 1];
-      if (share == 0) continue;
-      temperature += share * tm[m];
-      ice += share * node_ice[m - 1];
+    if (packed) {
+      for (std::int32_t e = layer_starts[l - 1]; e < layer_starts[l]; ++e) {
+        const double share = list_shares[e];
+        const int m = list_nodes[e];
+        temperature += share * tm[m];
+        ice += share * node_ice[m - 1];
+      }
+    } else {
+      for (int m = 1; m <= nodes; ++m) {
+        const double share = nd.layer_share(m, l, j);
+        if (share == 0) continue;
+        temperature += share * tm[m];
+        ice += share * node_ice[m - 1];
+      }
     }
     ly.temperature_c(l, j) = temperature;
-    ly.ice_mm(l, j) = ice;
-    ly.sol_st(l, j) = total(l) - ice_density * ice;
-    if (ly.sol_st(l, j) < 0) {
-      ly.sol_st(l, j) = 0;
-      ly.ice_mm(l, j) = total(l) * per_ice_density;
+    layer_ice[l - 1] = ice;
+    layer_water[l - 1] = total_water[l - 1] - ice_density * ice;
+    if (layer_water[l - 1] < 0) {
+      layer_water[l - 1] = 0;
+      layer_ice[l - 1] = total_water[l - 1] * per_ice_density;
     }
-    if (ly.ice_mm(l, j) < 0) {
-      ly.ice_mm(l, j) = 0;
-      ly.sol_st(l, j) = total(l);
+    if (layer_ice[l - 1] < 0) {
+      layer_ice[l - 1] = 0;
+      layer_water[l - 1] = total_water[l - 1];
     }
   }
 
@@ -351,7 +372,7 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   const double reduction = ft.node_spacing_base;
   double factor = 1;
   for (int m = 1; m <= frozen_factor_intervals; ++m) {
-    double f = nd.ice_mm(m, j) > 0 ? frozen_interval_factor(m, reduction, grid.node_width(m)) : 1.0;
+    double f = node_ice[m - 1] > 0 ? frozen_interval_factor(m, reduction, width[m - 1]) : 1.0;
     factor *= std::min(f, 1.0);
   }
   h.IR(j) = std::min(1.0, factor);
@@ -359,8 +380,8 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   // 10. Profile totals.
   double liquid = 0, ice_water = 0;
   for (std::int32_t l = 1; l <= n; ++l) {
-    liquid += ly.sol_st(l, j);
-    ice_water += ice_density * ly.ice_mm(l, j);
+    liquid += layer_water[l - 1];
+    ice_water += ice_density * layer_ice[l - 1];
   }
   h.sol_sw(j) = liquid;
   h.sol_ice(j) = ice_water;

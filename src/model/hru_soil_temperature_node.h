@@ -17,12 +17,28 @@ struct hru_soil_temperature_node {
   // Node, layer, HRU: weight from node to layer.
   Real<3> node_share{fields, "node_share", {ext::fixed<25>, ext::soil_layer_dim, ext::hru_dim}};
 
-  // Not a declared field: derived from the weights by
-  // set_soil_temperature_node_weights (created there), so that the daily step
-  // walks only the weighted nodes of a layer. (1, layer, HRU) is the first
-  // node with a nonzero weight of either kind, (2, layer, HRU) the last
-  // (first > last when none). Empty until the weights are set.
-  Table<std::int32_t, 3> weighted_nodes;
+  // Not declared fields: the weights that carry weight, packed per HRU by
+  // pack_soil_temperature_weights (which creates the tables), so that the
+  // daily step walks only them, each list in one contiguous block per HRU.
+  // Entries are numbered from 0 within an HRU's block.
+  // - Node weights, node by node: node m's entries are
+  //   node_list_start(m) .. node_list_start(m + 1) - 1 (m = 1 .. 20), each a
+  //   layer (node_list_layer) and its node_share (node_list_share), the
+  //   layers in increasing order.
+  // - Layer weights, layer by layer: layer l's entries are
+  //   layer_list_start(l) .. layer_list_start(l + 1) - 1, each a node
+  //   (layer_list_node) and its layer_share (layer_list_share), the nodes in
+  //   increasing order.
+  // packed_layer_count(HRU) is the number of layers packed, or -1 when the
+  // weights did not fit; the step then walks every weight, as it does while
+  // the tables are empty (weights set by hand).
+  Table<std::int32_t, 2> node_list_start;   // (node 1 .. 21, HRU)
+  Table<std::int32_t, 2> node_list_layer;   // (entry, HRU)
+  Table<double, 2> node_list_share;         // (entry, HRU)
+  Table<std::int32_t, 2> layer_list_start;  // (layer 1 .. layers + 1, HRU)
+  Table<std::int32_t, 2> layer_list_node;   // (entry, HRU)
+  Table<double, 2> layer_list_share;        // (entry, HRU)
+  Table<std::int32_t, 1> packed_layer_count;
 };
 
 }  // namespace velk

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
 namespace velk {
 
@@ -35,21 +36,59 @@ std::pair<double, double> soil_temperature_weight_pair(int i, int n, double v, d
   return {0, 0};
 }
 
-void set_weighted_node_ranges(hru_soil_temperature_node& nodes, int hru) {
-  const Table<std::int32_t, 3>::Extents extents = {2, nodes.layer_share.extent(1),
-                                                   nodes.layer_share.extent(2)};
-  if (nodes.weighted_nodes.extents() != extents) nodes.weighted_nodes.allocate(extents);
-  for (std::int64_t i = 1; i <= nodes.layer_share.extent(1); ++i) {
-    std::int32_t first = soil_temperature_node_count + 1;
-    std::int32_t last = 0;
-    for (std::int32_t j = 1; j <= soil_temperature_node_count; ++j) {
-      if (nodes.layer_share(j, i, hru) == 0 && nodes.node_share(j, i, hru) == 0) continue;
-      first = std::min(first, j);
-      last = j;
+void pack_soil_temperature_weights(hru_soil_temperature_node& nodes, int hru, int layer_count) {
+  constexpr int node_count = soil_temperature_node_count;
+  const std::int64_t layers = nodes.layer_share.extent(1);
+  const std::int64_t hrus = nodes.layer_share.extent(2);
+  // A profile of layers of positive thickness weighs at most layers + 20
+  // pairs of either kind; the lists hold one more.
+  const std::int64_t capacity = layers + node_count + 1;
+  const auto ensure = [](auto& table,
+                         typename std::remove_reference_t<decltype(table)>::Extents e) {
+    if (table.extents() != e) table.allocate(e);
+  };
+  ensure(nodes.node_list_start, {node_count + 1, hrus});
+  ensure(nodes.node_list_layer, {capacity, hrus});
+  ensure(nodes.node_list_share, {capacity, hrus});
+  ensure(nodes.layer_list_start, {layers + 1, hrus});
+  ensure(nodes.layer_list_node, {capacity, hrus});
+  ensure(nodes.layer_list_share, {capacity, hrus});
+  ensure(nodes.packed_layer_count, {hrus});
+  const int n = static_cast<int>(std::clamp<std::int64_t>(layer_count, 0, layers));
+  std::int32_t entries = 0;
+  bool fits = true;
+  for (int m = 1; m <= node_count; ++m) {
+    nodes.node_list_start(m, hru) = entries;
+    for (int l = 1; l <= n; ++l) {
+      const double share = nodes.node_share(m, l, hru);
+      if (share == 0) continue;
+      if (entries == capacity) {
+        fits = false;
+        break;
+      }
+      nodes.node_list_layer(entries + 1, hru) = l;
+      nodes.node_list_share(entries + 1, hru) = share;
+      ++entries;
     }
-    nodes.weighted_nodes(1, i, hru) = first;
-    nodes.weighted_nodes(2, i, hru) = last;
   }
+  nodes.node_list_start(node_count + 1, hru) = entries;
+  entries = 0;
+  for (int l = 1; l <= n; ++l) {
+    nodes.layer_list_start(l, hru) = entries;
+    for (int m = 1; m <= node_count; ++m) {
+      const double share = nodes.layer_share(m, l, hru);
+      if (share == 0) continue;
+      if (entries == capacity) {
+        fits = false;
+        break;
+      }
+      nodes.layer_list_node(entries + 1, hru) = m;
+      nodes.layer_list_share(entries + 1, hru) = share;
+      ++entries;
+    }
+  }
+  nodes.layer_list_start(n + 1, hru) = entries;
+  nodes.packed_layer_count(hru) = fits ? n : -1;
 }
 
 void set_soil_temperature_node_weights(hru_soil_temperature_node& nodes, const soil_heat_grid& grid,
@@ -63,7 +102,7 @@ void set_soil_temperature_node_weights(hru_soil_temperature_node& nodes, const s
     }
   }
   if (n < 1) {
-    set_weighted_node_ranges(nodes, hru);
+    pack_soil_temperature_weights(nodes, hru, n);
     return;
   }
   nodes.layer_share(1, 1, hru) = 1;
@@ -81,7 +120,7 @@ void set_soil_temperature_node_weights(hru_soil_temperature_node& nodes, const s
       nodes.node_share(j, i, hru) = node_share;
     }
   }
-  set_weighted_node_ranges(nodes, hru);
+  pack_soil_temperature_weights(nodes, hru, n);
 }
 
 double pesticide_layer_kd(double organic_carbon_pct, double koc) {

@@ -29,8 +29,9 @@ void set_soil_temperature_node_weights(hru_soil_temperature_node& nodes, const s
                                        int hru, std::span<const double> depth_mm,
                                        std::span<const double> thickness_mm);
 
-// Sets the range of weighted nodes of every layer of one HRU from its weights.
-void set_weighted_node_ranges(hru_soil_temperature_node& nodes, int hru);
+// Packs the nonzero weights of the first layer_count layers of one HRU into
+// its node and layer lists.
+void pack_soil_temperature_weights(hru_soil_temperature_node& nodes, int hru, int layer_count);
 
 // Sorption coefficient of a pesticide in a layer.
 double pesticide_layer_kd(double organic_carbon_pct, double koc);

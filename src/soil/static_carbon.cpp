@@ -17,36 +17,49 @@ constexpr double pool_floor = 1e-6;
 double residue_decay_rate(const StaticCarbonLayerInputs& in, const StaticCarbonPools& pools,
                           double combined_factor) {
   const double residue_c = single(0.58f) * pools.residue;
-  double n_factor = 1;
-  const double n_available = pools.fresh_n + pools.nitrate;
-  if (n_available > single(1e-4f)) {
-    const double ratio = std::min(500.0, residue_c / n_available);
-    n_factor = std::exp(-single(0.693f) * (ratio - 25) / 25);
-  }
-  double p_factor = 1;
-  const double p_available = pools.fresh_p + pools.labile_p;
-  if (p_available > single(1e-4f)) {
-    const double ratio = std::min(5000.0, residue_c / p_available);
-    p_factor = std::exp(-single(0.693f) * (ratio - 200) / 200);
-  }
   double rate = single(0.05f);
   if (in.has_land_cover) {
+    // A ratio at or below its threshold gives a factor of at least 1, which
+    // the limit of 1 replaces: the exponential is needed only above it.
+    double n_factor = 1;
+    const double n_available = pools.fresh_n + pools.nitrate;
+    if (n_available > single(1e-4f)) {
+      const double ratio = std::min(500.0, residue_c / n_available);
+      if (!(ratio <= 25)) n_factor = std::exp(-single(0.693f) * (ratio - 25) / 25);
+    }
+    double p_factor = 1;
+    const double p_available = pools.fresh_p + pools.labile_p;
+    if (p_available > single(1e-4f)) {
+      const double ratio = std::min(5000.0, residue_c / p_available);
+      if (!(ratio <= 200)) p_factor = std::exp(-single(0.693f) * (ratio - 200) / 200);
+    }
     rate = std::min({n_factor, p_factor, 1.0}) * combined_factor * in.plant_decay_coef;
   }
   return std::min(1.0, std::max(in.min_residue_decay, rate));
 }
 
-}  // namespace
+// The cycling factors of a factor layer above 0 deg C.
+struct CyclingFactors {
+  double water = 0;
+  double temperature = 0;
+  double combined = 0;
+};
 
-StaticCarbonFlows mineralize_static_carbon_layer(const StaticCarbonLayerInputs& in,
-                                                 StaticCarbonPools& pools) {
+CyclingFactors cycling_factors(double temperature_c, double soil_water_mm,
+                               double field_capacity_mm) {
+  CyclingFactors c;
+  c.water = nutrient_cycling_water_factor(soil_water_mm, field_capacity_mm);
+  c.temperature = nutrient_cycling_temperature_factor(temperature_c);
+  c.combined = std::sqrt(std::min(1e6, std::max(0.0, c.temperature * c.water)));
+  return c;
+}
+
+StaticCarbonFlows mineralize_layer(const StaticCarbonLayerInputs& in, const CyclingFactors& c,
+                                   StaticCarbonPools& pools) {
   StaticCarbonFlows f;
-  if (!(in.factor_temperature_c > 0)) return f;
   f.transformed = true;
-
-  const double water_factor =
-      nutrient_cycling_water_factor(in.factor_soil_water_mm, in.factor_field_capacity_mm);
-  const double temperature_factor = nutrient_cycling_temperature_factor(in.factor_temperature_c);
+  const double water_factor = c.water;
+  const double temperature_factor = c.temperature;
 
   // Exchange between the active and stable humus toward their target ratio.
   double to_stable = single(1e-5f) * (in.humus_ratio * pools.active_n - pools.stable_n);
@@ -59,8 +72,7 @@ StaticCarbonFlows mineralize_static_carbon_layer(const StaticCarbonLayerInputs& 
   pools.active_n = std::max(pool_floor, pools.active_n - to_stable);
   f.active_to_stable_n = to_stable;
 
-  const double combined =
-      std::sqrt(std::min(1e6, std::max(0.0, temperature_factor * water_factor)));
+  const double combined = c.combined;
 
   // Active humus N mineralises with its share of the humus P.
   const double humus_n = std::min(pools.active_n * combined * in.humus_rate, pools.active_n);
@@ -104,6 +116,17 @@ StaticCarbonFlows mineralize_static_carbon_layer(const StaticCarbonLayerInputs& 
   return f;
 }
 
+}  // namespace
+
+StaticCarbonFlows mineralize_static_carbon_layer(const StaticCarbonLayerInputs& in,
+                                                 StaticCarbonPools& pools) {
+  if (!(in.factor_temperature_c > 0)) return {};
+  return mineralize_layer(in,
+                          cycling_factors(in.factor_temperature_c, in.factor_soil_water_mm,
+                                          in.factor_field_capacity_mm),
+                          pools);
+}
+
 void mineralize_nutrients_static_carbon(ModelState& s, std::int32_t j) {
   const hru_state& h = s.hru_state;
   hru_layer_state& layer = s.hru_layer_state;
@@ -123,10 +146,19 @@ void mineralize_nutrients_static_carbon(ModelState& s, std::int32_t j) {
   const bool summed = s.simulation_clock.year_index > s.run_control.skip_years;
   const double w = h.watershed_fraction(j);
 
+  // Layers 1 and 2 share layer 2's factors: they are computed once, since
+  // layer 1's step changes none of layer 2's temperature or water.
+  std::int32_t factors_layer = 0;
+  CyclingFactors factors;
   for (std::int32_t k = 1; k <= layer_count; ++k) {
     const std::int32_t kk = nutrient_factor_layer(k, layer_count);
     if (!(layer.temperature_c(kk, j) > 0)) continue;
     if (layer.sol_st(kk, j) < 0) layer.sol_st(kk, j) = single(1e-7f);
+    if (kk != factors_layer) {
+      factors =
+          cycling_factors(layer.temperature_c(kk, j), layer.sol_st(kk, j), layer.sol_fc(kk, j));
+      factors_layer = kk;
+    }
 
     StaticCarbonPools pools{.active_n = layer.active_organic_n(k, j),
                             .stable_n = layer.stable_organic_n(k, j),
@@ -136,21 +168,21 @@ void mineralize_nutrients_static_carbon(ModelState& s, std::int32_t j) {
                             .residue = layer.sol_rsd(k, j),
                             .nitrate = layer.sol_no3(k, j),
                             .labile_p = layer.solution_p(k, j)};
-    const StaticCarbonFlows f = mineralize_static_carbon_layer(
-        {.factor_temperature_c = layer.temperature_c(kk, j),
-         .factor_soil_water_mm = layer.sol_st(kk, j),
-         .factor_field_capacity_mm = layer.sol_fc(kk, j),
-         .organic_carbon_pct = layer.organic_carbon_pct(k, j),
-         .humus_ratio = humus_ratio,
-         .humus_rate = h.humus_mineralization_rate(j),
-         .denitrification_rate = h.denitrification_rate_exp(j),
-         .denitrification_threshold = h.denitrification_water_threshold(j),
-         .decomposes_residue = k <= 2,
-         .has_land_cover = has_land_cover,
-         .plant_decay_coef = plant_decay_coef,
-         .min_residue_decay = basin.min_residue_decay,
-         .septic_biozone = septic_active && k == h.septic_layer(j)},
-        pools);
+    const StaticCarbonFlows f =
+        mineralize_layer({.factor_temperature_c = layer.temperature_c(kk, j),
+                          .factor_soil_water_mm = layer.sol_st(kk, j),
+                          .factor_field_capacity_mm = layer.sol_fc(kk, j),
+                          .organic_carbon_pct = layer.organic_carbon_pct(k, j),
+                          .humus_ratio = humus_ratio,
+                          .humus_rate = h.humus_mineralization_rate(j),
+                          .denitrification_rate = h.denitrification_rate_exp(j),
+                          .denitrification_threshold = h.denitrification_water_threshold(j),
+                          .decomposes_residue = k <= 2,
+                          .has_land_cover = has_land_cover,
+                          .plant_decay_coef = plant_decay_coef,
+                          .min_residue_decay = basin.min_residue_decay,
+                          .septic_biozone = septic_active && k == h.septic_layer(j)},
+                         factors, pools);
     layer.active_organic_n(k, j) = pools.active_n;
     layer.stable_organic_n(k, j) = pools.stable_n;
     layer.sol_orgp(k, j) = pools.humus_p;

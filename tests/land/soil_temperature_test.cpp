@@ -101,24 +101,41 @@ TEST(SoilTemperature, EachLayerKeepsItsTotalWaterThroughFreezeAndThaw) {
   }
 }
 
-// The daily step walks only the nodes a layer weighs: every weight outside a
-// layer's range is 0, and six weeks of frost and thaw end bit for bit where
-// the walk over every node (weights without ranges) ends.
-TEST(SoilTemperature, WalkingTheWeightedNodesOnlyGivesTheFullWalksValues) {
+// The daily step walks only the packed lists of the weights that carry
+// weight: they hold every nonzero weight, in the order of the walk, and six
+// weeks of frost and thaw end bit for bit where the walk over every weight
+// (weights not packed) ends.
+TEST(SoilTemperature, WalkingThePackedWeightsGivesTheFullWalksValues) {
   for (const int layers : {1, 3, 12}) {
     for (const double snow_mm : {0.0, 40.0}) {
       SCOPED_TRACE(std::to_string(layers) + " layers, snow " + std::to_string(snow_mm));
       auto ranged = frost_state(layers);
       auto full = frost_state(layers);
       const hru_soil_temperature_node& nd = ranged->hru_soil_temperature_node;
-      for (int l = 1; l <= layers; ++l) {
-        for (int m = 1; m <= soil_temperature_node_count; ++m) {
-          if (m >= nd.weighted_nodes(1, l, hru) && m <= nd.weighted_nodes(2, l, hru)) continue;
-          EXPECT_EQ(nd.node_share(m, l, hru), 0) << "layer " << l << " node " << m;
-          EXPECT_EQ(nd.layer_share(m, l, hru), 0) << "layer " << l << " node " << m;
+      ASSERT_EQ(nd.packed_layer_count(hru), layers);
+      std::int32_t e = 1;
+      for (int m = 1; m <= soil_temperature_node_count; ++m) {
+        EXPECT_EQ(nd.node_list_start(m, hru), e - 1) << "node " << m;
+        for (int l = 1; l <= layers; ++l) {
+          if (nd.node_share(m, l, hru) == 0) continue;
+          EXPECT_EQ(nd.node_list_layer(e, hru), l) << "node " << m;
+          EXPECT_EQ(nd.node_list_share(e, hru), nd.node_share(m, l, hru)) << "node " << m;
+          ++e;
         }
       }
-      full->hru_soil_temperature_node.weighted_nodes.allocate({0, 0, 0});
+      EXPECT_EQ(nd.node_list_start(soil_temperature_node_count + 1, hru), e - 1);
+      e = 1;
+      for (int l = 1; l <= layers; ++l) {
+        EXPECT_EQ(nd.layer_list_start(l, hru), e - 1) << "layer " << l;
+        for (int m = 1; m <= soil_temperature_node_count; ++m) {
+          if (nd.layer_share(m, l, hru) == 0) continue;
+          EXPECT_EQ(nd.layer_list_node(e, hru), m) << "layer " << l;
+          EXPECT_EQ(nd.layer_list_share(e, hru), nd.layer_share(m, l, hru)) << "layer " << l;
+          ++e;
+        }
+      }
+      EXPECT_EQ(nd.layer_list_start(layers + 1, hru), e - 1);
+      full->hru_soil_temperature_node.packed_layer_count.allocate({0});
       for (ModelState* s : {ranged.get(), full.get()}) {
         s->hru_state.SNO(hru) = snow_mm;
         for (int day = 1; day <= 42; ++day) {
@@ -138,6 +155,38 @@ TEST(SoilTemperature, WalkingTheWeightedNodesOnlyGivesTheFullWalksValues) {
       }
       EXPECT_EQ(ranged->hru_state.IR(hru), full->hru_state.IR(hru));
     }
+  }
+}
+
+// Weights set by hand that do not fit the lists leave the HRU unpacked: the
+// step walks every weight, as it does without lists, and never a cut list.
+TEST(SoilTemperature, WeightsThatDoNotFitTheListsAreWalkedInFull) {
+  auto crowded = frost_state(12);
+  auto unlisted = frost_state(12);
+  for (ModelState* s : {crowded.get(), unlisted.get()}) {
+    hru_soil_temperature_node& nd = s->hru_soil_temperature_node;
+    for (int l = 1; l <= 12; ++l) {
+      for (int m = 1; m <= soil_temperature_node_count; ++m) {
+        if (nd.node_share(m, l, hru) == 0) nd.node_share(m, l, hru) = 0.01;
+        if (nd.layer_share(m, l, hru) == 0) nd.layer_share(m, l, hru) = 0.01;
+      }
+    }
+  }
+  pack_soil_temperature_weights(crowded->hru_soil_temperature_node, hru, 12);
+  EXPECT_EQ(crowded->hru_soil_temperature_node.packed_layer_count(hru), -1);
+  unlisted->hru_soil_temperature_node.packed_layer_count.allocate({0});
+  for (ModelState* s : {crowded.get(), unlisted.get()}) {
+    for (int day = 1; day <= 10; ++day) {
+      s->hru_state.TMP_AV(hru) = day <= 5 ? -15 : 12;
+      simulate_soil_temperature_freeze_thaw(*s, hru);
+    }
+  }
+  for (int l = 1; l <= 12; ++l) {
+    EXPECT_EQ(crowded->hru_layer_state.temperature_c(l, hru),
+              unlisted->hru_layer_state.temperature_c(l, hru))
+        << "layer " << l;
+    EXPECT_EQ(crowded->hru_layer_state.ice_mm(l, hru), unlisted->hru_layer_state.ice_mm(l, hru))
+        << "layer " << l;
   }
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "../support/small_state.h"
 #include "core/single.h"
@@ -96,6 +98,48 @@ TEST(DailySorptionFactors, CoefficientRatesAndTargetRatio) {
   for (const RatioCase c : {RatioCase{1, 0.7, 10}, RatioCase{1000, 0.7, 1.773387790},
                             RatioCase{1e7, 5, 0.7}, RatioCase{0, 3, 3}, RatioCase{0, 0.2, 0.7}}) {
     EXPECT_NEAR(stable_active_target_ratio(c.e, c.fallback), c.expected, 2e-6) << c.e;
+  }
+}
+
+// The sorption rate skips its power where the result is sure to fall below
+// the lower limit; it must give every bit the full rule gives, above all
+// where the product lies just beside the limit.
+TEST(DailySorptionFactors, TheSorptionRateMatchesTheFullRuleBitForBit) {
+  const auto full_rule = [](double p, std::int32_t days) {
+    float rate = static_cast<float>(std::exp(-single(4.603f) * p) * single(0.918f));
+    if (days > 0) {
+      const float exponent = -0.238f * std::log(rate) - 1.126f;
+      rate = static_cast<float>(std::pow(static_cast<double>(days), static_cast<double>(exponent)) *
+                                rate);
+    }
+    return static_cast<double>(std::clamp(rate, 0.1f, 0.5f));
+  };
+  std::vector<std::int32_t> days;
+  for (std::int32_t d = 0; d <= 400; ++d) days.push_back(d);
+  for (const std::int32_t d : {1000, 36500, 1 << 20, 2147483647}) days.push_back(d);
+  int beside_the_limit = 0;
+  for (int i = -200; i <= 1500; ++i) {
+    const double p = i * 0.001;  // the coefficient is clamped to [0.1, 0.7]; wider here
+    for (const std::int32_t d : days) {
+      const double expected = full_rule(p, d);
+      ASSERT_EQ(p_sorption_rate(p, d), expected) << "p " << p << " after " << d << " days";
+      const float r = static_cast<float>(std::exp(-single(4.603f) * p) * single(0.918f));
+      if (d > 0 && r >= 0.1f) {
+        const double product =
+            std::pow(static_cast<double>(d), static_cast<double>(-0.238f * std::log(r) - 1.126f)) *
+            r;
+        if (std::fabs(product - 0.1) < 1e-4) ++beside_the_limit;
+      }
+    }
+  }
+  EXPECT_GT(beside_the_limit, 0) << "the grid holds products beside the lower limit";
+  for (const double p : {std::nan(""), 1e300, -1e300, 0.0, -0.0}) {
+    for (const std::int32_t d : {0, 1, 7}) {
+      const double expected = full_rule(p, d);
+      const double got = p_sorption_rate(p, d);
+      EXPECT_TRUE(got == expected || (std::isnan(got) && std::isnan(expected)))
+          << "p " << p << " after " << d << " days";
+    }
   }
 }
 
