@@ -253,8 +253,15 @@ void ModelState::become_worker_of(ModelState& owner) {
   // The tables the allocation builds without a field declaration.
   hru_state.phenology_reset.share_storage_of(owner.hru_state.phenology_reset);
   hru_state.phenology_reset_run_start.share_storage_of(owner.hru_state.phenology_reset_run_start);
-  hru_soil_temperature_node.weighted_nodes.share_storage_of(
-      owner.hru_soil_temperature_node.weighted_nodes);
+  struct hru_soil_temperature_node& nodes = hru_soil_temperature_node;
+  struct hru_soil_temperature_node& owner_nodes = owner.hru_soil_temperature_node;
+  nodes.node_list_start.share_storage_of(owner_nodes.node_list_start);
+  nodes.node_list_layer.share_storage_of(owner_nodes.node_list_layer);
+  nodes.node_list_share.share_storage_of(owner_nodes.node_list_share);
+  nodes.layer_list_start.share_storage_of(owner_nodes.layer_list_start);
+  nodes.layer_list_node.share_storage_of(owner_nodes.layer_list_node);
+  nodes.layer_list_share.share_storage_of(owner_nodes.layer_list_share);
+  nodes.packed_layer_count.share_storage_of(owner_nodes.packed_layer_count);
   copy_scalars_from(owner);
 }
 
@@ -267,12 +274,19 @@ bool ModelState::views_tables_of(const ModelState& owner) const {
       return false;
     }
   }
-  return hru_state.phenology_reset.data() == owner.hru_state.phenology_reset.data() &&
-         hru_state.phenology_reset.size() == owner.hru_state.phenology_reset.size() &&
-         hru_soil_temperature_node.weighted_nodes.data() ==
-             owner.hru_soil_temperature_node.weighted_nodes.data() &&
-         hru_soil_temperature_node.weighted_nodes.size() ==
-             owner.hru_soil_temperature_node.weighted_nodes.size();
+  const auto same = [](const auto& mine, const auto& theirs) {
+    return mine.data() == theirs.data() && mine.size() == theirs.size();
+  };
+  const struct hru_soil_temperature_node& nodes = hru_soil_temperature_node;
+  const struct hru_soil_temperature_node& owner_nodes = owner.hru_soil_temperature_node;
+  return same(hru_state.phenology_reset, owner.hru_state.phenology_reset) &&
+         same(nodes.node_list_start, owner_nodes.node_list_start) &&
+         same(nodes.node_list_layer, owner_nodes.node_list_layer) &&
+         same(nodes.node_list_share, owner_nodes.node_list_share) &&
+         same(nodes.layer_list_start, owner_nodes.layer_list_start) &&
+         same(nodes.layer_list_node, owner_nodes.layer_list_node) &&
+         same(nodes.layer_list_share, owner_nodes.layer_list_share) &&
+         same(nodes.packed_layer_count, owner_nodes.packed_layer_count);
 }
 
 void ModelState::copy_scalars_from(const ModelState& owner) {
