@@ -82,7 +82,7 @@ void close_unit_steps(ModelState& s, std::int32_t ic) {
 }
 
 // The steps of output location ic of a routing across a unit: what leaves the
-// unit keeps the timing of what came in, each routed value in the shape of
+// unit keeps the timing of what came in, each load it carries in the shape of
 // the inflow's steps of it (in the shape of the step water, or in equal
 // shares, when the inflow's steps hold none of it); the day is then the sum
 // of its steps. Each step of the inflow is read before the same step of the
@@ -90,12 +90,12 @@ void close_unit_steps(ModelState& s, std::int32_t ic) {
 void route_unit_steps(ModelState& s, std::int32_t from, std::int32_t ic) {
   namespace rv = routed_vars;
   constexpr std::array<int, 32> carried = {
-      rv::water_m3,    rv::sediment_t,  rv::org_n_kg,   rv::org_p_kg,   rv::no3_kg,     rv::min_p_kg,
-      rv::sol_pst_mg,  rv::sor_pst_mg,  rv::chla_kg,    rv::nh4_kg,     rv::no2_kg,     rv::cbod_kg,
-      rv::disox_kg,    rv::cmetal1_kg,  rv::cmetal2_kg, rv::cmetal3_kg, rv::sand_t,     rv::silt_t,
-      rv::clay_t,      rv::small_agg_t, rv::large_agg_t, rv::gravel_t,  rv::salt1,      rv::salt2,
-      rv::salt3,       rv::salt4,       rv::salt5,      rv::salt6,      rv::salt7,      rv::salt8,
-      rv::salt9,       rv::salt10};
+      rv::water_m3,   rv::sediment_t,  rv::org_n_kg,    rv::org_p_kg,   rv::no3_kg, rv::min_p_kg,
+      rv::sol_pst_mg, rv::sor_pst_mg,  rv::chla_kg,     rv::nh4_kg,     rv::no2_kg, rv::cbod_kg,
+      rv::disox_kg,   rv::cmetal1_kg,  rv::cmetal2_kg,  rv::cmetal3_kg, rv::sand_t, rv::silt_t,
+      rv::clay_t,     rv::small_agg_t, rv::large_agg_t, rv::gravel_t,   rv::salt1,  rv::salt2,
+      rv::salt3,      rv::salt4,       rv::salt5,       rv::salt6,      rv::salt7,  rv::salt8,
+      rv::salt9,      rv::salt10};
   const std::int32_t n = s.model_dimensions.steps_per_day;
   Table<double, 3>& step = s.hydrograph_store.step_loads;
   const Table<double, 2>& day = s.hydrograph_store.loads;
@@ -138,9 +138,9 @@ void pass_on_unrouted(ModelState& s, std::int32_t ic, double f,
   loads(rv::latq_m3, ic) += u.latq_m3;
   loads(rv::flow3_m3, ic) += u.flow3_m3;
   loads(rv::gw_m3, ic) += u.gw_m3;
-  for (int v : {rv::no3_kg, rv::min_p_kg, rv::sol_pst_mg, rv::sor_pst_mg, rv::chla_kg, rv::nh4_kg,
-                rv::no2_kg, rv::cbod_kg, rv::disox_kg, rv::cmetal1_kg, rv::cmetal2_kg,
-                rv::cmetal3_kg}) {
+  for (int v :
+       {rv::no3_kg, rv::min_p_kg, rv::sol_pst_mg, rv::sor_pst_mg, rv::chla_kg, rv::nh4_kg,
+        rv::no2_kg, rv::cbod_kg, rv::disox_kg, rv::cmetal1_kg, rv::cmetal2_kg, rv::cmetal3_kg}) {
     loads(v, ic) = f * in[v];
   }
   for (int v = rv::salt1; v <= rv::salt10; ++v) loads(v, ic) = f * in[v];

@@ -835,35 +835,34 @@ void NetworkBudgetWatch::check_landscape_route(ModelState& s, std::int32_t mode)
              .absolute_tolerance = 1e-3,
              .relative_tolerance = relative}));
   landscape_losses_m3_ = to_land_m3 + removed_m3;
-  for (const auto& [name, column, in_kg] :
-       {std::tuple{"nitrate", v::no3_kg, no3_in_kg}, std::tuple{"mineral P", v::min_p_kg, min_p_in_kg}}) {
-    failures_.report(budget_closes(
-        Budget{.balance = balance + " " + name,
-               .entity = "location",
-               .number = ic,
-               .day = day_.day,
-               .year = day_.year,
-               .terms = {{"inflow_taken_kg", in_kg, BudgetSide::in},
-                         {"outflow_kg", h.loads(column, ic), BudgetSide::out}},
-               .absolute_tolerance = 1e-9,
-               .relative_tolerance = relative}));
+  for (const auto& [name, column, in_kg] : {std::tuple{"nitrate", v::no3_kg, no3_in_kg},
+                                            std::tuple{"mineral P", v::min_p_kg, min_p_in_kg}}) {
+    failures_.report(
+        budget_closes(Budget{.balance = balance + " " + name,
+                             .entity = "location",
+                             .number = ic,
+                             .day = day_.day,
+                             .year = day_.year,
+                             .terms = {{"inflow_taken_kg", in_kg, BudgetSide::in},
+                                       {"outflow_kg", h.loads(column, ic), BudgetSide::out}},
+                             .absolute_tolerance = 1e-9,
+                             .relative_tolerance = relative}));
   }
   if (!steps) return;
   for (std::int32_t k = 1; k <= n; ++k) {
     const double share = in_m3 > 0 ? step_in[k] / in_m3 : 1.0 / n;
     const std::string step_balance = balance + " of step " + std::to_string(k);
-    failures_.report(budget_closes(
-        Budget{.balance = step_balance,
-               .entity = "location",
-               .number = ic,
-               .day = day_.day,
-               .year = day_.year,
-               .terms = {{"inflow_m3", f * step_in[k], BudgetSide::in},
-                         {"outflow_m3", h.step_loads(v::water_m3, ic, k), BudgetSide::out},
-                         {"into_unit_soil_pothole_recharge_m3", to_land_m3 * share,
-                          BudgetSide::out}},
-               .absolute_tolerance = 1e-3,
-               .relative_tolerance = relative}));
+    failures_.report(budget_closes(Budget{
+        .balance = step_balance,
+        .entity = "location",
+        .number = ic,
+        .day = day_.day,
+        .year = day_.year,
+        .terms = {{"inflow_m3", f * step_in[k], BudgetSide::in},
+                  {"outflow_m3", h.step_loads(v::water_m3, ic, k), BudgetSide::out},
+                  {"into_unit_soil_pothole_recharge_m3", to_land_m3 * share, BudgetSide::out}},
+        .absolute_tolerance = 1e-3,
+        .relative_tolerance = relative}));
   }
   check_location(s, ic, "routing across landscape unit " + std::to_string(u));
 }
