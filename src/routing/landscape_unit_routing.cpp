@@ -82,14 +82,20 @@ void close_unit_steps(ModelState& s, std::int32_t ic) {
 }
 
 // The steps of output location ic of a routing across a unit: what leaves the
-// unit keeps the timing of what came in, each routed value in the shape of
+// unit keeps the timing of what came in, each load it carries in the shape of
 // the inflow's steps of it (in the shape of the step water, or in equal
 // shares, when the inflow's steps hold none of it); the day is then the sum
 // of its steps. Each step of the inflow is read before the same step of the
 // output is written, so an output location that is also the inflow works.
 void route_unit_steps(ModelState& s, std::int32_t from, std::int32_t ic) {
   namespace rv = routed_vars;
-  constexpr std::array<int, 4> carried = {rv::water_m3, rv::sediment_t, rv::org_n_kg, rv::org_p_kg};
+  constexpr std::array<int, 32> carried = {
+      rv::water_m3,   rv::sediment_t,  rv::org_n_kg,    rv::org_p_kg,   rv::no3_kg, rv::min_p_kg,
+      rv::sol_pst_mg, rv::sor_pst_mg,  rv::chla_kg,     rv::nh4_kg,     rv::no2_kg, rv::cbod_kg,
+      rv::disox_kg,   rv::cmetal1_kg,  rv::cmetal2_kg,  rv::cmetal3_kg, rv::sand_t, rv::silt_t,
+      rv::clay_t,     rv::small_agg_t, rv::large_agg_t, rv::gravel_t,   rv::salt1,  rv::salt2,
+      rv::salt3,      rv::salt4,       rv::salt5,       rv::salt6,      rv::salt7,  rv::salt8,
+      rv::salt9,      rv::salt10};
   const std::int32_t n = s.model_dimensions.steps_per_day;
   Table<double, 3>& step = s.hydrograph_store.step_loads;
   const Table<double, 2>& day = s.hydrograph_store.loads;
@@ -108,6 +114,39 @@ void route_unit_steps(ModelState& s, std::int32_t from, std::int32_t ic) {
     }
   }
   sum_steps_into_day(s, ic, false);
+}
+
+// The inflow's water the unit did not take, by flow component.
+struct Unrouted {
+  double water_m3 = 0;
+  double surq_m3 = 0;
+  double latq_m3 = 0;
+  double flow3_m3 = 0;
+  double gw_m3 = 0;
+};
+
+// Adds to output location ic what the routing across the unit leaves as it
+// came in: the water and flow components it did not take, the share f of the
+// inflow's dissolved loads, metals and salts, and its sediment classes in the
+// proportion of the sediment that left the unit.
+void pass_on_unrouted(ModelState& s, std::int32_t ic, double f,
+                      const std::array<double, routed_vars::count + 1>& in, const Unrouted& u) {
+  namespace rv = routed_vars;
+  Table<double, 2>& loads = s.hydrograph_store.loads;
+  loads(rv::water_m3, ic) += u.water_m3;
+  loads(rv::surq_m3, ic) += u.surq_m3;
+  loads(rv::latq_m3, ic) += u.latq_m3;
+  loads(rv::flow3_m3, ic) += u.flow3_m3;
+  loads(rv::gw_m3, ic) += u.gw_m3;
+  for (int v :
+       {rv::no3_kg, rv::min_p_kg, rv::sol_pst_mg, rv::sor_pst_mg, rv::chla_kg, rv::nh4_kg,
+        rv::no2_kg, rv::cbod_kg, rv::disox_kg, rv::cmetal1_kg, rv::cmetal2_kg, rv::cmetal3_kg}) {
+    loads(v, ic) = f * in[v];
+  }
+  for (int v = rv::salt1; v <= rv::salt10; ++v) loads(v, ic) = f * in[v];
+  const double sediment_share =
+      in[rv::sediment_t] > 0 ? loads(rv::sediment_t, ic) / in[rv::sediment_t] : f;
+  for (int v = rv::sand_t; v <= rv::gravel_t; ++v) loads(v, ic) = in[v] * sediment_share;
 }
 
 }  // namespace
@@ -194,8 +233,16 @@ void route_landscape_unit(ModelState& s, std::int32_t mode) {
   const double in_flow3 = loads(routed_vars::flow3_m3, from);
   const double in_latq = loads(routed_vars::latq_m3, from);
   const double in_gw = loads(routed_vars::gw_m3, from);
+  std::array<double, routed_vars::count + 1> in_loads{};
+  for (int v = 1; v <= routed_vars::count; ++v) in_loads[v] = loads(v, from);
   for (std::int64_t v = loads.lower(0); v <= loads.upper(0); ++v) loads(v, ic) = 0;
 
+  // The inflow water the unit takes: run-on, lateral flow and groundwater
+  // above their thresholds. All the rest of the inflow passes on to the
+  // output location unchanged.
+  double taken_m3 = 0;
+  bool surface_taken = false;
+  bool flow3_taken = false;
   if (cmd.window_slot == 0 || cmd.flag_3 == 0) {
     double run_on_m3 = 0;
     if (cmd.window_slot == 0) run_on_m3 += f * in_surq;
@@ -226,6 +273,9 @@ void route_landscape_unit(ModelState& s, std::int32_t mode) {
     loads(routed_vars::org_p_kg, ic) = f * in_org_p * organic_share;
 
     if (run_on_m3 > single(1e-6f)) {
+      taken_m3 += run_on_m3;
+      surface_taken = cmd.window_slot == 0;
+      flow3_taken = cmd.flag_3 == 0;
       double lateral_m3 = 0;
       double percolation_m3 = 0;
       for (std::int32_t k = 1; k <= n; ++k) {
@@ -253,10 +303,18 @@ void route_landscape_unit(ModelState& s, std::int32_t mode) {
       loads(routed_vars::gw_m3, ic) += percolation_m3;
       loads(routed_vars::water_m3, ic) += lateral_m3 + percolation_m3;
     }
+  } else {
+    // Without run-on there is no transport across the unit: the sediment
+    // and organic nutrients pass on with the water.
+    loads(routed_vars::sediment_t, ic) = f * in_sediment;
+    loads(routed_vars::org_n_kg, ic) = f * in_org_n;
+    loads(routed_vars::org_p_kg, ic) = f * in_org_p;
   }
 
   const double lateral_in_m3 = f * in_latq;
-  if (cmd.flag_1 == 0 && lateral_in_m3 > single(1e-9f)) {
+  const bool lateral_taken = cmd.flag_1 == 0 && lateral_in_m3 > single(1e-9f);
+  if (lateral_taken) {
+    taken_m3 += lateral_in_m3;
     double overflow_m3 = 0;
     for (std::int32_t k = 1; k <= n; ++k) {
       const std::int32_t j = first + k - 1;
@@ -284,7 +342,9 @@ void route_landscape_unit(ModelState& s, std::int32_t mode) {
   }
 
   const double groundwater_in_m3 = f * in_gw;
-  if (cmd.flag_2 == 0 && groundwater_in_m3 > single(1e-6f)) {
+  const bool groundwater_taken = cmd.flag_2 == 0 && groundwater_in_m3 > single(1e-6f);
+  if (groundwater_taken) {
+    taken_m3 += groundwater_in_m3;
     for (std::int32_t k = 1; k <= n; ++k) {
       const std::int32_t j = first + k - 1;
       const HruShare share = receiving_share(s, mode, u, sb, k, j);
@@ -295,6 +355,13 @@ void route_landscape_unit(ModelState& s, std::int32_t mode) {
       h.landscape_recharge_in_mm(j) = to_single(groundwater_in_m3 * share.share / divisor);
     }
   }
+
+  pass_on_unrouted(s, ic, f, in_loads,
+                   {.water_m3 = std::max(0.0, f * in_water - taken_m3),
+                    .surq_m3 = surface_taken ? 0 : f * in_surq,
+                    .latq_m3 = lateral_taken ? 0 : f * in_latq,
+                    .flow3_m3 = flow3_taken ? 0 : f * in_flow3,
+                    .gw_m3 = groundwater_taken ? 0 : f * in_gw});
 
   const bool steps = has_location_steps(s);
   if (steps) route_unit_steps(s, from, ic);

@@ -116,8 +116,7 @@ void route_and_check(LandscapeWatch& w) {
       .relative_tolerance = 1e-6}));
 
   const double surq_in = h.loads(v::surq_m3, c.inum2);
-  const double latq_in = h.loads(v::latq_m3, c.inum2);
-  const double gw_in = h.loads(v::gw_m3, c.inum2);
+  const double water_in = h.loads(v::water_m3, c.inum2);
   const double soil_before = soil_water_mm(s, lowland_hru);
   const double pothole_before = hru.pothole_volume_mm(lowland_hru);
   const double recharge_before = hru.landscape_recharge_in_mm(lowland_hru);
@@ -139,9 +138,7 @@ void route_and_check(LandscapeWatch& w) {
       .day = day,
       .year = year,
       .terms =
-          {{"upland_surq_m3", surq_in, BudgetSide::in},
-           {"upland_latq_m3", latq_in, BudgetSide::in},
-           {"upland_gw_m3", gw_in, BudgetSide::in},
+          {{"upland_water_m3", water_in, BudgetSide::in},
            {"to_reach_m3", out_m3, BudgetSide::out},
            {"lowland_soil_before_m3", soil_before * lowland_m3_per_mm, BudgetSide::storage_before},
            {"lowland_soil_after_m3", soil_after * lowland_m3_per_mm, BudgetSide::storage_after},

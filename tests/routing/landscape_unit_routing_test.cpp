@@ -192,7 +192,9 @@ TEST_F(LandscapeRoutingTest, EveryInflowIsSharedAmongTheReceivingHrus) {
     EXPECT_NEAR(h.pothole_volume_mm(4), 2000 / (1000 * c.area_km2), 1e-4);
     // HRU 4's full bottom layer passes on its two thirds of the lateral depth.
     EXPECT_NEAR(load(routed_vars::latq_m3, 2), 300 / (1000 * c.area_km2) * 2.0 / 3.0 * a4, 1e-3);
-    EXPECT_NEAR(load(routed_vars::water_m3, 2), load(routed_vars::latq_m3, 2), 1e-9);
+    // The 1200 m3 of the inflow outside the three components (its tile and
+    // deep-aquifer flow) pass on with the lateral overflow.
+    EXPECT_NEAR(load(routed_vars::water_m3, 2), load(routed_vars::latq_m3, 2) + 1200, 1e-9);
     // The inflow's flow components are used up.
     EXPECT_EQ(load(routed_vars::surq_m3, 1), 0);
     EXPECT_EQ(load(routed_vars::gw_m3, 1), 0);
@@ -235,18 +237,78 @@ TEST_F(LandscapeRoutingTest, SedimentAboveCapacityIsCutWithItsOrganicNutrients) 
   }
 }
 
-TEST_F(LandscapeRoutingTest, WithoutSurfaceRoutingNoSedimentPassesButComponentsAreCleared) {
+TEST_F(LandscapeRoutingTest, WithoutSurfaceRoutingTheRunoffAndItsSedimentPassOn) {
   for (int j : {3, 4}) s.hru_state.pothole_max_volume_mm(j) = 100;
+  load(routed_vars::water_m3, 1) = 2000;
   load(routed_vars::surq_m3, 1) = 2000;
   load(routed_vars::sediment_t, 1) = 50;
   load(routed_vars::org_n_kg, 1) = 10;
   routing_line(2, 2, 1, 1);
   s.current_command.window_slot = 1;
   route_landscape_unit(s, 2);
-  EXPECT_EQ(load(routed_vars::sediment_t, 2), 0);
-  EXPECT_EQ(load(routed_vars::org_n_kg, 2), 0);
   EXPECT_EQ(s.hru_state.pothole_volume_mm(3), 0);
+  EXPECT_EQ(load(routed_vars::water_m3, 2), 2000);
+  EXPECT_EQ(load(routed_vars::surq_m3, 2), 2000);
+  EXPECT_EQ(load(routed_vars::sediment_t, 2), 50);
+  EXPECT_EQ(load(routed_vars::org_n_kg, 2), 10);
   EXPECT_EQ(load(routed_vars::surq_m3, 1), 0);
+}
+
+// Whatever the unit does not take leaves it unchanged: the water outside the
+// flow components, each component the line does not route or that lies at
+// its threshold, and the dissolved loads, in the share the line takes.
+TEST_F(LandscapeRoutingTest, WhatTheUnitDoesNotTakePassesOnToTheOutput) {
+  struct Case {
+    const char* name;
+    std::int32_t window_slot, flag_1, flag_2, flag_3;
+    double share;
+    double surq_m3, latq_m3, flow3_m3, gw_m3;
+    double out_water_m3;  // all of it unrouted: potholes take the run-on
+    double out_surq_m3, out_latq_m3, out_flow3_m3, out_gw_m3;
+  };
+  // The inflow holds 4000 m3; the components not listed are its tile and
+  // deep-aquifer flow.
+  const Case cases[] = {
+      {"tile and deep flow only", 0, 0, 0, 1, 1, 0, 0, 0, 0, 4000, 0, 0, 0, 0},
+      {"all routed: the rest passes", 0, 0, 0, 1, 1, 2000, 0, 0, 500, 1500, 0, 0, 0, 0},
+      {"surface not routed", 1, 0, 0, 1, 1, 2000, 0, 0, 500, 3500, 2000, 0, 0, 0},
+      {"third component on a routing line", 0, 0, 0, 1, 1, 2000, 0, 700, 0, 2000, 0, 0, 700, 0},
+      {"lateral and groundwater not routed", 0, 1, 1, 1, 1, 2000, 300, 0, 500, 2000, 0, 300, 0,
+       500},
+      {"half the inflow taken", 1, 0, 0, 1, 0.5, 2000, 0, 0, 500, 1750, 1000, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int j : {3, 4}) {
+      s.hru_state.pothole_max_volume_mm(j) = 100;
+      s.hru_state.pothole_volume_mm(j) = 0;
+    }
+    for (int v = 1; v <= routed_vars::count; ++v) load(v, 1) = 0;
+    load(routed_vars::water_m3, 1) = 4000;
+    load(routed_vars::surq_m3, 1) = c.surq_m3;
+    load(routed_vars::latq_m3, 1) = c.latq_m3;
+    load(routed_vars::flow3_m3, 1) = c.flow3_m3;
+    load(routed_vars::gw_m3, 1) = c.gw_m3;
+    load(routed_vars::no3_kg, 1) = 8;
+    load(routed_vars::min_p_kg, 1) = 2;
+    load(routed_vars::sol_pst_mg, 1) = 30;
+    load(routed_vars::salt3, 1) = 40;
+    routing_line(2, 2, 1, c.share);
+    s.current_command.window_slot = c.window_slot;
+    s.current_command.flag_1 = c.flag_1;
+    s.current_command.flag_2 = c.flag_2;
+    s.current_command.flag_3 = c.flag_3;
+    route_landscape_unit(s, 2);
+    EXPECT_NEAR(load(routed_vars::water_m3, 2), c.out_water_m3, 1e-9);
+    EXPECT_NEAR(load(routed_vars::surq_m3, 2), c.out_surq_m3, 1e-9);
+    EXPECT_NEAR(load(routed_vars::latq_m3, 2), c.out_latq_m3, 1e-9);
+    EXPECT_NEAR(load(routed_vars::flow3_m3, 2), c.out_flow3_m3, 1e-9);
+    EXPECT_NEAR(load(routed_vars::gw_m3, 2), c.out_gw_m3, 1e-9);
+    EXPECT_NEAR(load(routed_vars::no3_kg, 2), 8 * c.share, 1e-12);
+    EXPECT_NEAR(load(routed_vars::min_p_kg, 2), 2 * c.share, 1e-12);
+    EXPECT_NEAR(load(routed_vars::sol_pst_mg, 2), 30 * c.share, 1e-12);
+    EXPECT_NEAR(load(routed_vars::salt3, 2), 40 * c.share, 1e-12);
+  }
 }
 
 TEST_F(LandscapeRoutingTest, ARoutingLineNeverAddsTheThirdFlowComponent) {

@@ -166,9 +166,11 @@ TEST_F(LandscapeUnitSteps, TheRoutingAcrossAUnitKeepsTheTimingOfItsInflow) {
     day(v::sediment_t, 1) = 8;
     day(v::surq_m3, 1) = 2000;
     day(v::latq_m3, 1) = 300;
+    day(v::no3_kg, 1) = 12;
     for (std::int32_t k = 1; k <= n; ++k) {
       s.hydrograph_store.step_loads(v::water_m3, 1, k) = c.inflow_water_m3[k - 1];
       s.hydrograph_store.step_loads(v::sediment_t, 1, k) = c.inflow_water_m3[k - 1] / 500;
+      s.hydrograph_store.step_loads(v::no3_kg, 1, k) = c.inflow_water_m3[k - 1] * 0.003;
     }
     current_command& cmd = s.current_command;
     cmd.window_slot = 0;
@@ -183,11 +185,14 @@ TEST_F(LandscapeUnitSteps, TheRoutingAcrossAUnitKeepsTheTimingOfItsInflow) {
     route_landscape_unit(s, 2);
     // HRU 4 takes 40 % of the 300 m3 of lateral inflow over its 200 m3/mm:
     // 0.6 mm, 0.4 mm of it into its full bottom layer (200 of 300 mm of
-    // depth), which passes 0.4 mm x 200 = 80 m3 on.
-    EXPECT_NEAR(day(v::water_m3, c.output), 80, 1e-4);
+    // depth), which passes 0.4 mm x 200 = 80 m3 on. The 1700 m3 of the
+    // inflow outside its surface and lateral flow pass on as they came.
+    EXPECT_NEAR(day(v::water_m3, c.output), 80 + 1700, 1e-4);
     for (std::int32_t k = 1; k <= n; ++k) {
       SCOPED_TRACE(k);
-      EXPECT_NEAR(step(v::water_m3, c.output, k), 80 * c.out_shares[k - 1], 1e-4);
+      EXPECT_NEAR(step(v::water_m3, c.output, k), 1780 * c.out_shares[k - 1], 1e-4);
+      // The nitrate passes whole in the inflow's steps of it.
+      EXPECT_NEAR(step(v::no3_kg, c.output, k), 12 * c.out_shares[k - 1], 1e-9);
       // The sediment passes in the inflow's step sediment, or in equal shares
       // when the steps hold none.
       EXPECT_NEAR(step(v::sediment_t, c.output, k), 8 * c.out_shares[k - 1], 1e-5);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "core/land_phase_trace.h"
@@ -1125,10 +1126,11 @@ void NetworkBudgetWatch::check_aggregation(ModelState& s) {
 
 // The water the inflow location holds is routed across the unit's HRUs: what
 // leaves their soils reaches the output location, the rest stays in their
-// soil, potholes and aquifer recharge; the share the command does not take,
-// and the water of the inflow outside the flow components it routes, are
-// not routed. Sub-daily runs close each step with the day's land and
-// unrouted terms in the share of the step's inflow.
+// soil, potholes and aquifer recharge; the water of the inflow outside the
+// flow components it routes passes on to the output location; only the share
+// the command does not take stays behind. Sub-daily runs close each step with
+// the day's land term in the share of the step's inflow. The inflow's nitrate
+// and mineral P pass on whole.
 void NetworkBudgetWatch::check_landscape_route(ModelState& s, std::int32_t mode) {
   const current_command& c = s.current_command;
   const std::int32_t ic = c.ic;
@@ -1149,14 +1151,8 @@ void NetworkBudgetWatch::check_landscape_route(ModelState& s, std::int32_t mode)
                         (c.flag_3 == 0 ? h.loads(v::flow3_m3, from) : 0);
   const bool run_on_routed =
       (c.window_slot == 0 || c.flag_3 == 0) && f * run_on > static_cast<double>(1e-6f);
-  const bool lateral_routed =
-      c.flag_1 == 0 && f * h.loads(v::latq_m3, from) > static_cast<double>(1e-9f);
-  const bool groundwater_routed =
-      c.flag_2 == 0 && f * h.loads(v::gw_m3, from) > static_cast<double>(1e-6f);
-  const double routed_m3 =
-      f * ((run_on_routed ? run_on : 0) + (lateral_routed ? h.loads(v::latq_m3, from) : 0) +
-           (groundwater_routed ? h.loads(v::gw_m3, from) : 0));
-  const double not_routed_m3 = f * h.loads(v::water_m3, from) - routed_m3;
+  const double no3_in_kg = f * h.loads(v::no3_kg, from);
+  const double min_p_in_kg = f * h.loads(v::min_p_kg, from);
   if (run_on_routed) totals_.landscape_run_on_m3 += f * run_on;
 
   // The receiving HRUs' stores (mm) and areas (km2).
@@ -1202,27 +1198,38 @@ void NetworkBudgetWatch::check_landscape_route(ModelState& s, std::int32_t mode)
              .terms = {{"inflow_m3", in_m3, BudgetSide::in},
                        {"outflow_m3", out_m3, BudgetSide::out},
                        {"into_unit_soil_pothole_recharge_m3", to_land_m3, BudgetSide::out},
-                       {"not_routed_m3", not_routed_m3, BudgetSide::out},
                        {"share_not_taken_m3", removed_m3, BudgetSide::out}},
              .absolute_tolerance = 1e-3,
              .relative_tolerance = relative}));
-  landscape_losses_m3_ = to_land_m3 + not_routed_m3 + removed_m3;
+  landscape_losses_m3_ = to_land_m3 + removed_m3;
+  for (const auto& [name, column, in_kg] : {std::tuple{"nitrate", v::no3_kg, no3_in_kg},
+                                            std::tuple{"mineral P", v::min_p_kg, min_p_in_kg}}) {
+    failures_.report(
+        budget_closes(Budget{.balance = balance + " " + name,
+                             .entity = "location",
+                             .number = ic,
+                             .day = day_.day,
+                             .year = day_.year,
+                             .terms = {{"inflow_taken_kg", in_kg, BudgetSide::in},
+                                       {"outflow_kg", h.loads(column, ic), BudgetSide::out}},
+                             .absolute_tolerance = 1e-9,
+                             .relative_tolerance = relative}));
+  }
   if (!steps) return;
   for (std::int32_t k = 1; k <= n; ++k) {
     const double share = in_m3 > 0 ? step_in[k] / in_m3 : 1.0 / n;
     const std::string step_balance = balance + " of step " + std::to_string(k);
-    failures_.report(budget_closes(
-        Budget{.balance = step_balance,
-               .entity = "location",
-               .number = ic,
-               .day = day_.day,
-               .year = day_.year,
-               .terms = {{"inflow_m3", f * step_in[k], BudgetSide::in},
-                         {"outflow_m3", h.step_loads(v::water_m3, ic, k), BudgetSide::out},
-                         {"into_unit_and_not_routed_m3", (to_land_m3 + not_routed_m3) * share,
-                          BudgetSide::out}},
-               .absolute_tolerance = 1e-3,
-               .relative_tolerance = relative}));
+    failures_.report(budget_closes(Budget{
+        .balance = step_balance,
+        .entity = "location",
+        .number = ic,
+        .day = day_.day,
+        .year = day_.year,
+        .terms = {{"inflow_m3", f * step_in[k], BudgetSide::in},
+                  {"outflow_m3", h.step_loads(v::water_m3, ic, k), BudgetSide::out},
+                  {"into_unit_soil_pothole_recharge_m3", to_land_m3 * share, BudgetSide::out}},
+        .absolute_tolerance = 1e-3,
+        .relative_tolerance = relative}));
   }
   check_location(s, ic, "routing across landscape unit " + std::to_string(u));
 }
