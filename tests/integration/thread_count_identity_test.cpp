@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "run/subbasin_threads.h"
+#include "support/input_sets.h"
 #include "support/real_basin.h"
 #include "support/velk_run.h"
 
@@ -40,22 +41,8 @@ void PrintTo(const InputSet& s, std::ostream* os) {
   *os << s.name;
 }
 
-std::string test_name(std::string name) {
-  for (char& c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  }
-  return name;
-}
-
-std::vector<fs::path> subdirectories(const fs::path& dir) {
-  std::vector<fs::path> dirs;
-  if (!fs::is_directory(dir)) return dirs;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (entry.is_directory()) dirs.push_back(entry.path());
-  }
-  std::sort(dirs.begin(), dirs.end());
-  return dirs;
-}
+using testing::sorted_subdirectories;
+using testing::test_name;
 
 // The example's two irrigated subbasins draw from a reservoir and a reach, so
 // they run alone; drawing from their own shallow aquifers instead, all three
@@ -91,13 +78,13 @@ std::vector<InputSet> input_sets() {
   std::vector<InputSet> sets = {
       {"example", example, false, {}},
       {"example_own_aquifer_irrigation", example, false, own_aquifer_irrigation()}};
-  for (const fs::path& dir : subdirectories(VELK_FIXTURES_DIR)) {
+  for (const fs::path& dir : sorted_subdirectories(VELK_FIXTURES_DIR)) {
     if (!fs::exists(dir / "file.cio")) continue;
     const std::string name = dir.filename().string();
     sets.push_back({"fixture_" + test_name(name), dir, name == "realbasin", {}});
   }
 #ifdef VELK_GENERATED_DIR
-  for (const fs::path& dir : subdirectories(VELK_GENERATED_DIR)) {
+  for (const fs::path& dir : sorted_subdirectories(VELK_GENERATED_DIR)) {
     sets.push_back({"generated_" + test_name(dir.filename().string()), dir, false, {}});
   }
 #endif
@@ -218,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(InputSets, ThreadCountIdentity, ::testing::ValuesIn(inp
 // Without Python 3 at build time there are no generated watersheds; say so.
 TEST(ThreadCountIdentityGenerated, WatershedsWereGenerated) {
 #ifdef VELK_GENERATED_DIR
-  EXPECT_FALSE(subdirectories(VELK_GENERATED_DIR).empty())
+  EXPECT_FALSE(sorted_subdirectories(VELK_GENERATED_DIR).empty())
       << "no watershed in " << VELK_GENERATED_DIR;
 #else
   GTEST_SKIP() << "Python 3 was not found when the build was configured: the generated "

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "model/model_state.h"
+#include "support/input_sets.h"
 #include "support/network_budget.h"
 #include "support/real_basin.h"
 #include "support/sizing_inputs.h"
@@ -46,22 +47,8 @@ void PrintTo(const InputSet& s, std::ostream* os) {
   *os << s.name;
 }
 
-std::string test_name(std::string name) {
-  for (char& c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  }
-  return name;
-}
-
-std::vector<fs::path> sorted_subdirectories(const fs::path& dir) {
-  std::vector<fs::path> dirs;
-  if (!fs::is_directory(dir)) return dirs;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (entry.is_directory()) dirs.push_back(entry.path());
-  }
-  std::sort(dirs.begin(), dirs.end());
-  return dirs;
-}
+using testing::sorted_subdirectories;
+using testing::test_name;
 
 std::vector<InputSet> valid_input_sets() {
   std::vector<InputSet> sets = {{"example", fs::path(VELK_SOURCE_DIR) / "examples" / "basin"}};
