@@ -13,14 +13,14 @@
 #include "model/model_state.h"
 #include "model/routing_command.h"
 #include "run/routing_commands.h"
+#include "support/two_unit_subbasin.h"
 
 namespace velk {
 namespace {
 
 using testing::BudgetSide;
 
-// Subbasin 2 holds HRUs 3 and 4 (HRUs 1 and 2 belong to subbasin 1, so a
-// unit that reads HRUs by position alone would take the wrong ones).
+// The two-unit subbasin of two_unit_subbasin.h.
 class LandscapeRoutingTest : public ::testing::Test {
  protected:
   static constexpr std::int32_t subbasin = 2;
@@ -29,31 +29,9 @@ class LandscapeRoutingTest : public ::testing::Test {
   ModelState& s = *state;
 
   LandscapeRoutingTest() {
-    subbasin_state& sb = s.subbasin_state;
-    sb.first_hru(subbasin) = 3;
-    sb.hru_count(subbasin) = 2;
-    sb.area_km2(subbasin) = 1;
-    landscape_unit& lu = s.landscape_unit;
-    lu.area_km2(subbasin, 1) = 0.6;
-    lu.hru_fraction(1, 1) = 0.75;
-    lu.hru_fraction(1, 2) = 0.25;
-    lu.area_km2(subbasin, 2) = 0.5;
-    lu.hru_fraction(2, 1) = 0.6;
-    lu.hru_fraction(2, 2) = 0.4;
-    hru_state& h = s.hru_state;
-    h.area_ha(3) = 60;
-    h.area_ha(4) = 30;
-    h.subbasin_fraction(3) = 0.7;
-    h.subbasin_fraction(4) = 0.3;
-    for (int j = 1; j <= 4; ++j) {
-      h.layer_count(j) = 2;
-      s.hru_layer_state.depth_mm(1, j) = 100;
-      s.hru_layer_state.depth_mm(2, j) = 300;
-      s.hru_layer_state.sol_ul(1, j) = 50;
-      s.hru_layer_state.sol_ul(2, j) = 100;
-      s.hru_layer_state.sol_st(1, j) = 20;
-      s.hru_layer_state.sol_st(2, j) = 40;
-    }
+    testing::lay_out_two_unit_subbasin(s);
+    s.hru_state.subbasin_fraction(3) = 0.7;
+    s.hru_state.subbasin_fraction(4) = 0.3;
   }
   double& load(int column, std::int32_t location) {
     return s.hydrograph_store.loads(column, location);

@@ -10,6 +10,7 @@
 #include "model/hydrograph_store.h"
 #include "model/model_state.h"
 #include "routing/landscape_unit_routing.h"
+#include "support/two_unit_subbasin.h"
 
 namespace velk {
 namespace {
@@ -17,9 +18,7 @@ namespace {
 namespace v = routed_vars;
 using Steps = std::array<double, 4>;
 
-// Subbasin 2 holds HRUs 3 and 4; unit 1 (0.6 km2) holds 45 ha of HRU 3 and
-// 15 ha of HRU 4, so 1 mm is 450 and 150 m3; unit 2 (0.5 km2) holds 60 % of
-// HRU 3 and 40 % of HRU 4.
+// The two-unit subbasin of two_unit_subbasin.h, in steps.
 class LandscapeUnitSteps : public ::testing::Test {
  protected:
   static constexpr std::int32_t subbasin = 2;
@@ -34,29 +33,7 @@ class LandscapeUnitSteps : public ::testing::Test {
 
   LandscapeUnitSteps() {
     s.basin_parameters.rainfall_runoff_routing_option = 1;
-    subbasin_state& sb = s.subbasin_state;
-    sb.first_hru(subbasin) = 3;
-    sb.hru_count(subbasin) = 2;
-    sb.area_km2(subbasin) = 1;
-    landscape_unit& lu = s.landscape_unit;
-    lu.area_km2(subbasin, 1) = 0.6;
-    lu.hru_fraction(1, 1) = 0.75;
-    lu.hru_fraction(1, 2) = 0.25;
-    lu.area_km2(subbasin, 2) = 0.5;
-    lu.hru_fraction(2, 1) = 0.6;
-    lu.hru_fraction(2, 2) = 0.4;
-    hru_state& h = s.hru_state;
-    h.area_ha(3) = 60;
-    h.area_ha(4) = 30;
-    for (int j = 3; j <= 4; ++j) {
-      h.layer_count(j) = 2;
-      s.hru_layer_state.depth_mm(1, j) = 100;
-      s.hru_layer_state.depth_mm(2, j) = 300;
-      s.hru_layer_state.sol_ul(1, j) = 50;
-      s.hru_layer_state.sol_ul(2, j) = 100;
-      s.hru_layer_state.sol_st(1, j) = 20;
-      s.hru_layer_state.sol_st(2, j) = 40;
-    }
+    testing::lay_out_two_unit_subbasin(s);
   }
   double step(int column, std::int32_t location, std::int32_t k) const {
     return s.hydrograph_store.step_loads(column, location, k);
