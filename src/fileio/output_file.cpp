@@ -194,10 +194,6 @@ void OutputFile::mark_column_names() {
 }
 
 long OutputFile::next_line() const {
-  if (capture_target_ != nullptr) {
-    return capture_target_->next_line() +
-           static_cast<long>(std::count(buffer_.begin(), buffer_.end(), '\n'));
-  }
   return lines_flushed_ + static_cast<long>(std::count(buffer_.begin(), buffer_.end(), '\n')) + 1;
 }
 

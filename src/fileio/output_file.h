@@ -60,8 +60,10 @@ class OutputFile {
   // A file of the given name that keeps what is written to it in memory (the
   // rows a worker writes, until they are appended to the file itself).
   static OutputFile capture(const std::string& name);
-  // Empties a capture of target's rows: an error names the line of target
-  // the row would take (counting from what target holds now) and its column.
+  // Empties a capture of target's rows. An error names the line of the
+  // capture the row would take (its first row is line 1) and the column, and
+  // reads nothing of target but its column names: target may be written to
+  // meanwhile (see file_line_of_captured).
   void restart_capture(const OutputFile& target);
   // Whether a capture holds text.
   bool has_captured() const { return !buffer_.empty(); }
@@ -69,6 +71,9 @@ class OutputFile {
   void swap_captured(std::string& text) { buffer_.swap(text); }
   // Appends text that a capture of this file held, and records records of it.
   void append_captured(std::string_view text, long records);
+  // The line of this file that line `capture_line` of a capture appended now
+  // takes.
+  long file_line_of_captured(long capture_line) const { return next_line() + capture_line - 1; }
   long records_written() const { return records_; }
   OutputFile(OutputFile&&) noexcept;
   OutputFile& operator=(OutputFile&&) noexcept;

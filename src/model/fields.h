@@ -170,6 +170,9 @@ class FieldBase {
   virtual void set_to_one() = 0;
   // Sets every element to the value of the start of a day (daily fields).
   virtual void reset_daily() = 0;
+  // The same for count elements from first, in storage order (a scalar is
+  // element 0).
+  virtual void reset_daily_part(std::size_t first, std::size_t count) = 0;
   // Copies every element of a field of the same kind and shape.
   virtual void copy_from(const FieldBase& other) = 0;
   // A table becomes a view of the same field of another state; a scalar
@@ -266,6 +269,9 @@ class Field : public Table<T, Rank>, public FieldBase {
     if constexpr (std::is_arithmetic_v<T>) Table<T, Rank>::fill(T{1});
   }
   void reset_daily() override { Table<T, Rank>::fill(daily_value_); }
+  void reset_daily_part(std::size_t first, std::size_t count) override {
+    std::fill_n(Table<T, Rank>::data() + first, count, daily_value_);
+  }
   void copy_from(const FieldBase& other) override {
     const auto* same = dynamic_cast<const Table<T, Rank>*>(&other);
     if (same == nullptr) throw_kind_mismatch<T>(other, *this);
@@ -355,6 +361,9 @@ class Scalar final : public FieldBase {
     if constexpr (std::is_arithmetic_v<T>) value_ = T{1};
   }
   void reset_daily() override { value_ = blank_value<T>(); }
+  void reset_daily_part(std::size_t first, std::size_t count) override {
+    if (first == 0 && count > 0) value_ = blank_value<T>();
+  }
   void copy_from(const FieldBase& other) override {
     const auto* same = dynamic_cast<const Scalar<T>*>(&other);
     if (same == nullptr) throw_kind_mismatch<T>(other, *this);

@@ -121,6 +121,29 @@ void ModelState::clear_daily_fields() {
   for (FieldBase* field : daily_) field->reset_daily();
 }
 
+std::size_t ModelState::daily_element_count() const {
+  std::size_t count = 0;
+  for (const FieldBase* field : daily_) count += field->element_count();
+  return count;
+}
+
+void ModelState::clear_daily_fields_part(int part, int parts) {
+  // Small fields go whole to one part in turn; large ones are cut in parts.
+  constexpr std::size_t whole_below = 4096;
+  const auto p = static_cast<std::size_t>(part);
+  const auto n = static_cast<std::size_t>(parts);
+  for (std::size_t i = 0; i < daily_.size(); ++i) {
+    FieldBase& field = *daily_[i];
+    const std::size_t count = field.element_count();
+    if (count < whole_below) {
+      if (i % n == p) field.reset_daily();
+      continue;
+    }
+    const std::size_t first = count * p / n;
+    field.reset_daily_part(first, count * (p + 1) / n - first);
+  }
+}
+
 namespace {
 
 // Calls fn with the scalar of a pair as its own type.

@@ -183,6 +183,11 @@ struct ModelState {
   void set_start_values();
   // Gives every field declared daily its start-of-day value.
   void clear_daily_fields();
+  // Part `part` of `parts` of clear_daily_fields: the parts together reset
+  // every daily field once, and no two touch the same element.
+  void clear_daily_fields_part(int part, int parts);
+  // Elements of the daily fields (a scalar counts 1).
+  std::size_t daily_element_count() const;
   // Copies every live field into its run-start copy, or back.
   void save_run_start_copies();
   void restore_run_start_copies();
@@ -218,6 +223,10 @@ struct ModelState {
   // them on first use.
   int thread_count = 1;
   std::unique_ptr<SubbasinThreads, void (*)(SubbasinThreads*)> subbasin_threads{nullptr, nullptr};
+  // Runs fn(context, part, parts) for every part, each on a thread of its
+  // own (set by the program with the thread count; see run_in_parts).
+  void (*run_parts)(ModelState& s, void (*fn)(void* context, int part, int parts),
+                    void* context) = nullptr;
 
   // Set on a worker: the state whose values it shares, and the log that its
   // additions to watershed-wide values go to while it runs a subbasin.
@@ -258,6 +267,19 @@ struct ModelState {
   std::vector<std::size_t> scratch_;  // positions of the worker scratch fields
   std::vector<char> scratch_flags_;   // by position: 1 for a worker scratch field
 };
+
+// Calls fn(context, part, parts) for part 0 .. parts - 1: on the threads of
+// s when it has several and is worth waking them for (work of at least
+// `worth` items), else one part on the calling thread. The parts must touch
+// separate values.
+inline void run_in_parts(ModelState& s, std::size_t work, std::size_t worth,
+                         void (*fn)(void* context, int part, int parts), void* context) {
+  if (s.run_parts != nullptr && s.thread_count > 1 && work >= worth) {
+    s.run_parts(s, fn, context);
+  } else {
+    fn(context, 0, 1);
+  }
+}
 
 // Clears the record of the HRU-day (every value to 0, one block at once); the
 // land phase calls it before each HRU-day.

@@ -13,49 +13,71 @@ namespace velk {
 
 class SharedSumLog {
  public:
-  void reserve(std::size_t n) { entries_.reserve(n); }
-  void clear() { entries_.clear(); }
+  void reserve(std::size_t n) {
+    if (n > entries_.size()) entries_.resize(n);
+  }
+  void clear() { size_ = 0; }
   // target += value.
-  void add(double* target, double value) { entries_.push_back({target, value, Kind::add_real}); }
+  void add(double* target, double value) { log(target, tag_add_real, value); }
   void add(std::int32_t* target, std::int32_t value) {
-    entries_.push_back({target, static_cast<double>(value), Kind::add_integer});
+    log(target, tag_add_integer, static_cast<double>(value));
   }
   // Every NaN among the count values from first becomes 0.
   void zero_nans(double* first, std::size_t count) {
-    entries_.push_back({first, static_cast<double>(count), Kind::zero_nans});
+    log(first, tag_zero_nans, static_cast<double>(count));
   }
-  // Makes every logged change, in the order logged.
+  // Makes every logged change, in the order logged. A range is searched for
+  // NaNs the first time, and again only when an addition has made a NaN since
+  // it was last searched: no other change makes one.
   void replay() const {
-    for (const Entry& e : entries_) {
-      switch (e.kind) {
-        case Kind::add_real:
-          *static_cast<double*>(e.target) += e.value;
-          break;
-        case Kind::add_integer:
-          *static_cast<std::int32_t*>(e.target) += static_cast<std::int32_t>(e.value);
-          break;
-        case Kind::zero_nans: {
-          double* first = static_cast<double*>(e.target);
-          const auto count = static_cast<std::size_t>(e.value);
-          for (std::size_t k = 0; k < count; ++k) {
-            if (std::isnan(first[k])) first[k] = 0;
-          }
-          break;
+    const double* searched = nullptr;  // the range searched last, clean since
+    bool nan_made = false;
+    for (std::size_t k = 0; k < size_; ++k) {
+      const Entry& e = entries_[k];
+      const std::uintptr_t tag = e.target & tag_mask;
+      const std::uintptr_t at = e.target & ~tag_mask;
+      if (tag == tag_add_real) [[likely]] {
+        double& target = *reinterpret_cast<double*>(at);
+        target += e.value;
+        nan_made |= std::isnan(target);
+      } else if (tag == tag_add_integer) {
+        *reinterpret_cast<std::int32_t*>(at) += static_cast<std::int32_t>(e.value);
+      } else {
+        double* first = reinterpret_cast<double*>(at);
+        if (first == searched && !nan_made) continue;
+        const auto count = static_cast<std::size_t>(e.value);
+        for (std::size_t i = 0; i < count; ++i) {
+          if (std::isnan(first[i])) first[i] = 0;
         }
+        searched = first;
+        nan_made = false;
       }
     }
   }
-  std::size_t size() const { return entries_.size(); }
-  std::size_t capacity() const { return entries_.capacity(); }
+  std::size_t size() const { return size_; }
+  std::size_t capacity() const { return entries_.size(); }
 
  private:
-  enum class Kind : std::uint8_t { add_real, add_integer, zero_nans };
+  // The kind of change rides in the low bits of the target's address, which
+  // the alignment of a double or a 32-bit integer leaves 0.
+  static constexpr std::uintptr_t tag_add_real = 0;
+  static constexpr std::uintptr_t tag_add_integer = 1;
+  static constexpr std::uintptr_t tag_zero_nans = 2;
+  static constexpr std::uintptr_t tag_mask = 3;
+  static_assert(alignof(double) > tag_mask && alignof(std::int32_t) > tag_mask);
   struct Entry {
-    void* target;
+    std::uintptr_t target;
     double value;
-    Kind kind;
   };
-  std::vector<Entry> entries_;
+  void log(void* target, std::uintptr_t tag, double value) {
+    if (size_ == entries_.size()) [[unlikely]] grow();
+    entries_[size_++] = {reinterpret_cast<std::uintptr_t>(target) | tag, value};
+  }
+  [[gnu::noinline, gnu::cold]] void grow() {
+    entries_.resize(entries_.empty() ? 256 : 2 * entries_.size());
+  }
+  std::vector<Entry> entries_;  // size_ of them in use
+  std::size_t size_ = 0;
 };
 
 }  // namespace velk

@@ -213,6 +213,7 @@ int run_velk() {
   try {
     auto state = std::make_unique<ModelState>();
     state->thread_count = threads;
+    state->run_parts = &run_parts_on_threads;
     main_program(*state);
     return 0;
   } catch (const std::exception& e) {

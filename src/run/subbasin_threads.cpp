@@ -2,6 +2,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cfenv>
 #include <charconv>
@@ -120,16 +121,24 @@ std::pair<std::byte*, std::size_t> field_bytes(FieldBase& field) {
 
 // A worker state and the byte blocks that carry the owner's values to it:
 // its scalars before each segment of a block, its scratch before each
-// subbasin (and the last subbasin's scratch back to the owner).
+// subbasin (and the last subbasin's scratch back to the owner). The owner's
+// scratch is taken once, at the segment's start, since the ordered step
+// changes it while the workers run.
 struct Worker {
   std::unique_ptr<ModelState> state;
   std::vector<ByteCopy> scalars;
+  std::vector<const FieldBase*> scalar_fields;  // the field of each scalar block
   std::vector<ByteCopy> scratch;
+  std::vector<std::byte> start_scalars;  // the owner's scalars at the segment's start (checks)
+  std::vector<std::byte> start_scratch;  // the owner's scratch at the segment's start
 
   void bind(ModelState& owner) {
     state->become_worker_of(owner);
     scalars.clear();
+    scalar_fields.clear();
     scratch.clear();
+    std::size_t scalar_bytes = 0;
+    std::size_t scratch_bytes = 0;
     const auto& mine = state->all_fields();
     const auto& theirs = owner.all_fields();
     for (std::size_t i = 0; i < mine.size(); ++i) {
@@ -138,18 +147,55 @@ struct Worker {
       const auto [w, bytes] = field_bytes(*mine[i]);
       const auto [o, owner_bytes] = field_bytes(*theirs[i]);
       if (bytes == 0 || bytes != owner_bytes) continue;
-      (is_scratch ? scratch : scalars).push_back({w, o, bytes});
+      if (is_scratch) {
+        scratch.push_back({w, o, bytes});
+        scratch_bytes += bytes;
+      } else {
+        scalars.push_back({w, o, bytes});
+        scalar_fields.push_back(mine[i]);
+        scalar_bytes += bytes;
+      }
+    }
+    start_scalars.resize(scalar_bytes);
+    start_scratch.resize(scratch_bytes);
+  }
+  // On the owner's thread, before the segment's subbasins start.
+  void take_owner_values(const ModelState& owner) {
+    for (const ByteCopy& c : scalars) std::memcpy(c.worker, c.owner, c.bytes);
+#ifndef NDEBUG
+    std::byte* scalar_at = start_scalars.data();
+    for (const ByteCopy& c : scalars) {
+      std::memcpy(scalar_at, c.owner, c.bytes);
+      scalar_at += c.bytes;
+    }
+#endif
+    state->no_reach_irrigation_source = owner.no_reach_irrigation_source;
+    std::byte* at = start_scratch.data();
+    for (const ByteCopy& c : scratch) {
+      std::memcpy(at, c.owner, c.bytes);
+      at += c.bytes;
     }
   }
-  void copy_scalars_from(const ModelState& owner) {
-    for (const ByteCopy& c : scalars) std::memcpy(c.worker, c.owner, c.bytes);
-    state->no_reach_irrigation_source = owner.no_reach_irrigation_source;
-  }
-  void copy_scratch_from_owner() {
-    for (const ByteCopy& c : scratch) std::memcpy(c.worker, c.owner, c.bytes);
+  // Before each subbasin.
+  void restore_start_scratch() {
+    const std::byte* at = start_scratch.data();
+    for (const ByteCopy& c : scratch) {
+      std::memcpy(c.worker, at, c.bytes);
+      at += c.bytes;
+    }
   }
   void copy_scratch_to_owner() {
     for (const ByteCopy& c : scratch) std::memcpy(c.owner, c.worker, c.bytes);
+  }
+  // The first scalar the worker changed since the segment's start, or null:
+  // every change to a value outside the subbasin goes through the log.
+  const FieldBase* changed_scalar() const {
+    const std::byte* at = start_scalars.data();
+    for (std::size_t k = 0; k < scalars.size(); ++k) {
+      if (std::memcmp(scalars[k].worker, at, scalars[k].bytes) != 0) return scalar_fields[k];
+      at += scalars[k].bytes;
+    }
+    return nullptr;
   }
 };
 
@@ -176,12 +222,28 @@ class SubbasinThreads {
       w.bind(owner);
       w.state->units.capture_outputs_of(owner.units);
     }
-    slots_.resize(static_cast<std::size_t>(owner.model_dimensions.command_line_count) + 1);
+    const auto lines = static_cast<std::size_t>(owner.model_dimensions.command_line_count) + 1;
+    slots_.resize(lines);
+    done_ = std::make_unique<std::atomic<std::uint32_t>[]>(lines);
   }
 
   void run_block(ModelState& s, std::int32_t first, std::int32_t last);
+  void run_parts(void (*fn)(void*, int, int), void* context) {
+    parts_fn_ = fn;
+    parts_context_ = context;
+    pool_.run(&SubbasinThreads::parts_job, this);
+  }
 
  private:
+  // The ordered step of the segment's lines before the last, on the calling
+  // thread between its own lines and after them: each as soon as it and the
+  // lines before it are done. The last line's is made after every thread has
+  // stopped, as it hands its scratch to the owner.
+  void finish_ready_slots(bool wait);
+  // Divides the segment's lines among the threads (part_first_).
+  void divide_segment(const ModelState& s);
+  // The work of line k, in HRUs (and 1 for the line).
+  static std::int64_t line_cost(const ModelState& s, std::int32_t k);
   // Whether subbasin command k must run alone on the calling thread.
   bool runs_alone(const ModelState& s, std::int32_t k);
   void refresh_plan(const ModelState& s);
@@ -189,10 +251,18 @@ class SubbasinThreads {
   void run_slot(int worker, Slot& slot);
   void finish_slot(ModelState& s, Slot& slot);
   static void job(void* context, int worker);
+  static void parts_job(void* context, int worker) {
+    auto& self = *static_cast<SubbasinThreads*>(context);
+    self.parts_fn_(self.parts_context_, worker, static_cast<int>(self.workers_.size()));
+  }
+  void (*parts_fn_)(void*, int, int) = nullptr;
+  void* parts_context_ = nullptr;
 
   ThreadPool pool_;
   std::vector<Worker> workers_;
   std::vector<Slot> slots_;  // by command line
+  // By command line: 1 once the line's land phase is done (its slot filled).
+  std::unique_ptr<std::atomic<std::uint32_t>[]> done_;
   // By subbasin: 1 when its land phase depends on state outside its own.
   std::vector<char> alone_;
   // The year, land-use update and run the plan was made for.
@@ -204,7 +274,11 @@ class SubbasinThreads {
   ModelState* owner_ = nullptr;
   std::int32_t segment_first_ = 0;
   std::int32_t segment_last_ = 0;
-  std::atomic<std::int32_t> next_{0};
+  bool segment_no_reach_source_ = false;  // the owner's flag at the segment's start
+  std::vector<std::int32_t> part_first_;  // by thread, its first line; then segment_last_ + 1
+  std::atomic<bool> stop_{false};          // set when the ordered step fails
+  std::int32_t next_to_finish_ = 0;
+  std::exception_ptr finish_error_;  // a failure of the ordered step
 };
 
 namespace {
@@ -288,12 +362,64 @@ bool SubbasinThreads::runs_alone(const ModelState& s, std::int32_t k) {
   return alone_[static_cast<std::size_t>(n)] != 0;
 }
 
+void SubbasinThreads::divide_segment(const ModelState& s) {
+  // Each thread takes one run of consecutive lines, of about the same number
+  // of HRUs: subbasins whose entries share cache lines then seldom run at
+  // once on different threads (only at the ends of the runs).
+  const auto threads = static_cast<std::int64_t>(workers_.size());
+  std::int64_t total = 0;
+  for (std::int32_t k = segment_first_; k <= segment_last_; ++k) total += line_cost(s, k);
+  part_first_.assign(workers_.size() + 1, segment_last_ + 1);
+  part_first_[0] = segment_first_;
+  std::int64_t before = 0;
+  std::size_t part = 1;
+  for (std::int32_t k = segment_first_; k <= segment_last_; ++k) {
+    // Line k starts part p once the lines before it hold p / threads of the cost.
+    while (part < workers_.size() && before * threads >= static_cast<std::int64_t>(part) * total) {
+      part_first_[part++] = k;
+    }
+    before += line_cost(s, k);
+  }
+}
+
+std::int64_t SubbasinThreads::line_cost(const ModelState& s, std::int32_t k) {
+  const std::int32_t n = s.routing_command.inum1(k);
+  const subbasin_state& sub = s.subbasin_state;
+  const bool known = n >= sub.hru_count.lower(0) && n <= sub.hru_count.upper(0);
+  return 1 + (known ? std::max(sub.hru_count(n), 0) : 0);
+}
+
 void SubbasinThreads::job(void* context, int worker) {
   auto& self = *static_cast<SubbasinThreads*>(context);
-  for (;;) {
-    const std::int32_t k = self.next_.fetch_add(1, std::memory_order_relaxed);
-    if (k > self.segment_last_) return;
+  const auto w = static_cast<std::size_t>(worker);
+  for (std::int32_t k = self.part_first_[w]; k < self.part_first_[w + 1]; ++k) {
+    if (self.stop_.load(std::memory_order_relaxed)) break;
     self.run_slot(worker, self.slots_[static_cast<std::size_t>(k)]);
+    std::atomic<std::uint32_t>& done = self.done_[static_cast<std::size_t>(k)];
+    done.store(1, std::memory_order_release);
+    done.notify_one();
+    if (worker == 0) self.finish_ready_slots(false);
+  }
+  if (worker == 0) self.finish_ready_slots(true);
+}
+
+void SubbasinThreads::finish_ready_slots(bool wait) {
+  while (next_to_finish_ < segment_last_ && !finish_error_) {
+    std::atomic<std::uint32_t>& done = done_[static_cast<std::size_t>(next_to_finish_)];
+    if (done.load(std::memory_order_acquire) == 0) {
+      if (!wait) return;
+      done.wait(0, std::memory_order_acquire);
+      continue;
+    }
+    try {
+      finish_slot(*owner_, slots_[static_cast<std::size_t>(next_to_finish_)]);
+    } catch (...) {
+      // Nothing after a failure is applied; the threads stop taking lines.
+      finish_error_ = std::current_exception();
+      stop_.store(true, std::memory_order_relaxed);
+      return;
+    }
+    ++next_to_finish_;
   }
 }
 
@@ -302,10 +428,10 @@ void SubbasinThreads::run_slot(int worker, Slot& slot) {
   ModelState& w = *bound.state;
   ModelState& owner = *owner_;
   slot.worker = worker;
-  bound.copy_scratch_from_owner();
+  bound.restore_start_scratch();
   load_current_command(w, slot.command);
   w.current_objects.command_index = slot.command;
-  const bool no_reach_source = owner.no_reach_irrigation_source;
+  const bool no_reach_source = segment_no_reach_source_;
   w.no_reach_irrigation_source = no_reach_source;
   w.units.restart_captures(owner.units);
   slot.sums.clear();
@@ -314,11 +440,9 @@ void SubbasinThreads::run_slot(int worker, Slot& slot) {
   try {
     run_subbasin_command(w);
 #ifndef NDEBUG
-    // Every change to a value outside the subbasin goes through the log.
-    const auto changed = w.unlogged_scalar_changes(owner);
-    if (!changed.empty()) {
+    if (const FieldBase* changed = bound.changed_scalar()) {
       throw std::logic_error("the land phase of command line " + std::to_string(slot.command) +
-                             " changed " + changed.front()->full_name() +
+                             " changed " + changed->full_name() +
                              " beside other subbasins without logging it");
     }
 #endif
@@ -345,13 +469,28 @@ void SubbasinThreads::finish_slot(ModelState& s, Slot& slot) {
   s.current_objects.command_index = slot.command;
   slot.sums.replay();
   // A subbasin that failed leaves the rows it wrote before the failure, as
-  // it would on one thread.
+  // it would on one thread; a row a capture refused is named at its line in
+  // the file.
   auto& captures = workers_.front().state->units.captures();
+  std::exception_ptr error = slot.error;
   for (std::size_t c = 0; c < slot.rows.size(); ++c) {
+    if (!slot.error && slot.rows[c].empty() && slot.records[c] == 0) continue;
+    OutputFile& file = s.units.output(captures[c].first);
+    if (slot.error) {
+      try {
+        std::rethrow_exception(slot.error);
+      } catch (const NonFiniteResult& e) {
+        if (e.file() == file.name()) {
+          error = std::make_exception_ptr(
+              NonFiniteResult(e.file(), file.file_line_of_captured(e.line()), e.what_expected()));
+        }
+      } catch (...) {
+      }
+    }
     if (slot.rows[c].empty() && slot.records[c] == 0) continue;
-    s.units.output(captures[c].first).append_captured(slot.rows[c], slot.records[c]);
+    file.append_captured(slot.rows[c], slot.records[c]);
   }
-  if (slot.error) std::rethrow_exception(slot.error);
+  if (error) std::rethrow_exception(error);
   if (slot.cleared_reach_irrigation) s.no_reach_irrigation_source = false;
   write_subdaily_hydrograph_output(s);
 }
@@ -361,26 +500,30 @@ void SubbasinThreads::run_parallel(ModelState& s, std::int32_t first, std::int32
     // Tables made anew (a later run's start) are viewed again; the check is
     // made with each year's plan.
     if (check_views_ && !w.state->views_tables_of(s)) w.bind(s);
-    w.copy_scalars_from(s);
+    w.take_owner_values(s);
     if (!w.state->units.captures_match(s.units)) w.state->units.capture_outputs_of(s.units);
   }
   check_views_ = false;
-  for (std::int32_t k = first; k <= last; ++k) slots_[static_cast<std::size_t>(k)].command = k;
+  for (std::int32_t k = first; k <= last; ++k) {
+    slots_[static_cast<std::size_t>(k)].command = k;
+    done_[static_cast<std::size_t>(k)].store(0, std::memory_order_relaxed);
+  }
   owner_ = &s;
   segment_first_ = first;
   segment_last_ = last;
-  next_.store(first, std::memory_order_relaxed);
+  segment_no_reach_source_ = s.no_reach_irrigation_source;
+  next_to_finish_ = first;
+  finish_error_ = nullptr;
+  stop_.store(false, std::memory_order_relaxed);
+  divide_segment(s);
   pool_.run(&SubbasinThreads::job, this);
   owner_ = nullptr;
-  for (std::int32_t k = first; k <= last; ++k) {
-    Slot& slot = slots_[static_cast<std::size_t>(k)];
-    // The routing walk goes on with the scratch the last subbasin left; its
-    // line was taken last, so its worker ran no later one.
-    if (k == last && !slot.error) {
-      workers_[static_cast<std::size_t>(slot.worker)].copy_scratch_to_owner();
-    }
-    finish_slot(s, slot);
-  }
+  if (finish_error_) std::rethrow_exception(finish_error_);
+  Slot& slot = slots_[static_cast<std::size_t>(last)];
+  // The routing walk goes on with the scratch the last subbasin left; its
+  // line was taken last, so its worker ran no later one.
+  if (!slot.error) workers_[static_cast<std::size_t>(slot.worker)].copy_scratch_to_owner();
+  finish_slot(s, slot);
 }
 
 void SubbasinThreads::run_block(ModelState& s, std::int32_t first, std::int32_t last) {
@@ -443,6 +586,26 @@ int thread_count_from_environment() {
   return *count;
 }
 
+namespace {
+
+SubbasinThreads& threads_of(ModelState& s) {
+  if (!s.subbasin_threads) {
+    s.subbasin_threads = {new SubbasinThreads(s, s.thread_count), &destroy_subbasin_threads};
+  }
+  return *s.subbasin_threads;
+}
+
+}  // namespace
+
+void run_parts_on_threads(ModelState& s, void (*fn)(void* context, int part, int parts),
+                          void* context) {
+  if (s.thread_count <= 1) {
+    fn(context, 0, 1);
+    return;
+  }
+  threads_of(s).run_parts(fn, context);
+}
+
 void run_subbasin_block(ModelState& s, std::int32_t first, std::int32_t last) {
   // One thread, a single line, or an observer of the land phase (told of
   // every process in order, on one thread): the lines run one after the other.
@@ -454,10 +617,7 @@ void run_subbasin_block(ModelState& s, std::int32_t first, std::int32_t last) {
     }
     return;
   }
-  if (!s.subbasin_threads) {
-    s.subbasin_threads = {new SubbasinThreads(s, s.thread_count), &destroy_subbasin_threads};
-  }
-  s.subbasin_threads->run_block(s, first, last);
+  threads_of(s).run_block(s, first, last);
 }
 
 void destroy_subbasin_threads(SubbasinThreads* threads) {

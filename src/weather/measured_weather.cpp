@@ -1,5 +1,6 @@
 #include "weather/measured_weather.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/temperature_limits.h"
@@ -60,12 +61,29 @@ void refuse_air_temperature_off_land(const FixedLine& line, std::int32_t gage, d
   }
 }
 
+// HRUs from which the day's residuals are drawn on several threads.
+constexpr std::size_t shared_residual_hrus = 256;
+
+// The residual series of every HRU in a subbasin advances every day; each
+// HRU draws on its own streams only, so the HRUs can be taken in parts.
+void advance_residuals_part(void* context, int part, int parts) {
+  ModelState& s = *static_cast<ModelState*>(context);
+  const std::int64_t count = s.model_dimensions.hru_count;
+  const auto first = static_cast<std::int32_t>(1 + count * part / parts);
+  const auto last = static_cast<std::int32_t>(count * (part + 1) / parts);
+  for (std::int32_t j = first; j <= last; ++j) {
+    if (s.hru_state.subbasin(j) >= 1) generate_correlated_weather_residuals(s, j);
+  }
+}
+
 }  // namespace
 
 void read_measured_temperature(ModelState& s) {
   const run_control& run = s.run_control;
   hru_state& hru = s.hru_state;
   hru_work& work = s.hru_work;
+  run_in_parts(s, static_cast<std::size_t>(std::max(s.model_dimensions.hru_count, 0)),
+               shared_residual_hrus, &advance_residuals_part, &s);
   work.gage_day_tmax_c.fill(0);
   work.gage_day_tmin_c.fill(0);
   for (std::int32_t w = 1; w <= run.temp_file_count; ++w) {
@@ -87,8 +105,6 @@ void read_measured_temperature(ModelState& s) {
   for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
     const std::int32_t i = hru.subbasin(j);
     if (i < 1) continue;
-    // The residual series of every HRU advances every day.
-    generate_correlated_weather_residuals(s, j);
     const std::int32_t g = s.subbasin_state.temperature_gage(i);
     if (!is_gage_read(g, run.temp_gage_total)) {
       refuse_gage(file_name_on(s, temp_file_unit(run.temp_file_count)), "temperature", i, g,

@@ -300,8 +300,9 @@ TEST_F(OutputFileTest, DamagedRecordFilesAreRejected) {
 }
 
 // A capture keeps its rows in memory; appended to the file in turn, the rows
-// of several captures come out in the order they are appended, and a row a
-// capture refuses is named at the line it would take in the file.
+// of several captures come out in the order they are appended. A row a
+// capture refuses is named at its line in the capture, which the file turns
+// into the line the row would take there.
 TEST_F(OutputFileTest, CapturesAreAppendedInTurnAndNameTheFileLine) {
   const std::string file = path("output.mgt");
   OutputFile out = OutputFile::create(file);
@@ -315,13 +316,14 @@ TEST_F(OutputFileTest, CapturesAreAppendedInTurnAndNameTheFileLine) {
   first.write_line("first again");
   EXPECT_TRUE(first.has_captured());
   try {
-    // "HEADER" is line 1 of the file and the two rows of the first capture
-    // lines 2 and 3, so this row would be line 4.
+    // The first capture holds two rows, so this row would be its line 3;
+    // appended after "HEADER", line 1 of the file, it would be line 4.
     first.write(Form("(a6,f8.2)"), {"VALUE", std::numeric_limits<double>::quiet_NaN()});
     ADD_FAILURE() << "NaN written";
   } catch (const NonFiniteResult& e) {
     EXPECT_EQ(e.file(), file);
-    EXPECT_EQ(e.line(), 4);
+    EXPECT_EQ(e.line(), 3);
+    EXPECT_EQ(out.file_line_of_captured(e.line()), 4);
   }
   std::string rows;
   for (OutputFile* capture : {&first, &second}) {

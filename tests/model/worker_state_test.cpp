@@ -70,6 +70,31 @@ TEST(SharedSumLog, KeepsTargetsApartAndZeroesNaNsAtTheirTurn) {
   EXPECT_EQ(table[2], 3);
 }
 
+// A range is cleaned of NaNs at each of its turns in the log, whether the NaN
+// was there before the replay or an addition made it between two turns.
+TEST(SharedSumLog, EveryTurnOfARangeZeroesTheNaNsMadeBeforeIt) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  double table[3] = {nan, 2, 3};
+  double other[2] = {nan, 5};
+  SharedSumLog log;
+  log.zero_nans(table, 3);  // the NaN held before the replay
+  log.add(&table[2], 1);
+  log.zero_nans(table, 3);  // nothing to clean
+  log.add(&table[1], inf);
+  log.add(&table[1], -inf);  // inf - inf is NaN
+  log.zero_nans(table, 3);
+  log.add(&table[1], 4);
+  log.zero_nans(other, 2);  // another range, searched at its first turn
+  log.add(&table[0], nan);  // NaN after the last turn of the range stays
+  log.replay();
+  EXPECT_EQ(table[1], 4);
+  EXPECT_EQ(table[2], 4);
+  EXPECT_TRUE(std::isnan(table[0]));
+  EXPECT_EQ(other[0], 0);
+  EXPECT_EQ(other[1], 5);
+}
+
 TEST(SharedSumLog, ClearKeepsItsStorage) {
   double a = 0;
   SharedSumLog log;
