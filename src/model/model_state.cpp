@@ -39,6 +39,8 @@ ModelState::ModelState() {
   resolve_run_start_declarations();
 }
 
+ModelState::~ModelState() = default;
+
 namespace {
 
 FieldBase& named_field(const ModelState& s, const FieldBase& by, std::string_view name,

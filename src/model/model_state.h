@@ -147,6 +147,9 @@ class SubbasinThreads;
 
 struct ModelState {
   ModelState();
+  // Out of line: the destructor of every field is made once, not in every
+  // file that includes this one.
+  ~ModelState();
   ModelState(const ModelState&) = delete;
   ModelState& operator=(const ModelState&) = delete;
 

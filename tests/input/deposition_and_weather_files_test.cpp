@@ -207,7 +207,7 @@ TEST_F(WeatherFilesTest, GagesAreNumberedAcrossThePrecipitationFiles) {
   std::string line2 = "ELEVATN";
   std::string line3 = "ELEVATN";
   for (int g = 1; g <= 10; ++g) {
-    char field[6];
+    char field[12];  // room for any int, so the compiler sees no truncation
     std::snprintf(field, sizeof field, "%5d", g);
     line1 += field;
     std::snprintf(field, sizeof field, "%5d", 100 + g);
