@@ -69,6 +69,8 @@ class OutputFile {
   bool has_captured() const { return !buffer_.empty(); }
   // Exchanges what a capture holds with text (which the capture then holds).
   void swap_captured(std::string& text) { buffer_.swap(text); }
+  // What a capture holds.
+  std::string_view captured() const { return buffer_; }
   // Appends text that a capture of this file held, and records records of it.
   void append_captured(std::string_view text, long records);
   // The line of this file that line `capture_line` of a capture appended now

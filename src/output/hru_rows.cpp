@@ -1,7 +1,10 @@
 #include "output/hru_rows.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -368,30 +371,97 @@ void form_period_row(const ModelState& s, std::int32_t j, Period period, double 
   if (period != Period::month) row[c::snowe_mm] = e(v::snow_water_sum_mm);
 }
 
-void write_period_rows(ModelState& s, Period period, double day_factor, FormValue time) {
+// HRUs from which the period rows are formed on several threads.
+constexpr std::int32_t shared_row_hrus = 256;
+// Parts a day's work is shared in at most (the threads a run may have).
+constexpr int most_parts = 256;
+
+// The captures the parts form their rows in, by part, kept from call to call
+// so that their buffers, once grown, are reused.
+std::array<std::optional<OutputFile>, most_parts>& part_captures() {
+  static std::array<std::optional<OutputFile>, most_parts> captures;
+  return captures;
+}
+
+// The period rows of one call, formed in parts.
+struct PeriodRows {
+  ModelState* s;
+  Period period;
+  double day_factor;
+  FormValue time;
+  OutputFile* out;
+  std::array<OutputFile*, most_parts> captures{};  // by part, when formed apart
+  std::array<std::exception_ptr, most_parts> errors{};
+};
+
+// The period rows of the HRUs of one part, in HRU order: into out itself when
+// there is one part, else into the part's capture, which the caller appends
+// to out in the order of the parts.
+void period_rows_part(void* context, int part, int parts) {
+  PeriodRows& c = *static_cast<PeriodRows*>(context);
   thread_local CountedForm month_or_year(period_row);
   thread_local CountedForm month_or_year_with_year(period_row_year);
   thread_local CountedForm average(average_row);
   thread_local CountedForm average_with_year(average_row_year);
-  OutputFile* out = period_file(s);
-  if (out == nullptr) return;
+  const ModelState& s = *c.s;
+  OutputFile* out = c.out;
+  if (parts > 1) {
+    std::optional<OutputFile>& capture = part_captures()[static_cast<std::size_t>(part)];
+    if (!capture || capture->name() != c.out->name()) capture.emplace(OutputFile::capture(c.out->name()));
+    capture->restart_capture(*c.out);
+    out = &*capture;
+    c.captures[static_cast<std::size_t>(part)] = out;
+  }
   const bool trailing_year = s.run_control.special_project_mode == project_mode::year_column;
   const ColumnSelection selection = hru_selection(s.run_control);
-  CountedForm& counted = period == Period::run
+  CountedForm& counted = c.period == Period::run
                              ? (trailing_year ? average_with_year : average)
                              : (trailing_year ? month_or_year_with_year : month_or_year);
   const Form& form = counted.for_count(selection.count);
+  const std::int64_t count = s.model_dimensions.hru_count;
+  const auto first = static_cast<std::int32_t>(1 + count * part / parts);
+  const auto last = static_cast<std::int32_t>(count * (part + 1) / parts);
   hru_output_row row;
-  for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
-    if (!is_printed_hru(s.run_control, j)) continue;
-    form_period_row(s, j, period, day_factor, row);
-    std::vector<FormValue>& values = row_values();
-    add_labels(values, s, j);
-    values.push_back(time);
-    values.emplace_back(s.hru_state.area_km2(j));
-    add_selected(values, row, selection);
-    if (trailing_year) values.emplace_back(s.simulation_clock.calendar_year);
-    out->write(form, values);
+  try {
+    for (std::int32_t j = first; j <= last; ++j) {
+      if (!is_printed_hru(s.run_control, j)) continue;
+      form_period_row(s, j, c.period, c.day_factor, row);
+      std::vector<FormValue>& values = row_values();
+      add_labels(values, s, j);
+      values.push_back(c.time);
+      values.emplace_back(s.hru_state.area_km2(j));
+      add_selected(values, row, selection);
+      if (trailing_year) values.emplace_back(s.simulation_clock.calendar_year);
+      out->write(form, values);
+    }
+  } catch (...) {
+    if (parts == 1) throw;
+    c.errors[static_cast<std::size_t>(part)] = std::current_exception();
+  }
+}
+
+void write_period_rows(ModelState& s, Period period, double day_factor, FormValue time) {
+  OutputFile* out = period_file(s);
+  if (out == nullptr) return;
+  PeriodRows rows{&s, period, day_factor, time, out};
+  run_in_parts(s, static_cast<std::size_t>(std::max(s.model_dimensions.hru_count, 0)),
+               shared_row_hrus, &period_rows_part, &rows);
+  // The parts' rows in HRU order; a row refused is named at its line in the
+  // file, after the rows before it.
+  for (std::size_t p = 0; p < rows.captures.size() && rows.captures[p] != nullptr; ++p) {
+    OutputFile& capture = *rows.captures[p];
+    std::exception_ptr error = rows.errors[p];
+    if (error) {
+      try {
+        std::rethrow_exception(error);
+      } catch (const NonFiniteResult& e) {
+        error = std::make_exception_ptr(
+            NonFiniteResult(e.file(), out->file_line_of_captured(e.line()), e.what_expected()));
+      } catch (...) {
+      }
+    }
+    out->append_captured(capture.captured(), capture.records_written());
+    if (error) std::rethrow_exception(error);
   }
 }
 

@@ -5,7 +5,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fileio/file_error.h"
@@ -396,6 +399,68 @@ TEST(HruPeriodRows, AverageAnnualRowsPrintTheYears) {
   o->s->hru_output_sums.run(hru_output_vars::sw_init_sum_mm, 1) = 365.4f;
   write_hru_average_annual_output(*o->s, 12.5);
   EXPECT_EQ(o->read("output.hru"), labels + "12.5.15000E+01     1.000\n");
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+// Runs the parts of a day's shared work each on a thread of its own, one
+// after the other and the last part first, as threads finishing in any order
+// would leave them.
+void parts_in_reverse(ModelState&, void (*fn)(void*, int, int), void* context) {
+  for (int part = 3; part >= 0; --part) std::thread([&] { fn(context, part, 4); }).join();
+}
+
+// 300 HRUs, each with its month's precipitation sum: j mm for HRU j.
+std::unique_ptr<OutputState> many_hru_month(bool in_parts) {
+  auto o = std::make_unique<OutputState>(testing::SmallDimensions{.hrus = 300});
+  ModelState& s = *o->s;
+  run_control& run = s.run_control;
+  run.print_frequency = print_code::monthly;
+  select(run.hru_print_vars, run.hru_print_var_count, {hru_columns::precip_mm});
+  o->open_files();
+  for (std::int32_t j = 1; j <= 300; ++j) {
+    s.hru_state.subbasin(j) = 1;
+    s.hru_state.area_km2(j) = 1;
+    s.hru_output_sums.monthly(hru_output_vars::precip_mm, j) = j;
+  }
+  s.simulation_clock.period_days = 30;
+  s.simulation_clock.previous_month = 4;
+  if (in_parts) {
+    s.thread_count = 4;
+    s.run_parts = &parts_in_reverse;
+  }
+  return o;
+}
+
+// With enough HRUs the period rows are formed in parts on the threads; the
+// file holds them in HRU order, byte for byte the rows of one thread, and a
+// refused row is named at its line in the file after the rows before it.
+TEST(HruPeriodRows, RowsFormedInPartsComeOutInHruOrder) {
+  auto one = many_hru_month(false);
+  auto parts = many_hru_month(true);
+  write_hru_monthly_output(*one->s);
+  write_hru_monthly_output(*parts->s);
+  const std::vector<std::string> rows = one->lines("output.hru");
+  ASSERT_EQ(rows.size(), 300u);
+  EXPECT_NE(rows[199].find(" 200 "), std::string::npos) << rows[199];
+  EXPECT_EQ(parts->read("output.hru"), one->read("output.hru"));
+
+  auto failing = many_hru_month(true);
+  failing->s->hru_output_sums.monthly(hru_output_vars::precip_mm, 200) =
+      std::numeric_limits<double>::quiet_NaN();
+  try {
+    write_hru_monthly_output(*failing->s);
+    ADD_FAILURE() << "NaN written";
+  } catch (const NonFiniteResult& e) {
+    EXPECT_EQ(e.line(), 200);
+  }
+  const std::vector<std::string> before = failing->lines("output.hru");
+  ASSERT_EQ(before.size(), 199u);
+  EXPECT_EQ(before.back(), rows[198]);
 }
 
 }  // namespace
