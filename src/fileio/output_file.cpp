@@ -115,6 +115,20 @@ void OutputFile::restart_capture(const OutputFile& target) {
   capture_target_ = &target;
 }
 
+std::exception_ptr OutputFile::placed_failure(std::exception_ptr error) const {
+  if (!error) return error;
+  try {
+    std::rethrow_exception(error);
+  } catch (const NonFiniteResult& e) {
+    if (e.file() == name_) {
+      return std::make_exception_ptr(
+          NonFiniteResult(e.file(), file_line_of_captured(e.line()), e.what_expected()));
+    }
+  } catch (...) {
+  }
+  return error;
+}
+
 void OutputFile::append_captured(std::string_view text, long records) {
   require_open();
   buffer_.append(text);

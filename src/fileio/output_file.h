@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -76,6 +77,9 @@ class OutputFile {
   // The line of this file that line `capture_line` of a capture appended now
   // takes.
   long file_line_of_captured(long capture_line) const { return next_line() + capture_line - 1; }
+  // The failure of a capture of this file about to be appended: a row the
+  // capture refused named at its line in this file; any other as it is.
+  std::exception_ptr placed_failure(std::exception_ptr error) const;
   long records_written() const { return records_; }
   OutputFile(OutputFile&&) noexcept;
   OutputFile& operator=(OutputFile&&) noexcept;

@@ -450,16 +450,7 @@ void write_period_rows(ModelState& s, Period period, double day_factor, FormValu
   // file, after the rows before it.
   for (std::size_t p = 0; p < rows.captures.size() && rows.captures[p] != nullptr; ++p) {
     OutputFile& capture = *rows.captures[p];
-    std::exception_ptr error = rows.errors[p];
-    if (error) {
-      try {
-        std::rethrow_exception(error);
-      } catch (const NonFiniteResult& e) {
-        error = std::make_exception_ptr(
-            NonFiniteResult(e.file(), out->file_line_of_captured(e.line()), e.what_expected()));
-      } catch (...) {
-      }
-    }
+    const std::exception_ptr error = out->placed_failure(rows.errors[p]);
     out->append_captured(capture.captured(), capture.records_written());
     if (error) std::rethrow_exception(error);
   }

@@ -476,17 +476,7 @@ void SubbasinThreads::finish_slot(ModelState& s, Slot& slot) {
   for (std::size_t c = 0; c < slot.rows.size(); ++c) {
     if (!slot.error && slot.rows[c].empty() && slot.records[c] == 0) continue;
     OutputFile& file = s.units.output(captures[c].first);
-    if (slot.error) {
-      try {
-        std::rethrow_exception(slot.error);
-      } catch (const NonFiniteResult& e) {
-        if (e.file() == file.name()) {
-          error = std::make_exception_ptr(
-              NonFiniteResult(e.file(), file.file_line_of_captured(e.line()), e.what_expected()));
-        }
-      } catch (...) {
-      }
-    }
+    if (error == slot.error) error = file.placed_failure(slot.error);
     if (slot.rows[c].empty() && slot.records[c] == 0) continue;
     file.append_captured(slot.rows[c], slot.records[c]);
   }
