@@ -113,15 +113,7 @@ bool prepare(const InputSet& set, const fs::path& dir, std::string& why_not) {
     std::ofstream(dir / e.file, std::ios::binary | std::ios::trunc) << text;
   }
   if (!set.real_basin) return true;
-  const fs::path forcing = testing::real_basin_dir() / "01031500_lump_cida_forcing_leap.txt";
-  if (!fs::exists(forcing)) {
-    why_not = "no real-basin data: " + forcing.string() + " is absent";
-    return false;
-  }
-  const testing::BasinForcing f = testing::read_basin_forcing(forcing);
-  testing::write_gage_files(f, dir);
-  testing::write_weather_statistics(f, dir, "station.wgn");
-  return true;
+  return testing::write_real_basin_weather(dir, why_not);
 }
 
 std::set<std::string> file_names(const fs::path& dir) {

@@ -91,15 +91,7 @@ std::vector<std::string> split_lines(const std::string& text) {
 bool prepare(const InputSet& set, const fs::path& dir, std::string& why_not) {
   fs::copy(set.source, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   if (!set.real_basin) return true;
-  const fs::path forcing = testing::real_basin_dir() / "01031500_lump_cida_forcing_leap.txt";
-  if (!fs::exists(forcing)) {
-    why_not = "no real-basin data: " + forcing.string() + " is absent";
-    return false;
-  }
-  const testing::BasinForcing f = testing::read_basin_forcing(forcing);
-  testing::write_gage_files(f, dir);
-  testing::write_weather_statistics(f, dir, "station.wgn");
-  return true;
+  return testing::write_real_basin_weather(dir, why_not);
 }
 
 // ---------------------------------------------------------------------------

@@ -241,4 +241,16 @@ void write_weather_statistics(const BasinForcing& forcing, const fs::path& dir,
   write_file(dir / name, text);
 }
 
+bool write_real_basin_weather(const fs::path& dir, std::string& why_not) {
+  const fs::path forcing = real_basin_dir() / "01031500_lump_cida_forcing_leap.txt";
+  if (!fs::exists(forcing)) {
+    why_not = "no real-basin data: " + forcing.string() + " is absent";
+    return false;
+  }
+  const BasinForcing f = read_basin_forcing(forcing);
+  write_gage_files(f, dir);
+  write_weather_statistics(f, dir, "station.wgn");
+  return true;
+}
+
 }  // namespace velk::testing

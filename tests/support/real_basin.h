@@ -57,4 +57,9 @@ void write_gage_files(const BasinForcing& forcing, const std::filesystem::path& 
 void write_weather_statistics(const BasinForcing& forcing, const std::filesystem::path& dir,
                               const std::string& name);
 
+// Writes into dir the gage files and the weather statistics ("station.wgn")
+// that the real catchment's input set takes from the shared forcing; false,
+// with the reason in why_not, when the forcing is absent.
+bool write_real_basin_weather(const std::filesystem::path& dir, std::string& why_not);
+
 }  // namespace velk::testing
