@@ -375,8 +375,12 @@ void simulate_subbasin_land_phase(ModelState& s) {
   current.hru = s.subbasin_state.first_hru(subbasin);
   VELK_LAND_PROCESS(pump_retention_irrigation_basins, s, subbasin);
   const std::int32_t hru_count = s.subbasin_state.hru_count(subbasin);
+  if (!s.hru_prefetch.planned()) s.hru_prefetch.plan(s);
   current.subbasin_hru_counter = 1;
   for (std::int32_t k = 1; k <= hru_count; ++k) {
+    // The HRUs of consecutive subbasins are numbered on: the HRU two ahead
+    // is fetched while this one runs.
+    s.hru_prefetch.fetch(current.hru + 2);
     simulate_hru_day(s, current.hru, subbasin, location);
     ++current.hru;
     ++current.subbasin_hru_counter;

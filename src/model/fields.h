@@ -188,6 +188,8 @@ class FieldBase {
   // Bytes the table would take if created from dims (the largest 64-bit count
   // when that overflows); nothing is allocated.
   virtual std::uint64_t planned_byte_size(const model_dimensions& dims) const = 0;
+  // The rule that sizes dimension d (nullptr for a scalar).
+  virtual const Extent* extent_rule(int /*d*/) const { return nullptr; }
 
  private:
   std::string_view record_;
@@ -302,6 +304,7 @@ class Field : public Table<T, Rank>, public FieldBase {
     return bytes;
   }
   const T& start_value() const { return start_; }
+  const Extent* extent_rule(int d) const override { return &rules_[d]; }
 
  private:
   std::array<Extent, Rank> rules_;

@@ -111,6 +111,7 @@ FieldBase* ModelState::find_field(std::string_view full_name) const {
 
 void ModelState::allocate_tables() {
   for (FieldBase* field : fields_) field->allocate(model_dimensions);
+  hru_prefetch.clear();
 }
 
 void ModelState::set_start_values() {
@@ -269,6 +270,7 @@ bool ModelState::is_worker_scratch(const FieldBase& field) {
 void ModelState::become_worker_of(ModelState& owner) {
   model_dimensions = owner.model_dimensions;
   shared_owner = &owner;
+  hru_prefetch.clear();
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     FieldBase& mine = *fields_[i];
     if (mine.is_scalar()) continue;

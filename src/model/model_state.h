@@ -29,6 +29,7 @@
 #include "model/hru_output_sums.h"
 #include "model/hru_pesticide_state.h"
 #include "model/hru_planting.h"
+#include "model/hru_prefetch.h"
 #include "model/hru_scheduled_practice.h"
 #include "model/hru_soil_temperature_node.h"
 #include "model/hru_state.h"
@@ -171,6 +172,9 @@ struct ModelState {
   // The line the daily deposition file stood at when the first of repeated
   // runs started.
   long run_start_deposition_line = 0;
+  // The fetches that bring an HRU's elements into the cache before its land
+  // phase (planned at the first land phase after the tables are made).
+  HruPrefetch hru_prefetch;
 
   // Every declared field, tables and scalars, in allocation order.
   const std::vector<FieldBase*>& all_fields() const {

@@ -1,0 +1,71 @@
+// Asks the cache for an HRU's elements before its land phase runs. The state
+// is laid out field by field, so one HRU-day reads a few hundred tables at
+// places no hardware prefetcher foresees; from some hundreds of HRUs on, the
+// waits for those reads take a large part of the day. The land phase names
+// the HRU it will reach two HRUs on, and the fields it touches on at least
+// one HRU-day in ten are fetched for it. Nothing is read or written: results
+// cannot change.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace velk {
+
+struct ModelState;
+
+class HruPrefetch {
+ public:
+  // The fields ("record.field") fetched for an HRU: those the land phase of
+  // a watershed with every process on reads or writes on at least one
+  // HRU-day in ten.
+  static std::span<const std::string_view> fields();
+
+  // Plans the fetches from the tables of s as they are now allocated; a
+  // listed field that s does not declare, or that is not indexed by HRU, is
+  // left out.
+  void plan(const ModelState& s);
+  // Drops the plan (the tables are made anew).
+  void clear() { planned_ = false; }
+  bool planned() const { return planned_; }
+
+  // Fetches the elements of HRU j (nothing for j outside the HRUs).
+  void fetch(std::int32_t j) const;
+
+  // The addresses fetch(j) asks for, in the order it asks (for tests): the
+  // first byte of each line of a block, the element itself for a table of
+  // one number per HRU.
+  std::vector<const void*> lines_of(std::int32_t j) const;
+
+ private:
+  static constexpr std::uintptr_t line_bytes = 64;
+  static constexpr std::size_t phases = 16;
+  // The elements of HRU j in a table: `count` runs of `bytes` bytes, the
+  // first at origin + j * bytes, each `spacing` bytes after the one before.
+  struct Block {
+    const char* origin;
+    std::int64_t bytes;
+    std::int64_t count;
+    std::int64_t spacing;
+  };
+  std::vector<Block> blocks_;
+  // Tables of one 8- or 4-byte number per HRU, by the HRU number modulo 16
+  // at which an element opens a line (origin: the address of element 0).
+  std::array<std::vector<const char*>, phases> doubles_, integers_;
+  std::int32_t hru_count_ = 0;
+  bool planned_ = false;
+
+  void add_block(const char* first_element, std::int64_t lower, std::int64_t bytes,
+                 std::int64_t count, std::int64_t spacing);
+  // Fetches the lines of HRU j, or (Fetch false) lists them into lines.
+  // Kept out of the analysis across functions: GCC 12 finds a function that
+  // only prefetches free of effects and drops the calls to it.
+  template <bool Fetch>
+  [[gnu::noipa]] void walk(std::int32_t j, std::vector<const void*>* lines) const;
+};
+
+}  // namespace velk

@@ -1,0 +1,124 @@
+// The fetches that bring an HRU's elements into the cache ahead of its land
+// phase: they must name the elements the land phase is about to touch, and
+// only memory of the state's tables.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/hru_prefetch.h"
+#include "model/model_state.h"
+#include "support/small_state.h"
+
+namespace velk {
+namespace {
+
+constexpr int hrus = 61;  // an extent no other dimension of the small state has
+constexpr std::uintptr_t line = 64;
+
+std::uintptr_t line_of(const void* at) {
+  return reinterpret_cast<std::uintptr_t>(at) & ~(line - 1);
+}
+
+// The lines fetched for HRUs first .. last.
+std::set<std::uintptr_t> fetched(const HruPrefetch& p, int first, int last) {
+  std::set<std::uintptr_t> lines;
+  for (int j = first; j <= last; ++j) {
+    for (const void* at : p.lines_of(j)) lines.insert(line_of(at));
+  }
+  return lines;
+}
+
+std::unique_ptr<ModelState> planned_state(HruPrefetch& p) {
+  testing::SmallDimensions d;
+  d.hrus = hrus;
+  d.pesticide_slots = 2;
+  d.steps_per_day = 2;
+  auto s = testing::small_state(d);
+  p.plan(*s);
+  return s;
+}
+
+TEST(HruPrefetch, ListsDeclaredFieldsOnly) {
+  ModelState s;
+  for (const std::string_view name : HruPrefetch::fields()) {
+    EXPECT_NE(s.find_field(name), nullptr) << name << " is not a declared field";
+  }
+  EXPECT_TRUE(std::is_sorted(HruPrefetch::fields().begin(), HruPrefetch::fields().end()));
+}
+
+// Each element of HRU j of every listed table lies in a line fetched at HRU
+// j or at most 15 HRUs before it (a table of one number per HRU is fetched
+// at the HRU whose element opens the line), from the 16th HRU on; the
+// phenology record of HRU j is fetched at j.
+TEST(HruPrefetch, FetchesEveryElementOfAnHruByItsTurn) {
+  HruPrefetch p;
+  const auto s = planned_state(p);
+  ASSERT_TRUE(p.planned());
+  std::vector<std::set<std::uintptr_t>> by_turn(hrus + 1);
+  for (int j = 16; j <= hrus; ++j) by_turn[j] = fetched(p, j - 15, j);
+  for (const std::string_view name : HruPrefetch::fields()) {
+    const FieldBase* field = s->find_field(name);
+    ASSERT_NE(field, nullptr) << name;
+    std::int64_t extents[3] = {1, 1, 1};
+    visit(*field, [&](const auto& t) {
+      if constexpr (requires { t.extent(0); }) {
+        for (int d = 0; d < field->rank(); ++d) extents[d] = t.extent(d);
+      }
+    });
+    int dim = -1;
+    for (int d = 0; d < field->rank(); ++d) {
+      if (extents[d] == hrus) dim = d;
+    }
+    ASSERT_GE(dim, 0) << name << " has no HRU dimension";
+    std::int64_t inner = 1;
+    for (int d = 0; d < dim; ++d) inner *= extents[d];
+    const auto* data = static_cast<const char*>(field->element_data());
+    const std::size_t size = field->byte_size() / field->element_count();
+    for (int j = 16; j <= hrus; ++j) {
+      const std::set<std::uintptr_t>& lines = by_turn[j];
+      for (std::size_t e = 0; e < field->element_count(); ++e) {
+        if (static_cast<std::int64_t>(e) / inner % hrus != j - 1) continue;
+        ASSERT_TRUE(lines.count(line_of(data + e * size)) == 1)
+            << name << ": element " << e << " of HRU " << j << " is not fetched";
+      }
+    }
+  }
+  for (int j = 1; j <= hrus; ++j) {
+    const std::set<std::uintptr_t> lines = fetched(p, j, j);
+    EXPECT_EQ(lines.count(line_of(&s->hru_state.phenology_reset(j))), 1u) << "HRU " << j;
+  }
+}
+
+TEST(HruPrefetch, FetchesOnlyTheTablesAndNothingOutsideTheHrus) {
+  HruPrefetch p;
+  const auto s = planned_state(p);
+  // The lines of every listed table and of the phenology records.
+  std::set<std::uintptr_t> tables;
+  const auto add = [&](const void* first, std::size_t bytes) {
+    const auto* at = static_cast<const char*>(first);
+    for (std::size_t b = 0; b < bytes; b += 8) tables.insert(line_of(at + b));
+    tables.insert(line_of(at + bytes - 1));
+  };
+  for (const std::string_view name : HruPrefetch::fields()) {
+    const FieldBase* field = s->find_field(name);
+    add(field->element_data(), field->byte_size());
+  }
+  const auto& records = s->hru_state.phenology_reset;
+  add(records.data(), records.size() * sizeof(phenology_reset_record));
+  for (int j = 1; j <= hrus; ++j) {
+    for (const void* at : p.lines_of(j)) {
+      EXPECT_EQ(tables.count(line_of(at)), 1u) << "HRU " << j << " fetches outside the tables";
+    }
+  }
+  EXPECT_TRUE(p.lines_of(0).empty());
+  EXPECT_TRUE(p.lines_of(hrus + 1).empty());
+  p.clear();
+  EXPECT_FALSE(p.planned());
+}
+
+}  // namespace
+}  // namespace velk
