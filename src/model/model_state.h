@@ -288,6 +288,17 @@ inline void run_in_parts(ModelState& s, std::size_t work, std::size_t worth,
   }
 }
 
+// The numbers first .. last (from 1) of part `part` of `parts` of count items
+// taken in parts: the parts in order cover 1 .. count once.
+struct PartRange {
+  std::int32_t first;
+  std::int32_t last;
+};
+inline PartRange part_range(std::int64_t count, int part, int parts) {
+  return {static_cast<std::int32_t>(1 + count * part / parts),
+          static_cast<std::int32_t>(count * (part + 1) / parts)};
+}
+
 // Clears the record of the HRU-day (every value to 0, one block at once); the
 // land phase calls it before each HRU-day.
 inline void clear_hru_day(ModelState& s) {
@@ -301,8 +312,7 @@ void log_shared_sum(ModelState& s, std::int32_t& target, std::int32_t value);
 // Adds value to a watershed-wide sum, total or accumulator (anything outside
 // the HRU's, subbasin's and location's own entries): at once, or, on a
 // worker, into its log, which is added in command order after the block.
-[[gnu::always_inline]] inline void add_to_shared_sum(ModelState& s, double& target,
-                                                     double value) {
+[[gnu::always_inline]] inline void add_to_shared_sum(ModelState& s, double& target, double value) {
   if (s.shared_sums == nullptr) [[likely]] {
     target += value;
   } else {

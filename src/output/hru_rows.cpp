@@ -407,7 +407,8 @@ void period_rows_part(void* context, int part, int parts) {
   OutputFile* out = c.out;
   if (parts > 1) {
     std::optional<OutputFile>& capture = part_captures()[static_cast<std::size_t>(part)];
-    if (!capture || capture->name() != c.out->name()) capture.emplace(OutputFile::capture(c.out->name()));
+    if (!capture || capture->name() != c.out->name())
+      capture.emplace(OutputFile::capture(c.out->name()));
     capture->restart_capture(*c.out);
     out = &*capture;
     c.captures[static_cast<std::size_t>(part)] = out;
@@ -419,8 +420,7 @@ void period_rows_part(void* context, int part, int parts) {
                              : (trailing_year ? month_or_year_with_year : month_or_year);
   const Form& form = counted.for_count(selection.count);
   const std::int64_t count = s.model_dimensions.hru_count;
-  const auto first = static_cast<std::int32_t>(1 + count * part / parts);
-  const auto last = static_cast<std::int32_t>(count * (part + 1) / parts);
+  const auto [first, last] = part_range(count, part, parts);
   hru_output_row row;
   try {
     for (std::int32_t j = first; j <= last; ++j) {

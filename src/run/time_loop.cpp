@@ -73,10 +73,17 @@ void locate_monthly_deposition_record(ModelState& s) {
   }
 }
 
-void sum_profile_nutrients(ModelState& s) {
+// HRUs from which the profile sums are made on several threads.
+constexpr std::size_t shared_profile_hrus = 256;
+
+// Each HRU's sums read and write its own elements only, so the HRUs can be
+// taken in parts.
+void sum_profile_nutrients_part(void* context, int part, int parts) {
+  ModelState& s = *static_cast<ModelState*>(context);
   hru_state& hru = s.hru_state;
   const hru_layer_state& layers = s.hru_layer_state;
-  for (std::int32_t j = 1; j <= s.model_dimensions.hru_dim; ++j) {
+  const auto [first, last] = part_range(s.model_dimensions.hru_dim, part, parts);
+  for (std::int32_t j = first; j <= last; ++j) {
     double no3 = 0;
     double solp = 0;
     for (std::int32_t l = 1; l <= hru.layer_count(j); ++l) {
@@ -86,6 +93,11 @@ void sum_profile_nutrients(ModelState& s) {
     hru.sumno3(j) = no3;
     hru.sumsolp(j) = solp;
   }
+}
+
+void sum_profile_nutrients(ModelState& s) {
+  run_in_parts(s, static_cast<std::size_t>(std::max(s.model_dimensions.hru_dim, 0)),
+               shared_profile_hrus, &sum_profile_nutrients_part, &s);
 }
 
 // From the forecast day on, the weather is generated from the forecast

@@ -210,6 +210,28 @@ void apply_elevation_bands(ModelState& s, std::int32_t j) {
   }
 }
 
+namespace {
+
+// HRUs from which the climate-change and elevation-band adjustments are made
+// on several threads.
+constexpr std::size_t shared_adjustment_hrus = 256;
+
+// Both adjustments of an HRU read the subbasin's and gages' values and change
+// only the HRU's own, so the HRUs can be taken in parts.
+void adjust_weather_part(void* context, int part, int parts) {
+  ModelState& s = *static_cast<ModelState*>(context);
+  const hru_state& hru = s.hru_state;
+  const auto [first, last] = part_range(s.model_dimensions.hru_count, part, parts);
+  for (std::int32_t j = first; j <= last; ++j) {
+    if (hru.subbasin(j) >= 1) apply_climate_change(s, j);
+  }
+  for (std::int32_t j = first; j <= last; ++j) {
+    if (hru.subbasin(j) >= 1) apply_elevation_bands(s, j);
+  }
+}
+
+}  // namespace
+
 void run_daily_climate(ModelState& s) {
   const run_control& run = s.run_control;
   const bool penman_monteith = s.basin_parameters.pet_method == pet_method::penman_monteith;
@@ -242,12 +264,8 @@ void run_daily_climate(ModelState& s) {
     hru.TMP_AV(j) = (hru.TMP_MX(j) + hru.TMP_MN(j)) * 0.5;
   }
 
-  for (std::int32_t j = 1; j <= hru_count; ++j) {
-    if (hru.subbasin(j) >= 1) apply_climate_change(s, j);
-  }
-  for (std::int32_t j = 1; j <= hru_count; ++j) {
-    if (hru.subbasin(j) >= 1) apply_elevation_bands(s, j);
-  }
+  run_in_parts(s, static_cast<std::size_t>(std::max(hru_count, 0)), shared_adjustment_hrus,
+               &adjust_weather_part, &s);
 }
 
 }  // namespace velk

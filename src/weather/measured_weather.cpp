@@ -55,8 +55,8 @@ void refuse_air_temperature_off_land(const FixedLine& line, std::int32_t gage, d
     if (t >= lowest_air_temperature_c && t <= highest_air_temperature_c) continue;
     throw FileLayerError(line.file_name(), line.line_number(),
                          "gage " + std::to_string(gage) + ": " +
-                             (t == tmax ? "maximum" : "minimum") + " temperature " +
-                             value_text(t) + " deg C is outside " + air_temperature_range_text +
+                             (t == tmax ? "maximum" : "minimum") + " temperature " + value_text(t) +
+                             " deg C is outside " + air_temperature_range_text +
                              ", the range of air temperatures on land");
   }
 }
@@ -69,8 +69,7 @@ constexpr std::size_t shared_residual_hrus = 256;
 void advance_residuals_part(void* context, int part, int parts) {
   ModelState& s = *static_cast<ModelState*>(context);
   const std::int64_t count = s.model_dimensions.hru_count;
-  const auto first = static_cast<std::int32_t>(1 + count * part / parts);
-  const auto last = static_cast<std::int32_t>(count * (part + 1) / parts);
+  const auto [first, last] = part_range(count, part, parts);
   for (std::int32_t j = first; j <= last; ++j) {
     if (s.hru_state.subbasin(j) >= 1) generate_correlated_weather_residuals(s, j);
   }
