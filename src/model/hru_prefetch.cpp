@@ -342,12 +342,16 @@ void HruPrefetch::add_block(const char* first_element, std::int64_t lower, std::
   blocks_.push_back({origin, bytes, count, spacing});
 }
 
-void HruPrefetch::plan(const ModelState& s) {
+void HruPrefetch::plan(const ModelState& s, std::int32_t from_hrus) {
   blocks_.clear();
   for (auto& list : doubles_) list.clear();
   for (auto& list : integers_) list.clear();
-  hru_count_ = s.model_dimensions.hru_count;
   planned_ = true;
+  hru_count_ = s.model_dimensions.hru_count;
+  if (hru_count_ < from_hrus) {
+    hru_count_ = 0;
+    return;
+  }
   for (const FieldBase* field : s.all_fields()) {
     if (field->rank() == 0 || field->element_count() == 0) continue;
     if (!std::binary_search(std::begin(listed_fields), std::end(listed_fields), field->full_name()))

@@ -25,10 +25,16 @@ class HruPrefetch {
   // HRU-day in ten.
   static std::span<const std::string_view> fields();
 
-  // Plans the fetches from the tables of s as they are now allocated; a
-  // listed field that s does not declare, or that is not indexed by HRU, is
-  // left out.
-  void plan(const ModelState& s);
+  // HRUs from which the fetches are made: below, the tables of the day stay
+  // in the cache from HRU to HRU and the fetches only cost (a run of 100
+  // HRUs took some 5 % longer with them, one of 300 about as long, one of
+  // 1,000 a third less).
+  static constexpr std::int32_t fetched_from_hrus = 256;
+
+  // Plans the fetches from the tables of s as they are now allocated (none
+  // below from_hrus HRUs); a listed field that s does not declare, or that
+  // is not indexed by HRU, is left out.
+  void plan(const ModelState& s, std::int32_t from_hrus = fetched_from_hrus);
   // Drops the plan (the tables are made anew).
   void clear() { planned_ = false; }
   bool planned() const { return planned_; }

@@ -38,7 +38,7 @@ std::unique_ptr<ModelState> planned_state(HruPrefetch& p) {
   d.pesticide_slots = 2;
   d.steps_per_day = 2;
   auto s = testing::small_state(d);
-  p.plan(*s);
+  p.plan(*s, 1);
   return s;
 }
 
@@ -118,6 +118,10 @@ TEST(HruPrefetch, FetchesOnlyTheTablesAndNothingOutsideTheHrus) {
   EXPECT_TRUE(p.lines_of(hrus + 1).empty());
   p.clear();
   EXPECT_FALSE(p.planned());
+  // Below the HRUs it is planned from, nothing is fetched.
+  p.plan(*s, hrus + 1);
+  EXPECT_TRUE(p.planned());
+  for (int j = 1; j <= hrus; ++j) EXPECT_TRUE(p.lines_of(j).empty()) << "HRU " << j;
 }
 
 }  // namespace
