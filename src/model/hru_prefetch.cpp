@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <type_traits>
 
 #include "model/extents.h"
@@ -376,31 +377,25 @@ void HruPrefetch::plan(const ModelState& s, std::int32_t from_hrus) {
               inner, outer, inner * extents[dim]);
   }
   // The phenology records and the soil-temperature weights packed per HRU,
-  // which are not declared fields.
-  const auto& records = s.hru_state.phenology_reset;
-  if (records.extent(0) >= hru_count_) {
-    const auto bytes = static_cast<std::int64_t>(sizeof(phenology_reset_record));
-    add_block(reinterpret_cast<const char*>(records.data()), records.lower(0), bytes, 1,
-              bytes * records.extent(0));
-  }
-  const auto add_packed = [&](const auto& table) {
-    using T = typename std::remove_cvref_t<decltype(table)>::value_type;
-    if (table.empty() || table.extent(1) < hru_count_) return;
-    const auto bytes = static_cast<std::int64_t>(sizeof(T)) * table.extent(0);
-    add_block(reinterpret_cast<const char*>(table.data()), table.lower(1), bytes, 1,
-              bytes * table.extent(1));
+  // which are not declared fields: tables whose last index is the HRU.
+  const auto add_table = [&](const auto& table) {
+    using Tab = std::remove_cvref_t<decltype(table)>;
+    constexpr int last = static_cast<int>(std::tuple_size_v<typename Tab::Extents>) - 1;
+    if (table.empty() || table.extent(last) < hru_count_) return;
+    const auto bytes = static_cast<std::int64_t>(sizeof(typename Tab::value_type)) *
+                       (last == 0 ? 1 : table.extent(0));
+    add_block(reinterpret_cast<const char*>(table.data()), table.lower(last), bytes, 1,
+              bytes * table.extent(last));
   };
+  add_table(s.hru_state.phenology_reset);
   const hru_soil_temperature_node& nodes = s.hru_soil_temperature_node;
-  add_packed(nodes.node_list_start);
-  add_packed(nodes.node_list_layer);
-  add_packed(nodes.node_list_share);
-  add_packed(nodes.layer_list_start);
-  add_packed(nodes.layer_list_node);
-  add_packed(nodes.layer_list_share);
-  if (nodes.packed_layer_count.extent(0) >= hru_count_) {
-    add_block(reinterpret_cast<const char*>(nodes.packed_layer_count.data()),
-              nodes.packed_layer_count.lower(0), 4, 1, 4 * nodes.packed_layer_count.extent(0));
-  }
+  add_table(nodes.node_list_start);
+  add_table(nodes.node_list_layer);
+  add_table(nodes.node_list_share);
+  add_table(nodes.layer_list_start);
+  add_table(nodes.layer_list_node);
+  add_table(nodes.layer_list_share);
+  add_table(nodes.packed_layer_count);
 }
 
 template <bool Fetch>
