@@ -79,6 +79,14 @@ TEST_F(OutputFileTest, LargeOutputArrivesComplete) {
       out.write(form, {k, k * 0.25});
       form.write(expected, {k, k * 0.25});
     }
+    // The lines written out in the flushes on the way are counted: a refused
+    // row names the line it would have taken.
+    try {
+      out.write(form, {1, std::numeric_limits<double>::quiet_NaN()});
+      ADD_FAILURE() << "NaN written";
+    } catch (const NonFiniteResult& e) {
+      EXPECT_EQ(e.line(), 200001);
+    }
   }
   EXPECT_GT(expected.size(), 3u << 20);
   EXPECT_EQ(contents(file), expected);
