@@ -233,7 +233,7 @@ namespace {
 std::pair<std::string_view, long> last_line(std::string_view text) {
   while (!text.empty() && text.back() == '\n') text.remove_suffix(1);
   const std::size_t at = text.rfind('\n');
-  const long before = static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+  const long before = count_line_ends(text);
   if (at == std::string_view::npos) return {text, 0};
   return {text.substr(at + 1), before};
 }
