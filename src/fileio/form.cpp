@@ -27,6 +27,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -210,48 +211,55 @@ constexpr int quick_fixed_width = 24;
 // append_fixed does when the integer digits and the point fit; false, writing
 // nothing, when they do not.
 bool lay_out_plain_fixed(char* f, bool negative, std::uint64_t n, int width, int decimals) {
-  // Two digits at a time. n < 2^52 has at most 16 digits, and with at most
-  // quick_digits decimals the text (zeros before the decimals included)
-  // takes at most 2 * quick_digits + 2 characters.
   static constexpr char pairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  std::array<char, 2 * quick_digits + 2> digits;
-  char* const end = digits.data() + digits.size();
-  char* d = end;
+  // The digits of n (below 2^52: at most 16), and of the integer part, which
+  // is at least "0"; the length is known before anything is written.
+  const int bits = std::bit_width(n | 1);
+  const int guess = (bits * 1233) >> 12;  // floor(log10(2^bits)), at most 15
+  const int digits = guess + (n >= integer_powers_of_ten[static_cast<std::size_t>(guess)] ? 1 : 0);
+  const int int_digits = std::max(digits - decimals, 1);
+  const int length = int_digits + 1 + decimals + (negative ? 1 : 0);
+  if (length > width) return false;
+  // Blanks over the whole field, eight at a time, then the text over them
+  // right to left from the field's end, two digits at a time.
+  if (width >= 8) {
+    for (int i = 0; i + 8 <= width; i += 8) std::memcpy(f + i, "        ", 8);
+    std::memcpy(f + width - 8, "        ", 8);
+  } else {
+    for (int i = 0; i < width; ++i) f[i] = ' ';
+  }
+  char* p = f + width;
   int k = decimals;
   for (; k >= 2; k -= 2) {
     const std::size_t r = static_cast<std::size_t>(n % 100);
     n /= 100;
-    d -= 2;
-    d[0] = pairs[2 * r];
-    d[1] = pairs[2 * r + 1];
+    p -= 2;
+    p[0] = pairs[2 * r];
+    p[1] = pairs[2 * r + 1];
   }
   if (k == 1) {
-    *--d = static_cast<char>('0' + n % 10);
+    *--p = static_cast<char>('0' + n % 10);
     n /= 10;
   }
-  *--d = '.';
+  *--p = '.';
   while (n >= 100) {
     const std::size_t r = static_cast<std::size_t>(n % 100);
     n /= 100;
-    d -= 2;
-    d[0] = pairs[2 * r];
-    d[1] = pairs[2 * r + 1];
+    p -= 2;
+    p[0] = pairs[2 * r];
+    p[1] = pairs[2 * r + 1];
   }
   if (n >= 10) {
-    d -= 2;
-    d[0] = pairs[2 * n];
-    d[1] = pairs[2 * n + 1];
+    p -= 2;
+    p[0] = pairs[2 * n];
+    p[1] = pairs[2 * n + 1];
   } else {
-    *--d = static_cast<char>('0' + n);
+    *--p = static_cast<char>('0' + n);
   }
-  const int length = static_cast<int>(end - d) + (negative ? 1 : 0);
-  if (length > width) return false;
-  for (int blanks = width - length; blanks > 0; --blanks) *f++ = ' ';
-  if (negative) *f++ = '-';
-  while (d < end) *f++ = *d++;
+  if (negative) *--p = '-';
   return true;
 }
 

@@ -291,6 +291,15 @@ void expect_exact_rounding(double x) {
       std::string out;
       append_fixed(out, x, w, d);
       EXPECT_EQ(out, fixed_field(expected, w, d)) << x << " F" << w << "." << d;
+      // The in-place layout of the rows writes the same field, or leaves it
+      // to append_fixed.
+      std::array<char, 40> field;
+      field.fill('#');
+      if (w <= 24 && write_plain_fixed(field.data(), x, w, d)) {
+        EXPECT_EQ(std::string(field.data(), static_cast<std::size_t>(w)), out)
+            << x << " F" << w << "." << d << " in place";
+        EXPECT_EQ(field[static_cast<std::size_t>(w)], '#') << x << " F" << w << "." << d;
+      }
     }
   }
   if (x == 0) return;
