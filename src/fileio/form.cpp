@@ -284,8 +284,12 @@ char* write_scaled_fixed(char* out, std::uint64_t n, int decimals) {
 bool quick_significant_digits(double a, int digits, char* out_digits, int& q_out) {
   const std::uint64_t low = integer_powers_of_ten[static_cast<std::size_t>(digits - 1)];
   const std::uint64_t high = low * 10;
-  // 10^(q-1) <= 2^e2 <= a, so q is right or one short.
-  int q = static_cast<int>(std::floor(std::ilogb(a) * 0.30102999566398120)) + 1;
+  // 10^(q-1) <= 2^e2 <= a, so q is right or one short; e2 is read off the
+  // exponent bits of a normal a, and floor(e2 log10 2) is (e2 * 78913) >> 18
+  // for every e2 a double has.
+  const auto biased = static_cast<int>(std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff;
+  const int e2 = biased != 0 ? biased - 1023 : std::ilogb(a);
+  int q = ((e2 * 78913) >> 18) + 1;
   std::uint64_t n = 0;
   for (int tries = 0;; ++tries) {
     if (tries == 3 || !round_scaled(a, digits - q, n)) return false;
@@ -509,7 +513,17 @@ void append_exponent(std::string& out, double value, int width, int decimals) {
   if (negative) *f++ = '-';
   if (leading_zero) *f++ = '0';
   *f++ = '.';
-  f = std::copy_n(digits.data(), decimals, f);
+  // Four or eight digits at once: the exponent, written next, covers those
+  // past d (the field holds d + 4 characters after the point).
+  if (decimals <= 4) {
+    std::memcpy(f, digits.data(), 4);
+    f += decimals;
+  } else if (decimals <= 8) {
+    std::memcpy(f, digits.data(), 8);
+    f += decimals;
+  } else {
+    f = std::copy_n(digits.data(), decimals, f);
+  }
   const int e = std::abs(q);
   if (e <= 99) {
     *f++ = 'E';
