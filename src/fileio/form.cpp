@@ -210,31 +210,18 @@ constexpr int quick_fixed_width = 24;
 // sign before it when negative) right-justified in width characters at f, as
 // append_fixed does when the integer digits and the point fit; false, writing
 // nothing, when they do not.
-bool lay_out_plain_fixed(char* f, bool negative, std::uint64_t n, int width, int decimals) {
+// Writes n / 10^decimals ("I.DDD", at least "0" before the point) right to
+// left, ending just before p; returns where it starts. Two digits at a time,
+// in the narrowest unsigned type that holds n (32-bit division is cheaper).
+template <class U>
+char* write_scaled_right_to_left(char* p, U n, int decimals) {
   static constexpr char pairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  // The digits of n (below 2^52: at most 16), and of the integer part, which
-  // is at least "0"; the length is known before anything is written.
-  const int bits = std::bit_width(n | 1);
-  const int guess = (bits * 1233) >> 12;  // floor(log10(2^bits)), at most 15
-  const int digits = guess + (n >= integer_powers_of_ten[static_cast<std::size_t>(guess)] ? 1 : 0);
-  const int int_digits = std::max(digits - decimals, 1);
-  const int length = int_digits + 1 + decimals + (negative ? 1 : 0);
-  if (length > width) return false;
-  // Blanks over the whole field, eight at a time, then the text over them
-  // right to left from the field's end, two digits at a time.
-  if (width >= 8) {
-    for (int i = 0; i + 8 <= width; i += 8) std::memcpy(f + i, "        ", 8);
-    std::memcpy(f + width - 8, "        ", 8);
-  } else {
-    for (int i = 0; i < width; ++i) f[i] = ' ';
-  }
-  char* p = f + width;
   int k = decimals;
   for (; k >= 2; k -= 2) {
-    const std::size_t r = static_cast<std::size_t>(n % 100);
+    const auto r = static_cast<std::size_t>(n % 100);
     n /= 100;
     p -= 2;
     p[0] = pairs[2 * r];
@@ -246,7 +233,7 @@ bool lay_out_plain_fixed(char* f, bool negative, std::uint64_t n, int width, int
   }
   *--p = '.';
   while (n >= 100) {
-    const std::size_t r = static_cast<std::size_t>(n % 100);
+    const auto r = static_cast<std::size_t>(n % 100);
     n /= 100;
     p -= 2;
     p[0] = pairs[2 * r];
@@ -259,6 +246,29 @@ bool lay_out_plain_fixed(char* f, bool negative, std::uint64_t n, int width, int
   } else {
     *--p = static_cast<char>('0' + n);
   }
+  return p;
+}
+
+bool lay_out_plain_fixed(char* f, bool negative, std::uint64_t n, int width, int decimals) {
+  // The digits of n (below 2^52: at most 16), and of the integer part, which
+  // is at least "0"; the length is known before anything is written.
+  const int bits = std::bit_width(n | 1);
+  const int guess = (bits * 1233) >> 12;  // floor(log10(2^bits)), at most 15
+  const int digits = guess + (n >= integer_powers_of_ten[static_cast<std::size_t>(guess)] ? 1 : 0);
+  const int int_digits = std::max(digits - decimals, 1);
+  const int length = int_digits + 1 + decimals + (negative ? 1 : 0);
+  if (length > width) return false;
+  // Blanks over the whole field, eight at a time, then the text over them
+  // from the field's end.
+  if (width >= 8) {
+    for (int i = 0; i + 8 <= width; i += 8) std::memcpy(f + i, "        ", 8);
+    std::memcpy(f + width - 8, "        ", 8);
+  } else {
+    for (int i = 0; i < width; ++i) f[i] = ' ';
+  }
+  char* p = bits <= 32
+                ? write_scaled_right_to_left(f + width, static_cast<std::uint32_t>(n), decimals)
+                : write_scaled_right_to_left(f + width, n, decimals);
   if (negative) *--p = '-';
   return true;
 }

@@ -173,7 +173,8 @@ namespace {
 // The index of the first real value that is NaN or infinite, or values.size().
 std::size_t first_non_finite(std::span<const FormValue> values) {
   for (std::size_t k = 0; k < values.size(); ++k) {
-    if (values[k].kind() == FormValue::Kind::real && !std::isfinite(values[k].real())) [[unlikely]] {
+    if (values[k].kind() == FormValue::Kind::real && !std::isfinite(values[k].real()))
+        [[unlikely]] {
       return k;
     }
   }
