@@ -190,7 +190,7 @@ constexpr std::array<std::uint64_t, quick_digits + 1> integer_powers_of_ten = {1
 // a fraction farther than x * 2^-50 from one half rounds as the exact value
 // does. Returns false near a half-way point (exact ties among them) and for
 // products of 2^52 or more; the caller then takes the exact decimal text.
-bool round_scaled(double a, int k, std::uint64_t& n) {
+[[gnu::always_inline]] inline bool round_scaled(double a, int k, std::uint64_t& n) {
   if (k > 22 || k < -22) return false;
   const double x = k >= 0 ? a * exact_powers_of_ten[static_cast<std::size_t>(k)]
                           : a / exact_powers_of_ten[static_cast<std::size_t>(-k)];
@@ -214,7 +214,7 @@ constexpr int quick_fixed_width = 24;
 // left, ending just before p; returns where it starts. Two digits at a time,
 // in the narrowest unsigned type that holds n (32-bit division is cheaper).
 template <class U>
-char* write_scaled_right_to_left(char* p, U n, int decimals) {
+[[gnu::always_inline]] inline char* write_scaled_right_to_left(char* p, U n, int decimals) {
   static constexpr char pairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -249,7 +249,8 @@ char* write_scaled_right_to_left(char* p, U n, int decimals) {
   return p;
 }
 
-bool lay_out_plain_fixed(char* f, bool negative, std::uint64_t n, int width, int decimals) {
+[[gnu::always_inline]] inline bool lay_out_plain_fixed(char* f, bool negative, std::uint64_t n,
+                                                       int width, int decimals) {
   // The digits of n (below 2^52: at most 16), and of the integer part, which
   // is at least "0"; the length is known before anything is written.
   const int bits = std::bit_width(n | 1);
@@ -482,7 +483,9 @@ void append_fixed(std::string& out, double value, int width, int decimals) {
   if (decimals > 0) std::copy_n(text.data() + int_length + 1, decimals, f);
 }
 
-bool write_plain_fixed(char* out, double value, int width, int decimals) {
+namespace {
+
+[[gnu::always_inline]] inline bool plain_fixed(char* out, double value, int width, int decimals) {
   if (!(width >= 1 && width <= quick_fixed_width && decimals >= 0 && decimals <= quick_digits &&
         decimals + 1 <= width && std::isfinite(value))) {
     return false;
@@ -491,6 +494,14 @@ bool write_plain_fixed(char* out, double value, int width, int decimals) {
   std::uint64_t scaled = 0;
   if (!round_scaled(a, decimals, scaled)) return false;
   return lay_out_plain_fixed(out, value < 0, scaled, width, decimals);
+}
+
+}  // namespace
+
+bool write_plain_fixed(char* out, double value, int width, int decimals) {
+  // The F10.3 of the daily HRU rows, with its width and decimals known.
+  if (width == 10 && decimals == 3) return plain_fixed(out, value, 10, 3);
+  return plain_fixed(out, value, width, decimals);
 }
 
 void append_exponent(std::string& out, double value, int width, int decimals) {
