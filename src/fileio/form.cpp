@@ -292,7 +292,8 @@ char* write_scaled_fixed(char* out, std::uint64_t n, int decimals) {
 // The first `digits` digits (at most quick_digits) of a (> 0, finite)
 // rounded, and q with a ~ 0.digits x 10^q, by one scaling to an integer of
 // that many digits; false when that rounding could differ from the exact one.
-bool quick_significant_digits(double a, int digits, char* out_digits, int& q_out) {
+[[gnu::always_inline]] inline bool quick_significant_digits(double a, int digits, char* out_digits,
+                                                            int& q_out) {
   const std::uint64_t low = integer_powers_of_ten[static_cast<std::size_t>(digits - 1)];
   const std::uint64_t high = low * 10;
   // 10^(q-1) <= 2^e2 <= a, so q is right or one short; e2 is read off the
@@ -328,9 +329,16 @@ bool quick_significant_digits(double a, int digits, char* out_digits, int& q_out
 
 // The d significant digits of a (> 0, finite) rounded, and the exponent q
 // with a ~ 0.digits x 10^q.
-int significant_digits(double a, int digits, char* out_digits) {
+int exact_significant_digits(double a, int digits, char* out_digits);
+
+[[gnu::always_inline]] inline int significant_digits(double a, int digits, char* out_digits) {
   int q = 0;
   if (digits <= quick_digits && quick_significant_digits(a, digits, out_digits, q)) return q;
+  return exact_significant_digits(a, digits, out_digits);
+}
+
+// The same from the exact decimal text of a.
+[[gnu::noinline]] int exact_significant_digits(double a, int digits, char* out_digits) {
   if (is_tie_at_significant_digits(a, digits)) a = break_tie(a);
   std::array<char, 300> buf;
   const auto result = std::to_chars(buf.data(), buf.data() + buf.size(), a,
@@ -504,7 +512,10 @@ bool write_plain_fixed(char* out, double value, int width, int decimals) {
   return plain_fixed(out, value, width, decimals);
 }
 
-void append_exponent(std::string& out, double value, int width, int decimals) {
+namespace {
+
+[[gnu::always_inline]] inline void exponent_field(std::string& out, double value, int width,
+                                                  int decimals) {
   check_numeric_item(width, decimals, 1);
   if (!std::isfinite(value)) {
     append_non_finite(out, value, width);
@@ -555,6 +566,22 @@ void append_exponent(std::string& out, double value, int width, int decimals) {
   }
   *f++ = static_cast<char>('0' + e / 10 % 10);
   *f = static_cast<char>('0' + e % 10);
+}
+
+}  // namespace
+
+void append_exponent(std::string& out, double value, int width, int decimals) {
+  // The digit counts of the result files' E items, known to the compiler.
+  switch (decimals) {
+    case 3:
+      return exponent_field(out, value, width, 3);
+    case 4:
+      return exponent_field(out, value, width, 4);
+    case 5:
+      return exponent_field(out, value, width, 5);
+    default:
+      return exponent_field(out, value, width, decimals);
+  }
 }
 
 void append_text(std::string& out, std::string_view text, int width) {
