@@ -514,6 +514,46 @@ bool write_plain_fixed(char* out, double value, int width, int decimals) {
 
 namespace {
 
+// Lays out Ew.d of the digits and exponent q (a ~ 0.digits x 10^q) in
+// f[0, width), which holds at least `length` characters (point, digits, a
+// four-character exponent: E+qq, or +qqq beyond 99, and the sign): blanks,
+// sign, the zero before the point where it fits, point, digits, exponent.
+[[gnu::always_inline]] inline void lay_out_exponent(char* f, bool negative, const char* digits,
+                                                    int q, int length, int width, int decimals) {
+  if (width >= 8) {
+    for (int i = 0; i + 8 <= width; i += 8) std::memcpy(f + i, "        ", 8);
+    std::memcpy(f + width - 8, "        ", 8);
+  } else {
+    for (int i = 0; i < width; ++i) f[i] = ' ';
+  }
+  const bool leading_zero = length + 1 <= width;
+  f += width - length - (leading_zero ? 1 : 0);
+  if (negative) *f++ = '-';
+  if (leading_zero) *f++ = '0';
+  *f++ = '.';
+  // Four or eight digits at once: the exponent, written next, covers those
+  // past d (the field holds d + 4 characters after the point).
+  if (decimals <= 4) {
+    std::memcpy(f, digits, 4);
+    f += decimals;
+  } else if (decimals <= 8) {
+    std::memcpy(f, digits, 8);
+    f += decimals;
+  } else {
+    f = std::copy_n(digits, decimals, f);
+  }
+  const int e = std::abs(q);
+  if (e <= 99) {
+    *f++ = 'E';
+    *f++ = q < 0 ? '-' : '+';
+  } else {
+    *f++ = q < 0 ? '-' : '+';
+    *f++ = static_cast<char>('0' + e / 100);
+  }
+  *f++ = static_cast<char>('0' + e / 10 % 10);
+  *f = static_cast<char>('0' + e % 10);
+}
+
 [[gnu::always_inline]] inline void exponent_field(std::string& out, double value, int width,
                                                   int decimals) {
   check_numeric_item(width, decimals, 1);
@@ -530,45 +570,47 @@ namespace {
   } else {
     q = significant_digits(a, decimals, digits.data());
   }
-  // Point, digits and a four-character exponent: E+qq, or +qqq beyond 99.
-  const int sign = negative ? 1 : 0;
-  const int length = sign + 1 + decimals + 4;
+  const int length = (negative ? 1 : 0) + 1 + decimals + 4;
   if (length > width) {
     append_asterisks(out, width);
     return;
   }
-  const bool leading_zero = length + 1 <= width;
-  // The field is laid out in place: blanks, sign, zero, point, digits, exponent.
   const std::size_t at = out.size();
-  out.resize(at + static_cast<std::size_t>(width), ' ');
-  char* f = out.data() + at + (width - length - (leading_zero ? 1 : 0));
-  if (negative) *f++ = '-';
-  if (leading_zero) *f++ = '0';
-  *f++ = '.';
-  // Four or eight digits at once: the exponent, written next, covers those
-  // past d (the field holds d + 4 characters after the point).
-  if (decimals <= 4) {
-    std::memcpy(f, digits.data(), 4);
-    f += decimals;
-  } else if (decimals <= 8) {
-    std::memcpy(f, digits.data(), 8);
-    f += decimals;
-  } else {
-    f = std::copy_n(digits.data(), decimals, f);
+  out.resize(at + static_cast<std::size_t>(width));
+  lay_out_exponent(out.data() + at, negative, digits.data(), q, length, width, decimals);
+}
+
+// Ew.d into f[0, width) when the value takes the quick path; false, writing
+// nothing, otherwise.
+[[gnu::always_inline]] inline bool plain_exponent(char* f, double value, int width, int decimals) {
+  if (!(width >= 1 && width <= max_numeric_width && decimals >= 1 && decimals <= quick_digits &&
+        std::isfinite(value))) {
+    return false;
   }
-  const int e = std::abs(q);
-  if (e <= 99) {
-    *f++ = 'E';
-    *f++ = q < 0 ? '-' : '+';
-  } else {
-    *f++ = q < 0 ? '-' : '+';
-    *f++ = static_cast<char>('0' + e / 100);
+  const bool negative = value < 0;
+  const int length = (negative ? 1 : 0) + 1 + decimals + 4;
+  if (length > width) return false;
+  const double a = std::fabs(value);
+  std::array<char, quick_digits + 1> digits;
+  int q = 0;
+  if (a == 0) {
+    std::fill_n(digits.begin(), decimals, '0');
+  } else if (!quick_significant_digits(a, decimals, digits.data(), q)) {
+    return false;
   }
-  *f++ = static_cast<char>('0' + e / 10 % 10);
-  *f = static_cast<char>('0' + e % 10);
+  lay_out_exponent(f, negative, digits.data(), q, length, width, decimals);
+  return true;
 }
 
 }  // namespace
+
+bool write_plain_exponent(char* out, double value, int width, int decimals) {
+  // The E10.5 and E10.3 fields of the daily HRU rows, with their width and
+  // digits known to the compiler.
+  if (width == 10 && decimals == 5) return plain_exponent(out, value, 10, 5);
+  if (width == 10 && decimals == 3) return plain_exponent(out, value, 10, 3);
+  return plain_exponent(out, value, width, decimals);
+}
 
 void append_exponent(std::string& out, double value, int width, int decimals) {
   // The digit counts of the result files' E items, known to the compiler.

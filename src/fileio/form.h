@@ -88,6 +88,10 @@ void append_text(std::string& out, std::string_view text, int width);           
 // digits fitting with the zero before the point; w at most 24); returns false
 // and writes nothing otherwise. For rows laid out in a character buffer.
 bool write_plain_fixed(char* out, double value, int width, int decimals);
+// The same for Ew.d: writes into out[0, width) exactly what append_exponent
+// would when the value is finite, its digits round away from a tie and the
+// field holds them; returns false and writes nothing otherwise.
+bool write_plain_exponent(char* out, double value, int width, int decimals);
 
 // A free-form line, ended by '\n': a leading blank, then each value in its
 // default width, separated by blanks. Integers are right-justified in 12

@@ -101,11 +101,14 @@ void append_daily_row(std::string& line, ModelState& s, std::int32_t j, bool dat
       } else {
         put([&](std::string& t) { append_fixed(t, value, 10, 3); });
       }
-    } else if (p <= 68) {
-      *f++ = ' ';
-      put([&](std::string& t) { append_exponent(t, value, 10, 5); });
     } else {
-      put([&](std::string& t) { append_exponent(t, value, 10, 3); });
+      if (p <= 68) *f++ = ' ';
+      const int decimals = p <= 68 ? 5 : 3;
+      if (write_plain_exponent(f, value, 10, decimals)) {
+        f += 10;
+      } else {
+        put([&](std::string& t) { append_exponent(t, value, 10, decimals); });
+      }
     }
   }
   line.resize(static_cast<std::size_t>(f - line.data()));

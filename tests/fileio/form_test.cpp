@@ -315,6 +315,21 @@ void expect_exact_rounding(double x) {
     std::string out;
     append_exponent(out, x, 20, d);
     EXPECT_EQ(out, std::string(20 - expected.size(), ' ') + expected) << x << " E20." << d;
+    // The in-place layout of the rows writes what append_exponent writes, or
+    // nothing.
+    for (const int w : {20, 10, 9}) {
+      std::array<char, 24> field;
+      field.fill('#');
+      std::string whole;
+      append_exponent(whole, x, w, d);
+      if (write_plain_exponent(field.data(), x, w, d)) {
+        EXPECT_EQ(std::string(field.data(), static_cast<std::size_t>(w)), whole)
+            << x << " E" << w << "." << d << " in place";
+        EXPECT_EQ(field[static_cast<std::size_t>(w)], '#') << x << " E" << w << "." << d;
+      } else {
+        EXPECT_EQ(field[0], '#') << x << " E" << w << "." << d << " refused but written";
+      }
+    }
   }
 }
 
