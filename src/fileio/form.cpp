@@ -210,6 +210,16 @@ constexpr int quick_fixed_width = 24;
 // sign before it when negative) right-justified in width characters at f, as
 // append_fixed does when the integer digits and the point fit; false, writing
 // nothing, when they do not.
+// Blanks over f[0, width), eight at a time.
+[[gnu::always_inline]] inline void fill_blanks(char* f, int width) {
+  if (width >= 8) {
+    for (int i = 0; i + 8 <= width; i += 8) std::memcpy(f + i, "        ", 8);
+    std::memcpy(f + width - 8, "        ", 8);
+  } else {
+    for (int i = 0; i < width; ++i) f[i] = ' ';
+  }
+}
+
 // Writes n / 10^decimals ("I.DDD", at least "0" before the point) right to
 // left, ending just before p; returns where it starts. Two digits at a time,
 // in the narrowest unsigned type that holds n (32-bit division is cheaper).
@@ -259,14 +269,8 @@ template <class U>
   const int int_digits = std::max(digits - decimals, 1);
   const int length = int_digits + 1 + decimals + (negative ? 1 : 0);
   if (length > width) return false;
-  // Blanks over the whole field, eight at a time, then the text over them
-  // from the field's end.
-  if (width >= 8) {
-    for (int i = 0; i + 8 <= width; i += 8) std::memcpy(f + i, "        ", 8);
-    std::memcpy(f + width - 8, "        ", 8);
-  } else {
-    for (int i = 0; i < width; ++i) f[i] = ' ';
-  }
+  // Blanks over the whole field, then the text over them from its end.
+  fill_blanks(f, width);
   char* p = bits <= 32
                 ? write_scaled_right_to_left(f + width, static_cast<std::uint32_t>(n), decimals)
                 : write_scaled_right_to_left(f + width, n, decimals);
@@ -520,12 +524,7 @@ namespace {
 // sign, the zero before the point where it fits, point, digits, exponent.
 [[gnu::always_inline]] inline void lay_out_exponent(char* f, bool negative, const char* digits,
                                                     int q, int length, int width, int decimals) {
-  if (width >= 8) {
-    for (int i = 0; i + 8 <= width; i += 8) std::memcpy(f + i, "        ", 8);
-    std::memcpy(f + width - 8, "        ", 8);
-  } else {
-    for (int i = 0; i < width; ++i) f[i] = ' ';
-  }
+  fill_blanks(f, width);
   const bool leading_zero = length + 1 <= width;
   f += width - length - (leading_zero ? 1 : 0);
   if (negative) *f++ = '-';
