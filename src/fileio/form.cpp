@@ -206,10 +206,6 @@ constexpr std::array<std::uint64_t, quick_digits + 1> integer_powers_of_ten = {1
 // Fields up to this width take the quick layout of append_fixed.
 constexpr int quick_fixed_width = 24;
 
-// Lays out n / 10^decimals (n below 2^52, decimals at most quick_digits; the
-// sign before it when negative) right-justified in width characters at f, as
-// append_fixed does when the integer digits and the point fit; false, writing
-// nothing, when they do not.
 // Blanks over f[0, width), eight at a time.
 [[gnu::always_inline]] inline void fill_blanks(char* f, int width) {
   if (width >= 8) {
@@ -259,6 +255,10 @@ template <class U>
   return p;
 }
 
+// Lays out n / 10^decimals (n below 2^52, decimals at most quick_digits; the
+// sign before it when negative) right-justified in width characters at f, as
+// append_fixed does when the integer digits and the point fit; false, writing
+// nothing, when they do not.
 [[gnu::always_inline]] inline bool lay_out_plain_fixed(char* f, bool negative, std::uint64_t n,
                                                        int width, int decimals) {
   // The digits of n (below 2^52: at most 16), and of the integer part, which
@@ -331,10 +331,10 @@ char* write_scaled_fixed(char* out, std::uint64_t n, int decimals) {
   return true;
 }
 
-// The d significant digits of a (> 0, finite) rounded, and the exponent q
-// with a ~ 0.digits x 10^q.
 int exact_significant_digits(double a, int digits, char* out_digits);
 
+// The d significant digits of a (> 0, finite) rounded, and the exponent q
+// with a ~ 0.digits x 10^q.
 [[gnu::always_inline]] inline int significant_digits(double a, int digits, char* out_digits) {
   int q = 0;
   if (digits <= quick_digits && quick_significant_digits(a, digits, out_digits, q)) return q;
