@@ -553,30 +553,10 @@ namespace {
   *f = static_cast<char>('0' + e % 10);
 }
 
-[[gnu::always_inline]] inline void exponent_field(std::string& out, double value, int width,
-                                                  int decimals) {
-  check_numeric_item(width, decimals, 1);
-  if (!std::isfinite(value)) {
-    append_non_finite(out, value, width);
-    return;
-  }
-  const bool negative = value < 0;
-  const double a = std::fabs(value);
-  std::array<char, max_numeric_width> digits;
-  int q = 0;
-  if (a == 0) {
-    std::fill_n(digits.begin(), decimals, '0');
-  } else {
-    q = significant_digits(a, decimals, digits.data());
-  }
-  const int length = (negative ? 1 : 0) + 1 + decimals + 4;
-  if (length > width) {
-    append_asterisks(out, width);
-    return;
-  }
-  const std::size_t at = out.size();
-  out.resize(at + static_cast<std::size_t>(width));
-  lay_out_exponent(out.data() + at, negative, digits.data(), q, length, width, decimals);
+// Characters of Ew.d past the blanks: point, d digits, a four-character
+// exponent (E+qq, or +qqq beyond 99) and the sign.
+int exponent_length(bool negative, int decimals) {
+  return (negative ? 1 : 0) + 1 + decimals + 4;
 }
 
 // Ew.d into f[0, width) when the value takes the quick path; false, writing
@@ -587,7 +567,7 @@ namespace {
     return false;
   }
   const bool negative = value < 0;
-  const int length = (negative ? 1 : 0) + 1 + decimals + 4;
+  const int length = exponent_length(negative, decimals);
   if (length > width) return false;
   const double a = std::fabs(value);
   std::array<char, quick_digits + 1> digits;
@@ -599,6 +579,36 @@ namespace {
   }
   lay_out_exponent(f, negative, digits.data(), q, length, width, decimals);
   return true;
+}
+
+// Ew.d appended to out: the quick path where it serves, else the digits of
+// the exact decimal text.
+[[gnu::always_inline]] inline void exponent_field(std::string& out, double value, int width,
+                                                  int decimals) {
+  check_numeric_item(width, decimals, 1);
+  if (!std::isfinite(value)) {
+    append_non_finite(out, value, width);
+    return;
+  }
+  const bool negative = value < 0;
+  const int length = exponent_length(negative, decimals);
+  if (length > width) {
+    append_asterisks(out, width);
+    return;
+  }
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(width));
+  char* const f = out.data() + at;
+  if (plain_exponent(f, value, width, decimals)) return;
+  const double a = std::fabs(value);
+  std::array<char, max_numeric_width> digits;
+  int q = 0;
+  if (a == 0) {
+    std::fill_n(digits.begin(), decimals, '0');
+  } else {
+    q = exact_significant_digits(a, decimals, digits.data());
+  }
+  lay_out_exponent(f, negative, digits.data(), q, length, width, decimals);
 }
 
 }  // namespace
