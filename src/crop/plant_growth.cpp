@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/double_memo.h"
 #include "core/single.h"
 #include "crop/auto_fertilization.h"
 #include "hydro/curve_number_parameters.h"
@@ -41,6 +42,14 @@ std::int32_t layers_above(const ModelState& s, std::int32_t j, double depth_mm) 
   return n;
 }
 
+// exp(x) of the uptake's depth distribution. Its argument comes from the
+// layer depths and the root depth, which stays the same for days on end once
+// the roots are grown: kept by the argument's bits.
+double uptake_depth_exp(double x) {
+  thread_local DoubleMemo kept;
+  return kept(x, [](double v) { return std::exp(v); });
+}
+
 // Soil uptake of one nutrient from the root zone: the potential is cumulative
 // over depth, so a layer short of its share leaves the rest to the next.
 // Returns the uptake.
@@ -52,7 +61,8 @@ double take_up_from_layers(ModelState& s, std::int32_t j, Table<double, 2>& pool
   const std::int32_t last = layers_above(s, j, root_depth);
   for (std::int32_t l = 1; l <= last; ++l) {
     const double z = std::min(s.hru_layer_state.depth_mm(l, j), root_depth);
-    const double potential = demand * (1 - std::exp(-distribution * z / root_depth)) / normalizer;
+    const double potential =
+        demand * (1 - uptake_depth_exp(-distribution * z / root_depth)) / normalizer;
     const double u = std::min(potential - taken, pool(l, j));
     taken += u;
     pool(l, j) -= u;
@@ -143,13 +153,13 @@ void take_up_plant_water(ModelState& s, std::int32_t j) {
   for (std::int32_t l = 1; l <= last; ++l) {
     double potential = 0;
     if (normalizer > 0) {
-      potential =
-          root_depth <= single(0.01f)
-              ? demand / normalizer
-              : demand *
-                    (1 - std::exp(-distribution * std::min(layer.depth_mm(l, j), root_depth) /
-                                  root_depth)) /
-                    normalizer;
+      potential = root_depth <= single(0.01f)
+                      ? demand / normalizer
+                      : demand *
+                            (1 - uptake_depth_exp(-distribution *
+                                                  std::min(layer.depth_mm(l, j), root_depth) /
+                                                  root_depth)) /
+                            normalizer;
     }
     double want = (potential - above) + (above - taken) * h.EPCO(j);
     const double st = layer.sol_st(l, j);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/double_memo.h"
 #include "core/single.h"
 #include "model/model_state.h"
 #include "weather/generated_weather.h"
@@ -26,23 +27,30 @@ struct PetTerms {
 
 double maximum_transpiration_penman_monteith(const PetInputs& in, const PetTerms& t) {
   if (in.growing_flag <= 0) return 0;
+  // The canopy's roughness terms depend on its height alone, which stays the
+  // same for days on end: they are kept by the height's bits.
   const double h = in.canopy_height_m;
   const double z = h > 1 ? 100 * h + 100 : 170;
-  const double wind_factor = std::pow(z * 0.001, single(0.2f));
-  double c = 100 * h;
-  double z_om = 0;
-  if (h < single(0.01f)) {
-    z_om = single(0.123f);
-    c = 1;
-  } else if (c <= 200) {
-    z_om = single(0.123f) * c;
-  } else {
-    z_om = single(0.058f) * std::pow(c, single(1.19f));
-  }
-  const double z_ov = single(0.1f) * z_om;
-  const double d = single(0.667f) * c;
-  const double r_p = std::log((z - d) / z_om) * std::log((z - d) / z_ov) /
-                     (single(0.1681f) * t.wind_m_s * wind_factor);
+  thread_local DoubleMemo wind_factor_kept;
+  const double wind_factor =
+      wind_factor_kept(z, [](double v) { return std::pow(v * 0.001, single(0.2f)); });
+  thread_local DoubleMemo roughness_kept;
+  const double roughness = roughness_kept(h, [z](double height) {
+    double c = 100 * height;
+    double z_om = 0;
+    if (height < single(0.01f)) {
+      z_om = single(0.123f);
+      c = 1;
+    } else if (c <= 200) {
+      z_om = single(0.123f) * c;
+    } else {
+      z_om = single(0.058f) * std::pow(c, single(1.19f));
+    }
+    const double z_ov = single(0.1f) * z_om;
+    const double d = single(0.667f) * c;
+    return std::log((z - d) / z_om) * std::log((z - d) / z_ov);
+  });
+  const double r_p = roughness / (single(0.1681f) * t.wind_m_s * wind_factor);
   double g = t.vpd_kpa <= 1 ? 1 : std::max(0.1, 1 - (t.vpd_kpa - 1) * in.vpd_conductance_slope);
   g *= in.max_stomatal_conductance;
   if (!(g > single(1e-6f))) return 0;
@@ -60,7 +68,10 @@ double maximum_transpiration_penman_monteith(const PetInputs& in, const PetTerms
 PetResult potential_evapotranspiration(const PetInputs& in) {
   PetResult out;
   const double temp = in.tmean_c;
-  const double e_s = compute_saturation_vapour_pressure(temp);
+  // The HRUs of a subbasin mostly share the day's temperature: the terms of
+  // the temperature alone are kept by its bits.
+  thread_local DoubleMemo saturation_kept;
+  const double e_s = saturation_kept(temp, compute_saturation_vapour_pressure);
   const double e_a = in.relative_humidity * e_s;
   out.vpd_kpa = e_s - e_a;
   if (in.method < 0 || in.method > 3) return out;
@@ -76,8 +87,10 @@ PetResult potential_evapotranspiration(const PetInputs& in) {
   const double cloud = in.max_solar_mj_m2 < single(1e-4f)
                            ? 0
                            : single(0.9f) * in.solar_mj_m2 / in.max_solar_mj_m2 + single(0.1f);
-  t.longwave_mj_m2 = -(single(0.34f) - single(0.139f) * std::sqrt(e_a)) * single(4.9e-9f) *
-                     std::pow(temp + single(273.15f), 4) * cloud;
+  thread_local DoubleMemo fourth_power_kept;
+  t.longwave_mj_m2 =
+      -(single(0.34f) - single(0.139f) * std::sqrt(e_a)) * single(4.9e-9f) *
+      fourth_power_kept(temp, [](double v) { return std::pow(v + single(273.15f), 4); }) * cloud;
   const double absorbed = in.snow_mm <= snow_albedo_depth_mm ? single(0.77f) : 1 - single(0.8f);
   const double r_net = absorbed * in.solar_mj_m2 + t.longwave_mj_m2;
 

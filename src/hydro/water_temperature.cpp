@@ -19,7 +19,11 @@ double water_temperature_from_air(const WaterTemperatureCoefficients& season, do
 
 double temperature_correct_rate(const double& rate, const double& theta,
                                 const double& temperature) {
-  return std::pow(theta, temperature - 20) * rate;
+  return temperature_correction(theta, temperature) * rate;
+}
+
+double temperature_correction(double theta, double temperature) {
+  return std::pow(theta, temperature - 20);
 }
 
 double subbasin_air_temperature(const ModelState& s, std::int32_t n) {

@@ -26,6 +26,8 @@ double water_temperature_from_air(const WaterTemperatureCoefficients& season, do
 
 // The rate at the temperature from the rate at 20 deg C: rate x theta^(T - 20).
 double temperature_correct_rate(const double& rate, const double& theta, const double& temperature);
+// The factor theta^(T - 20) of that correction, for several rates at one temperature.
+double temperature_correction(double theta, double temperature);
 
 // The day's mean air temperature of the land of subbasin (= reach) n: that of
 // the subbasin's first HRU, whose weather every HRU of the subbasin shares;

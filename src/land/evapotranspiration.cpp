@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/double_memo.h"
 #include "core/single.h"
 #include "hydro/potential_evapotranspiration.h"
 #include "land/snow.h"
@@ -24,9 +25,12 @@ double soil_cover_factor(double soil_cover_kg_ha) {
 }  // namespace
 
 SoilEvaporation evaporate_layer(SoilLayerWater& layer, const LayerEvaporationInputs& in) {
+  // The depth term is fixed for a layer: kept by the depth's bits.
   const double z = layer.depth_mm;
-  const double potential =
-      in.soil_demand_mm * z / (z + std::exp(single(2.374f) - single(0.00713f) * z));
+  thread_local DoubleMemo depth_term_kept;
+  const double depth_term =
+      depth_term_kept(z, [](double d) { return std::exp(single(2.374f) - single(0.00713f) * d); });
+  const double potential = in.soil_demand_mm * z / (z + depth_term);
   double e = in.top_layer ? potential : potential - in.previous_potential_mm * in.esco;
   // A layer below field capacity gives less; one without field-capacity
   // water has nothing to scale by.
