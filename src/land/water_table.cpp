@@ -32,11 +32,16 @@ void cap_loads(const std::array<double*, N>& loads, double cap_mg_l, double mg_l
 }  // namespace
 
 double climatic_water_table_depth(const ClimaticWaterTableInputs& in) {
+  return climatic_water_table_depth(in.balance_ring_mm, in.pet_ring_mm, in.depth_m);
+}
+
+double climatic_water_table_depth(std::span<const double, 30> balance_ring_mm,
+                                  std::span<const double, 30> pet_ring_mm, double depth_m) {
   float balance = 0;
   float pet = 0;
-  for (std::size_t d = 0; d < in.balance_ring_mm.size(); ++d) {
-    balance = static_cast<float>(balance + in.balance_ring_mm[d]);
-    pet = static_cast<float>(pet + in.pet_ring_mm[d]);
+  for (std::size_t d = 0; d < balance_ring_mm.size(); ++d) {
+    balance = static_cast<float>(balance + balance_ring_mm[d]);
+    pet = static_cast<float>(pet + pet_ring_mm[d]);
   }
   const bool has_pet = pet > single(1e-4f);
   // Without PET in the window the ratio is not formed; the rate is then 0.
@@ -45,7 +50,7 @@ double climatic_water_table_depth(const ClimaticWaterTableInputs& in) {
   const double rate = has_pet ? static_cast<double>(static_cast<float>(std::min(
                                     max_daily_rate, std::fabs(static_cast<double>(ratio)))))
                               : 0.0;
-  const double depth = in.depth_m < single(1e-6f) ? 0.0 : in.depth_m;
+  const double depth = depth_m < single(1e-6f) ? 0.0 : depth_m;
   return (target - depth) * rate + depth;
 }
 
@@ -59,14 +64,9 @@ void update_climatic_water_table(ModelState& s, std::int32_t j) {
     h.wtab_balance_ring(d, j) = day.effective_precip_mm - (day.surq_cnt_mm + day.pet_mm);
     h.wtab_pet_ring(d, j) = day.pet_mm;
   }
-  std::array<double, ring_days> balance{};
-  std::array<double, ring_days> pet{};
-  for (std::int32_t k = 1; k <= ring_days; ++k) {
-    balance[k - 1] = h.wtab_balance_ring(k, j);
-    pet[k - 1] = h.wtab_pet_ring(k, j);
-  }
   h.WTAB_CLI(j) = climatic_water_table_depth(
-      {.balance_ring_mm = balance, .pet_ring_mm = pet, .depth_m = h.WTAB_CLI(j)});
+      std::span<const double, ring_days>(&h.wtab_balance_ring(1, j), ring_days),
+      std::span<const double, ring_days>(&h.wtab_pet_ring(1, j), ring_days), h.WTAB_CLI(j));
 }
 
 void cap_yield_concentrations(ModelState& s, std::int32_t j) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace velk {
 
@@ -22,5 +23,8 @@ struct ClimaticWaterTableInputs {
 
 // The climatic water-table depth after one day, m.
 double climatic_water_table_depth(const ClimaticWaterTableInputs& in);
+// The same from the two rings where they lie (an HRU's rows of the state).
+double climatic_water_table_depth(std::span<const double, 30> balance_ring_mm,
+                                  std::span<const double, 30> pet_ring_mm, double depth_m);
 
 }  // namespace velk
