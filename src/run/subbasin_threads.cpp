@@ -101,6 +101,24 @@ class ThreadPool {
   std::fenv_t floating_point_{};
 };
 
+// Copies n bytes. Most blocks are one scalar of 4 or 8 bytes: those are
+// copied by a single move instead of a call.
+inline void copy_bytes(std::byte* to, const std::byte* from, std::size_t n) {
+  switch (n) {
+    case 1:
+      std::memcpy(to, from, 1);
+      return;
+    case 4:
+      std::memcpy(to, from, 4);
+      return;
+    case 8:
+      std::memcpy(to, from, 8);
+      return;
+    default:
+      std::memcpy(to, from, n);
+  }
+}
+
 // One block of bytes copied between the owner and a worker.
 struct ByteCopy {
   std::byte* worker;
@@ -159,20 +177,21 @@ struct Worker {
     start_scalars.resize(scalar_bytes);
     start_scratch.resize(scratch_bytes);
   }
-  // On the owner's thread, before the segment's subbasins start.
+  // On the worker's thread at the segment's start, before the ordered step
+  // may change the owner's values.
   void take_owner_values(const ModelState& owner) {
-    for (const ByteCopy& c : scalars) std::memcpy(c.worker, c.owner, c.bytes);
+    for (const ByteCopy& c : scalars) copy_bytes(c.worker, c.owner, c.bytes);
 #ifndef NDEBUG
     std::byte* scalar_at = start_scalars.data();
     for (const ByteCopy& c : scalars) {
-      std::memcpy(scalar_at, c.owner, c.bytes);
+      copy_bytes(scalar_at, c.owner, c.bytes);
       scalar_at += c.bytes;
     }
 #endif
     state->no_reach_irrigation_source = owner.no_reach_irrigation_source;
     std::byte* at = start_scratch.data();
     for (const ByteCopy& c : scratch) {
-      std::memcpy(at, c.owner, c.bytes);
+      copy_bytes(at, c.owner, c.bytes);
       at += c.bytes;
     }
   }
@@ -180,12 +199,12 @@ struct Worker {
   void restore_start_scratch() {
     const std::byte* at = start_scratch.data();
     for (const ByteCopy& c : scratch) {
-      std::memcpy(c.worker, at, c.bytes);
+      copy_bytes(c.worker, at, c.bytes);
       at += c.bytes;
     }
   }
   void copy_scratch_to_owner() {
-    for (const ByteCopy& c : scratch) std::memcpy(c.owner, c.worker, c.bytes);
+    for (const ByteCopy& c : scratch) copy_bytes(c.owner, c.worker, c.bytes);
   }
   // The first scalar the worker changed since the segment's start, or null:
   // every change to a value outside the subbasin goes through the log.
@@ -276,7 +295,10 @@ class SubbasinThreads {
   std::int32_t segment_last_ = 0;
   bool segment_no_reach_source_ = false;  // the owner's flag at the segment's start
   std::vector<std::int32_t> part_first_;  // by thread, its first line; then segment_last_ + 1
-  std::atomic<bool> stop_{false};          // set when the ordered step fails
+  std::atomic<bool> stop_{false};         // set when the ordered step fails
+  // Threads that have taken the owner's values for the segment; the ordered
+  // step, which changes them, waits until every thread has.
+  std::atomic<std::uint32_t> taken_{0};
   std::int32_t next_to_finish_ = 0;
   std::exception_ptr finish_error_;  // a failure of the ordered step
 };
@@ -392,6 +414,10 @@ std::int64_t SubbasinThreads::line_cost(const ModelState& s, std::int32_t k) {
 void SubbasinThreads::job(void* context, int worker) {
   auto& self = *static_cast<SubbasinThreads*>(context);
   const auto w = static_cast<std::size_t>(worker);
+  self.workers_[w].take_owner_values(*self.owner_);
+  if (self.taken_.fetch_add(1, std::memory_order_acq_rel) + 1 == self.workers_.size()) {
+    self.taken_.notify_one();
+  }
   for (std::int32_t k = self.part_first_[w]; k < self.part_first_[w + 1]; ++k) {
     if (self.stop_.load(std::memory_order_relaxed)) break;
     self.run_slot(worker, self.slots_[static_cast<std::size_t>(k)]);
@@ -404,6 +430,14 @@ void SubbasinThreads::job(void* context, int worker) {
 }
 
 void SubbasinThreads::finish_ready_slots(bool wait) {
+  if (next_to_finish_ < segment_last_ && !finish_error_) {
+    const auto threads = static_cast<std::uint32_t>(workers_.size());
+    for (std::uint32_t seen = taken_.load(std::memory_order_acquire); seen < threads;
+         seen = taken_.load(std::memory_order_acquire)) {
+      if (!wait) return;
+      taken_.wait(seen, std::memory_order_acquire);
+    }
+  }
   while (next_to_finish_ < segment_last_ && !finish_error_) {
     std::atomic<std::uint32_t>& done = done_[static_cast<std::size_t>(next_to_finish_)];
     if (done.load(std::memory_order_acquire) == 0) {
@@ -490,7 +524,6 @@ void SubbasinThreads::run_parallel(ModelState& s, std::int32_t first, std::int32
     // Tables made anew (a later run's start) are viewed again; the check is
     // made with each year's plan.
     if (check_views_ && !w.state->views_tables_of(s)) w.bind(s);
-    w.take_owner_values(s);
     if (!w.state->units.captures_match(s.units)) w.state->units.capture_outputs_of(s.units);
   }
   check_views_ = false;
@@ -505,6 +538,7 @@ void SubbasinThreads::run_parallel(ModelState& s, std::int32_t first, std::int32
   next_to_finish_ = first;
   finish_error_ = nullptr;
   stop_.store(false, std::memory_order_relaxed);
+  taken_.store(0, std::memory_order_relaxed);
   divide_segment(s);
   pool_.run(&SubbasinThreads::job, this);
   owner_ = nullptr;
