@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cfenv>
 #include <charconv>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdlib>
@@ -33,8 +34,27 @@ namespace {
 
 constexpr int most_threads = 256;
 
+// How long a waiting thread looks for what it waits for, giving way to other
+// threads, before it sleeps. A wake-up through the kernel costs tens of
+// microseconds on a virtual machine, more than the gaps between most jobs of
+// a day.
+constexpr auto look_time = std::chrono::microseconds(100);
+
+// Looks until ready() or look_time has passed; whether ready() was seen.
+template <class Ready>
+bool look_until(Ready ready) {
+  const auto end = std::chrono::steady_clock::now() + look_time;
+  for (;;) {
+    if (ready()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::yield();
+  }
+}
+
 // A fixed pool of threads made once: run(job) calls job(worker) on every
 // thread, the calling one as worker 0, and returns when all have returned.
+// Between jobs the threads look a while before they sleep, so that the jobs
+// of a day mostly start without a wake-up.
 class ThreadPool {
  public:
   using Job = void (*)(void* context, int worker);
@@ -46,7 +66,7 @@ class ThreadPool {
   ~ThreadPool() {
     {
       std::lock_guard lock(mutex_);
-      stop_ = true;
+      stop_.store(true, std::memory_order_release);
     }
     start_.notify_all();
     for (std::thread& t : threads_) t.join();
@@ -55,17 +75,25 @@ class ThreadPool {
   ThreadPool& operator=(const ThreadPool&) = delete;
 
   void run(Job job, void* context) {
+    bool wake = false;
     {
       std::lock_guard lock(mutex_);
+      // The job is set before the new generation is published; no thread
+      // reads it again before every thread has finished this one.
       job_ = job;
       context_ = context;
-      busy_ = static_cast<int>(threads_.size());
-      ++generation_;
+      busy_.store(static_cast<int>(threads_.size()), std::memory_order_relaxed);
+      generation_.fetch_add(1, std::memory_order_release);
+      wake = sleepers_ > 0;
     }
-    start_.notify_all();
+    if (wake) start_.notify_all();
     job(context, 0);
+    const auto finished = [this] { return busy_.load(std::memory_order_acquire) == 0; };
+    if (look_until(finished)) return;
     std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
+    owner_waiting_ = true;
+    done_.wait(lock, finished);
+    owner_waiting_ = false;
   }
 
  private:
@@ -73,29 +101,35 @@ class ThreadPool {
     // Each thread rounds and flushes as the thread that made the pool.
     std::fesetenv(&floating_point_);
     std::uint64_t seen = 0;
+    const auto called = [&] {
+      return stop_.load(std::memory_order_acquire) ||
+             generation_.load(std::memory_order_acquire) != seen;
+    };
     for (;;) {
-      Job job = nullptr;
-      void* context = nullptr;
-      {
+      if (!look_until(called)) {
         std::unique_lock lock(mutex_);
-        start_.wait(lock, [&] { return stop_ || generation_ != seen; });
-        if (stop_) return;
-        seen = generation_;
-        job = job_;
-        context = context_;
+        ++sleepers_;
+        start_.wait(lock, called);
+        --sleepers_;
       }
-      job(context, worker);
-      std::lock_guard lock(mutex_);
-      if (--busy_ == 0) done_.notify_one();
+      if (stop_.load(std::memory_order_acquire)) return;
+      seen = generation_.load(std::memory_order_acquire);
+      job_(context_, worker);
+      if (busy_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        std::lock_guard lock(mutex_);
+        if (owner_waiting_) done_.notify_one();
+      }
     }
   }
 
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable start_, done_;
-  std::uint64_t generation_ = 0;
-  int busy_ = 0;
-  bool stop_ = false;
+  std::atomic<std::uint64_t> generation_{0};
+  std::atomic<int> busy_{0};
+  std::atomic<bool> stop_{false};
+  int sleepers_ = 0;            // threads asleep on start_ (under mutex_)
+  bool owner_waiting_ = false;  // the calling thread asleep on done_ (under mutex_)
   Job job_ = nullptr;
   void* context_ = nullptr;
   std::fenv_t floating_point_{};
