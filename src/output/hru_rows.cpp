@@ -54,9 +54,10 @@ constexpr std::string_view labels = "(A4,I5,1X,A5,A4,I5,1X,I4,1X";
 // (I4; dated: I2,1X,I2,1X,I4,1X), E10.5, the values in the items of
 // daily_value_item, and with a year column 1X,I4. The items are the same for
 // every row of the run, so no form is interpreted per row; every field goes
-// through the edit helper a form would call for its item.
-void append_daily_row(std::string& line, ModelState& s, std::int32_t j, bool dated,
-                      bool year_column, const hru_output_row& row,
+// through the edit helper a form would call for its item. A month's or
+// year's row has the same items, with its month or year in place of the day.
+void append_daily_row(std::string& line, const ModelState& s, std::int32_t j, bool dated,
+                      std::int64_t day, bool year_column, const hru_output_row& row,
                       const ColumnSelection& selection) {
   const hru_state& h = s.hru_state;
   const simulation_clock& clock = s.simulation_clock;
@@ -77,7 +78,7 @@ void append_daily_row(std::string& line, ModelState& s, std::int32_t j, bool dat
     append_integer(line, clock.calendar_year, 4);
     line.push_back(' ');
   } else {
-    append_integer(line, clock.day_of_year, 4);
+    append_integer(line, day, 4);
   }
   append_exponent(line, h.area_km2(j), 10, 5);
   // The values are laid out in place (each item takes at most 11 characters);
@@ -422,13 +423,24 @@ void period_rows_part(void* context, int part, int parts) {
                              ? (trailing_year ? average_with_year : average)
                              : (trailing_year ? month_or_year_with_year : month_or_year);
   const Form& form = counted.for_count(selection.count);
+  // The month's and year's rows without the year column have the daily
+  // row's items: they are laid out as it is, save a row the layout refuses.
+  const bool laid_out =
+      c.period != Period::run && !trailing_year && c.time.kind() == FormValue::Kind::integer;
   const std::int64_t count = s.model_dimensions.hru_count;
   const auto [first, last] = part_range(count, part, parts);
   hru_output_row row;
+  thread_local std::string line;
   try {
     for (std::int32_t j = first; j <= last; ++j) {
       if (!is_printed_hru(s.run_control, j)) continue;
       form_period_row(s, j, c.period, c.day_factor, row);
+      if (laid_out && daily_row_is_finite(s, j, row, selection)) {
+        line.clear();
+        append_daily_row(line, s, j, false, c.time.integer(), false, row, selection);
+        out->write(line);
+        continue;
+      }
       std::vector<FormValue>& values = row_values();
       add_labels(values, s, j);
       values.push_back(c.time);
@@ -582,7 +594,8 @@ void write_daily_hru_output(ModelState& s, std::int32_t j) {
     } else {
       thread_local std::string line;
       line.clear();
-      append_daily_row(line, s, j, dated, year_column, row, selection);
+      append_daily_row(line, s, j, dated, s.simulation_clock.day_of_year, year_column, row,
+                       selection);
       out->write(line);
     }
   }
