@@ -101,19 +101,23 @@ TEST(DailySorptionFactors, CoefficientRatesAndTargetRatio) {
   }
 }
 
+// The sorption rate by its rule in full: exp(-4.603 p) 0.918 in single, then
+// n ^ (-0.238 ln r - 1.126) r, within [0.1, 0.5].
+double full_sorption_rate_rule(double p, std::int32_t days) {
+  float rate = static_cast<float>(std::exp(-single(4.603f) * p) * single(0.918f));
+  if (days > 0) {
+    const float exponent = -0.238f * std::log(rate) - 1.126f;
+    rate = static_cast<float>(std::pow(static_cast<double>(days), static_cast<double>(exponent)) *
+                              rate);
+  }
+  return static_cast<double>(std::clamp(rate, 0.1f, 0.5f));
+}
+
 // The sorption rate skips its power where the result is sure to fall below
 // the lower limit; it must give every bit the full rule gives, above all
 // where the product lies just beside the limit.
 TEST(DailySorptionFactors, TheSorptionRateMatchesTheFullRuleBitForBit) {
-  const auto full_rule = [](double p, std::int32_t days) {
-    float rate = static_cast<float>(std::exp(-single(4.603f) * p) * single(0.918f));
-    if (days > 0) {
-      const float exponent = -0.238f * std::log(rate) - 1.126f;
-      rate = static_cast<float>(std::pow(static_cast<double>(days), static_cast<double>(exponent)) *
-                                rate);
-    }
-    return static_cast<double>(std::clamp(rate, 0.1f, 0.5f));
-  };
+  const auto full_rule = full_sorption_rate_rule;
   std::vector<std::int32_t> days;
   for (std::int32_t d = 0; d <= 400; ++d) days.push_back(d);
   for (const std::int32_t d : {1000, 36500, 1 << 20, 2147483647}) days.push_back(d);
@@ -140,6 +144,37 @@ TEST(DailySorptionFactors, TheSorptionRateMatchesTheFullRuleBitForBit) {
       EXPECT_TRUE(got == expected || (std::isnan(got) && std::isnan(expected)))
           << "p " << p << " after " << d << " days";
     }
+  }
+}
+
+// The rate also sends a run to the lower limit from the coefficient alone,
+// before its exponential, where the product is sure to lie below it. Beside
+// the coefficient at which the full rule's product crosses 0.1, in steps far
+// finer than the margin of that judgement, every bit must still agree. For p
+// in [0, 1] the product crosses only in the first week of a run: from day 8
+// on it lies below the limit at any p.
+TEST(DailySorptionFactors, TheSorptionRateMatchesTheFullRuleWhereItsProductCrossesTheLimit) {
+  for (std::int32_t days = 1; days <= 8; ++days) {
+    const auto at_limit = [days](double p) { return full_sorption_rate_rule(p, days) == 0.1f; };
+    int crossings = 0;
+    for (int i = 0; i < 1000; ++i) {
+      double lo = i * 0.001;
+      double hi = lo + 0.001;
+      if (at_limit(lo) == at_limit(hi)) continue;
+      // The crossing, bisected to the last bits.
+      const bool lo_at_limit = at_limit(lo);
+      for (int step = 0; step < 60; ++step) {
+        const double mid = 0.5 * (lo + hi);
+        (at_limit(mid) == lo_at_limit ? lo : hi) = mid;
+      }
+      ++crossings;
+      for (int k = -3000; k <= 3000; ++k) {
+        const double p = lo + k * 1e-7;
+        ASSERT_EQ(p_sorption_rate(p, days), full_sorption_rate_rule(p, days))
+            << "p " << p << " after " << days << " days";
+      }
+    }
+    EXPECT_EQ(crossings, days < 8 ? 1 : 0) << days << " days";
   }
 }
 
