@@ -178,6 +178,31 @@ TEST(DailySorptionFactors, TheSorptionRateMatchesTheFullRuleWhereItsProductCross
   }
 }
 
+// The target ratio gives its limits without the power where the power is sure
+// to pass them; from far below to far above both crossings (E = 10.97 and
+// 11301), and in fine steps across them, every bit must be the full rule's.
+TEST(DailySorptionFactors, TheTargetRatioMatchesTheFullRuleBitForBit) {
+  const auto full_rule = [](double e_mg_kg, double fallback) {
+    const float e = static_cast<float>(e_mg_kg);
+    float q = static_cast<float>(fallback);
+    if (e > 1e-6f) q = 25.044f * std::pow(e, -0.3833f);
+    return static_cast<double>(std::clamp(q, 0.7f, 10.0f));
+  };
+  std::vector<double> es;
+  for (double e = 1e-8; e < 1e9; e *= 1.01) es.push_back(e);
+  for (const double centre : {10.9, 10.97, 11301.0, 11500.0}) {
+    for (int k = -20000; k <= 20000; ++k) es.push_back(centre * (1 + k * 1e-6));
+  }
+  for (const double e : {0.0, -1.0, 1e-6, 1.0000001e-6, 1e38, 1e300, std::nan("")}) es.push_back(e);
+  for (const double e : es) {
+    for (const double fallback : {0.2, 3.0, 12.0}) {
+      const double expected = full_rule(e, fallback);
+      ASSERT_EQ(stable_active_target_ratio(e, fallback), expected)
+          << "E " << e << " fallback " << fallback;
+    }
+  }
+}
+
 // A layer of 1e6 kg/ha of soil (kg/ha read as mg/kg) without clay (p = 0.4).
 DynamicSorptionLayer plain_layer() {
   return {.soil_mass_kg_ha = 1e6,
