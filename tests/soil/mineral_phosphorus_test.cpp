@@ -101,19 +101,23 @@ TEST(DailySorptionFactors, CoefficientRatesAndTargetRatio) {
   }
 }
 
+// The sorption rate by its rule in full: exp(-4.603 p) 0.918 in single, then
+// n ^ (-0.238 ln r - 1.126) r, within [0.1, 0.5].
+double full_sorption_rate_rule(double p, std::int32_t days) {
+  float rate = static_cast<float>(std::exp(-single(4.603f) * p) * single(0.918f));
+  if (days > 0) {
+    const float exponent = -0.238f * std::log(rate) - 1.126f;
+    rate = static_cast<float>(std::pow(static_cast<double>(days), static_cast<double>(exponent)) *
+                              rate);
+  }
+  return static_cast<double>(std::clamp(rate, 0.1f, 0.5f));
+}
+
 // The sorption rate skips its power where the result is sure to fall below
 // the lower limit; it must give every bit the full rule gives, above all
 // where the product lies just beside the limit.
 TEST(DailySorptionFactors, TheSorptionRateMatchesTheFullRuleBitForBit) {
-  const auto full_rule = [](double p, std::int32_t days) {
-    float rate = static_cast<float>(std::exp(-single(4.603f) * p) * single(0.918f));
-    if (days > 0) {
-      const float exponent = -0.238f * std::log(rate) - 1.126f;
-      rate = static_cast<float>(std::pow(static_cast<double>(days), static_cast<double>(exponent)) *
-                                rate);
-    }
-    return static_cast<double>(std::clamp(rate, 0.1f, 0.5f));
-  };
+  const auto full_rule = full_sorption_rate_rule;
   std::vector<std::int32_t> days;
   for (std::int32_t d = 0; d <= 400; ++d) days.push_back(d);
   for (const std::int32_t d : {1000, 36500, 1 << 20, 2147483647}) days.push_back(d);
@@ -139,6 +143,62 @@ TEST(DailySorptionFactors, TheSorptionRateMatchesTheFullRuleBitForBit) {
       const double got = p_sorption_rate(p, d);
       EXPECT_TRUE(got == expected || (std::isnan(got) && std::isnan(expected)))
           << "p " << p << " after " << d << " days";
+    }
+  }
+}
+
+// The rate also sends a run to the lower limit from the coefficient alone,
+// before its exponential, where the product is sure to lie below it. Beside
+// the coefficient at which the full rule's product crosses 0.1, in steps far
+// finer than the margin of that judgement, every bit must still agree. For p
+// in [0, 1] the product crosses only in the first week of a run: from day 8
+// on it lies below the limit at any p.
+TEST(DailySorptionFactors, TheSorptionRateMatchesTheFullRuleWhereItsProductCrossesTheLimit) {
+  for (std::int32_t days = 1; days <= 8; ++days) {
+    const auto at_limit = [days](double p) { return full_sorption_rate_rule(p, days) == 0.1f; };
+    int crossings = 0;
+    for (int i = 0; i < 1000; ++i) {
+      double lo = i * 0.001;
+      double hi = lo + 0.001;
+      if (at_limit(lo) == at_limit(hi)) continue;
+      // The crossing, bisected to the last bits.
+      const bool lo_at_limit = at_limit(lo);
+      for (int step = 0; step < 60; ++step) {
+        const double mid = 0.5 * (lo + hi);
+        (at_limit(mid) == lo_at_limit ? lo : hi) = mid;
+      }
+      ++crossings;
+      for (int k = -3000; k <= 3000; ++k) {
+        const double p = lo + k * 1e-7;
+        ASSERT_EQ(p_sorption_rate(p, days), full_sorption_rate_rule(p, days))
+            << "p " << p << " after " << days << " days";
+      }
+    }
+    EXPECT_EQ(crossings, days < 8 ? 1 : 0) << days << " days";
+  }
+}
+
+// The target ratio gives its limits without the power where the power is sure
+// to pass them; from far below to far above both crossings (E = 10.97 and
+// 11301), and in fine steps across them, every bit must be the full rule's.
+TEST(DailySorptionFactors, TheTargetRatioMatchesTheFullRuleBitForBit) {
+  const auto full_rule = [](double e_mg_kg, double fallback) {
+    const float e = static_cast<float>(e_mg_kg);
+    float q = static_cast<float>(fallback);
+    if (e > 1e-6f) q = 25.044f * std::pow(e, -0.3833f);
+    return static_cast<double>(std::clamp(q, 0.7f, 10.0f));
+  };
+  std::vector<double> es;
+  for (double e = 1e-8; e < 1e9; e *= 1.01) es.push_back(e);
+  for (const double centre : {10.9, 10.97, 11301.0, 11500.0}) {
+    for (int k = -20000; k <= 20000; ++k) es.push_back(centre * (1 + k * 1e-6));
+  }
+  for (const double e : {0.0, -1.0, 1e-6, 1.0000001e-6, 1e38, 1e300, std::nan("")}) es.push_back(e);
+  for (const double e : es) {
+    for (const double fallback : {0.2, 3.0, 12.0}) {
+      const double expected = full_rule(e, fallback);
+      ASSERT_EQ(stable_active_target_ratio(e, fallback), expected)
+          << "E " << e << " fallback " << fallback;
     }
   }
 }
