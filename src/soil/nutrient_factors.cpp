@@ -7,10 +7,6 @@
 
 namespace velk {
 
-std::int32_t nutrient_factor_layer(std::int32_t k, std::int32_t layer_count) {
-  return k == 1 && layer_count >= 2 ? 2 : k;
-}
-
 double nutrient_cycling_water_factor(double soil_water_mm, double field_capacity_mm) {
   constexpr double floor = 0.05;
   if (!(field_capacity_mm > 0)) return floor;

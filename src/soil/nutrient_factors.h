@@ -8,7 +8,9 @@ namespace velk {
 // The layer whose temperature and water drive the transformations of layer k:
 // layer 1 takes them from layer 2, which lies below the thin surface layer;
 // an HRU of one layer has no layer 2 and uses its own.
-std::int32_t nutrient_factor_layer(std::int32_t k, std::int32_t layer_count);
+inline std::int32_t nutrient_factor_layer(std::int32_t k, std::int32_t layer_count) {
+  return k == 1 && layer_count >= 2 ? 2 : k;
+}
 
 // Water factor of humus and residue mineralisation,
 // 0.9 sqrt(soil water / field capacity) + 0.1, at least 0.05. A layer with no
