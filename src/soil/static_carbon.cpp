@@ -45,8 +45,9 @@ struct CyclingFactors {
   double combined = 0;
 };
 
-CyclingFactors cycling_factors(double temperature_c, double soil_water_mm,
-                               double field_capacity_mm) {
+[[gnu::always_inline]] inline CyclingFactors cycling_factors(double temperature_c,
+                                                             double soil_water_mm,
+                                                             double field_capacity_mm) {
   CyclingFactors c;
   c.water = nutrient_cycling_water_factor(soil_water_mm, field_capacity_mm);
   c.temperature = nutrient_cycling_temperature_factor(temperature_c);
