@@ -14,8 +14,10 @@ namespace {
 constexpr double pool_floor = 1e-6;
 
 // Decay rate of the residue of layers 1 and 2 from its C:N and C:P ratios.
-double residue_decay_rate(const StaticCarbonLayerInputs& in, const StaticCarbonPools& pools,
-                          double combined_factor) {
+// Inlined, so that the pools it reads need not be kept in memory.
+[[gnu::always_inline]] inline double residue_decay_rate(const StaticCarbonLayerInputs& in,
+                                                        const StaticCarbonPools& pools,
+                                                        double combined_factor) {
   const double residue_c = single(0.58f) * pools.residue;
   double rate = single(0.05f);
   if (in.has_land_cover) {
