@@ -6,6 +6,7 @@
 #include "core/double_memo.h"
 #include "core/single.h"
 #include "model/model_state.h"
+#include "soil/layer_columns.h"
 
 namespace velk {
 
@@ -83,13 +84,13 @@ void nitrify_and_volatilize_ammonium(ModelState& s, std::int32_t j) {
   const bool summed = s.simulation_clock.year_index > s.run_control.skip_years;
   const double w = h.watershed_fraction(j);
   const double volatilization_factor = s.basin_parameters.retention_adjust_coef;
-  // The HRU's column of each layer table: element k - 1 is layer k.
-  double* ammonium = &layer.nh4_kg_ha(1, j);
-  double* nitrate = &layer.sol_no3(1, j);
-  const double* temperature = &layer.temperature_c(1, j);
-  const double* soil_water = &layer.sol_st(1, j);
-  const double* pore_volume = &layer.pore_volume_mm(1, j);
-  const double* depth = &layer.depth_mm(1, j);
+  const LayerColumns column(layer.sol_no3, j);
+  double* ammonium = column(layer.nh4_kg_ha);
+  double* nitrate = column(layer.sol_no3);
+  const double* temperature = column(layer.temperature_c);
+  const double* soil_water = column(layer.sol_st);
+  const double* pore_volume = column(layer.pore_volume_mm);
+  const double* depth = column(layer.depth_mm);
   double nitrified = 0;
   double volatilized = 0;
   for (std::int32_t k = 1; k <= layer_count; ++k) {

@@ -6,6 +6,7 @@
 #include "core/single.h"
 #include "model/daily_deposition_read.h"
 #include "model/model_state.h"
+#include "soil/layer_columns.h"
 
 namespace velk {
 
@@ -170,11 +171,17 @@ void move_soil_nitrate(ModelState& s, std::int32_t j) {
   const double anion_exclusion_fraction = h.anion_exclusion_fraction(j);
   const double runoff_factor = h.practice_nitrate_factor(j);
   const double tile_factor = h.practice_tile_nitrate_factor(j);
-  // The HRU's column of each layer table: element k - 1 is layer k.
-  double* nitrate = layers >= 1 ? &l.sol_no3(1, j) : nullptr;
-  const double* lateral_mm = layers >= 1 ? &l.lateral_flow_mm(1, j) : nullptr;
-  const double* percolation_mm = layers >= 1 ? &l.percolation_mm(1, j) : nullptr;
-  const double* pore_water = layers >= 1 ? &l.sol_ul(1, j) : nullptr;
+  double* nitrate = nullptr;
+  const double* lateral_mm = nullptr;
+  const double* percolation_mm = nullptr;
+  const double* pore_water = nullptr;
+  if (layers >= 1) {
+    const LayerColumns column(l.sol_no3, j);
+    nitrate = column(l.sol_no3);
+    lateral_mm = column(l.lateral_flow_mm);
+    percolation_mm = column(l.percolation_mm);
+    pore_water = column(l.sol_ul);
+  }
   double lateral = 0;
   double percolating = 0;
   for (std::int32_t k = 1; k <= layers; ++k) {

@@ -5,6 +5,7 @@
 
 #include "core/single.h"
 #include "model/model_state.h"
+#include "soil/layer_columns.h"
 #include "soil/nutrient_factors.h"
 
 namespace velk {
@@ -162,19 +163,19 @@ void mineralize_nutrients_static_carbon(ModelState& s, std::int32_t j) {
                              .plant_decay_coef = plant_decay_coef,
                              .min_residue_decay = basin.min_residue_decay};
 
-  // The HRU's column of each layer table: element k - 1 is layer k.
-  const double* temperature = &layer.temperature_c(1, j);
-  double* soil_water = &layer.sol_st(1, j);
-  const double* field_capacity = &layer.sol_fc(1, j);
-  const double* organic_carbon = &layer.organic_carbon_pct(1, j);
-  double* active_n = &layer.active_organic_n(1, j);
-  double* stable_n = &layer.stable_organic_n(1, j);
-  double* fresh_n = &layer.fresh_organic_n(1, j);
-  double* humus_p = &layer.sol_orgp(1, j);
-  double* fresh_p = &layer.sol_fop(1, j);
-  double* residue = &layer.sol_rsd(1, j);
-  double* nitrate = &layer.sol_no3(1, j);
-  double* labile_p = &layer.solution_p(1, j);
+  const LayerColumns column(layer.sol_no3, j);
+  const double* temperature = column(layer.temperature_c);
+  double* soil_water = column(layer.sol_st);
+  const double* field_capacity = column(layer.sol_fc);
+  const double* organic_carbon = column(layer.organic_carbon_pct);
+  double* active_n = column(layer.active_organic_n);
+  double* stable_n = column(layer.stable_organic_n);
+  double* fresh_n = column(layer.fresh_organic_n);
+  double* humus_p = column(layer.sol_orgp);
+  double* fresh_p = column(layer.sol_fop);
+  double* residue = column(layer.sol_rsd);
+  double* nitrate = column(layer.sol_no3);
+  double* labile_p = column(layer.solution_p);
 
   // Layers 1 and 2 share layer 2's factors: they are computed once, since
   // layer 1's step changes none of layer 2's temperature or water.
