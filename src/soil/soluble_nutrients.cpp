@@ -6,6 +6,7 @@
 #include "core/single.h"
 #include "model/daily_deposition_read.h"
 #include "model/model_state.h"
+#include "soil/layer_columns.h"
 
 namespace velk {
 
@@ -56,7 +57,10 @@ double lateral_nitrate_delivered_fraction(double reduction_param) {
   return 1 - std::min(1.0, std::max(0.0, removed));
 }
 
-LayerNitrateLosses take_layer_nitrate(const LayerNitrateInputs& in) {
+namespace {
+
+// The losses of one layer, inlined into the HRU loop.
+[[gnu::always_inline]] inline LayerNitrateLosses take_nitrate(const LayerNitrateInputs& in) {
   LayerNitrateLosses out;
   double n = in.nitrate_kg_ha < single(1e-6f) ? 0 : in.nitrate_kg_ha;
   const double water =
@@ -73,6 +77,10 @@ LayerNitrateLosses take_layer_nitrate(const LayerNitrateInputs& in) {
   out.remaining = n;
   return out;
 }
+
+}  // namespace
+
+LayerNitrateLosses take_layer_nitrate(const LayerNitrateInputs& in) { return take_nitrate(in); }
 
 double leached_soluble_p(double solution_p, double percolation_mm, double soil_mass_kg_ha,
                          double p_percolation_coef, double cap_share) {
@@ -158,27 +166,44 @@ void move_soil_nitrate(ModelState& s, std::int32_t j) {
   const std::int32_t drain = h.drain_layer(j);
   const double runoff_coef =
       h.septic_status(j) == septic_failing ? 1 : h.nitrate_percolation_coef(j);
+  const double runoff_mm = h.SURQ_GEN(j);
+  const double tile_mm = s.hru_day.qtile_mm;
+  const double anion_exclusion_fraction = h.anion_exclusion_fraction(j);
+  const double runoff_factor = h.practice_nitrate_factor(j);
+  const double tile_factor = h.practice_tile_nitrate_factor(j);
+  double* nitrate = nullptr;
+  const double* lateral_mm = nullptr;
+  const double* percolation_mm = nullptr;
+  const double* pore_water = nullptr;
+  if (layers >= 1) {
+    const LayerColumns column(l.sol_no3, j);
+    nitrate = column(l.sol_no3);
+    lateral_mm = column(l.lateral_flow_mm);
+    percolation_mm = column(l.percolation_mm);
+    pore_water = column(l.sol_ul);
+  }
   double lateral = 0;
   double percolating = 0;
   for (std::int32_t k = 1; k <= layers; ++k) {
+    const std::size_t i = static_cast<std::size_t>(k - 1);
     const bool top = k == 1;
-    const LayerNitrateLosses out = take_layer_nitrate({
-        .nitrate_kg_ha = l.sol_no3(k, j) + (top ? 0 : percolating),
-        .runoff_mm = top ? h.SURQ_GEN(j) : 0,
-        .tile_mm = k == drain ? s.hru_day.qtile_mm : 0,
-        .lateral_mm = l.lateral_flow_mm(k, j),
-        .percolation_mm = l.percolation_mm(k, j),
-        .anion_exclusion_fraction = h.anion_exclusion_fraction(j),
-        .sol_ul = l.sol_ul(k, j),
+    const LayerNitrateLosses out = take_nitrate({
+        .nitrate_kg_ha = nitrate[i] + (top ? 0 : percolating),
+        .runoff_mm = top ? runoff_mm : 0,
+        .tile_mm = k == drain ? tile_mm : 0,
+        .lateral_mm = lateral_mm[i],
+        .percolation_mm = percolation_mm[i],
+        .anion_exclusion_fraction = anion_exclusion_fraction,
+        .sol_ul = pore_water[i],
         .runoff_coef = top ? runoff_coef : 1,
-        .runoff_factor = top ? static_cast<double>(h.practice_nitrate_factor(j)) : 1,
-        .tile_factor = h.practice_tile_nitrate_factor(j),
+        .runoff_factor = top ? runoff_factor : 1,
+        .tile_factor = tile_factor,
     });
     if (top) h.NSURQ(j) = out.runoff;
     if (k == drain) h.TNO3(j) = out.tile;
     lateral += out.lateral;
     percolating = out.percolation;
-    l.sol_no3(k, j) = out.remaining;
+    nitrate[i] = out.remaining;
   }
   h.NO3L(j) = percolating;
   h.NLATQ(j) += lateral;

@@ -5,6 +5,7 @@
 
 #include "core/single.h"
 #include "model/model_state.h"
+#include "soil/layer_columns.h"
 #include "soil/nutrient_factors.h"
 
 namespace velk {
@@ -14,8 +15,10 @@ namespace {
 constexpr double pool_floor = 1e-6;
 
 // Decay rate of the residue of layers 1 and 2 from its C:N and C:P ratios.
-double residue_decay_rate(const StaticCarbonLayerInputs& in, const StaticCarbonPools& pools,
-                          double combined_factor) {
+// Inlined, so that the pools it reads need not be kept in memory.
+[[gnu::always_inline]] inline double residue_decay_rate(const StaticCarbonLayerInputs& in,
+                                                        const StaticCarbonPools& pools,
+                                                        double combined_factor) {
   const double residue_c = single(0.58f) * pools.residue;
   double rate = single(0.05f);
   if (in.has_land_cover) {
@@ -45,8 +48,9 @@ struct CyclingFactors {
   double combined = 0;
 };
 
-CyclingFactors cycling_factors(double temperature_c, double soil_water_mm,
-                               double field_capacity_mm) {
+[[gnu::always_inline]] inline CyclingFactors cycling_factors(double temperature_c,
+                                                             double soil_water_mm,
+                                                             double field_capacity_mm) {
   CyclingFactors c;
   c.water = nutrient_cycling_water_factor(soil_water_mm, field_capacity_mm);
   c.temperature = nutrient_cycling_temperature_factor(temperature_c);
@@ -54,8 +58,10 @@ CyclingFactors cycling_factors(double temperature_c, double soil_water_mm,
   return c;
 }
 
-StaticCarbonFlows mineralize_layer(const StaticCarbonLayerInputs& in, const CyclingFactors& c,
-                                   StaticCarbonPools& pools) {
+// Inlined into the HRU loop, where its pools and flows stay in registers.
+[[gnu::always_inline]] inline StaticCarbonFlows mineralize_layer(const StaticCarbonLayerInputs& in,
+                                                                 const CyclingFactors& c,
+                                                                 StaticCarbonPools& pools) {
   StaticCarbonFlows f;
   f.transformed = true;
   const double water_factor = c.water;
@@ -143,8 +149,33 @@ void mineralize_nutrients_static_carbon(ModelState& s, std::int32_t j) {
   const double plant_decay_coef =
       has_land_cover ? s.plant_db_record.residue_decomposition_coef(land_cover) : 0;
   const bool septic_active = h.septic_status(j) == 1;
+  const std::int32_t septic_layer = septic_active ? h.septic_layer(j) : 0;
   const bool summed = s.simulation_clock.year_index > s.run_control.skip_years;
   const double w = h.watershed_fraction(j);
+
+  // What every layer of the HRU shares; the factor-layer fields stay unset,
+  // since the factors are passed beside them.
+  StaticCarbonLayerInputs in{.humus_ratio = humus_ratio,
+                             .humus_rate = h.humus_mineralization_rate(j),
+                             .denitrification_rate = h.denitrification_rate_exp(j),
+                             .denitrification_threshold = h.denitrification_water_threshold(j),
+                             .has_land_cover = has_land_cover,
+                             .plant_decay_coef = plant_decay_coef,
+                             .min_residue_decay = basin.min_residue_decay};
+
+  const LayerColumns column(layer.sol_no3, j);
+  const double* temperature = column(layer.temperature_c);
+  double* soil_water = column(layer.sol_st);
+  const double* field_capacity = column(layer.sol_fc);
+  const double* organic_carbon = column(layer.organic_carbon_pct);
+  double* active_n = column(layer.active_organic_n);
+  double* stable_n = column(layer.stable_organic_n);
+  double* fresh_n = column(layer.fresh_organic_n);
+  double* humus_p = column(layer.sol_orgp);
+  double* fresh_p = column(layer.sol_fop);
+  double* residue = column(layer.sol_rsd);
+  double* nitrate = column(layer.sol_no3);
+  double* labile_p = column(layer.solution_p);
 
   // Layers 1 and 2 share layer 2's factors: they are computed once, since
   // layer 1's step changes none of layer 2's temperature or water.
@@ -152,46 +183,36 @@ void mineralize_nutrients_static_carbon(ModelState& s, std::int32_t j) {
   CyclingFactors factors;
   for (std::int32_t k = 1; k <= layer_count; ++k) {
     const std::int32_t kk = nutrient_factor_layer(k, layer_count);
-    if (!(layer.temperature_c(kk, j) > 0)) continue;
-    if (layer.sol_st(kk, j) < 0) layer.sol_st(kk, j) = single(1e-7f);
+    const std::size_t i = static_cast<std::size_t>(k - 1);
+    const std::size_t ii = static_cast<std::size_t>(kk - 1);
+    if (!(temperature[ii] > 0)) continue;
+    if (soil_water[ii] < 0) soil_water[ii] = single(1e-7f);
     if (kk != factors_layer) {
-      factors =
-          cycling_factors(layer.temperature_c(kk, j), layer.sol_st(kk, j), layer.sol_fc(kk, j));
+      factors = cycling_factors(temperature[ii], soil_water[ii], field_capacity[ii]);
       factors_layer = kk;
     }
 
-    StaticCarbonPools pools{.active_n = layer.active_organic_n(k, j),
-                            .stable_n = layer.stable_organic_n(k, j),
-                            .fresh_n = layer.fresh_organic_n(k, j),
-                            .humus_p = layer.sol_orgp(k, j),
-                            .fresh_p = layer.sol_fop(k, j),
-                            .residue = layer.sol_rsd(k, j),
-                            .nitrate = layer.sol_no3(k, j),
-                            .labile_p = layer.solution_p(k, j)};
-    const StaticCarbonFlows f =
-        mineralize_layer({.factor_temperature_c = layer.temperature_c(kk, j),
-                          .factor_soil_water_mm = layer.sol_st(kk, j),
-                          .factor_field_capacity_mm = layer.sol_fc(kk, j),
-                          .organic_carbon_pct = layer.organic_carbon_pct(k, j),
-                          .humus_ratio = humus_ratio,
-                          .humus_rate = h.humus_mineralization_rate(j),
-                          .denitrification_rate = h.denitrification_rate_exp(j),
-                          .denitrification_threshold = h.denitrification_water_threshold(j),
-                          .decomposes_residue = k <= 2,
-                          .has_land_cover = has_land_cover,
-                          .plant_decay_coef = plant_decay_coef,
-                          .min_residue_decay = basin.min_residue_decay,
-                          .septic_biozone = septic_active && k == h.septic_layer(j)},
-                         factors, pools);
-    layer.active_organic_n(k, j) = pools.active_n;
-    layer.stable_organic_n(k, j) = pools.stable_n;
-    layer.sol_orgp(k, j) = pools.humus_p;
-    layer.sol_no3(k, j) = pools.nitrate;
-    layer.solution_p(k, j) = pools.labile_p;
+    StaticCarbonPools pools{.active_n = active_n[i],
+                            .stable_n = stable_n[i],
+                            .fresh_n = fresh_n[i],
+                            .humus_p = humus_p[i],
+                            .fresh_p = fresh_p[i],
+                            .residue = residue[i],
+                            .nitrate = nitrate[i],
+                            .labile_p = labile_p[i]};
+    in.organic_carbon_pct = organic_carbon[i];
+    in.decomposes_residue = k <= 2;
+    in.septic_biozone = k == septic_layer;
+    const StaticCarbonFlows f = mineralize_layer(in, factors, pools);
+    active_n[i] = pools.active_n;
+    stable_n[i] = pools.stable_n;
+    humus_p[i] = pools.humus_p;
+    nitrate[i] = pools.nitrate;
+    labile_p[i] = pools.labile_p;
     if (k <= 2) {
-      layer.fresh_organic_n(k, j) = pools.fresh_n;
-      layer.sol_fop(k, j) = pools.fresh_p;
-      layer.sol_rsd(k, j) = pools.residue;
+      fresh_n[i] = pools.fresh_n;
+      fresh_p[i] = pools.fresh_p;
+      residue[i] = pools.residue;
     }
 
     if (summed) {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "../support/small_state.h"
 #include "core/single.h"
@@ -103,6 +106,67 @@ TEST(AmmoniumConversion, TheTwoLossesShareTheConvertedAmmonium) {
   EXPECT_NEAR(d.volatilized, converted * av / (an + av), 1e-9);
   EXPECT_NEAR(d.nitrified / d.volatilized, an / av, 1e-9);
   EXPECT_NEAR(d.ammonium, 10 - converted, 1e-9);
+}
+
+TEST(AmmoniumConversion, ADryLayerOnlyVolatilises) {
+  // Kn = 0: an = 0, so the whole conversion 10 (1 - exp(-Kv)) volatilises,
+  // Kv = 0.41 x 0.5 x the depth factor of D = 100.
+  AmmoniumLayerInputs in = warm_moist_layer();
+  in.soil_water_mm = 0;
+  in.volatilization_factor = 0.5;
+  const double kv = single(0.41f) * 0.5 * 0.3249702397;
+  const AmmoniumLayerDay d = convert_layer_ammonium(in);
+  EXPECT_EQ(d.nitrified, 0);
+  EXPECT_NEAR(d.volatilized, 10 * (1 - std::exp(-kv)), 1e-9);
+  EXPECT_NEAR(d.ammonium, 10 * std::exp(-kv), 1e-9);
+}
+
+// The conversion with every exponential taken and the depth factor computed
+// each time, as the rules state it.
+AmmoniumLayerDay conversion_in_full(const AmmoniumLayerInputs& in) {
+  AmmoniumLayerDay d{.ammonium = in.ammonium};
+  const double ft = nitrification_temperature_factor(in.temperature_c);
+  if (!(in.ammonium > 0) || ft < single(0.001f) || in.septic_biozone) return d;
+  const double kn = ft * nitrification_water_factor(in.soil_water_mm, in.pore_volume_mm);
+  const double kv = ft * in.volatilization_factor * volatilization_depth_factor(in.depth_sum_mm);
+  const double an = 1 - std::exp(-kn);
+  const double av = 1 - std::exp(-kv);
+  if (an + av > single(1e-6f)) {
+    const double converted = in.ammonium * (1 - std::exp(-kn - kv));
+    d.volatilized = converted * av / (an + av);
+    d.nitrified = std::max(0.0, converted * an / (an + av));
+  }
+  d.ammonium = std::max(1e-6, std::max(1e-6, in.ammonium - d.nitrified) - d.volatilized);
+  return d;
+}
+
+TEST(AmmoniumConversion, KeptFactorsAndKnownExponentialsGiveTheSameBits) {
+  // Rates of 0 on either side or both (dry, full or over-full pores; no
+  // volatilisation factor, or one of -0), and more depth sums than the kept
+  // values hold, each met twice: the conversion must match the full form bit
+  // for bit.
+  const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int depth = 0; depth < 600; ++depth) {
+      for (const double soil_water : {0.0, -3.0, 30.0, 55.0, 90.0, 100.0}) {
+        for (const double factor : {0.0, -0.0, 0.5, 2.0}) {
+          AmmoniumLayerInputs in = warm_moist_layer();
+          in.temperature_c = depth % 2 == 0 ? 15 : 31;
+          in.soil_water_mm = soil_water;
+          in.depth_sum_mm = 3.7 * depth;
+          in.volatilization_factor = factor;
+          const AmmoniumLayerDay d = convert_layer_ammonium(in);
+          const AmmoniumLayerDay full = conversion_in_full(in);
+          ASSERT_EQ(bits(d.nitrified), bits(full.nitrified))
+              << in.depth_sum_mm << " mm, " << soil_water << " mm water, factor " << factor;
+          ASSERT_EQ(bits(d.volatilized), bits(full.volatilized))
+              << in.depth_sum_mm << " mm, " << soil_water << " mm water, factor " << factor;
+          ASSERT_EQ(bits(d.ammonium), bits(full.ammonium))
+              << in.depth_sum_mm << " mm, " << soil_water << " mm water, factor " << factor;
+        }
+      }
+    }
+  }
 }
 
 struct NitrificationHru : ::testing::Test {
