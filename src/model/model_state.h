@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/numeric.h"
 #include "fileio/units.h"
 #include "model/basin_parameters.h"
 #include "model/bmp_substep.h"
@@ -342,6 +343,8 @@ void add_to_shared_column(ModelState& s, TableColumn<double> column, AddTerms&& 
 template <class Tab>
 void zero_nans_of_shared(ModelState& s, Tab& table) {
   if (s.shared_sums == nullptr) {
+    // Mostly there is none: the quick search first.
+    if (!any_nan(table.data(), table.size())) return;
     for (double& value : table) {
       if (std::isnan(value)) value = 0;
     }
