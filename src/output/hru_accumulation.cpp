@@ -248,7 +248,9 @@ void accumulate_hru_daily_output(ModelState& s, std::int32_t j) {
   if (s.simulation_clock.year_index <= s.run_control.skip_years) return;
   const FromOne hru{j};  // one HRU's values, each read from its own table
   add_to_hru_month(s, hru);
-  add_to_impoundment_month(s, hru);
+  // Only the impoundment rows print these sums (and the year's and run's made
+  // from them), and only when the master file turns them on.
+  if (s.run_control.impoundment_output == switch_on) add_to_impoundment_month(s, hru);
   // Both runs of the two-run mode feed the watershed lines they write.
   const bool feeds_watershed = s.current_objects.run_index == 1 ||
                                s.run_control.special_project_mode == project_mode::two_runs;
