@@ -26,6 +26,13 @@ constexpr std::int32_t pesticide_in_lateral_flow = 4;
 // Smallest value a nutrient load of the HRU is floored to.
 constexpr double nutrient_floor = 1e-12;
 
+// Calls fn with each table in turn: the calls are written out at compile
+// time, where a loop over a list of the tables builds the list on every call.
+template <class Fn, class... Tables>
+void for_each_table(Fn fn, Tables&... tables) {
+  (fn(tables), ...);
+}
+
 bool daily_rows_due(const ModelState& s) {
   const std::int32_t frequency = s.run_control.print_frequency;
   return (frequency == 1 || frequency == 3) &&
@@ -85,11 +92,9 @@ void add_sediment_and_floor_nutrients(ModelState& s, FromOne j, FromOne n) {
   sub.sediment_class_3_t(n) += h.sediment_yield_clay_t(j);
   sub.sediment_class_4_t(n) += h.sediment_yield_small_aggregate_t(j);
   sub.sediment_class_5_t(n) += h.sediment_yield_large_aggregate_t(j);
-  for (Table<double, 1>* load :
-       {&h.NSURQ, &h.NLATQ, &h.NO3GW, &h.SOLP, &h.P_GW, &h.ORGN, &h.ORGP,
-        &h.sediment_active_mineral_p_kg_ha, &h.sediment_stable_mineral_p_kg_ha}) {
-    (*load)(j) = std::max((*load)(j), nutrient_floor);
-  }
+  for_each_table([j](Table<double, 1>& load) { load(j) = std::max(load(j), nutrient_floor); },
+                 h.NSURQ, h.NLATQ, h.NO3GW, h.SOLP, h.P_GW, h.ORGN, h.ORGP,
+                 h.sediment_active_mineral_p_kg_ha, h.sediment_stable_mineral_p_kg_ha);
 }
 
 // The salt loads of an HRU with a salt record, from the concentrations of its
@@ -302,12 +307,10 @@ void close_subbasin_day(ModelState& s, std::int32_t n, std::int32_t location) {
 // What the HRU carries into its next day starts from 0 again.
 void clear_for_next_day(ModelState& s, FromOne j) {
   hru_state& h = s.hru_state;
-  for (Table<double, 1>* value :
-       {&h.SA_IRR, &h.DA_IRR, &h.pothole_inflow_mm, &h.pothole_sediment_in_t, &h.pothole_sand_in_t,
-        &h.pothole_silt_in_t, &h.pothole_clay_in_t, &h.pothole_small_aggregate_in_t,
-        &h.pothole_large_aggregate_in_t}) {
-    (*value)(j) = 0;
-  }
+  for_each_table([j](Table<double, 1>& value) { value(j) = 0; }, h.SA_IRR, h.DA_IRR,
+                 h.pothole_inflow_mm, h.pothole_sediment_in_t, h.pothole_sand_in_t,
+                 h.pothole_silt_in_t, h.pothole_clay_in_t, h.pothole_small_aggregate_in_t,
+                 h.pothole_large_aggregate_in_t);
   h.previous_day_tmean(j) = h.TMP_AV(j);
 }
 
