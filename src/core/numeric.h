@@ -16,8 +16,8 @@ namespace velk {
 
 // Discharge (m3/s) of a cross-section of area_m2 with the hydraulic radius (m),
 // Manning's n and the slope (m/m): area x R^0.6666 x sqrt(slope) / n, the
-// exponent the single-precision 0.6666; with area 1 it is the velocity (m/s). No guard: n = 0 gives
-// infinity, a negative slope NaN.
+// exponent the single-precision 0.6666; with area 1 it is the velocity (m/s). No guard: n = 0 gives infinity, a negative
+// slope NaN.
 double compute_manning_discharge(double area_m2, double hydraulic_radius_m, double manning_n,
                                  double slope);
 

@@ -22,8 +22,9 @@ std::size_t checked_byte_size(std::string_view name, const std::int64_t* extents
 void throw_index_error(std::string_view name, int dim, std::int64_t index, std::int64_t lower,
                        std::int64_t extent) {
   throw TableError("index " + std::to_string(index) + " of dimension " + std::to_string(dim) +
-                   " is outside table " + std::string(name.empty() ? "(unnamed)" : name) + " (" +
-                   std::to_string(lower) + " to " + std::to_string(lower + extent - 1) + ")");
+                   " is outside table " + std::string(name.empty() ? "(unnamed)" : name) +
+                   " (" + std::to_string(lower) + " to " + std::to_string(lower + extent - 1) +
+                   ")");
 }
 
 void throw_not_from_one_error(std::string_view name, std::int64_t lower) {

@@ -63,15 +63,9 @@ class TableColumn {
 #endif
     return first_[i - 1];
   }
-  std::int64_t size() const {
-    return extent_;
-  }
-  T* begin() const {
-    return first_;
-  }
-  T* end() const {
-    return first_ + extent_;
-  }
+  std::int64_t size() const { return extent_; }
+  T* begin() const { return first_; }
+  T* end() const { return first_ + extent_; }
 
  private:
   T* first_;
@@ -166,7 +160,8 @@ class Table {
   T& operator()(std::int64_t i, std::int64_t j, std::int64_t k) requires(Rank == 3) {
     return base_[offset({i, j, k})];
   }
-  const T& operator()(std::int64_t i, std::int64_t j, std::int64_t k) const requires(Rank == 3) {
+  const T& operator()(std::int64_t i, std::int64_t j, std::int64_t k) const
+      requires(Rank == 3) {
     return base_[offset({i, j, k})];
   }
 
