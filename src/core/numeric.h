@@ -2,9 +2,15 @@
 // fit, and a few general numeric checks.
 #pragma once
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace velk {
 
@@ -36,6 +42,28 @@ double approximate_erfc(double z);
 // bound, else 0.
 std::int32_t check_values_in_bounds(std::int32_t count, std::span<const double> values,
                                     std::span<const double> lows, std::span<const double> highs);
+
+// Whether any of the count values from first is NaN. With SSE2 (every
+// x86-64) eight values are compared per step, two per instruction; the rest
+// one by one.
+inline bool any_nan(const double* first, std::size_t count) {
+  std::size_t i = 0;
+  bool any = false;
+#ifdef __SSE2__
+  __m128d found = _mm_setzero_pd();
+  for (; i + 8 <= count; i += 8) {
+    const __m128d a = _mm_loadu_pd(first + i);
+    const __m128d b = _mm_loadu_pd(first + i + 2);
+    const __m128d c = _mm_loadu_pd(first + i + 4);
+    const __m128d d = _mm_loadu_pd(first + i + 6);
+    found = _mm_or_pd(found, _mm_or_pd(_mm_or_pd(_mm_cmpunord_pd(a, a), _mm_cmpunord_pd(b, b)),
+                                       _mm_or_pd(_mm_cmpunord_pd(c, c), _mm_cmpunord_pd(d, d))));
+  }
+  any = _mm_movemask_pd(found) != 0;
+#endif
+  for (; i < count; ++i) any |= std::isnan(first[i]);
+  return any;
+}
 
 // True when the whole text, apart from surrounding blanks, is one 32-bit
 // integer with an optional sign.

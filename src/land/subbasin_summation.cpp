@@ -26,6 +26,13 @@ constexpr std::int32_t pesticide_in_lateral_flow = 4;
 // Smallest value a nutrient load of the HRU is floored to.
 constexpr double nutrient_floor = 1e-12;
 
+// Calls fn with each table in turn: the calls are written out at compile
+// time, where a loop over a list of the tables builds the list on every call.
+template <class Fn, class... Tables>
+void for_each_table(Fn fn, Tables&... tables) {
+  (fn(tables), ...);
+}
+
 bool daily_rows_due(const ModelState& s) {
   const std::int32_t frequency = s.run_control.print_frequency;
   return (frequency == 1 || frequency == 3) &&
@@ -49,7 +56,7 @@ std::array<Table<double, 1>*, 13> averaged_water_sums(subbasin_state& sub) {
           &sub.snow_water_mm};
 }
 
-void add_water_sums(ModelState& s, std::int32_t j, std::int32_t n, double f) {
+void add_water_sums(ModelState& s, FromOne j, FromOne n, double f) {
   subbasin_state& sub = s.subbasin_state;
   const hru_state& h = s.hru_state;
   const hru_day& day = s.hru_day;
@@ -69,14 +76,14 @@ void add_water_sums(ModelState& s, std::int32_t j, std::int32_t n, double f) {
   const Table<double, 2>& hru_steps = s.hru_substep.precip_mm;
   const std::int64_t last_step = std::min(sub_steps.upper(1), hru_steps.upper(1));
   for (std::int64_t k = sub_steps.lower(1); k <= last_step; ++k) {
-    sub_steps(n, k) += hru_steps(j, k) * f;
+    sub_steps(n.index, k) += hru_steps(j.index, k) * f;
   }
   sub.si_mm(n) += h.sol_ice(j) * f;
   sub.ir_mm(n) += h.IR(j) * f;
   sub.snow_water_mm(n) += h.SNO(j) * f;
 }
 
-void add_sediment_and_floor_nutrients(ModelState& s, std::int32_t j, std::int32_t n) {
+void add_sediment_and_floor_nutrients(ModelState& s, FromOne j, FromOne n) {
   subbasin_state& sub = s.subbasin_state;
   hru_state& h = s.hru_state;
   sub.sediment_yield_t(n) += h.sediment_yield_t(j);
@@ -85,11 +92,9 @@ void add_sediment_and_floor_nutrients(ModelState& s, std::int32_t j, std::int32_
   sub.sediment_class_3_t(n) += h.sediment_yield_clay_t(j);
   sub.sediment_class_4_t(n) += h.sediment_yield_small_aggregate_t(j);
   sub.sediment_class_5_t(n) += h.sediment_yield_large_aggregate_t(j);
-  for (Table<double, 1>* load :
-       {&h.NSURQ, &h.NLATQ, &h.NO3GW, &h.SOLP, &h.P_GW, &h.ORGN, &h.ORGP,
-        &h.sediment_active_mineral_p_kg_ha, &h.sediment_stable_mineral_p_kg_ha}) {
-    (*load)(j) = std::max((*load)(j), nutrient_floor);
-  }
+  for_each_table([j](Table<double, 1>& load) { load(j) = std::max(load(j), nutrient_floor); },
+                 h.NSURQ, h.NLATQ, h.NO3GW, h.SOLP, h.P_GW, h.ORGN, h.ORGP,
+                 h.sediment_active_mineral_p_kg_ha, h.sediment_stable_mineral_p_kg_ha);
 }
 
 // The salt loads of an HRU with a salt record, from the concentrations of its
@@ -115,7 +120,7 @@ void add_salt_loads(ModelState& s, std::int32_t j, std::int32_t n, double f) {
   }
 }
 
-void add_nutrient_sums(ModelState& s, std::int32_t j, std::int32_t n, double f) {
+void add_nutrient_sums(ModelState& s, FromOne j, FromOne n, double f) {
   subbasin_state& sub = s.subbasin_state;
   const hru_state& h = s.hru_state;
   const hru_day& day = s.hru_day;
@@ -135,9 +140,9 @@ void add_nutrient_sums(ModelState& s, std::int32_t j, std::int32_t n, double f) 
   const std::int32_t p = s.basin_parameters.routed_pesticide_id;
   if (p > 0) {
     const Table<double, 3>& losses = s.hru_pesticide_state.daily_output;
-    sub.routed_pesticide_soluble(n) +=
-        losses(p, pesticide_dissolved_in_runoff, j) + losses(p, pesticide_in_lateral_flow, j);
-    sub.routed_pesticide_sorbed(n) += losses(p, pesticide_sorbed_to_sediment, j);
+    sub.routed_pesticide_soluble(n) += losses(p, pesticide_dissolved_in_runoff, j.index) +
+                                       losses(p, pesticide_in_lateral_flow, j.index);
+    sub.routed_pesticide_sorbed(n) += losses(p, pesticide_sorbed_to_sediment, j.index);
   }
   sub.bacteria_persistent(n) += (day.bactp_sediment + day.bactp_runoff) * f;
   sub.bacteria_less_persistent(n) += (day.bactlp_sediment + day.bactlp_runoff) * f;
@@ -146,7 +151,7 @@ void add_nutrient_sums(ModelState& s, std::int32_t j, std::int32_t n, double f) 
 // Chlorophyll-a, CBOD and oxygen of the HRU's water yield, kg: the surface
 // runoff carries its own concentrations, the rest of the yield is saturated
 // with oxygen.
-void add_water_quality_loads(ModelState& s, std::int32_t j, std::int32_t n) {
+void add_water_quality_loads(ModelState& s, FromOne j, FromOne n) {
   subbasin_state& sub = s.subbasin_state;
   const hru_state& h = s.hru_state;
   const double volume_m3 = 10 * h.area_ha(j) * h.WYLD(j);
@@ -173,7 +178,7 @@ double top_layer_organic_n(const ModelState& s, std::int32_t j) {
   }
 }
 
-void add_remaining_sums(ModelState& s, std::int32_t j, std::int32_t n, double f) {
+void add_remaining_sums(ModelState& s, FromOne j, FromOne n, double f) {
   subbasin_state& sub = s.subbasin_state;
   const hru_state& h = s.hru_state;
   const hru_day& day = s.hru_day;
@@ -181,8 +186,8 @@ void add_remaining_sums(ModelState& s, std::int32_t j, std::int32_t n, double f)
   sub.liquid_precip_mm(n) += day.effective_precip_mm * f;
   sub.surface_runoff_generated_mm(n) += h.SURQ_GEN(j) * f;
   sub.transmission_loss_mm(n) += day.tloss_mm * f;
-  sub.top_layer_bulk_density(n) += s.hru_layer_state.bulk_density(1, j) * f;
-  sub.top_layer_organic_n(n) += top_layer_organic_n(s, j) * f;
+  sub.top_layer_bulk_density(n) += s.hru_layer_state.bulk_density(1, j.index) * f;
+  sub.top_layer_organic_n(n) += top_layer_organic_n(s, static_cast<std::int32_t>(j.index)) * f;
 }
 
 // The averaged water sums are divided by the fractions of the HRUs that were
@@ -205,9 +210,9 @@ void average_water_sums(ModelState& s, std::int32_t n) {
 // are 10 x area (ha) x depth (mm) m3.
 void hand_over_to_location(ModelState& s, std::int32_t n, std::int32_t location, double area_ha) {
   const subbasin_state& sub = s.subbasin_state;
-  Table<double, 2>& loads = s.hydrograph_store.loads;
-  for (std::int64_t v = loads.lower(0); v <= loads.upper(0); ++v) loads(v, location) = 0;
-  auto set = [&](int value, double amount) { loads(value, location) = amount; };
+  const TableColumn<double> loads = s.hydrograph_store.loads.column(location);
+  std::fill(loads.begin(), loads.end(), 0.0);
+  auto set = [&](int value, double amount) { loads(value) = amount; };
   const double volume_m3 = 10 * area_ha * sub.water_yield_mm(n);
   set(routed_vars::water_temp_degc, sub.water_temperature_c(n));
   set(routed_vars::water_m3, volume_m3);
@@ -246,15 +251,14 @@ void hand_over_to_location(ModelState& s, std::int32_t n, std::int32_t location,
 
   Table<double, 2>& totals = s.hydrograph_store.run_totals;
   for (std::size_t t = 0; t < routed_vars::run_total_values.size(); ++t) {
-    totals(static_cast<std::int64_t>(t) + 1, location) +=
-        loads(routed_vars::run_total_values[t], location);
+    totals(static_cast<std::int64_t>(t) + 1, location) += loads(routed_vars::run_total_values[t]);
   }
 }
 
 void add_monthly_sums(ModelState& s, std::int32_t n, double area_ha) {
   const subbasin_state& sub = s.subbasin_state;
-  Table<double, 2>& monthly = s.subbasin_output_sums.monthly;
-  auto add = [&](int value, double amount) { monthly(value, n) += amount; };
+  const TableColumn<double> monthly = s.subbasin_output_sums.monthly.column(n);
+  auto add = [&](int value, double amount) { monthly(value) += amount; };
   namespace v = subbasin_output_vars;
   add(v::precip_mm, sub.precip_mm(n));
   add(v::snowmelt_mm, sub.snowmelt_mm(n));
@@ -301,14 +305,12 @@ void close_subbasin_day(ModelState& s, std::int32_t n, std::int32_t location) {
 }
 
 // What the HRU carries into its next day starts from 0 again.
-void clear_for_next_day(ModelState& s, std::int32_t j) {
+void clear_for_next_day(ModelState& s, FromOne j) {
   hru_state& h = s.hru_state;
-  for (Table<double, 1>* value :
-       {&h.SA_IRR, &h.DA_IRR, &h.pothole_inflow_mm, &h.pothole_sediment_in_t, &h.pothole_sand_in_t,
-        &h.pothole_silt_in_t, &h.pothole_clay_in_t, &h.pothole_small_aggregate_in_t,
-        &h.pothole_large_aggregate_in_t}) {
-    (*value)(j) = 0;
-  }
+  for_each_table([j](Table<double, 1>& value) { value(j) = 0; }, h.SA_IRR, h.DA_IRR,
+                 h.pothole_inflow_mm, h.pothole_sediment_in_t, h.pothole_sand_in_t,
+                 h.pothole_silt_in_t, h.pothole_clay_in_t, h.pothole_small_aggregate_in_t,
+                 h.pothole_large_aggregate_in_t);
   h.previous_day_tmean(j) = h.TMP_AV(j);
 }
 
@@ -320,24 +322,27 @@ void accumulate_hru_into_subbasin_daily(ModelState& s, std::int32_t j, std::int3
   if (daily_rows_due(s)) VELK_LAND_PROCESS(write_daily_pothole_output, s, j);
   const std::int32_t n = subbasin;
   const double f = s.hru_state.subbasin_fraction(j);
-  add_water_sums(s, j, n, f);
+  // The sums read one HRU's values and add to one subbasin's, each in many
+  // tables.
+  const FromOne hru{j}, to{n};
+  add_water_sums(s, hru, to, f);
   if (s.basin_parameters.rainfall_runoff_routing_option > 0) {
     VELK_LAND_PROCESS(accumulate_hru_steps_into_subbasin, s, j, n);
   }
-  add_sediment_and_floor_nutrients(s, j, n);
+  add_sediment_and_floor_nutrients(s, hru, to);
   add_salt_loads(s, j, n, f);
-  if (s.hru_state.NLATQ(j) < single(1e-6f)) s.hru_state.NLATQ(j) = 0;
-  add_nutrient_sums(s, j, n, f);
-  add_water_quality_loads(s, j, n);
+  if (s.hru_state.NLATQ(hru) < single(1e-6f)) s.hru_state.NLATQ(hru) = 0;
+  add_nutrient_sums(s, hru, to, f);
+  add_water_quality_loads(s, hru, to);
   VELK_LAND_PROCESS(compute_water_temperature, s, n);
-  s.subbasin_state.water_temperature_c(n) +=
-      s.hru_state.WYLD(j) * s.reach_day.water_temperature * f;
-  add_remaining_sums(s, j, n, f);
+  s.subbasin_state.water_temperature_c(to) +=
+      s.hru_state.WYLD(hru) * s.reach_day.water_temperature * f;
+  add_remaining_sums(s, hru, to, f);
 
   if (s.current_objects.subbasin_hru_counter == s.subbasin_state.hru_count(n)) {
     close_subbasin_day(s, n, location);
   }
-  clear_for_next_day(s, j);
+  clear_for_next_day(s, hru);
 }
 
 }  // namespace velk

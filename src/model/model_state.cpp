@@ -138,6 +138,7 @@ void ModelState::clear_daily_fields_part(int part, int parts) {
   for (std::size_t i = 0; i < daily_.size(); ++i) {
     FieldBase& field = *daily_[i];
     const std::size_t count = field.element_count();
+    if (count == 0) continue;  // a table of no elements has nothing to reset
     if (count < whole_below) {
       if (i % n == p) field.reset_daily();
       continue;

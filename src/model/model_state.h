@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/numeric.h"
 #include "fileio/units.h"
 #include "model/basin_parameters.h"
 #include "model/bmp_substep.h"
@@ -327,10 +328,23 @@ void log_shared_sum(ModelState& s, std::int32_t& target, std::int32_t value);
     log_shared_sum(s, target, value);
   }
 }
+// Adds terms to elements of a watershed-wide column as add_to_shared_sum
+// does, deciding once whether at once or into the worker's log:
+// add_terms(add) calls add(element, value) for each term, in order.
+template <class AddTerms>
+void add_to_shared_column(ModelState& s, TableColumn<double> column, AddTerms&& add_terms) {
+  if (s.shared_sums == nullptr) [[likely]] {
+    add_terms([&](std::int64_t e, double value) { column(e) += value; });
+  } else {
+    add_terms([&](std::int64_t e, double value) { log_shared_sum(s, column(e), value); });
+  }
+}
 // Sets every NaN of a watershed-wide table to 0, at once or in the log's turn.
 template <class Tab>
 void zero_nans_of_shared(ModelState& s, Tab& table) {
   if (s.shared_sums == nullptr) {
+    // Mostly there is none: the quick search first.
+    if (!any_nan(table.data(), table.size())) return;
     for (double& value : table) {
       if (std::isnan(value)) value = 0;
     }

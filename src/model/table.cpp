@@ -27,4 +27,9 @@ void throw_index_error(std::string_view name, int dim, std::int64_t index, std::
                    ")");
 }
 
+void throw_not_from_one_error(std::string_view name, std::int64_t lower) {
+  throw TableError("table " + std::string(name.empty() ? "(unnamed)" : name) +
+                   " is addressed from 1, but its first index starts at " + std::to_string(lower));
+}
+
 }  // namespace velk::detail

@@ -35,7 +35,43 @@ std::size_t checked_byte_size(std::string_view name, const std::int64_t* extents
                               std::size_t element_size);
 [[noreturn]] void throw_index_error(std::string_view name, int dim, std::int64_t index,
                                     std::int64_t lower, std::int64_t extent);
+[[noreturn]] void throw_not_from_one_error(std::string_view name, std::int64_t lower);
 }  // namespace detail
+
+// An index of a dimension that starts at 1, as the entity dimensions do
+// (HRUs, subbasins, reaches). t(FromOne{j}) reaches the element without the
+// table's lower bound, so that a run of accesses to one entity's values in
+// different tables does the index arithmetic once; debug builds check that
+// the table starts at 1.
+struct FromOne {
+  std::int64_t index;
+};
+
+// The elements t(1, j), t(2, j), ... of one column of a table whose first
+// index starts at 1 (a column is contiguous: the first index is fastest).
+// Made once for an entity, it reaches each of the entity's values at a fixed
+// offset, where t(i, j) works out the column's place again for every access.
+template <class T>
+class TableColumn {
+ public:
+  TableColumn(T* first, std::int64_t extent, std::string_view name)
+      : first_(first), extent_(extent), name_(name) {}
+
+  T& operator()(std::int64_t i) const {
+#ifndef NDEBUG
+    if (i < 1 || i > extent_) detail::throw_index_error(name_, 1, i, 1, extent_);
+#endif
+    return first_[i - 1];
+  }
+  std::int64_t size() const { return extent_; }
+  T* begin() const { return first_; }
+  T* end() const { return first_ + extent_; }
+
+ private:
+  T* first_;
+  std::int64_t extent_;
+  std::string_view name_;
+};
 
 // Table<T, Rank>: indexed from a lower bound (1 unless set) in every
 // dimension, first index fastest, created filled with the blank value.
@@ -113,6 +149,8 @@ class Table {
 
   T& operator()(std::int64_t i) requires(Rank == 1) { return base_[offset({i})]; }
   const T& operator()(std::int64_t i) const requires(Rank == 1) { return base_[offset({i})]; }
+  T& operator()(FromOne i) requires(Rank == 1) { return base_[offset_from_one(i)]; }
+  const T& operator()(FromOne i) const requires(Rank == 1) { return base_[offset_from_one(i)]; }
   T& operator()(std::int64_t i, std::int64_t j) requires(Rank == 2) {
     return base_[offset({i, j})];
   }
@@ -143,6 +181,25 @@ class Table {
   const T& at(std::int64_t i, std::int64_t j, std::int64_t k) const requires(Rank == 3) {
     return base_[checked_offset({i, j, k})];
   }
+  // Column j of a two-dimensional table, or the one column of a
+  // one-dimensional one; the first index must start at 1.
+  TableColumn<T> column() requires(Rank == 1) {
+    check_starts_at_one();
+    return {base_, extent_[0], name_};
+  }
+  TableColumn<const T> column() const requires(Rank == 1) {
+    check_starts_at_one();
+    return {base_, extent_[0], name_};
+  }
+  TableColumn<T> column(std::int64_t j) requires(Rank == 2) {
+    check_starts_at_one();
+    return {base_ + offset({1, j}), extent_[0], name_};
+  }
+  TableColumn<const T> column(std::int64_t j) const requires(Rank == 2) {
+    check_starts_at_one();
+    return {base_ + offset({1, j}), extent_[0], name_};
+  }
+
   // Whether an index lies inside the table.
   bool contains(const Extents& index) const {
     for (int d = 0; d < Rank; ++d) {
@@ -189,6 +246,19 @@ class Table {
     stride_ = other.stride_;
     bias_ = other.bias_;
     count_ = other.count_;
+  }
+
+  std::size_t offset_from_one(FromOne i) const {
+#ifndef NDEBUG
+    check_starts_at_one();
+    if (i.index < 1 || i.index > extent_[0]) {
+      detail::throw_index_error(name_, 1, i.index, 1, extent_[0]);
+    }
+#endif
+    return static_cast<std::size_t>(i.index - 1);
+  }
+  void check_starts_at_one() const {
+    if (lower_[0] != 1) detail::throw_not_from_one_error(name_, lower_[0]);
   }
 
   std::size_t checked_offset(const Extents& index) const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -88,6 +89,31 @@ TEST(CheckValuesInBounds, FlagsAnyValueOutside) {
   for (const Case& c : cases) {
     EXPECT_EQ(check_values_in_bounds(c.count, c.values, lows, highs), c.flag)
         << c.values[0] << " " << c.values[1] << " " << c.values[2] << " count " << c.count;
+  }
+}
+
+// The quick search against a value-by-value one: every length up to three
+// steps of eight, with one NaN (of either sign) at every place, and values
+// that are large, infinite or tiny but numbers.
+TEST(AnyNan, FindsANanAtEveryPlaceAndNothingElse) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (std::size_t count = 0; count <= 25; ++count) {
+    std::vector<double> v(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const double numbers[] = {0.0, -0.0, inf, -inf, 1e308, 4.9e-324, -2.5};
+      v[i] = numbers[i % 7];
+    }
+    EXPECT_FALSE(any_nan(v.data(), count)) << count;
+    for (std::size_t at = 0; at < count; ++at) {
+      for (const double bad : {nan, -nan}) {
+        std::vector<double> w = v;
+        w[at] = bad;
+        EXPECT_TRUE(any_nan(w.data(), count)) << count << " " << at;
+        // A NaN just past the counted values is not one of them.
+        EXPECT_FALSE(any_nan(w.data(), at)) << count << " " << at;
+      }
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -73,6 +74,56 @@ TEST(Fields, ClearSetsBlankValueAndKeepsExtents) {
   EXPECT_EQ(r.today.extent(), 3);
   EXPECT_EQ(r.today(2), 0.0);
   EXPECT_EQ(r.today.lifecycle(), Lifecycle::daily);
+}
+
+// Whether every element of a table holds exactly the bytes of value (so that
+// -0.0 is not taken for 0).
+template <class T>
+bool holds_bytes_of(const Table<T, 1>& t, std::int64_t first, std::int64_t last, const T& value) {
+  for (std::int64_t i = first; i <= last; ++i) {
+    if (std::memcmp(&t(i), &value, sizeof(T)) != 0) return false;
+  }
+  return true;
+}
+
+// The daily reset of a five-element table whose day starts at daily_value,
+// over elements that held dirty: the whole table, and a part of it that
+// leaves its neighbours alone.
+template <class T>
+void check_daily_reset(const T& daily_value, const T& dirty) {
+  FieldList list{"demo_daily"};
+  Field<T, 1> f{
+      list, "values", {ext::fixed<5>}, {.lifecycle = Lifecycle::daily, .daily_value = daily_value}};
+  f.allocate(small_dimensions());
+  f.fill(dirty);
+  f.reset_daily();
+  EXPECT_TRUE(holds_bytes_of<T>(f, 1, 5, daily_value));
+  f.fill(dirty);
+  f.reset_daily_part(1, 2);  // elements 2 and 3
+  EXPECT_TRUE(holds_bytes_of<T>(f, 2, 3, daily_value));
+  EXPECT_TRUE(holds_bytes_of<T>(f, 1, 1, dirty));
+  EXPECT_TRUE(holds_bytes_of<T>(f, 4, 5, dirty));
+  f.reset_daily_part(5, 0);
+  EXPECT_TRUE(holds_bytes_of<T>(f, 4, 5, dirty));
+}
+
+// Values of one repeated byte are set by one byte fill, the others element by
+// element; both must give the daily value's exact bytes.
+TEST(Fields, TheDailyResetGivesEveryElementTheDailyValue) {
+  for (const double v : {0.0, -0.0, 1.0, single(0.8f)}) {
+    SCOPED_TRACE(v);
+    check_daily_reset<double>(v, 7.5);
+  }
+  for (const float v : {0.0f, -0.0f, 1.0f}) {
+    SCOPED_TRACE(v);
+    check_daily_reset<float>(v, 7.5f);
+  }
+  for (const std::int32_t v : {0, -1, 1, 0x01010101}) {
+    SCOPED_TRACE(v);
+    check_daily_reset<std::int32_t>(v, 9);
+  }
+  check_daily_reset<FixedText<4>>(FixedText<4>{}, FixedText<4>{"dirt"});
+  check_daily_reset<FixedText<4>>(FixedText<4>{"ab"}, FixedText<4>{"dirt"});
 }
 
 }  // namespace

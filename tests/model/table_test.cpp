@@ -33,6 +33,37 @@ TEST(Table, LowerBoundCanStartAtZero) {
   EXPECT_EQ(t.upper(1), 3);
 }
 
+// A column and a FromOne index reach the elements that the usual index
+// reaches; a column of a table that does not start at 1 is refused.
+TEST(Table, AColumnAndAFromOneIndexReachTheSameElements) {
+  Table<double, 2> t({3, 4}, "demo.t");
+  for (int j = 1; j <= 4; ++j)
+    for (int i = 1; i <= 3; ++i) t(i, j) = 10 * i + j;
+  for (int j = 1; j <= 4; ++j) {
+    const TableColumn<double> c = t.column(j);
+    ASSERT_EQ(c.size(), 3);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(&c(i), &t(i, j)) << i << "," << j;
+    EXPECT_EQ(c.end() - c.begin(), 3);
+    EXPECT_EQ(*c.begin(), 10 + j);
+  }
+  const Table<double, 2>& read_only = t;
+  EXPECT_EQ(read_only.column(2)(3), 32);
+
+  Table<int, 1> v({5}, "demo.v");
+  for (int i = 1; i <= 5; ++i) v(i) = i * i;
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_EQ(&v.column()(i), &v(i));
+    EXPECT_EQ(&v(FromOne{i}), &v(i));
+  }
+
+  Table<double, 1> from_zero;
+  from_zero.allocate({3}, {0});
+  EXPECT_THROW(from_zero.column(), TableError);
+  Table<double, 2> rows_from_zero;
+  rows_from_zero.allocate({3, 2}, {0, 1});
+  EXPECT_THROW(rows_from_zero.column(1), TableError);
+}
+
 TEST(Table, CreatedFilledWithZerosOrBlanks) {
   Table<double, 1> r({4});
   Table<FixedText<5>, 2> s({2, 2});

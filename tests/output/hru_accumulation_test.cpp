@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "model/output_vars.h"
+#include "output/output_codes.h"
 #include "support/small_state.h"
 
 namespace velk {
@@ -61,6 +62,7 @@ TEST(HruAccumulation, MonthlyVectorsOfTheHru) {
   d.potevp_mm = 7;              // already mm
   h.pothole_inflow_mm(1) = 40;  // takes the volume factor too: 2 mm
   h.pothole_sediment_in_t(1) = 3;
+  s->run_control.impoundment_output = switch_on;
   for (int day = 0; day < 2; ++day) accumulate_hru_daily_output(*s, 1);
 
   const Table<double, 2>& m = s->hru_output_sums.monthly;
@@ -83,6 +85,14 @@ TEST(HruAccumulation, MonthlyVectorsOfTheHru) {
   EXPECT_EQ(imp(iv::pot_sed_in_t_ha, 1), 3);
   // HRU 2 is untouched.
   EXPECT_EQ(m(v::precip_mm, 2), 0);
+
+  // Without the impoundment rows nothing reads the impoundment sums: they
+  // are left as they are, the HRU's own sums still grow.
+  s->run_control.impoundment_output = 0;
+  accumulate_hru_daily_output(*s, 1);
+  EXPECT_EQ(imp(iv::pnd_evap_mm, 1), 10);
+  EXPECT_EQ(imp(iv::pot_in_mm, 1), 4);
+  EXPECT_EQ(m(v::precip_mm, 1), 30);
 }
 
 TEST(HruAccumulation, WatershedDayWeightsDepthsAndAddsMassesAsTheyAre) {
