@@ -431,6 +431,28 @@ void append_integer(std::string& out, std::int64_t value, int width, int min_dig
   out.append(buf.data(), static_cast<std::size_t>(n));
 }
 
+bool write_plain_integer(char* out, std::int64_t value, int width) {
+  if (width < 1 || width > 24) return false;
+  const bool negative = value < 0;
+  std::uint64_t n =
+      negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  // The sign and digits right to left at the end of a field of 24; blanks
+  // over the rest of the width once they are known to fit.
+  std::array<char, 24> text;
+  char* const end = text.data() + text.size();
+  char* p = end;
+  do {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  if (negative) *--p = '-';
+  const int length = static_cast<int>(end - p);
+  if (length > width) return false;
+  std::fill_n(out, width - length, ' ');
+  std::copy(p, end, out + (width - length));
+  return true;
+}
+
 void append_fixed(std::string& out, double value, int width, int decimals) {
   check_numeric_item(width, decimals, 0);
   if (!std::isfinite(value)) {
@@ -614,10 +636,12 @@ int exponent_length(bool negative, int decimals) {
 }  // namespace
 
 bool write_plain_exponent(char* out, double value, int width, int decimals) {
-  // The E10.5 and E10.3 fields of the daily HRU rows, with their width and
-  // digits known to the compiler.
+  // The E10.5 and E10.3 fields of the daily HRU and subbasin rows and the
+  // E12.4 of the reach and sediment rows, with their width and digits known
+  // to the compiler.
   if (width == 10 && decimals == 5) return plain_exponent(out, value, 10, 5);
   if (width == 10 && decimals == 3) return plain_exponent(out, value, 10, 3);
+  if (width == 12 && decimals == 4) return plain_exponent(out, value, 12, 4);
   return plain_exponent(out, value, width, decimals);
 }
 

@@ -83,6 +83,10 @@ void append_integer(std::string& out, std::int64_t value, int width, int min_dig
 void append_fixed(std::string& out, double value, int width, int decimals);              // Fw.d
 void append_exponent(std::string& out, double value, int width, int decimals);           // Ew.d
 void append_text(std::string& out, std::string_view text, int width);                    // Aw
+// Writes Iw of value into out[0, width), exactly as append_integer would, when
+// its digits and sign fit the field (w at most 24); returns false and writes
+// nothing otherwise. For rows laid out in a character buffer.
+bool write_plain_integer(char* out, std::int64_t value, int width);
 // Writes Fw.d of value into out[0, width), exactly as append_fixed would, when
 // the value takes the plain layout (finite, away from a rounding tie, its
 // digits fitting with the zero before the point; w at most 24); returns false

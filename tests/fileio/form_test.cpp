@@ -52,6 +52,49 @@ TEST(FormTest, IntegerItems) {
   });
 }
 
+// The in-place integer layout of the rows writes what Iw writes, or refuses
+// the value (asterisks are left to append_integer) and leaves the buffer as
+// it was.
+TEST(FormTest, InPlaceIntegerMatchesTheItem) {
+  struct Case {
+    long long value;
+    int width;
+    const char* expected;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {0, 1, "0"},
+      {7, 5, "    7"},
+      {-7, 2, "-7"},
+      {-7, 1, nullptr},
+      {9999, 4, "9999"},
+      {10000, 4, nullptr},
+      {-999, 4, "-999"},
+      {-1000, 4, nullptr},
+      {2001, 8, "    2001"},
+      {std::numeric_limits<long long>::min(), 20, "-9223372036854775808"},
+      {std::numeric_limits<long long>::min(), 19, nullptr},
+      {std::numeric_limits<long long>::max(), 24, "     9223372036854775807"},
+  };
+  for (const Case& c : cases) {
+    std::array<char, 26> field;
+    field.fill('#');
+    std::string item;
+    append_integer(item, c.value, c.width);
+    const bool written = write_plain_integer(field.data(), c.value, c.width);
+    const std::string where = std::to_string(c.value) + " I" + std::to_string(c.width);
+    if (c.expected == nullptr) {
+      EXPECT_FALSE(written) << where;
+      EXPECT_EQ(item, std::string(static_cast<std::size_t>(c.width), '*')) << where;
+      EXPECT_EQ(std::string(field.data(), field.size()), std::string(field.size(), '#')) << where;
+    } else {
+      ASSERT_TRUE(written) << where;
+      EXPECT_EQ(item, c.expected) << where;
+      EXPECT_EQ(std::string(field.data(), static_cast<std::size_t>(c.width)), c.expected) << where;
+      EXPECT_EQ(field[static_cast<std::size_t>(c.width)], '#') << where;
+    }
+  }
+}
+
 TEST(FormTest, FixedItems) {
   check_cases({
       {"(f8.3)", {12.3456}, "  12.346"},
@@ -317,7 +360,7 @@ void expect_exact_rounding(double x) {
     EXPECT_EQ(out, std::string(20 - expected.size(), ' ') + expected) << x << " E20." << d;
     // The in-place layout of the rows writes what append_exponent writes, or
     // nothing.
-    for (const int w : {20, 10, 9}) {
+    for (const int w : {20, 12, 10, 9}) {
       std::array<char, 24> field;
       field.fill('#');
       std::string whole;
