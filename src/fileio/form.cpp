@@ -195,11 +195,13 @@ constexpr std::array<std::uint64_t, quick_digits + 1> integer_powers_of_ten = {1
   const double x = k >= 0 ? a * exact_powers_of_ten[static_cast<std::size_t>(k)]
                           : a / exact_powers_of_ten[static_cast<std::size_t>(-k)];
   if (!(x < 0x1p52)) return false;
-  // floor(x): x lies in [0, 2^52), where truncation is exact.
-  const double whole = static_cast<double>(static_cast<std::uint64_t>(x));
+  // floor(x): x lies in [0, 2^52), where truncation is exact; the signed
+  // conversions are single instructions, the unsigned ones are not.
+  const auto truncated = static_cast<std::int64_t>(x);
+  const double whole = static_cast<double>(truncated);
   const double fraction = x - whole;  // exact below 2^52
   if (std::fabs(fraction - 0.5) <= x * 0x1p-50) return false;
-  n = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  n = static_cast<std::uint64_t>(truncated) + (fraction > 0.5 ? 1 : 0);
   return true;
 }
 
@@ -219,12 +221,13 @@ constexpr int quick_fixed_width = 24;
 // Writes n / 10^decimals ("I.DDD", at least "0" before the point) right to
 // left, ending just before p; returns where it starts. Two digits at a time,
 // in the narrowest unsigned type that holds n (32-bit division is cheaper).
+constexpr char pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 template <class U>
 [[gnu::always_inline]] inline char* write_scaled_right_to_left(char* p, U n, int decimals) {
-  static constexpr char pairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
   int k = decimals;
   for (; k >= 2; k -= 2) {
     const auto r = static_cast<std::size_t>(n % 100);
@@ -294,10 +297,11 @@ char* write_scaled_fixed(char* out, std::uint64_t n, int decimals) {
 }
 
 // The first `digits` digits (at most quick_digits) of a (> 0, finite)
-// rounded, and q with a ~ 0.digits x 10^q, by one scaling to an integer of
-// that many digits; false when that rounding could differ from the exact one.
-[[gnu::always_inline]] inline bool quick_significant_digits(double a, int digits, char* out_digits,
-                                                            int& q_out) {
+// rounded, as the integer n in [10^(digits-1), 10^digits), and q with
+// a ~ 0.n x 10^q, by one scaling to an integer of that many digits; false
+// when that rounding could differ from the exact one.
+[[gnu::always_inline]] inline bool quick_significant_digits(double a, int digits,
+                                                            std::uint64_t& n_out, int& q_out) {
   const std::uint64_t low = integer_powers_of_ten[static_cast<std::size_t>(digits - 1)];
   const std::uint64_t high = low * 10;
   // 10^(q-1) <= 2^e2 <= a, so q is right or one short; e2 is read off the
@@ -323,12 +327,25 @@ char* write_scaled_fixed(char* out, std::uint64_t n, int decimals) {
       break;
     }
   }
-  for (int k = digits - 1; k >= 0; --k) {
-    out_digits[k] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  }
+  n_out = n;
   q_out = q;
   return true;
+}
+
+// The `count` digits of n (below 10^count), leading zeros included, written
+// right to left ending just before p, two at a time; returns where they
+// start.
+template <class U>
+[[gnu::always_inline]] inline char* write_digits_right_to_left(char* p, U n, int count) {
+  for (; count >= 2; count -= 2) {
+    const auto r = static_cast<std::size_t>(n % 100);
+    n /= 100;
+    p -= 2;
+    p[0] = pairs[2 * r];
+    p[1] = pairs[2 * r + 1];
+  }
+  if (count == 1) *--p = static_cast<char>('0' + n);
+  return p;
 }
 
 int exact_significant_digits(double a, int digits, char* out_digits);
@@ -337,7 +354,11 @@ int exact_significant_digits(double a, int digits, char* out_digits);
 // with a ~ 0.digits x 10^q.
 [[gnu::always_inline]] inline int significant_digits(double a, int digits, char* out_digits) {
   int q = 0;
-  if (digits <= quick_digits && quick_significant_digits(a, digits, out_digits, q)) return q;
+  std::uint64_t n = 0;
+  if (digits <= quick_digits && quick_significant_digits(a, digits, n, q)) {
+    write_digits_right_to_left(out_digits + digits, n, digits);
+    return q;
+  }
   return exact_significant_digits(a, digits, out_digits);
 }
 
@@ -592,14 +613,30 @@ int exponent_length(bool negative, int decimals) {
   const int length = exponent_length(negative, decimals);
   if (length > width) return false;
   const double a = std::fabs(value);
-  std::array<char, quick_digits + 1> digits;
+  std::uint64_t n = 0;
   int q = 0;
-  if (a == 0) {
-    std::fill_n(digits.begin(), decimals, '0');
-  } else if (!quick_significant_digits(a, decimals, digits.data(), q)) {
-    return false;
+  if (a != 0 && !quick_significant_digits(a, decimals, n, q)) return false;
+  // As lay_out_exponent lays out the digit text, right to left from the
+  // field's end: the exponent, the digits of n, the point, the zero where
+  // it fits and the sign.
+  fill_blanks(f, width);
+  char* p = f + width;
+  const int e = std::abs(q);
+  p -= 2;
+  p[0] = pairs[2 * (e % 100)];
+  p[1] = pairs[2 * (e % 100) + 1];
+  if (e <= 99) {
+    *--p = q < 0 ? '-' : '+';
+    *--p = 'E';
+  } else {
+    *--p = static_cast<char>('0' + e / 100);
+    *--p = q < 0 ? '-' : '+';
   }
-  lay_out_exponent(f, negative, digits.data(), q, length, width, decimals);
+  p = decimals <= 9 ? write_digits_right_to_left(p, static_cast<std::uint32_t>(n), decimals)
+                    : write_digits_right_to_left(p, n, decimals);
+  *--p = '.';
+  if (length + 1 <= width) *--p = '0';
+  if (negative) *--p = '-';
   return true;
 }
 
