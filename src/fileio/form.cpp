@@ -264,17 +264,18 @@ template <class U>
 // nothing, when they do not.
 [[gnu::always_inline]] inline bool lay_out_plain_fixed(char* f, bool negative, std::uint64_t n,
                                                        int width, int decimals) {
-  // The digits of n (below 2^52: at most 16), and of the integer part, which
-  // is at least "0"; the length is known before anything is written.
-  const int bits = std::bit_width(n | 1);
-  const int guess = (bits * 1233) >> 12;  // floor(log10(2^bits)), at most 15
-  const int digits = guess + (n >= integer_powers_of_ten[static_cast<std::size_t>(guess)] ? 1 : 0);
-  const int int_digits = std::max(digits - decimals, 1);
-  const int length = int_digits + 1 + decimals + (negative ? 1 : 0);
-  if (length > width) return false;
+  // The columns beside the point and the sign hold the integer part (at
+  // least "0") and the decimals: the text fits when at least one is left
+  // for the integer part and n has no more digits than the columns (n is
+  // below 2^52 < 10^16); known before anything is written.
+  const int columns = width - 1 - (negative ? 1 : 0);
+  if (columns - decimals < 1) return false;
+  if (columns <= quick_digits && n >= integer_powers_of_ten[static_cast<std::size_t>(columns)]) {
+    return false;
+  }
   // Blanks over the whole field, then the text over them from its end.
   fill_blanks(f, width);
-  char* p = bits <= 32
+  char* p = n <= 0xffffffffU
                 ? write_scaled_right_to_left(f + width, static_cast<std::uint32_t>(n), decimals)
                 : write_scaled_right_to_left(f + width, n, decimals);
   if (negative) *--p = '-';
@@ -561,6 +562,30 @@ bool write_plain_fixed(char* out, double value, int width, int decimals) {
 
 namespace {
 
+template <class Plain>
+[[gnu::always_inline]] inline int plain_run(char* out, const double* values, int count, int width,
+                                            Plain plain) {
+  int k = 0;
+  while (k < count && plain(out, values[k])) {
+    out += width;
+    ++k;
+  }
+  return k;
+}
+
+}  // namespace
+
+int write_plain_fixed_run(char* out, const double* values, int count, int width, int decimals) {
+  if (width == 10 && decimals == 3) {
+    return plain_run(out, values, count, 10,
+                     [](char* f, double v) { return plain_fixed(f, v, 10, 3); });
+  }
+  return plain_run(out, values, count, width,
+                   [&](char* f, double v) { return plain_fixed(f, v, width, decimals); });
+}
+
+namespace {
+
 // Lays out Ew.d of the digits and exponent q (a ~ 0.digits x 10^q) in
 // f[0, width), which holds at least `length` characters (point, digits, a
 // four-character exponent: E+qq, or +qqq beyond 99, and the sign): blanks,
@@ -680,6 +705,20 @@ bool write_plain_exponent(char* out, double value, int width, int decimals) {
   if (width == 10 && decimals == 3) return plain_exponent(out, value, 10, 3);
   if (width == 12 && decimals == 4) return plain_exponent(out, value, 12, 4);
   return plain_exponent(out, value, width, decimals);
+}
+
+int write_plain_exponent_run(char* out, const double* values, int count, int width, int decimals) {
+  const auto run = [&](auto plain) { return plain_run(out, values, count, width, plain); };
+  if (width == 10 && decimals == 5) {
+    return run([](char* f, double v) { return plain_exponent(f, v, 10, 5); });
+  }
+  if (width == 10 && decimals == 3) {
+    return run([](char* f, double v) { return plain_exponent(f, v, 10, 3); });
+  }
+  if (width == 12 && decimals == 4) {
+    return run([](char* f, double v) { return plain_exponent(f, v, 12, 4); });
+  }
+  return run([&](char* f, double v) { return plain_exponent(f, v, width, decimals); });
 }
 
 void append_exponent(std::string& out, double value, int width, int decimals) {

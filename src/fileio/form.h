@@ -96,6 +96,11 @@ bool write_plain_fixed(char* out, double value, int width, int decimals);
 // would when the value is finite, its digits round away from a tie and the
 // field holds them; returns false and writes nothing otherwise.
 bool write_plain_exponent(char* out, double value, int width, int decimals);
+// Runs of such fields side by side: Fw.d (Ew.d) of values[0, count) from
+// out, each as write_plain_fixed (write_plain_exponent) writes it, up to the
+// first value that takes no plain layout; returns how many were written.
+int write_plain_fixed_run(char* out, const double* values, int count, int width, int decimals);
+int write_plain_exponent_run(char* out, const double* values, int count, int width, int decimals);
 
 // A free-form line, ended by '\n': a leading blank, then each value in its
 // default width, separated by blanks. Integers are right-justified in 12

@@ -1,7 +1,9 @@
 #include "output/reach_rows.h"
 
+#include <array>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/single.h"
@@ -211,6 +213,7 @@ void lay_out_daily_row(std::string& line, const ModelState& s, std::int32_t r, b
                        const ColumnSelection& selection) {
   const simulation_clock& clock = s.simulation_clock;
   const std::size_t labels = dated ? (year_column ? 31 : 32) : 25;
+  line.clear();
   RowLayout f(line, labels + 12 * static_cast<std::size_t>(selection.count + 1) +
                         (year_column ? 5 : 0) + 1);
   f.text("REACH ");
@@ -229,10 +232,12 @@ void lay_out_daily_row(std::string& line, const ModelState& s, std::int32_t r, b
     f.blanks(1);
     f.integer(clock.day_of_year, 5);
   }
-  f.exponent(area, 12, 4);
+  std::array<double, std::tuple_size_v<decltype(selection.codes)>> values;
+  values[0] = area;
   for (int p = 1; p <= selection.count; ++p) {
-    f.exponent(row[static_cast<std::size_t>(selection.codes[p])], 12, 4);
+    values[static_cast<std::size_t>(p)] = row[static_cast<std::size_t>(selection.codes[p])];
   }
+  f.exponents(values.data(), selection.count + 1, 12, 4);
   if (year_column) {
     f.blanks(1);
     f.integer(clock.calendar_year, 4);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -17,11 +18,12 @@ namespace velk {
 
 class RowLayout {
  public:
-  // Lays out a row of exactly `length` characters (its line end included)
-  // in line, which is replaced.
+  // Lays out exactly `length` characters (a line end among them) at the end
+  // of line.
   RowLayout(std::string& line, std::size_t length) : line_(line) {
-    line_.resize(length);
-    f_ = line_.data();
+    const std::size_t at = line_.size();
+    line_.resize(at + length);
+    f_ = line_.data() + at;
     end_ = f_ + length;
   }
 
@@ -49,11 +51,40 @@ class RowLayout {
     }
     f_ += width;
   }
+  // Ew.d (Fw.d) of values[0, count) side by side.
+  void exponents(const double* values, int count, int width, int decimals) {
+    assert(end_ - f_ >= static_cast<std::ptrdiff_t>(count) * width);
+    while (count > 0) {
+      const int written = write_plain_exponent_run(f_, values, count, width, decimals);
+      f_ += static_cast<std::ptrdiff_t>(written) * width;
+      if (written == count) return;
+      const double value = values[written];
+      put_field([&](std::string& t) { append_exponent(t, value, width, decimals); });
+      f_ += width;
+      values += written + 1;
+      count -= written + 1;
+    }
+  }
+  void fixeds(const double* values, int count, int width, int decimals) {
+    assert(end_ - f_ >= static_cast<std::ptrdiff_t>(count) * width);
+    while (count > 0) {
+      const int written = write_plain_fixed_run(f_, values, count, width, decimals);
+      f_ += static_cast<std::ptrdiff_t>(written) * width;
+      if (written == count) return;
+      const double value = values[written];
+      put_field([&](std::string& t) { append_fixed(t, value, width, decimals); });
+      f_ += width;
+      values += written + 1;
+      count -= written + 1;
+    }
+  }
   // The line end; the row must have taken its whole length.
   void end_line() {
     *f_++ = '\n';
-    assert(f_ == end_);
+    finish();
   }
+  // The end of a part without a line end.
+  void finish() const { assert(f_ == end_); }
 
  private:
   template <class Append>

@@ -77,9 +77,13 @@ void write_sediment_daily_output(ModelState& s) {
   const std::int32_t day = s.simulation_clock.day_of_year;
   thread_local std::string line;
   for (std::int32_t r = 1; r <= s.model_dimensions.subbasin_count; ++r) {
-    const double area = s.reach_state.drainage_area_km2(r);
-    bool finite = std::isfinite(area);
-    for (int k : daily_elements) finite &= std::isfinite(daily(k, r));
+    std::array<double, 1 + daily_elements.size()> values;
+    values[0] = s.reach_state.drainage_area_km2(r);
+    for (std::size_t k = 0; k < daily_elements.size(); ++k) {
+      values[k + 1] = daily(daily_elements[k], r);
+    }
+    bool finite = true;
+    for (double v : values) finite &= std::isfinite(v);
     if (!finite) [[unlikely]] {
       // The form refuses a NaN or an infinity, naming the file, the line and
       // the column.
@@ -88,6 +92,7 @@ void write_sediment_daily_output(ModelState& s) {
     }
     // The row of period_form laid out in place: 'REACH ',I6,1X,I8,1X,I5 and
     // the area and the values in E12.4.
+    line.clear();
     RowLayout f(line, 27 + 12 * (1 + daily_elements.size()) + 1);
     f.text("REACH ");
     f.integer(r, 6);
@@ -95,8 +100,7 @@ void write_sediment_daily_output(ModelState& s) {
     f.integer(s.subbasin_state.gis_number(r), 8);
     f.blanks(1);
     f.integer(day, 5);
-    f.exponent(area, 12, 4);
-    for (int k : daily_elements) f.exponent(daily(k, r), 12, 4);
+    f.exponents(values.data(), static_cast<int>(values.size()), 12, 4);
     f.end_line();
     out->write(line);
   }

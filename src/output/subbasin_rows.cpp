@@ -1,5 +1,7 @@
 #include "output/subbasin_rows.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -145,8 +147,10 @@ void lay_out_daily_row(std::string& line, const ModelState& s, std::int32_t n, b
                        const subbasin_row& row, const ColumnSelection& selection) {
   const simulation_clock& clock = s.simulation_clock;
   const subbasin_state& sub = s.subbasin_state;
-  const std::size_t values = static_cast<std::size_t>(selection.count);
-  RowLayout f(line, (dated ? 32 : 25) + 10 + 10 * values + (values >= 18 ? 1 : 0) + 1);
+  const int count = std::min(selection.count, c::count);
+  line.clear();
+  RowLayout f(line, (dated ? 32 : 25) + 10 + 10 * static_cast<std::size_t>(count) +
+                        (count >= 18 ? 1 : 0) + 1);
   f.text("BIGSUB");
   f.integer(n, 5);
   f.blanks(1);
@@ -163,14 +167,15 @@ void lay_out_daily_row(std::string& line, const ModelState& s, std::int32_t n, b
     f.integer(clock.day_of_year, 4);
   }
   f.exponent(sub.area_km2(n), 10, 5);
-  for (int p = 1; p <= selection.count; ++p) {
-    const double value = row[static_cast<std::size_t>(selection.codes[p])];
-    if (p == 19) {
-      f.exponent(value, 10, 5);
-    } else {
-      f.exponent(value, 10, 3);
-    }
-    if (p == 18) f.blanks(1);
+  std::array<double, c::count> values;
+  for (int p = 1; p <= count; ++p) {
+    values[static_cast<std::size_t>(p - 1)] = row[static_cast<std::size_t>(selection.codes[p])];
+  }
+  f.exponents(values.data(), std::min(count, 18), 10, 3);
+  if (count >= 18) f.blanks(1);
+  if (count >= 19) {
+    f.exponent(values[18], 10, 5);
+    f.exponents(values.data() + 19, count - 19, 10, 3);
   }
   f.end_line();
 }

@@ -407,6 +407,59 @@ TEST(FormTest, RoundingBesideHalfWayPointsMatchesExactDecimalRounding) {
   }
 }
 
+// A run of in-place fields is the fields one by one, up to the first value
+// the plain layout refuses (a NaN, an exact tie, a value too wide for the
+// field, a three-digit exponent), for the widths the rows specialise and one
+// they do not.
+TEST(FormTest, InPlaceRunsStopAtTheFirstRefusedValue) {
+  struct Case {
+    bool exponent;
+    int width, decimals;
+    std::vector<double> values;
+    int written;
+  };
+  const std::vector<Case> cases{
+      {false, 10, 3, {1.5, -0.25, 0.0, 123456.789}, 4},
+      {false, 10, 3, {1.5, 0.0625, 2.0}, 1},  // 62.5 thousandths: a tie
+      {false, 10, 3, {-2.0, 1e7, 2.0}, 1},    // 10000000.000 is 12 wide
+      {false, 10, 3, {nan}, 0},
+      {false, 7, 2, {3.25, -1.0, 0.125, 1.0}, 2},        // 12.5 hundredths
+      {true, 12, 4, {12.5, -0.001, 0.0, 9.9996e-7}, 4},  // the last carries
+      {true, 12, 4, {12.5, 1.234e-101, 1.0}, 1},
+      {true, 10, 3, {0.0625, 2.5, inf, 1.0}, 2},
+      {true, 10, 3, {2.5, 0.03125, 1.0}, 1},  // 312.5 thousandths: a tie
+      {true, 10, 5, {1.5, -1.5}, 1},          // 11 wide with its sign
+      {true, 9, 2, {0.5, 0.125, 1.0}, 1},
+  };
+  for (const Case& c : cases) {
+    const int n = static_cast<int>(c.values.size());
+    std::string run(static_cast<std::size_t>(n * c.width) + 1, '#');
+    const int written =
+        c.exponent ? write_plain_exponent_run(run.data(), c.values.data(), n, c.width, c.decimals)
+                   : write_plain_fixed_run(run.data(), c.values.data(), n, c.width, c.decimals);
+    const std::string where = std::string(c.exponent ? "E" : "F") + std::to_string(c.width) + "." +
+                              std::to_string(c.decimals) + " from " + std::to_string(c.values[0]);
+    ASSERT_EQ(written, c.written) << where;
+    std::string one_by_one;
+    for (int k = 0; k < written; ++k) {
+      std::string field(static_cast<std::size_t>(c.width), '#');
+      const double v = c.values[static_cast<std::size_t>(k)];
+      ASSERT_TRUE(c.exponent ? write_plain_exponent(field.data(), v, c.width, c.decimals)
+                             : write_plain_fixed(field.data(), v, c.width, c.decimals))
+          << where << " value " << k;
+      one_by_one += field;
+    }
+    if (written < n) {
+      std::string field(static_cast<std::size_t>(c.width), '#');
+      const double v = c.values[static_cast<std::size_t>(written)];
+      EXPECT_FALSE(c.exponent ? write_plain_exponent(field.data(), v, c.width, c.decimals)
+                              : write_plain_fixed(field.data(), v, c.width, c.decimals))
+          << where;
+    }
+    EXPECT_EQ(run, one_by_one + std::string(run.size() - one_by_one.size(), '#')) << where;
+  }
+}
+
 TEST(FormTest, SingleItemHelpersAppend) {
   std::string out = "x";
   append_integer(out, -5, 4, 2);
