@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/single.h"
@@ -21,6 +23,7 @@
 #include "output/output_codes.h"
 #include "output/output_schedule.h"
 #include "output/row_forms.h"
+#include "output/row_layout.h"
 #include "output/row_support.h"
 
 namespace velk {
@@ -80,38 +83,31 @@ void append_daily_row(std::string& line, ModelState& s, std::int32_t j, bool dat
     append_integer(line, clock.day_of_year, 4);
   }
   append_exponent(line, h.area_km2(j), 10, 5);
-  // The values are laid out in place (each item takes at most 11 characters);
-  // a value outside the plain fixed layout, and every E item, goes through
-  // its helper.
-  thread_local std::string field;
-  const std::size_t at = line.size();
-  line.resize(at + 11 * static_cast<std::size_t>(selection.count));
-  char* f = line.data() + at;
-  const auto put = [&](auto&& append) {
-    field.clear();
-    append(field);
-    f = std::copy(field.begin(), field.end(), f);
-  };
+  // The values are laid out in place, in runs of one item (positions 1-66
+  // F10.3, 67-68 1X,E10.5, 69-76 E10.3, 77-84 F10.3); a value outside the
+  // plain layout goes through its helper.
+  std::array<double, std::tuple_size_v<decltype(selection.codes)>> values;
   for (int p = 1; p <= selection.count; ++p) {
-    const double value = row[static_cast<std::size_t>(selection.codes[p])];
-    // The items of daily_value_item.
-    if (p <= 66 || p > 76) {
-      if (write_plain_fixed(f, value, 10, 3)) {
-        f += 10;
-      } else {
-        put([&](std::string& t) { append_fixed(t, value, 10, 3); });
-      }
-    } else {
-      if (p <= 68) *f++ = ' ';
-      const int decimals = p <= 68 ? 5 : 3;
-      if (write_plain_exponent(f, value, 10, decimals)) {
-        f += 10;
-      } else {
-        put([&](std::string& t) { append_exponent(t, value, 10, decimals); });
-      }
-    }
+    values[static_cast<std::size_t>(p)] = row[static_cast<std::size_t>(selection.codes[p])];
   }
-  line.resize(static_cast<std::size_t>(f - line.data()));
+  const int count = selection.count;
+  RowLayout f(line,
+              10 * static_cast<std::size_t>(count) + (count >= 67 ? 1 : 0) + (count >= 68 ? 1 : 0));
+  const auto run = [&](int first, int last) {
+    return std::pair<const double*, int>{values.data() + first,
+                                         std::max(0, std::min(last, count) - first + 1)};
+  };
+  const auto [fixed_first, fixed_first_count] = run(1, 66);
+  f.fixeds(fixed_first, fixed_first_count, 10, 3);
+  for (int p = 67; p <= std::min(68, count); ++p) {
+    f.blanks(1);
+    f.exponent(values[static_cast<std::size_t>(p)], 10, 5);
+  }
+  const auto [exponent_values, exponent_count] = run(69, 76);
+  f.exponents(exponent_values, exponent_count, 10, 3);
+  const auto [fixed_last, fixed_last_count] = run(77, selection.count);
+  f.fixeds(fixed_last, fixed_last_count, 10, 3);
+  f.finish();
   if (year_column) {
     line.push_back(' ');
     append_integer(line, clock.calendar_year, 4);
