@@ -546,6 +546,15 @@ namespace {
         decimals + 1 <= width && std::isfinite(value))) {
     return false;
   }
+  if (value == 0 && width - decimals >= 2) {
+    // Zero (of either sign), common in the rows: "0." and the decimals.
+    fill_blanks(out, width);
+    char* p = out + width - decimals;
+    std::memcpy(p, "000000000000000", static_cast<std::size_t>(decimals));
+    p[-1] = '.';
+    p[-2] = '0';
+    return true;
+  }
   const double a = std::fabs(value);
   std::uint64_t scaled = 0;
   if (!round_scaled(a, decimals, scaled)) return false;
@@ -638,9 +647,21 @@ int exponent_length(bool negative, int decimals) {
   const int length = exponent_length(negative, decimals);
   if (length > width) return false;
   const double a = std::fabs(value);
+  if (a == 0) {
+    // Zero (of either sign), common in the rows: the zero where it fits, the
+    // point, the zero digits and E+00.
+    fill_blanks(f, width);
+    char* p = f + width - 4;
+    std::memcpy(p, "E+00", 4);
+    p -= decimals;
+    std::memcpy(p, "000000000000000", static_cast<std::size_t>(decimals));
+    *--p = '.';
+    if (length + 1 <= width) *--p = '0';
+    return true;
+  }
   std::uint64_t n = 0;
   int q = 0;
-  if (a != 0 && !quick_significant_digits(a, decimals, n, q)) return false;
+  if (!quick_significant_digits(a, decimals, n, q)) return false;
   // As lay_out_exponent lays out the digit text, right to left from the
   // field's end: the exponent, the digits of n, the point, the zero where
   // it fits and the sign.

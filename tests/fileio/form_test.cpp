@@ -460,6 +460,55 @@ TEST(FormTest, InPlaceRunsStopAtTheFirstRefusedValue) {
   }
 }
 
+// Zero of either sign in place, as the items write it: no sign, the zero
+// before the point where it fits.
+TEST(FormTest, InPlaceZeroMatchesTheItems) {
+  struct Case {
+    bool exponent;
+    int width, decimals;
+    const char* expected;  // nullptr: refused in place
+  };
+  const Case cases[] = {
+      {false, 10, 3, "     0.000"},
+      {false, 5, 3, "0.000"},
+      {false, 4, 3, nullptr},
+      {false, 7, 0, "     0."},
+      {false, 24, 15, "       0.000000000000000"},
+      {false, 24, 6, "                0.000000"},
+      {true, 12, 4, "  0.0000E+00"},
+      {true, 10, 5, ".00000E+00"},
+      {true, 10, 3, " 0.000E+00"},
+      {true, 9, 4, ".0000E+00"},
+      {true, 8, 4, nullptr},
+      {true, 21, 15, "0.000000000000000E+00"},
+  };
+  for (const Case& c : cases) {
+    for (const double zero : {0.0, -0.0}) {
+      std::string item;
+      if (c.exponent) {
+        append_exponent(item, zero, c.width, c.decimals);
+      } else {
+        append_fixed(item, zero, c.width, c.decimals);
+      }
+      std::string field(static_cast<std::size_t>(c.width) + 1, '#');
+      const bool written = c.exponent
+                               ? write_plain_exponent(field.data(), zero, c.width, c.decimals)
+                               : write_plain_fixed(field.data(), zero, c.width, c.decimals);
+      const std::string where = std::string(c.exponent ? "E" : "F") + std::to_string(c.width) +
+                                "." + std::to_string(c.decimals) +
+                                (std::signbit(zero) ? " -0" : " 0");
+      if (c.expected == nullptr) {
+        EXPECT_FALSE(written) << where;
+        EXPECT_EQ(field, std::string(field.size(), '#')) << where;
+      } else {
+        EXPECT_EQ(item, c.expected) << where;
+        ASSERT_TRUE(written) << where;
+        EXPECT_EQ(field, std::string(c.expected) + "#") << where;
+      }
+    }
+  }
+}
+
 TEST(FormTest, SingleItemHelpersAppend) {
   std::string out = "x";
   append_integer(out, -5, 4, 2);
