@@ -31,6 +31,17 @@ class RowLayout {
     assert(static_cast<std::size_t>(end_ - f_) >= t.size());
     f_ = std::copy(t.begin(), t.end(), f_);
   }
+  // Aw: the text's first w characters, or the text after blanks.
+  void text(std::string_view t, int width) {
+    const auto w = static_cast<std::size_t>(width);
+    assert(static_cast<std::size_t>(end_ - f_) >= w);
+    if (t.size() >= w) {
+      f_ = std::copy_n(t.begin(), w, f_);
+    } else {
+      f_ = std::fill_n(f_, w - t.size(), ' ');
+      f_ = std::copy(t.begin(), t.end(), f_);
+    }
+  }
   void blanks(int n) {
     assert(end_ - f_ >= n);
     f_ = std::fill_n(f_, n, ' ');
