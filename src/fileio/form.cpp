@@ -195,11 +195,13 @@ constexpr std::array<std::uint64_t, quick_digits + 1> integer_powers_of_ten = {1
   const double x = k >= 0 ? a * exact_powers_of_ten[static_cast<std::size_t>(k)]
                           : a / exact_powers_of_ten[static_cast<std::size_t>(-k)];
   if (!(x < 0x1p52)) return false;
-  // floor(x): x lies in [0, 2^52), where truncation is exact.
-  const double whole = static_cast<double>(static_cast<std::uint64_t>(x));
+  // floor(x): x lies in [0, 2^52), where truncation is exact; the signed
+  // conversions are single instructions, the unsigned ones are not.
+  const auto truncated = static_cast<std::int64_t>(x);
+  const double whole = static_cast<double>(truncated);
   const double fraction = x - whole;  // exact below 2^52
   if (std::fabs(fraction - 0.5) <= x * 0x1p-50) return false;
-  n = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  n = static_cast<std::uint64_t>(truncated) + (fraction > 0.5 ? 1 : 0);
   return true;
 }
 
@@ -219,12 +221,13 @@ constexpr int quick_fixed_width = 24;
 // Writes n / 10^decimals ("I.DDD", at least "0" before the point) right to
 // left, ending just before p; returns where it starts. Two digits at a time,
 // in the narrowest unsigned type that holds n (32-bit division is cheaper).
+constexpr char pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 template <class U>
 [[gnu::always_inline]] inline char* write_scaled_right_to_left(char* p, U n, int decimals) {
-  static constexpr char pairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
   int k = decimals;
   for (; k >= 2; k -= 2) {
     const auto r = static_cast<std::size_t>(n % 100);
@@ -261,17 +264,18 @@ template <class U>
 // nothing, when they do not.
 [[gnu::always_inline]] inline bool lay_out_plain_fixed(char* f, bool negative, std::uint64_t n,
                                                        int width, int decimals) {
-  // The digits of n (below 2^52: at most 16), and of the integer part, which
-  // is at least "0"; the length is known before anything is written.
-  const int bits = std::bit_width(n | 1);
-  const int guess = (bits * 1233) >> 12;  // floor(log10(2^bits)), at most 15
-  const int digits = guess + (n >= integer_powers_of_ten[static_cast<std::size_t>(guess)] ? 1 : 0);
-  const int int_digits = std::max(digits - decimals, 1);
-  const int length = int_digits + 1 + decimals + (negative ? 1 : 0);
-  if (length > width) return false;
+  // The columns beside the point and the sign hold the integer part (at
+  // least "0") and the decimals: the text fits when at least one is left
+  // for the integer part and n has no more digits than the columns (n is
+  // below 2^52 < 10^16); known before anything is written.
+  const int columns = width - 1 - (negative ? 1 : 0);
+  if (columns - decimals < 1) return false;
+  if (columns <= quick_digits && n >= integer_powers_of_ten[static_cast<std::size_t>(columns)]) {
+    return false;
+  }
   // Blanks over the whole field, then the text over them from its end.
   fill_blanks(f, width);
-  char* p = bits <= 32
+  char* p = n <= 0xffffffffU
                 ? write_scaled_right_to_left(f + width, static_cast<std::uint32_t>(n), decimals)
                 : write_scaled_right_to_left(f + width, n, decimals);
   if (negative) *--p = '-';
@@ -294,10 +298,11 @@ char* write_scaled_fixed(char* out, std::uint64_t n, int decimals) {
 }
 
 // The first `digits` digits (at most quick_digits) of a (> 0, finite)
-// rounded, and q with a ~ 0.digits x 10^q, by one scaling to an integer of
-// that many digits; false when that rounding could differ from the exact one.
-[[gnu::always_inline]] inline bool quick_significant_digits(double a, int digits, char* out_digits,
-                                                            int& q_out) {
+// rounded, as the integer n in [10^(digits-1), 10^digits), and q with
+// a ~ 0.n x 10^q, by one scaling to an integer of that many digits; false
+// when that rounding could differ from the exact one.
+[[gnu::always_inline]] inline bool quick_significant_digits(double a, int digits,
+                                                            std::uint64_t& n_out, int& q_out) {
   const std::uint64_t low = integer_powers_of_ten[static_cast<std::size_t>(digits - 1)];
   const std::uint64_t high = low * 10;
   // 10^(q-1) <= 2^e2 <= a, so q is right or one short; e2 is read off the
@@ -323,12 +328,25 @@ char* write_scaled_fixed(char* out, std::uint64_t n, int decimals) {
       break;
     }
   }
-  for (int k = digits - 1; k >= 0; --k) {
-    out_digits[k] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  }
+  n_out = n;
   q_out = q;
   return true;
+}
+
+// The `count` digits of n (below 10^count), leading zeros included, written
+// right to left ending just before p, two at a time; returns where they
+// start.
+template <class U>
+[[gnu::always_inline]] inline char* write_digits_right_to_left(char* p, U n, int count) {
+  for (; count >= 2; count -= 2) {
+    const auto r = static_cast<std::size_t>(n % 100);
+    n /= 100;
+    p -= 2;
+    p[0] = pairs[2 * r];
+    p[1] = pairs[2 * r + 1];
+  }
+  if (count == 1) *--p = static_cast<char>('0' + n);
+  return p;
 }
 
 int exact_significant_digits(double a, int digits, char* out_digits);
@@ -337,7 +355,11 @@ int exact_significant_digits(double a, int digits, char* out_digits);
 // with a ~ 0.digits x 10^q.
 [[gnu::always_inline]] inline int significant_digits(double a, int digits, char* out_digits) {
   int q = 0;
-  if (digits <= quick_digits && quick_significant_digits(a, digits, out_digits, q)) return q;
+  std::uint64_t n = 0;
+  if (digits <= quick_digits && quick_significant_digits(a, digits, n, q)) {
+    write_digits_right_to_left(out_digits + digits, n, digits);
+    return q;
+  }
   return exact_significant_digits(a, digits, out_digits);
 }
 
@@ -431,6 +453,28 @@ void append_integer(std::string& out, std::int64_t value, int width, int min_dig
   out.append(buf.data(), static_cast<std::size_t>(n));
 }
 
+bool write_plain_integer(char* out, std::int64_t value, int width) {
+  if (width < 1 || width > 24) return false;
+  const bool negative = value < 0;
+  std::uint64_t n =
+      negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  // The sign and digits right to left at the end of a field of 24; blanks
+  // over the rest of the width once they are known to fit.
+  std::array<char, 24> text;
+  char* const end = text.data() + text.size();
+  char* p = end;
+  do {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  if (negative) *--p = '-';
+  const int length = static_cast<int>(end - p);
+  if (length > width) return false;
+  std::fill_n(out, width - length, ' ');
+  std::copy(p, end, out + (width - length));
+  return true;
+}
+
 void append_fixed(std::string& out, double value, int width, int decimals) {
   check_numeric_item(width, decimals, 0);
   if (!std::isfinite(value)) {
@@ -502,6 +546,15 @@ namespace {
         decimals + 1 <= width && std::isfinite(value))) {
     return false;
   }
+  if (value == 0 && width - decimals >= 2) {
+    // Zero (of either sign), common in the rows: "0." and the decimals.
+    fill_blanks(out, width);
+    char* p = out + width - decimals;
+    std::memcpy(p, "000000000000000", static_cast<std::size_t>(decimals));
+    p[-1] = '.';
+    p[-2] = '0';
+    return true;
+  }
   const double a = std::fabs(value);
   std::uint64_t scaled = 0;
   if (!round_scaled(a, decimals, scaled)) return false;
@@ -514,6 +567,30 @@ bool write_plain_fixed(char* out, double value, int width, int decimals) {
   // The F10.3 of the daily HRU rows, with its width and decimals known.
   if (width == 10 && decimals == 3) return plain_fixed(out, value, 10, 3);
   return plain_fixed(out, value, width, decimals);
+}
+
+namespace {
+
+template <class Plain>
+[[gnu::always_inline]] inline int plain_run(char* out, const double* values, int count, int width,
+                                            Plain plain) {
+  int k = 0;
+  while (k < count && plain(out, values[k])) {
+    out += width;
+    ++k;
+  }
+  return k;
+}
+
+}  // namespace
+
+int write_plain_fixed_run(char* out, const double* values, int count, int width, int decimals) {
+  if (width == 10 && decimals == 3) {
+    return plain_run(out, values, count, 10,
+                     [](char* f, double v) { return plain_fixed(f, v, 10, 3); });
+  }
+  return plain_run(out, values, count, width,
+                   [&](char* f, double v) { return plain_fixed(f, v, width, decimals); });
 }
 
 namespace {
@@ -570,14 +647,42 @@ int exponent_length(bool negative, int decimals) {
   const int length = exponent_length(negative, decimals);
   if (length > width) return false;
   const double a = std::fabs(value);
-  std::array<char, quick_digits + 1> digits;
-  int q = 0;
   if (a == 0) {
-    std::fill_n(digits.begin(), decimals, '0');
-  } else if (!quick_significant_digits(a, decimals, digits.data(), q)) {
-    return false;
+    // Zero (of either sign), common in the rows: the zero where it fits, the
+    // point, the zero digits and E+00.
+    fill_blanks(f, width);
+    char* p = f + width - 4;
+    std::memcpy(p, "E+00", 4);
+    p -= decimals;
+    std::memcpy(p, "000000000000000", static_cast<std::size_t>(decimals));
+    *--p = '.';
+    if (length + 1 <= width) *--p = '0';
+    return true;
   }
-  lay_out_exponent(f, negative, digits.data(), q, length, width, decimals);
+  std::uint64_t n = 0;
+  int q = 0;
+  if (!quick_significant_digits(a, decimals, n, q)) return false;
+  // As lay_out_exponent lays out the digit text, right to left from the
+  // field's end: the exponent, the digits of n, the point, the zero where
+  // it fits and the sign.
+  fill_blanks(f, width);
+  char* p = f + width;
+  const int e = std::abs(q);
+  p -= 2;
+  p[0] = pairs[2 * (e % 100)];
+  p[1] = pairs[2 * (e % 100) + 1];
+  if (e <= 99) {
+    *--p = q < 0 ? '-' : '+';
+    *--p = 'E';
+  } else {
+    *--p = static_cast<char>('0' + e / 100);
+    *--p = q < 0 ? '-' : '+';
+  }
+  p = decimals <= 9 ? write_digits_right_to_left(p, static_cast<std::uint32_t>(n), decimals)
+                    : write_digits_right_to_left(p, n, decimals);
+  *--p = '.';
+  if (length + 1 <= width) *--p = '0';
+  if (negative) *--p = '-';
   return true;
 }
 
@@ -614,11 +719,27 @@ int exponent_length(bool negative, int decimals) {
 }  // namespace
 
 bool write_plain_exponent(char* out, double value, int width, int decimals) {
-  // The E10.5 and E10.3 fields of the daily HRU rows, with their width and
-  // digits known to the compiler.
+  // The E10.5 and E10.3 fields of the daily HRU and subbasin rows and the
+  // E12.4 of the reach and sediment rows, with their width and digits known
+  // to the compiler.
   if (width == 10 && decimals == 5) return plain_exponent(out, value, 10, 5);
   if (width == 10 && decimals == 3) return plain_exponent(out, value, 10, 3);
+  if (width == 12 && decimals == 4) return plain_exponent(out, value, 12, 4);
   return plain_exponent(out, value, width, decimals);
+}
+
+int write_plain_exponent_run(char* out, const double* values, int count, int width, int decimals) {
+  const auto run = [&](auto plain) { return plain_run(out, values, count, width, plain); };
+  if (width == 10 && decimals == 5) {
+    return run([](char* f, double v) { return plain_exponent(f, v, 10, 5); });
+  }
+  if (width == 10 && decimals == 3) {
+    return run([](char* f, double v) { return plain_exponent(f, v, 10, 3); });
+  }
+  if (width == 12 && decimals == 4) {
+    return run([](char* f, double v) { return plain_exponent(f, v, 12, 4); });
+  }
+  return run([&](char* f, double v) { return plain_exponent(f, v, width, decimals); });
 }
 
 void append_exponent(std::string& out, double value, int width, int decimals) {

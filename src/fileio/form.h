@@ -83,6 +83,10 @@ void append_integer(std::string& out, std::int64_t value, int width, int min_dig
 void append_fixed(std::string& out, double value, int width, int decimals);              // Fw.d
 void append_exponent(std::string& out, double value, int width, int decimals);           // Ew.d
 void append_text(std::string& out, std::string_view text, int width);                    // Aw
+// Writes Iw of value into out[0, width), exactly as append_integer would, when
+// its digits and sign fit the field (w at most 24); returns false and writes
+// nothing otherwise. For rows laid out in a character buffer.
+bool write_plain_integer(char* out, std::int64_t value, int width);
 // Writes Fw.d of value into out[0, width), exactly as append_fixed would, when
 // the value takes the plain layout (finite, away from a rounding tie, its
 // digits fitting with the zero before the point; w at most 24); returns false
@@ -92,6 +96,11 @@ bool write_plain_fixed(char* out, double value, int width, int decimals);
 // would when the value is finite, its digits round away from a tie and the
 // field holds them; returns false and writes nothing otherwise.
 bool write_plain_exponent(char* out, double value, int width, int decimals);
+// Runs of such fields side by side: Fw.d (Ew.d) of values[0, count) from
+// out, each as write_plain_fixed (write_plain_exponent) writes it, up to the
+// first value that takes no plain layout; returns how many were written.
+int write_plain_fixed_run(char* out, const double* values, int count, int width, int decimals);
+int write_plain_exponent_run(char* out, const double* values, int count, int width, int decimals);
 
 // A free-form line, ended by '\n': a leading blank, then each value in its
 // default width, separated by blanks. Integers are right-justified in 12

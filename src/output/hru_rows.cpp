@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/single.h"
@@ -21,6 +23,7 @@
 #include "output/output_codes.h"
 #include "output/output_schedule.h"
 #include "output/row_forms.h"
+#include "output/row_layout.h"
 #include "output/row_support.h"
 
 namespace velk {
@@ -53,71 +56,63 @@ constexpr std::string_view labels = "(A4,I5,1X,A5,A4,I5,1X,I4,1X";
 // The daily row of HRU j, item by item: A4,I5,1X,A5,A4,I5,1X,I4,1X, the day
 // (I4; dated: I2,1X,I2,1X,I4,1X), E10.5, the values in the items of
 // daily_value_item, and with a year column 1X,I4. The items are the same for
-// every row of the run, so no form is interpreted per row; every field goes
-// through the edit helper a form would call for its item. A month's or
-// year's row has the same items, with its month or year in place of the day.
+// every row of the run, so no form is interpreted per row; every field is
+// laid out in place as the edit helper a form would call for its item
+// writes it. A month's or year's row has the same items, with its month or
+// year in place of the day.
 void append_daily_row(std::string& line, const ModelState& s, std::int32_t j, bool dated,
                       std::int64_t day, bool year_column, const hru_output_row& row,
                       const ColumnSelection& selection) {
   const hru_state& h = s.hru_state;
   const simulation_clock& clock = s.simulation_clock;
-  append_text(line, land_cover_label(s, j), 4);
-  append_integer(line, j, 5);
-  line.push_back(' ');
-  append_text(line, h.gis_label_subbasin(j).view(), 5);
-  append_text(line, h.gis_label_hru(j).view(), 4);
-  append_integer(line, h.subbasin(j), 5);
-  line.push_back(' ');
-  append_integer(line, h.management_number(j), 4);
-  line.push_back(' ');
+  const int count = selection.count;
+  RowLayout f(line, 30 + (dated ? 11 : 4) + 10 + 10 * static_cast<std::size_t>(count) +
+                        (count >= 67 ? 1 : 0) + (count >= 68 ? 1 : 0) + (year_column ? 5 : 0) + 1);
+  f.text(land_cover_label(s, j), 4);
+  f.integer(j, 5);
+  f.blanks(1);
+  f.text(h.gis_label_subbasin(j).view(), 5);
+  f.text(h.gis_label_hru(j).view(), 4);
+  f.integer(h.subbasin(j), 5);
+  f.blanks(1);
+  f.integer(h.management_number(j), 4);
+  f.blanks(1);
   if (dated) {
-    append_integer(line, clock.month, 2);
-    line.push_back(' ');
-    append_integer(line, compute_day_of_month(s, clock.day_of_year), 2);
-    line.push_back(' ');
-    append_integer(line, clock.calendar_year, 4);
-    line.push_back(' ');
+    f.integer(clock.month, 2);
+    f.blanks(1);
+    f.integer(compute_day_of_month(s, clock.day_of_year), 2);
+    f.blanks(1);
+    f.integer(clock.calendar_year, 4);
+    f.blanks(1);
   } else {
-    append_integer(line, day, 4);
+    f.integer(day, 4);
   }
-  append_exponent(line, h.area_km2(j), 10, 5);
-  // The values are laid out in place (each item takes at most 11 characters);
-  // a value outside the plain fixed layout, and every E item, goes through
-  // its helper.
-  thread_local std::string field;
-  const std::size_t at = line.size();
-  line.resize(at + 11 * static_cast<std::size_t>(selection.count));
-  char* f = line.data() + at;
-  const auto put = [&](auto&& append) {
-    field.clear();
-    append(field);
-    f = std::copy(field.begin(), field.end(), f);
+  f.exponent(h.area_km2(j), 10, 5);
+  // The values in runs of one item (positions 1-66 F10.3, 67-68 1X,E10.5,
+  // 69-76 E10.3, 77-84 F10.3).
+  std::array<double, std::tuple_size_v<decltype(selection.codes)>> values;
+  for (int p = 1; p <= count; ++p) {
+    values[static_cast<std::size_t>(p)] = row[static_cast<std::size_t>(selection.codes[p])];
+  }
+  const auto run = [&](int first, int last) {
+    return std::pair<const double*, int>{values.data() + first,
+                                         std::max(0, std::min(last, count) - first + 1)};
   };
-  for (int p = 1; p <= selection.count; ++p) {
-    const double value = row[static_cast<std::size_t>(selection.codes[p])];
-    // The items of daily_value_item.
-    if (p <= 66 || p > 76) {
-      if (write_plain_fixed(f, value, 10, 3)) {
-        f += 10;
-      } else {
-        put([&](std::string& t) { append_fixed(t, value, 10, 3); });
-      }
-    } else {
-      if (p <= 68) *f++ = ' ';
-      const int decimals = p <= 68 ? 5 : 3;
-      if (write_plain_exponent(f, value, 10, decimals)) {
-        f += 10;
-      } else {
-        put([&](std::string& t) { append_exponent(t, value, 10, decimals); });
-      }
-    }
+  const auto [fixed_first, fixed_first_count] = run(1, 66);
+  f.fixeds(fixed_first, fixed_first_count, 10, 3);
+  for (int p = 67; p <= std::min(68, count); ++p) {
+    f.blanks(1);
+    f.exponent(values[static_cast<std::size_t>(p)], 10, 5);
   }
-  line.resize(static_cast<std::size_t>(f - line.data()));
+  const auto [exponent_values, exponent_count] = run(69, 76);
+  f.exponents(exponent_values, exponent_count, 10, 3);
+  const auto [fixed_last, fixed_last_count] = run(77, count);
+  f.fixeds(fixed_last, fixed_last_count, 10, 3);
   if (year_column) {
-    line.push_back(' ');
-    append_integer(line, clock.calendar_year, 4);
+    f.blanks(1);
+    f.integer(clock.calendar_year, 4);
   }
-  line.push_back('\n');
+  f.end_line();
 }
 
 std::string day_row(int n) {

@@ -1,7 +1,9 @@
 #include "output/reach_rows.h"
 
+#include <array>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/single.h"
@@ -15,6 +17,7 @@
 #include "output/output_codes.h"
 #include "output/output_schedule.h"
 #include "output/row_forms.h"
+#include "output/row_layout.h"
 #include "output/row_support.h"
 
 namespace velk {
@@ -191,6 +194,57 @@ void write_period_rows(ModelState& s, Period period, std::int32_t days, std::int
   }
 }
 
+// True when the drainage area and every selected value are finite.
+bool daily_row_is_finite(double area, const reach_output_row& row,
+                         const ColumnSelection& selection) {
+  bool finite = std::isfinite(area);
+  for (int p = 1; p <= selection.count; ++p) {
+    finite &= std::isfinite(row[static_cast<std::size_t>(selection.codes[p])]);
+  }
+  return finite;
+}
+
+// The daily row of reach r laid out in place, as the day, date and year
+// forms above write it: 'REACH ',I4,1X,I8, then 1X,I5 (the day) or
+// 2X,I2,1X,I2,1X,I4,1X (the date; 1X,I2,... with a year column), the area
+// and the values in E12.4, and 1X,I4 for the year column.
+void lay_out_daily_row(std::string& line, const ModelState& s, std::int32_t r, bool dated,
+                       bool year_column, double area, const reach_output_row& row,
+                       const ColumnSelection& selection) {
+  const simulation_clock& clock = s.simulation_clock;
+  const std::size_t labels = dated ? (year_column ? 31 : 32) : 25;
+  line.clear();
+  RowLayout f(line, labels + 12 * static_cast<std::size_t>(selection.count + 1) +
+                        (year_column ? 5 : 0) + 1);
+  f.text("REACH ");
+  f.integer(r, 4);
+  f.blanks(1);
+  f.integer(s.subbasin_state.gis_number(r), 8);
+  if (dated) {
+    f.blanks(year_column ? 1 : 2);
+    f.integer(clock.month, 2);
+    f.blanks(1);
+    f.integer(compute_day_of_month(s, clock.day_of_year), 2);
+    f.blanks(1);
+    f.integer(clock.calendar_year, 4);
+    f.blanks(1);
+  } else {
+    f.blanks(1);
+    f.integer(clock.day_of_year, 5);
+  }
+  std::array<double, std::tuple_size_v<decltype(selection.codes)>> values;
+  values[0] = area;
+  for (int p = 1; p <= selection.count; ++p) {
+    values[static_cast<std::size_t>(p)] = row[static_cast<std::size_t>(selection.codes[p])];
+  }
+  f.exponents(values.data(), selection.count + 1, 12, 4);
+  if (year_column) {
+    f.blanks(1);
+    f.integer(clock.calendar_year, 4);
+  }
+  f.end_line();
+}
+
 }  // namespace
 
 void form_daily_reach_row(const ModelState& s, std::int32_t r, reach_output_row& row) {
@@ -271,7 +325,14 @@ void write_reach_daily_output(ModelState& s) {
       else
         counted = calendar ? &date_form : &day_form;
     }
-    if (out != nullptr) {
+    if (out != nullptr && daily_row_is_finite(area, row, selection)) {
+      thread_local std::string line;
+      lay_out_daily_row(line, s, r, calendar && mode != project_mode::two_runs,
+                        mode == project_mode::year_column, area, row, selection);
+      out->write(line);
+    } else if (out != nullptr) {
+      // A row holding a NaN or an infinity goes through its form, which
+      // refuses it naming the file, the line and the column.
       std::vector<FormValue>& values = row_values();
       add_identity(values, s, r);
       if (calendar && mode != project_mode::two_runs) {

@@ -1,6 +1,8 @@
 #include "output/sediment_rows.h"
 
 #include <array>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "fileio/form.h"
@@ -8,6 +10,7 @@
 #include "fileio/unit_numbers.h"
 #include "model/model_state.h"
 #include "model/output_vars.h"
+#include "output/row_layout.h"
 #include "output/row_support.h"
 
 namespace velk {
@@ -71,9 +74,35 @@ void write_sediment_daily_output(ModelState& s) {
   OutputFile* out = result_file(s.units, sediment_output_unit);
   if (out == nullptr) return;
   const Table<double, 2>& daily = s.reach_output_sums.daily;
+  const std::int32_t day = s.simulation_clock.day_of_year;
+  thread_local std::string line;
   for (std::int32_t r = 1; r <= s.model_dimensions.subbasin_count; ++r) {
-    write_row(*out, period_form(), s, r, s.simulation_clock.day_of_year,
-              [&](int k) -> FormValue { return daily(k, r); });
+    std::array<double, 1 + daily_elements.size()> values;
+    values[0] = s.reach_state.drainage_area_km2(r);
+    for (std::size_t k = 0; k < daily_elements.size(); ++k) {
+      values[k + 1] = daily(daily_elements[k], r);
+    }
+    bool finite = true;
+    for (double v : values) finite &= std::isfinite(v);
+    if (!finite) [[unlikely]] {
+      // The form refuses a NaN or an infinity, naming the file, the line and
+      // the column.
+      write_row(*out, period_form(), s, r, day, [&](int k) -> FormValue { return daily(k, r); });
+      continue;
+    }
+    // The row of period_form laid out in place: 'REACH ',I6,1X,I8,1X,I5 and
+    // the area and the values in E12.4.
+    line.clear();
+    RowLayout f(line, 27 + 12 * (1 + daily_elements.size()) + 1);
+    f.text("REACH ");
+    f.integer(r, 6);
+    f.blanks(1);
+    f.integer(s.subbasin_state.gis_number(r), 8);
+    f.blanks(1);
+    f.integer(day, 5);
+    f.exponents(values.data(), static_cast<int>(values.size()), 12, 4);
+    f.end_line();
+    out->write(line);
   }
 }
 

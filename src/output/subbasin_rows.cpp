@@ -1,5 +1,9 @@
 #include "output/subbasin_rows.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/single.h"
@@ -10,6 +14,7 @@
 #include "model/output_vars.h"
 #include "output/output_codes.h"
 #include "output/output_schedule.h"
+#include "output/row_layout.h"
 #include "output/row_support.h"
 
 namespace velk {
@@ -123,6 +128,58 @@ void form_daily_row(const ModelState& s, std::int32_t n, subbasin_row& row) {
   row[c::snowe_mm] = sub.snow_water_mm(n);
 }
 
+// True when the area and every selected value are finite.
+bool daily_row_is_finite(double area, const subbasin_row& row, const ColumnSelection& selection) {
+  bool finite = std::isfinite(area);
+  for (int p = 1; p <= selection.count; ++p) {
+    finite &= std::isfinite(row[static_cast<std::size_t>(selection.codes[p])]);
+  }
+  return finite;
+}
+
+// The daily row of subbasin n laid out in place, as day_form and date_form
+// write it (the print list holds at most c::count entries, which the forms
+// hold all): 'BIGSUB',I5,1X,I8,1X, the day (I4) or
+// the date (I2,1X,I2,1X,I4,1X), the area in E10.5, then values 1-18 in
+// E10.3, a blank once the 18th is written, value 19 in E10.5 and 20-27 in
+// E10.3.
+void lay_out_daily_row(std::string& line, const ModelState& s, std::int32_t n, bool dated,
+                       const subbasin_row& row, const ColumnSelection& selection) {
+  const simulation_clock& clock = s.simulation_clock;
+  const subbasin_state& sub = s.subbasin_state;
+  const int count = std::min(selection.count, c::count);
+  line.clear();
+  RowLayout f(line, (dated ? 32 : 25) + 10 + 10 * static_cast<std::size_t>(count) +
+                        (count >= 18 ? 1 : 0) + 1);
+  f.text("BIGSUB");
+  f.integer(n, 5);
+  f.blanks(1);
+  f.integer(sub.gis_number(n), 8);
+  f.blanks(1);
+  if (dated) {
+    f.integer(clock.month, 2);
+    f.blanks(1);
+    f.integer(compute_day_of_month(s, clock.day_of_year), 2);
+    f.blanks(1);
+    f.integer(clock.calendar_year, 4);
+    f.blanks(1);
+  } else {
+    f.integer(clock.day_of_year, 4);
+  }
+  f.exponent(sub.area_km2(n), 10, 5);
+  std::array<double, c::count> values;
+  for (int p = 1; p <= count; ++p) {
+    values[static_cast<std::size_t>(p - 1)] = row[static_cast<std::size_t>(selection.codes[p])];
+  }
+  f.exponents(values.data(), std::min(count, 18), 10, 3);
+  if (count >= 18) f.blanks(1);
+  if (count >= 19) {
+    f.exponent(values[18], 10, 5);
+    f.exponents(values.data() + 19, count - 19, 10, 3);
+  }
+  f.end_line();
+}
+
 enum class Period { month, year, run };
 
 // The period row of subbasin n from its sums S; F turns the "IRmm" sum into
@@ -180,7 +237,14 @@ void write_daily_subbasin_output(ModelState& s, std::int32_t n) {
   OutputFile* out = result_file(s.units, subbasin_output_unit);
   const bool day_of_year = run.calendar_dates == calendar_option::day_of_year;
   const bool calendar = run.calendar_dates == calendar_option::month_day_year;
-  if (out != nullptr && (day_of_year || calendar)) {
+  if (out != nullptr && (day_of_year || calendar) &&
+      daily_row_is_finite(sub.area_km2(n), row, selection)) {
+    thread_local std::string line;
+    lay_out_daily_row(line, s, n, calendar, row, selection);
+    out->write(line);
+  } else if (out != nullptr && (day_of_year || calendar)) {
+    // A row holding a NaN or an infinity goes through its form, which
+    // refuses it naming the file, the line and the column.
     std::vector<FormValue>& values = row_values();
     values.emplace_back(n);
     values.emplace_back(sub.gis_number(n));

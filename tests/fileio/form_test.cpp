@@ -52,6 +52,49 @@ TEST(FormTest, IntegerItems) {
   });
 }
 
+// The in-place integer layout of the rows writes what Iw writes, or refuses
+// the value (asterisks are left to append_integer) and leaves the buffer as
+// it was.
+TEST(FormTest, InPlaceIntegerMatchesTheItem) {
+  struct Case {
+    long long value;
+    int width;
+    const char* expected;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {0, 1, "0"},
+      {7, 5, "    7"},
+      {-7, 2, "-7"},
+      {-7, 1, nullptr},
+      {9999, 4, "9999"},
+      {10000, 4, nullptr},
+      {-999, 4, "-999"},
+      {-1000, 4, nullptr},
+      {2001, 8, "    2001"},
+      {std::numeric_limits<long long>::min(), 20, "-9223372036854775808"},
+      {std::numeric_limits<long long>::min(), 19, nullptr},
+      {std::numeric_limits<long long>::max(), 24, "     9223372036854775807"},
+  };
+  for (const Case& c : cases) {
+    std::array<char, 26> field;
+    field.fill('#');
+    std::string item;
+    append_integer(item, c.value, c.width);
+    const bool written = write_plain_integer(field.data(), c.value, c.width);
+    const std::string where = std::to_string(c.value) + " I" + std::to_string(c.width);
+    if (c.expected == nullptr) {
+      EXPECT_FALSE(written) << where;
+      EXPECT_EQ(item, std::string(static_cast<std::size_t>(c.width), '*')) << where;
+      EXPECT_EQ(std::string(field.data(), field.size()), std::string(field.size(), '#')) << where;
+    } else {
+      ASSERT_TRUE(written) << where;
+      EXPECT_EQ(item, c.expected) << where;
+      EXPECT_EQ(std::string(field.data(), static_cast<std::size_t>(c.width)), c.expected) << where;
+      EXPECT_EQ(field[static_cast<std::size_t>(c.width)], '#') << where;
+    }
+  }
+}
+
 TEST(FormTest, FixedItems) {
   check_cases({
       {"(f8.3)", {12.3456}, "  12.346"},
@@ -317,7 +360,7 @@ void expect_exact_rounding(double x) {
     EXPECT_EQ(out, std::string(20 - expected.size(), ' ') + expected) << x << " E20." << d;
     // The in-place layout of the rows writes what append_exponent writes, or
     // nothing.
-    for (const int w : {20, 10, 9}) {
+    for (const int w : {20, 12, 10, 9}) {
       std::array<char, 24> field;
       field.fill('#');
       std::string whole;
@@ -361,6 +404,108 @@ TEST(FormTest, RoundingBesideHalfWayPointsMatchesExactDecimalRounding) {
   }
   for (const double x : {9.9999995e15, 1.2345e20, 3.0e-25, 9.9999999999999995e-23}) {
     expect_exact_rounding(x);
+  }
+}
+
+// A run of in-place fields is the fields one by one, up to the first value
+// the plain layout refuses (a NaN, an exact tie, a value too wide for the
+// field, a three-digit exponent), for the widths the rows specialise and one
+// they do not.
+TEST(FormTest, InPlaceRunsStopAtTheFirstRefusedValue) {
+  struct Case {
+    bool exponent;
+    int width, decimals;
+    std::vector<double> values;
+    int written;
+  };
+  const std::vector<Case> cases{
+      {false, 10, 3, {1.5, -0.25, 0.0, 123456.789}, 4},
+      {false, 10, 3, {1.5, 0.0625, 2.0}, 1},  // 62.5 thousandths: a tie
+      {false, 10, 3, {-2.0, 1e7, 2.0}, 1},    // 10000000.000 is 12 wide
+      {false, 10, 3, {nan}, 0},
+      {false, 7, 2, {3.25, -1.0, 0.125, 1.0}, 2},        // 12.5 hundredths
+      {true, 12, 4, {12.5, -0.001, 0.0, 9.9996e-7}, 4},  // the last carries
+      {true, 12, 4, {12.5, 1.234e-101, 1.0}, 1},
+      {true, 10, 3, {0.0625, 2.5, inf, 1.0}, 2},
+      {true, 10, 3, {2.5, 0.03125, 1.0}, 1},  // 312.5 thousandths: a tie
+      {true, 10, 5, {1.5, -1.5}, 1},          // 11 wide with its sign
+      {true, 9, 2, {0.5, 0.125, 1.0}, 1},
+  };
+  for (const Case& c : cases) {
+    const int n = static_cast<int>(c.values.size());
+    std::string run(static_cast<std::size_t>(n * c.width) + 1, '#');
+    const int written =
+        c.exponent ? write_plain_exponent_run(run.data(), c.values.data(), n, c.width, c.decimals)
+                   : write_plain_fixed_run(run.data(), c.values.data(), n, c.width, c.decimals);
+    const std::string where = std::string(c.exponent ? "E" : "F") + std::to_string(c.width) + "." +
+                              std::to_string(c.decimals) + " from " + std::to_string(c.values[0]);
+    ASSERT_EQ(written, c.written) << where;
+    std::string one_by_one;
+    for (int k = 0; k < written; ++k) {
+      std::string field(static_cast<std::size_t>(c.width), '#');
+      const double v = c.values[static_cast<std::size_t>(k)];
+      ASSERT_TRUE(c.exponent ? write_plain_exponent(field.data(), v, c.width, c.decimals)
+                             : write_plain_fixed(field.data(), v, c.width, c.decimals))
+          << where << " value " << k;
+      one_by_one += field;
+    }
+    if (written < n) {
+      std::string field(static_cast<std::size_t>(c.width), '#');
+      const double v = c.values[static_cast<std::size_t>(written)];
+      EXPECT_FALSE(c.exponent ? write_plain_exponent(field.data(), v, c.width, c.decimals)
+                              : write_plain_fixed(field.data(), v, c.width, c.decimals))
+          << where;
+    }
+    EXPECT_EQ(run, one_by_one + std::string(run.size() - one_by_one.size(), '#')) << where;
+  }
+}
+
+// Zero of either sign in place, as the items write it: no sign, the zero
+// before the point where it fits.
+TEST(FormTest, InPlaceZeroMatchesTheItems) {
+  struct Case {
+    bool exponent;
+    int width, decimals;
+    const char* expected;  // nullptr: refused in place
+  };
+  const Case cases[] = {
+      {false, 10, 3, "     0.000"},
+      {false, 5, 3, "0.000"},
+      {false, 4, 3, nullptr},
+      {false, 7, 0, "     0."},
+      {false, 24, 15, "       0.000000000000000"},
+      {false, 24, 6, "                0.000000"},
+      {true, 12, 4, "  0.0000E+00"},
+      {true, 10, 5, ".00000E+00"},
+      {true, 10, 3, " 0.000E+00"},
+      {true, 9, 4, ".0000E+00"},
+      {true, 8, 4, nullptr},
+      {true, 21, 15, "0.000000000000000E+00"},
+  };
+  for (const Case& c : cases) {
+    for (const double zero : {0.0, -0.0}) {
+      std::string item;
+      if (c.exponent) {
+        append_exponent(item, zero, c.width, c.decimals);
+      } else {
+        append_fixed(item, zero, c.width, c.decimals);
+      }
+      std::string field(static_cast<std::size_t>(c.width) + 1, '#');
+      const bool written = c.exponent
+                               ? write_plain_exponent(field.data(), zero, c.width, c.decimals)
+                               : write_plain_fixed(field.data(), zero, c.width, c.decimals);
+      const std::string where = std::string(c.exponent ? "E" : "F") + std::to_string(c.width) +
+                                "." + std::to_string(c.decimals) +
+                                (std::signbit(zero) ? " -0" : " 0");
+      if (c.expected == nullptr) {
+        EXPECT_FALSE(written) << where;
+        EXPECT_EQ(field, std::string(field.size(), '#')) << where;
+      } else {
+        EXPECT_EQ(item, c.expected) << where;
+        ASSERT_TRUE(written) << where;
+        EXPECT_EQ(field, std::string(c.expected) + "#") << where;
+      }
+    }
   }
 }
 

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/single.h"
+#include "fileio/output_file.h"
 #include "model/output_vars.h"
 #include "output/column_names.h"
 #include "output/output_codes.h"
@@ -138,6 +140,37 @@ TEST(ReachDailyRows, ConcentrationAndRatioNeedAnOutflow) {
     write_reach_daily_output(s);
     EXPECT_EQ(o->read("output.rch"), head + "    45  0.1250E+02" + c.no3_conc + c.sar + "\n")
         << c.q_out << " " << c.ca;
+  }
+}
+
+// Values beyond the quick layout (three-digit exponents) take the item's
+// own helper within the row; a row holding a NaN or an infinity is refused
+// whole, in every layout of the daily row, and nothing of it is written.
+TEST(ReachDailyRows, ExtremeValuesAndRowsRefusedForNaNOrInfinity) {
+  {
+    auto o = reach_state();
+    ModelState& s = *o->s;
+    select(s.run_control.reach_print_vars, s.run_control.reach_print_var_count, {2, 13});
+    s.reach_output_sums.daily(d::flow_out_cms, 1) = 1.234e-101;
+    s.reach_output_sums.daily(d::no3_out_kg, 1) = -1.5e200;
+    write_reach_daily_output(s);
+    EXPECT_EQ(o->read("output.rch"), head + "    45  0.1250E+02  0.1234-100 -0.1500+201\n");
+  }
+  for (int calendar : {0, 1}) {
+    for (int mode : {0, 1, 2}) {
+      for (double bad : {std::nan(""), -HUGE_VAL}) {
+        auto o = reach_state(mode, calendar);
+        ModelState& s = *o->s;
+        select(s.run_control.reach_print_vars, s.run_control.reach_print_var_count, {2, 13});
+        s.current_objects.run_index = mode == 1 ? 2 : 1;
+        s.reach_output_sums.daily(d::no3_out_kg, 1) = bad;
+        const std::string where = "mode " + std::to_string(mode) + " calendar " +
+                                  std::to_string(calendar) + " value " + std::to_string(bad);
+        EXPECT_THROW(write_reach_daily_output(s), NonFiniteResult) << where;
+        EXPECT_EQ(o->read("output.rch"), "") << where;
+        EXPECT_EQ(o->read("output2.rch"), "") << where;
+      }
+    }
   }
 }
 

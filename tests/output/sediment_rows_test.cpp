@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "fileio/output_file.h"
 #include "model/output_vars.h"
 #include "output/output_state.h"
 
@@ -67,6 +69,19 @@ TEST(SedimentRows, DailyRowsOfEveryReachInHeaderOrder) {
                 "  0.1250E+00  0.4000E+02");
   // A reach without sediment prints 0 in all 19 value fields.
   EXPECT_EQ(lines[1], "REACH      2      102    45  0.3000E+01" + zeros(19));
+}
+
+// The rows before a row holding a NaN or an infinity stay written; that row
+// is refused whole.
+TEST(SedimentRows, DailyRowHoldingNaNOrInfinityIsRefused) {
+  for (double bad : {std::nan(""), HUGE_VAL}) {
+    auto o = sediment_state();
+    o->s->reach_output_sums.daily(d::tss_mg_l, 2) = bad;
+    EXPECT_THROW(write_sediment_daily_output(*o->s), NonFiniteResult) << bad;
+    const std::vector<std::string> lines = o->lines("output.sed");
+    ASSERT_EQ(lines.size(), 1u) << bad;
+    EXPECT_EQ(lines[0], "REACH      1      101    45  0.1250E+02" + zeros(19)) << bad;
+  }
 }
 
 TEST(SedimentRows, SameRowsInEveryRunModeCalendarAndColumnSelection) {

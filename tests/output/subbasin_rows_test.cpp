@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -183,6 +184,48 @@ TEST(SubbasinRows, DailyRowPlacesEveryColumnInItsField) {
   expected +=
       " .20000E+01 0.100E+00" + zero + zero + zero + " 0.400E+01" + zero + zero + " 0.300E+01\n";
   EXPECT_EQ(o->read("output.sub"), expected);
+}
+
+// The row ends where the print list ends: after the 18th value the form's
+// blank before the E10.5 of the 19th is written even when no 19th follows.
+// A NaN or an infinity refuses the row.
+TEST(SubbasinRows, DailyRowEndsWithTheListAndRefusesNaNOrInfinity) {
+  const std::string zero = " 0.000E+00";
+  const auto zeros = [&](int n) {
+    std::string out;
+    for (int k = 0; k < n; ++k) out += zero;
+    return out;
+  };
+  struct Case {
+    int values;  // the list: precipitation, then zeros of column 2
+    std::string row;
+  };
+  const std::vector<Case> cases{
+      {0, daily_labels + "\n"},
+      {17, daily_labels + " 0.125E+02" + zeros(16) + "\n"},
+      {18, daily_labels + " 0.125E+02" + zeros(17) + " \n"},
+      {19, daily_labels + " 0.125E+02" + zeros(17) + " .00000E+00\n"},
+      {27, daily_labels + " 0.125E+02" + zeros(17) + " .00000E+00" + zeros(8) + "\n"},
+  };
+  for (const Case& k : cases) {
+    auto o = subbasin_state_on_day_45();
+    ModelState& s = *o->s;
+    std::vector<int> list(static_cast<std::size_t>(k.values), c::snomelt_mm);
+    if (k.values > 0) list[0] = c::precip_mm;
+    select(s.run_control, list);
+    write_daily_subbasin_output(s, 1);
+    EXPECT_EQ(o->read("output.sub"), k.row) << k.values << " values";
+  }
+  for (int calendar : {0, 1}) {
+    for (double bad : {std::nan(""), HUGE_VAL}) {
+      auto o = subbasin_state_on_day_45(calendar);
+      ModelState& s = *o->s;
+      select(s.run_control, {c::precip_mm, c::snowe_mm});
+      s.subbasin_state.snow_water_mm(1) = bad;
+      EXPECT_THROW(write_daily_subbasin_output(s, 1), NonFiniteResult) << calendar << " " << bad;
+      EXPECT_EQ(o->read("output.sub"), "") << calendar << " " << bad;
+    }
+  }
 }
 
 // The month-end step at the end of February, as the day loop calls it.

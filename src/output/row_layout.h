@@ -1,0 +1,114 @@
+// A result row laid out in place in a character buffer: each field goes
+// through the in-place writer of its edit item, and where that refuses the
+// value, through the edit helper a form would call, which writes the same
+// width. The buffer is sized for the row once, so no field grows a string.
+#pragma once
+
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "fileio/form.h"
+
+namespace velk {
+
+class RowLayout {
+ public:
+  // Lays out exactly `length` characters (a line end among them) at the end
+  // of line.
+  RowLayout(std::string& line, std::size_t length) : line_(line) {
+    const std::size_t at = line_.size();
+    line_.resize(at + length);
+    f_ = line_.data() + at;
+    end_ = f_ + length;
+  }
+
+  void text(std::string_view t) {
+    assert(static_cast<std::size_t>(end_ - f_) >= t.size());
+    f_ = std::copy(t.begin(), t.end(), f_);
+  }
+  // Aw: the text's first w characters, or the text after blanks.
+  void text(std::string_view t, int width) {
+    const auto w = static_cast<std::size_t>(width);
+    assert(static_cast<std::size_t>(end_ - f_) >= w);
+    if (t.size() >= w) {
+      f_ = std::copy_n(t.begin(), w, f_);
+    } else {
+      f_ = std::fill_n(f_, w - t.size(), ' ');
+      f_ = std::copy(t.begin(), t.end(), f_);
+    }
+  }
+  void blanks(int n) {
+    assert(end_ - f_ >= n);
+    f_ = std::fill_n(f_, n, ' ');
+  }
+  // Iw.
+  void integer(std::int64_t value, int width) {
+    assert(end_ - f_ >= width);
+    if (!write_plain_integer(f_, value, width)) {
+      put_field([&](std::string& t) { append_integer(t, value, width); });
+    }
+    f_ += width;
+  }
+  // Ew.d.
+  void exponent(double value, int width, int decimals) {
+    assert(end_ - f_ >= width);
+    if (!write_plain_exponent(f_, value, width, decimals)) {
+      put_field([&](std::string& t) { append_exponent(t, value, width, decimals); });
+    }
+    f_ += width;
+  }
+  // Ew.d (Fw.d) of values[0, count) side by side.
+  void exponents(const double* values, int count, int width, int decimals) {
+    assert(end_ - f_ >= static_cast<std::ptrdiff_t>(count) * width);
+    while (count > 0) {
+      const int written = write_plain_exponent_run(f_, values, count, width, decimals);
+      f_ += static_cast<std::ptrdiff_t>(written) * width;
+      if (written == count) return;
+      const double value = values[written];
+      put_field([&](std::string& t) { append_exponent(t, value, width, decimals); });
+      f_ += width;
+      values += written + 1;
+      count -= written + 1;
+    }
+  }
+  void fixeds(const double* values, int count, int width, int decimals) {
+    assert(end_ - f_ >= static_cast<std::ptrdiff_t>(count) * width);
+    while (count > 0) {
+      const int written = write_plain_fixed_run(f_, values, count, width, decimals);
+      f_ += static_cast<std::ptrdiff_t>(written) * width;
+      if (written == count) return;
+      const double value = values[written];
+      put_field([&](std::string& t) { append_fixed(t, value, width, decimals); });
+      f_ += width;
+      values += written + 1;
+      count -= written + 1;
+    }
+  }
+  // The line end; the row must have taken its whole length.
+  void end_line() {
+    *f_++ = '\n';
+    finish();
+  }
+  // The end of a part without a line end.
+  void finish() const { assert(f_ == end_); }
+
+ private:
+  template <class Append>
+  void put_field(Append&& append) {
+    thread_local std::string field;
+    field.clear();
+    append(field);
+    std::memcpy(f_, field.data(), field.size());
+  }
+
+  std::string& line_;
+  char* f_;
+  char* end_;
+};
+
+}  // namespace velk
