@@ -329,6 +329,7 @@ class SubbasinThreads {
   std::int32_t segment_last_ = 0;
   bool segment_no_reach_source_ = false;  // the owner's flag at the segment's start
   std::vector<std::int32_t> part_first_;  // by thread, its first line; then segment_last_ + 1
+  std::vector<double> part_bound_;        // scratch of divide_segment
   std::atomic<bool> stop_{false};         // set when the ordered step fails
   // Threads that have taken the owner's values for the segment; the ordered
   // step, which changes them, waits until every thread has.
@@ -419,21 +420,34 @@ bool SubbasinThreads::runs_alone(const ModelState& s, std::int32_t k) {
 }
 
 void SubbasinThreads::divide_segment(const ModelState& s) {
-  // Each thread takes one run of consecutive lines, of about the same number
-  // of HRUs: subbasins whose entries share cache lines then seldom run at
-  // once on different threads (only at the ends of the runs).
-  const auto threads = static_cast<std::int64_t>(workers_.size());
+  // Each thread takes one run of consecutive lines: subbasins whose entries
+  // share cache lines then seldom run at once on different threads (only at
+  // the ends of the runs). The calling thread makes the ordered step of every
+  // line, in order, as the lines are done, so a run can only be finished
+  // after the runs before it. Each run is larger than the one before by the
+  // share of the ordered step in a line's cost: the threads then end one
+  // after another as the ordered step reaches them, instead of all at once
+  // with the ordered step of all but the first runs still to make.
+  constexpr double ordered_share = 1.0 / 32;
+  const std::size_t threads = workers_.size();
   std::int64_t total = 0;
   for (std::int32_t k = segment_first_; k <= segment_last_; ++k) total += line_cost(s, k);
-  part_first_.assign(workers_.size() + 1, segment_last_ + 1);
+  // bound[p]: the share of the cost before part p.
+  std::vector<double>& bound = part_bound_;
+  bound.assign(threads + 1, 0);
+  double weight = 1;
+  for (std::size_t p = 1; p <= threads; ++p) {
+    bound[p] = bound[p - 1] + weight;
+    weight *= 1 + ordered_share;
+  }
+  for (double& b : bound) b = b / bound[threads] * static_cast<double>(total);
+  part_first_.assign(threads + 1, segment_last_ + 1);
   part_first_[0] = segment_first_;
   std::int64_t before = 0;
   std::size_t part = 1;
   for (std::int32_t k = segment_first_; k <= segment_last_; ++k) {
-    // Line k starts part p once the lines before it hold p / threads of the cost.
-    while (part < workers_.size() && before * threads >= static_cast<std::int64_t>(part) * total) {
-      part_first_[part++] = k;
-    }
+    // Line k starts part p once the lines before it hold its share of the cost.
+    while (part < threads && static_cast<double>(before) >= bound[part]) part_first_[part++] = k;
     before += line_cost(s, k);
   }
 }
