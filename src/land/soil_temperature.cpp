@@ -84,8 +84,8 @@ double frozen_interval_factor(int m, double reduction, double width) {
   return e.value;
 }
 
-// The layer properties, inlined into the daily step.
-inline SoilThermalProperties thermal_properties(const SoilLayerThermalInputs& in) {
+// The layer properties, inlined into the daily step's layer loop.
+[[gnu::always_inline]] inline SoilThermalProperties thermal_properties(const SoilLayerThermalInputs& in) {
   const double thickness = in.thickness_mm;
   const double ice = thickness > 0 ? in.ice_mm / thickness : 0;
   const double water = thickness > 0 ? in.water_mm / thickness : 0;
