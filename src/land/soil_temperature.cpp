@@ -201,7 +201,8 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   // 3, 4. Interval properties and one implicit conduction step, node by
   // node from the top. Each interval sums its layers from the top down,
   // walking the packed list of the node weights that carry weight (or, when
-  // the weights are not packed, every layer's weight). The rows of the
+  // the weights are not packed, every layer's weight); a node whose packed
+  // weights repeat those of the node above takes its sums. The rows of the
   // system are nodes first .. 20: each row is eliminated against the row
   // above as soon as it is assembled, and the back substitution solves the
   // system in place in the node temperatures t, which hold the old values
@@ -210,6 +211,7 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   const std::int32_t* starts = packed ? &nd.node_list_start(1, j) : nullptr;
   const std::int32_t* list_layers = packed ? &nd.node_list_layer(1, j) : nullptr;
   const double* node_list_shares = packed ? &nd.node_list_share(1, j) : nullptr;
+  const std::int32_t* repeats = packed ? &nd.node_list_repeats(1, j) : nullptr;
   const bool snowy = snow_mm > 0;
   const int first = snowy ? 1 : 2;
   // heat: an interval's width times its heat capacity.
@@ -218,33 +220,38 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   if (!snowy) t[1] = air;
   t[nodes + 1] = tb;
   const double two_dt = 2 * dt;
+  // The sums of the interval: conductivity, heat capacity, liquid water, ice.
+  double kn = 0, cn = 0, liquid = 0, frozen = 0;
   for (int m = 1; m <= nodes; ++m) {
-    double shares = 0, resistance = 0, cn = 0, liquid = 0, frozen = 0;
-    bool insulating = false;
-    const auto add = [&](std::int32_t l, double share) {
-      const double kl = layer_k[l - 1];
-      if (share > 0) {
-        shares += share;
-        if (kl > 0) {
-          resistance += share / kl;
-        } else {
-          insulating = true;
+    if (!packed || repeats[m - 1] == 0) {
+      double shares = 0, resistance = 0;
+      cn = 0, liquid = 0, frozen = 0;
+      bool insulating = false;
+      const auto add = [&](std::int32_t l, double share) {
+        const double kl = layer_k[l - 1];
+        if (share > 0) {
+          shares += share;
+          if (kl > 0) {
+            resistance += share / kl;
+          } else {
+            insulating = true;
+          }
+        }
+        cn += share * layer_c[l - 1];
+        liquid += share * layer_water[l - 1];
+        frozen += share * layer_ice[l - 1];
+      };
+      if (packed) {
+        for (std::int32_t e = starts[m - 1]; e < starts[m]; ++e)
+          add(list_layers[e], node_list_shares[e]);
+      } else {
+        for (std::int32_t l = 1; l <= n; ++l) {
+          const double share = nd.node_share(m, l, j);
+          if (share != 0) add(l, share);  // most layers lie outside the interval
         }
       }
-      cn += share * layer_c[l - 1];
-      liquid += share * layer_water[l - 1];
-      frozen += share * layer_ice[l - 1];
-    };
-    if (packed) {
-      for (std::int32_t e = starts[m - 1]; e < starts[m]; ++e)
-        add(list_layers[e], node_list_shares[e]);
-    } else {
-      for (std::int32_t l = 1; l <= n; ++l) {
-        const double share = nd.node_share(m, l, j);
-        if (share != 0) add(l, share);  // most layers lie outside the interval
-      }
+      kn = insulating || !(resistance > 0) ? 0 : shares / resistance;
     }
-    const double kn = insulating || !(resistance > 0) ? 0 : shares / resistance;
     const double dz = width[m - 1];
     const double k_below = kn / dz;
     conductance[m] = k_below;
@@ -341,7 +348,7 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   const std::int32_t* layer_starts = packed ? &nd.layer_list_start(1, j) : nullptr;
   const std::int32_t* list_nodes = packed ? &nd.layer_list_node(1, j) : nullptr;
   const double* layer_list_shares = packed ? &nd.layer_list_share(1, j) : nullptr;
-  double liquid = 0, ice_water = 0;
+  double profile_liquid = 0, profile_ice = 0;
   for (std::int32_t l = 1; l <= n; ++l) {
     double temperature = 0, ice = 0;
     if (packed) {
@@ -372,17 +379,17 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
     }
     layer_water[l - 1] = w;
     layer_ice[l - 1] = ice;
-    liquid += w;
-    ice_water += ice_density * ice;
+    profile_liquid += w;
+    profile_ice += ice_density * ice;
   }
 
   // 8. The snow pack is never warmer than 0.
   if (snow_temperature > 0) snow_temperature = 0;
   h.sno_tmp(j) = snow_temperature;
   h.IR(j) = std::min(1.0, factor);
-  h.sol_sw(j) = liquid;
-  h.sol_ice(j) = ice_water;
-  h.profile_water_with_ice_mm(j) = liquid + ice_water;
+  h.sol_sw(j) = profile_liquid;
+  h.sol_ice(j) = profile_ice;
+  h.profile_water_with_ice_mm(j) = profile_liquid + profile_ice;
 }
 
 void write_soil_temperature_csv(ModelState& s, std::int32_t j) {
