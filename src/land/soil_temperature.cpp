@@ -64,6 +64,13 @@ double unfrozen_saturated_conductivity(double p) {
       p, [](double x) { return std::pow(single(2505.6f), 1 - x) * std::pow(single(492.48f), x); });
 }
 
+// The solids' factor of the saturated conductivity of frozen soil of
+// porosity p, kept like the unfrozen one.
+double frozen_solids_conductivity(double p) {
+  thread_local DoubleMemo kept;
+  return kept(p, [](double x) { return std::pow(single(2505.6f), 1 - x); });
+}
+
 // (1 - reduction)^width of frozen interval m. The reduction and the grid are
 // fixed for the run, so each interval keeps its last value and the
 // arguments it came from.
@@ -105,11 +112,13 @@ double frozen_interval_factor(int m, double reduction, double width) {
   double kersten = 0;
   if (!(in.ice_mm > 0)) {
     saturated = unfrozen_saturated_conductivity(p);
-    // A dry or pore-less layer takes the dry conductivity.
+    // A dry or pore-less layer takes the dry conductivity, and so does one
+    // whose pores are filled to less than a tenth: its Kersten number,
+    // 1 + log10 of at most 0.0999, lies below -0.0004 and is clipped to 0.
     const double filled = p > 0 ? (water + ice) / p : 0;
-    kersten = filled > 0 ? 1 + std::log10(filled) : 0;
+    kersten = filled >= 0.0999 ? 1 + std::log10(filled) : 0;
   } else {
-    saturated = std::pow(single(2505.6f), 1 - p) * std::pow(single(1900.8f), ice) *
+    saturated = frozen_solids_conductivity(p) * std::pow(single(1900.8f), ice) *
                 std::pow(single(492.48f), p - ice);
     kersten = p > 0 ? (water + ice) / p : 0;
   }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -284,6 +285,32 @@ TEST(SoilTemperature, LayerPropertiesFollowTheirFormulas) {
   const SoilThermalProperties none = soil_thermal_properties({});
   EXPECT_TRUE(std::isfinite(none.conductivity));
   EXPECT_TRUE(std::isfinite(none.heat_capacity));
+}
+
+// Below a tenth of the pores filled the Kersten number 1 + log10(filled) is
+// negative and clipped to 0, so the layer takes the dry conductivity without
+// a logarithm; around that edge the conductivity is the formula's to the bit.
+// Pores 0.5 and a thickness of 1 mm make the filled share twice the water.
+TEST(SoilTemperature, ThinlyFilledLayersTakeTheDryConductivityOfTheFormula) {
+  const double density = 1.3;
+  const double porosity = 0.5;
+  const double dry = (116640 * density + single(64.7f) * 864) / (2700 - 947 * density);
+  const double saturated =
+      std::pow(single(2505.6f), 1 - porosity) * std::pow(single(492.48f), porosity);
+  for (const double filled : {1e-9, 0.05, 0.0998, 0.0999, 0.09999, 0.1, 0.1000001, 0.5, 1.0}) {
+    SCOPED_TRACE(filled);
+    const SoilThermalProperties p = soil_thermal_properties({.thickness_mm = 1,
+                                                             .water_mm = filled / 2,
+                                                             .bulk_density = density,
+                                                             .organic_carbon_pct = 1,
+                                                             .porosity = porosity,
+                                                             .conductivity_factor = 1.5});
+    const double kersten = std::max(0.0, 1 + std::log10(filled));
+    EXPECT_EQ(p.conductivity, (dry + (saturated - dry) * kersten) * 1.5);
+    if (filled < 0.1) {
+      EXPECT_EQ(p.conductivity, dry * 1.5);
+    }
+  }
 }
 
 // The debug rows: comma-separated fixed-width fields without added blanks.
