@@ -231,7 +231,7 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   const double two_dt = 2 * dt;
   // The sums of the interval: conductivity, heat capacity, liquid water, ice.
   double kn = 0, cn = 0, liquid = 0, frozen = 0;
-  for (int m = 1; m <= nodes; ++m) {
+  const auto sum_interval = [&](int m) __attribute__((always_inline)) {
     if (!packed || repeats[m - 1] == 0) {
       double shares = 0, resistance = 0;
       cn = 0, liquid = 0, frozen = 0;
@@ -262,40 +262,51 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
       kn = insulating || !(resistance > 0) ? 0 : shares / resistance;
     }
     const double dz = width[m - 1];
-    const double k_below = kn / dz;
-    conductance[m] = k_below;
+    conductance[m] = kn / dz;
     heat[m] = cn * dz;
     water[m] = liquid;
     node_ice[m - 1] = frozen;
-    if (m == 1) {
-      if (!snowy) continue;
-      const double a = (snow.depth_cm + boundary[1]) *
-                       (dz * cn + snow.depth_cm * snow.heat_capacity) /
-                       ((dz + snow.depth_cm) * 2 * dt);
-      const double ks = snow.conductance;
-      diag[1] = w1 * (ks + k_below) + a;
-      super[1] = -w1 * k_below;
-      rhs[1] = w1 * ks * air + w0 * (k_below * t[2] + ks * air) + (a - w0 * (ks + k_below)) * t[1];
-      continue;
-    }
+  };
+  // Row m of nodes 2 .. 20 (second: node 2, last: node 20).
+  const auto assemble_row = [&](int m, bool second, bool last) __attribute__((always_inline)) {
     // Heat capacity of the node between intervals m - 1 and m.
-    const double cm = (heat[m - 1] + heat[m]) / (width[m - 2] + dz);
+    const double cm = (heat[m - 1] + heat[m]) / (width[m - 2] + width[m - 1]);
     const double a = cm * (boundary[m] - boundary[m - 2]) / two_dt;
     const double k_above = conductance[m - 1];
+    const double k_below = conductance[m];
     double d = w1 * (k_above + k_below) + a;
-    const double below_old = m < nodes ? k_below * t[m + 1] : 0;
+    const double below_old = last ? 0 : k_below * t[m + 1];
     double r = w0 * (k_above * t[m - 1] + below_old) + (a - w0 * (k_above + k_below)) * t[m];
-    if (m == nodes) r += (w0 + w1) * k_below * tb;
-    if (m == 2 && !snowy) r += w1 * k_above * air;
-    if (m > first && diag[m - 1] != 0) {
+    if (last) r += (w0 + w1) * k_below * tb;
+    if (second && !snowy) r += w1 * k_above * air;
+    if ((!second || snowy) && diag[m - 1] != 0) {
       const double f = -w1 * k_above / diag[m - 1];
       d -= f * super[m - 1];
       r -= f * rhs[m - 1];
     }
     diag[m] = d;
-    super[m] = m < nodes ? -w1 * k_below : 0;
+    super[m] = last ? 0 : -w1 * k_below;
     rhs[m] = r;
+  };
+  sum_interval(1);
+  if (snowy) {
+    const double dz = width[0];
+    const double a = (snow.depth_cm + boundary[1]) * (dz * cn + snow.depth_cm * snow.heat_capacity) /
+                     ((dz + snow.depth_cm) * 2 * dt);
+    const double ks = snow.conductance;
+    const double k_below = conductance[1];
+    diag[1] = w1 * (ks + k_below) + a;
+    super[1] = -w1 * k_below;
+    rhs[1] = w1 * ks * air + w0 * (k_below * t[2] + ks * air) + (a - w0 * (ks + k_below)) * t[1];
   }
+  sum_interval(2);
+  assemble_row(2, true, false);
+  for (int m = 3; m < nodes; ++m) {
+    sum_interval(m);
+    assemble_row(m, false, false);
+  }
+  sum_interval(nodes);
+  assemble_row(nodes, false, true);
   // A row without heat capacity or conductance keeps its value.
   if (diag[nodes] != 0) t[nodes] = rhs[nodes] / diag[nodes];
   for (int m = nodes - 1; m >= first; --m) {
