@@ -220,7 +220,9 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   const std::int32_t* starts = packed ? &nd.node_list_start(1, j) : nullptr;
   const std::int32_t* list_layers = packed ? &nd.node_list_layer(1, j) : nullptr;
   const double* node_list_shares = packed ? &nd.node_list_share(1, j) : nullptr;
-  const std::int32_t* repeats = packed ? &nd.node_list_repeats(1, j) : nullptr;
+  // Unpacked weights repeat nothing.
+  static constexpr std::array<std::int32_t, nodes> no_repeats{};
+  const std::int32_t* repeats = packed ? &nd.node_list_repeats(1, j) : no_repeats.data();
   const bool snowy = snow_mm > 0;
   const int first = snowy ? 1 : 2;
   // heat: an interval's width times its heat capacity.
@@ -232,7 +234,7 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   // The sums of the interval: conductivity, heat capacity, liquid water, ice.
   double kn = 0, cn = 0, liquid = 0, frozen = 0;
   const auto sum_interval = [&](int m) __attribute__((always_inline)) {
-    if (!packed || repeats[m - 1] == 0) {
+    if (repeats[m - 1] == 0) {
       double shares = 0, resistance = 0;
       cn = 0, liquid = 0, frozen = 0;
       bool insulating = false;
@@ -322,7 +324,7 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   const double reduction = ft.node_spacing_base;
   double factor = 1;
   NodeValues tm;
-  for (int m = 1; m <= nodes; ++m) {
+  const auto freeze_or_thaw = [&](int m) __attribute__((always_inline)) {
     tm[m] = (t[m] + t[m + 1]) * 0.5;
     const double ice = node_ice[m - 1];
     double d_water = 0, d_ice = 0, d_temp = 0;
@@ -354,9 +356,13 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
     water[m] += d_water;
     node_ice[m - 1] = ice + d_ice;
     tm[m] += d_temp;
-    if (m <= frozen_factor_intervals && node_ice[m - 1] > 0)
+  };
+  for (int m = 1; m <= frozen_factor_intervals; ++m) {
+    freeze_or_thaw(m);
+    if (node_ice[m - 1] > 0)
       factor *= std::min(frozen_interval_factor(m, reduction, width[m - 1]), 1.0);
   }
+  for (int m = frozen_factor_intervals + 1; m <= nodes; ++m) freeze_or_thaw(m);
 
   // 7. Back to the layers, each keeping its total water; the layers below
   // the profile are emptied. (10) The profile totals.
