@@ -214,8 +214,8 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   // weights repeat those of the node above takes its sums. The rows of the
   // system are nodes first .. 20: each row is eliminated against the row
   // above as soon as it is assembled, and the back substitution solves the
-  // system in place in the node temperatures t, which hold the old values
-  // until then (node 1 the air on a snow-free day, node 21 the bottom).
+  // system in place in the node temperatures, which hold the old values
+  // until then (node 1 the air on a snow-free day).
   const bool packed = !nd.packed_layer_count.empty() && nd.packed_layer_count(j) == n;
   const std::int32_t* starts = packed ? &nd.node_list_start(1, j) : nullptr;
   const std::int32_t* list_layers = packed ? &nd.node_list_layer(1, j) : nullptr;
@@ -226,10 +226,9 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   const bool snowy = snow_mm > 0;
   const int first = snowy ? 1 : 2;
   // heat: an interval's width times its heat capacity.
-  NodeValues conductance, heat, water, t, diag, super, rhs;
-  for (int m = 1; m <= nodes; ++m) t[m] = node_temperature[m - 1];
-  if (!snowy) t[1] = air;
-  t[nodes + 1] = tb;
+  NodeValues conductance, heat, water, diag, super, rhs;
+  const auto t = [node_temperature](int m) -> double& { return node_temperature[m - 1]; };
+  if (!snowy) t(1) = air;
   const double two_dt = 2 * dt;
   // The sums of the interval: conductivity, heat capacity, liquid water, ice.
   double kn = 0, cn = 0, liquid = 0, frozen = 0;
@@ -277,8 +276,8 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
     const double k_above = conductance[m - 1];
     const double k_below = conductance[m];
     double d = w1 * (k_above + k_below) + a;
-    const double below_old = last ? 0 : k_below * t[m + 1];
-    double r = w0 * (k_above * t[m - 1] + below_old) + (a - w0 * (k_above + k_below)) * t[m];
+    const double below_old = last ? 0 : k_below * t(m + 1);
+    double r = w0 * (k_above * t(m - 1) + below_old) + (a - w0 * (k_above + k_below)) * t(m);
     if (last) r += (w0 + w1) * k_below * tb;
     if (second && !snowy) r += w1 * k_above * air;
     if ((!second || snowy) && diag[m - 1] != 0) {
@@ -299,7 +298,7 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
     const double k_below = conductance[1];
     diag[1] = w1 * (ks + k_below) + a;
     super[1] = -w1 * k_below;
-    rhs[1] = w1 * ks * air + w0 * (k_below * t[2] + ks * air) + (a - w0 * (ks + k_below)) * t[1];
+    rhs[1] = w1 * ks * air + w0 * (k_below * t(2) + ks * air) + (a - w0 * (ks + k_below)) * t(1);
   }
   sum_interval(2);
   assemble_row(2, true, false);
@@ -310,12 +309,11 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   sum_interval(nodes);
   assemble_row(nodes, false, true);
   // A row without heat capacity or conductance keeps its value.
-  if (diag[nodes] != 0) t[nodes] = rhs[nodes] / diag[nodes];
+  if (diag[nodes] != 0) t(nodes) = rhs[nodes] / diag[nodes];
   for (int m = nodes - 1; m >= first; --m) {
-    if (diag[m] != 0) t[m] = (rhs[m] - super[m] * t[m + 1]) / diag[m];
+    if (diag[m] != 0) t(m) = (rhs[m] - super[m] * t(m + 1)) / diag[m];
   }
-  for (int m = 1; m <= nodes; ++m) node_temperature[m - 1] = t[m];
-  double snow_temperature = snowy ? (t[1] + air) * 0.5 : air;
+  double snow_temperature = snowy ? (t(1) + air) * 0.5 : air;
 
   // 5, 6. Interval temperatures, then freezing and thawing; and (9) the
   // frozen-soil factor on the conductivity from the ice of the top metre:
@@ -324,8 +322,9 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   const double reduction = ft.node_spacing_base;
   double factor = 1;
   NodeValues tm;
-  const auto freeze_or_thaw = [&](int m) __attribute__((always_inline)) {
-    tm[m] = (t[m] + t[m + 1]) * 0.5;
+  // below: the temperature of node m + 1 (node 21 the bottom boundary).
+  const auto freeze_or_thaw = [&](int m, double below) __attribute__((always_inline)) {
+    tm[m] = (t(m) + below) * 0.5;
     const double ice = node_ice[m - 1];
     double d_water = 0, d_ice = 0, d_temp = 0;
     if (water[m] > 0 && !(tm[m] > 0)) {
@@ -358,11 +357,12 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
     tm[m] += d_temp;
   };
   for (int m = 1; m <= frozen_factor_intervals; ++m) {
-    freeze_or_thaw(m);
+    freeze_or_thaw(m, t(m + 1));
     if (node_ice[m - 1] > 0)
       factor *= std::min(frozen_interval_factor(m, reduction, width[m - 1]), 1.0);
   }
-  for (int m = frozen_factor_intervals + 1; m <= nodes; ++m) freeze_or_thaw(m);
+  for (int m = frozen_factor_intervals + 1; m < nodes; ++m) freeze_or_thaw(m, t(m + 1));
+  freeze_or_thaw(nodes, tb);
 
   // 7. Back to the layers, each keeping its total water; the layers below
   // the profile are emptied. (10) The profile totals.
