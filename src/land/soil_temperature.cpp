@@ -132,23 +132,6 @@ SoilThermalProperties soil_thermal_properties(const SoilLayerThermalInputs& in) 
   return thermal_properties(in);
 }
 
-void solve_tridiagonal(std::span<const double> sub, std::span<double> diag,
-                       std::span<const double> super, std::span<double> rhs,
-                       std::span<double> solution) {
-  const std::size_t n = diag.size();
-  for (std::size_t r = 1; r < n; ++r) {
-    if (diag[r - 1] == 0) continue;
-    const double f = sub[r] / diag[r - 1];
-    diag[r] -= f * super[r - 1];
-    rhs[r] -= f * rhs[r - 1];
-  }
-  for (std::size_t k = n; k-- > 0;) {
-    const double above = k + 1 < n ? super[k] * solution[k + 1] : 0;
-    // A row without heat capacity or conductance keeps its value.
-    if (diag[k] != 0) solution[k] = (rhs[k] - above) / diag[k];
-  }
-}
-
 void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   freeze_thaw_parameters& ft = s.freeze_thaw_parameters;
   ft.bottom_boundary_temp = single(8.05f);
@@ -215,7 +198,7 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   // system are nodes first .. 20: each row is eliminated against the row
   // above as soon as it is assembled, and the back substitution solves the
   // system in place in the node temperatures, which hold the old values
-  // until then (node 1 the air on a snow-free day).
+  // until then (node 1 holds the air temperature on a snow-free day).
   const bool packed = !nd.packed_layer_count.empty() && nd.packed_layer_count(j) == n;
   const std::int32_t* starts = packed ? &nd.node_list_start(1, j) : nullptr;
   const std::int32_t* list_layers = packed ? &nd.node_list_layer(1, j) : nullptr;
@@ -227,6 +210,7 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   const int first = snowy ? 1 : 2;
   // heat: an interval's width times its heat capacity.
   NodeValues conductance, heat, water, diag, super, rhs;
+  // Node m's temperature.
   const auto t = [node_temperature](int m) -> double& { return node_temperature[m - 1]; };
   if (!snowy) t(1) = air;
   const double two_dt = 2 * dt;
