@@ -92,7 +92,8 @@ double frozen_interval_factor(int m, double reduction, double width) {
 }
 
 // The layer properties, inlined into the daily step's layer loop.
-[[gnu::always_inline]] inline SoilThermalProperties thermal_properties(const SoilLayerThermalInputs& in) {
+[[gnu::always_inline]] inline SoilThermalProperties thermal_properties(
+    const SoilLayerThermalInputs& in) {
   const double thickness = in.thickness_mm;
   const double ice = thickness > 0 ? in.ice_mm / thickness : 0;
   const double water = thickness > 0 ? in.water_mm / thickness : 0;
@@ -276,7 +277,8 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   sum_interval(1);
   if (snowy) {
     const double dz = width[0];
-    const double a = (snow.depth_cm + boundary[1]) * (dz * cn + snow.depth_cm * snow.heat_capacity) /
+    const double a = (snow.depth_cm + boundary[1]) *
+                     (dz * cn + snow.depth_cm * snow.heat_capacity) /
                      ((dz + snow.depth_cm) * 2 * dt);
     const double ks = snow.conductance;
     const double k_below = conductance[1];

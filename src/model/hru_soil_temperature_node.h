@@ -34,13 +34,13 @@ struct hru_soil_temperature_node {
   // packed_layer_count(HRU) is the number of layers packed, or -1 when the
   // weights did not fit; the step then walks every weight, as it does while
   // the tables are empty (weights set by hand).
-  Table<std::int32_t, 2> node_list_start;   // (node 1 .. 21, HRU)
-  Table<std::int32_t, 2> node_list_layer;   // (entry, HRU)
-  Table<double, 2> node_list_share;         // (entry, HRU)
-  Table<std::int32_t, 2> node_list_repeats; // (node 1 .. 20, HRU)
-  Table<std::int32_t, 2> layer_list_start;  // (layer 1 .. layers + 1, HRU)
-  Table<std::int32_t, 2> layer_list_node;   // (entry, HRU)
-  Table<double, 2> layer_list_share;        // (entry, HRU)
+  Table<std::int32_t, 2> node_list_start;    // (node 1 .. 21, HRU)
+  Table<std::int32_t, 2> node_list_layer;    // (entry, HRU)
+  Table<double, 2> node_list_share;          // (entry, HRU)
+  Table<std::int32_t, 2> node_list_repeats;  // (node 1 .. 20, HRU)
+  Table<std::int32_t, 2> layer_list_start;   // (layer 1 .. layers + 1, HRU)
+  Table<std::int32_t, 2> layer_list_node;    // (entry, HRU)
+  Table<double, 2> layer_list_share;         // (entry, HRU)
   Table<std::int32_t, 1> packed_layer_count;
 };
 
