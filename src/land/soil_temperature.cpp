@@ -64,6 +64,13 @@ double unfrozen_saturated_conductivity(double p) {
       p, [](double x) { return std::pow(single(2505.6f), 1 - x) * std::pow(single(492.48f), x); });
 }
 
+// The solids' factor of the saturated conductivity of frozen soil of
+// porosity p, kept like the unfrozen one.
+double frozen_solids_conductivity(double p) {
+  thread_local DoubleMemo kept;
+  return kept(p, [](double x) { return std::pow(single(2505.6f), 1 - x); });
+}
+
 // (1 - reduction)^width of frozen interval m. The reduction and the grid are
 // fixed for the run, so each interval keeps its last value and the
 // arguments it came from.
@@ -84,9 +91,9 @@ double frozen_interval_factor(int m, double reduction, double width) {
   return e.value;
 }
 
-}  // namespace
-
-SoilThermalProperties soil_thermal_properties(const SoilLayerThermalInputs& in) {
+// The layer properties, inlined into the daily step's layer loop.
+[[gnu::always_inline]] inline SoilThermalProperties thermal_properties(
+    const SoilLayerThermalInputs& in) {
   const double thickness = in.thickness_mm;
   const double ice = thickness > 0 ? in.ice_mm / thickness : 0;
   const double water = thickness > 0 ? in.water_mm / thickness : 0;
@@ -106,11 +113,13 @@ SoilThermalProperties soil_thermal_properties(const SoilLayerThermalInputs& in) 
   double kersten = 0;
   if (!(in.ice_mm > 0)) {
     saturated = unfrozen_saturated_conductivity(p);
-    // A dry or pore-less layer takes the dry conductivity.
+    // A dry or pore-less layer takes the dry conductivity, and so does one
+    // whose pores are filled to less than a tenth: its Kersten number,
+    // 1 + log10 of at most 0.0999, lies below -0.0004 and is clipped to 0.
     const double filled = p > 0 ? (water + ice) / p : 0;
-    kersten = filled > 0 ? 1 + std::log10(filled) : 0;
+    kersten = filled >= 0.0999 ? 1 + std::log10(filled) : 0;
   } else {
-    saturated = std::pow(single(2505.6f), 1 - p) * std::pow(single(1900.8f), ice) *
+    saturated = frozen_solids_conductivity(p) * std::pow(single(1900.8f), ice) *
                 std::pow(single(492.48f), p - ice);
     kersten = p > 0 ? (water + ice) / p : 0;
   }
@@ -118,21 +127,10 @@ SoilThermalProperties soil_thermal_properties(const SoilLayerThermalInputs& in) 
   return out;
 }
 
-void solve_tridiagonal(std::span<const double> sub, std::span<double> diag,
-                       std::span<const double> super, std::span<double> rhs,
-                       std::span<double> solution) {
-  const std::size_t n = diag.size();
-  for (std::size_t r = 1; r < n; ++r) {
-    if (diag[r - 1] == 0) continue;
-    const double f = sub[r] / diag[r - 1];
-    diag[r] -= f * super[r - 1];
-    rhs[r] -= f * rhs[r - 1];
-  }
-  for (std::size_t k = n; k-- > 0;) {
-    const double above = k + 1 < n ? super[k] * solution[k + 1] : 0;
-    // A row without heat capacity or conductance keeps its value.
-    if (diag[k] != 0) solution[k] = (rhs[k] - above) / diag[k];
-  }
+}  // namespace
+
+SoilThermalProperties soil_thermal_properties(const SoilLayerThermalInputs& in) {
+  return thermal_properties(in);
 }
 
 void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
@@ -149,57 +147,80 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   hru_work& work = s.hru_work;
   const std::int32_t n = h.layer_count(j);
   const double air = h.TMP_AV(j);
+  const double snow_mm = h.SNO(j);
   // This HRU's rows, from layer 1 and node 1 (layer l at l - 1, node m at m - 1).
   const bool layered = n >= 1;
   double* layer_water = layered ? &ly.sol_st(1, j) : nullptr;
   double* layer_ice = layered ? &ly.ice_mm(1, j) : nullptr;
+  double* layer_temperature = layered ? &ly.temperature_c(1, j) : nullptr;
+  const double* layer_thickness = layered ? &ly.thickness_mm(1, j) : nullptr;
+  const double* layer_density = layered ? &ly.bulk_density(1, j) : nullptr;
+  const double* layer_carbon = layered ? &ly.organic_carbon_pct(1, j) : nullptr;
+  const double* layer_porosity = layered ? &ly.porosity(1, j) : nullptr;
   double* node_temperature = &nd.vsol_tmp(1, j);
   double* node_ice = &nd.ice_mm(1, j);
   const double* width = &grid.node_width(1);
   const double* boundary = &grid.node_boundary(1);
 
   // 1. Snow pack.
-  const SnowLayer snow = snow_layer(h.SNO(j), ft.snow_conductivity_factor);
+  const SnowLayer snow = snow_layer(snow_mm, ft.snow_conductivity_factor);
 
   // 2. Layer properties, in work tables of which layers 1 .. n are written
-  // before they are read.
-  Table<double, 1>& k = work.soil_temperature_layer_conductivity;
-  Table<double, 1>& c = work.soil_temperature_layer_heat_capacity;
-  Table<double, 1>& total = work.soil_temperature_layer_water_mm;
-  double* layer_k = layered ? &k(1) : nullptr;
-  double* layer_c = layered ? &c(1) : nullptr;
-  double* total_water = layered ? &total(1) : nullptr;
-  for (std::int32_t l = 1; l <= n; ++l) {
-    const SoilThermalProperties p = soil_thermal_properties({
-        .thickness_mm = ly.thickness_mm(l, j),
-        .water_mm = layer_water[l - 1],
-        .ice_mm = layer_ice[l - 1],
-        .bulk_density = ly.bulk_density(l, j),
-        .organic_carbon_pct = ly.organic_carbon_pct(l, j),
-        .porosity = ly.porosity(l, j),
+  // before they are read, and each layer's liquid water plus ice water.
+  double* layer_k = layered ? &work.soil_temperature_layer_conductivity(1) : nullptr;
+  double* layer_c = layered ? &work.soil_temperature_layer_heat_capacity(1) : nullptr;
+  double* total_water = layered ? &work.soil_temperature_layer_water_mm(1) : nullptr;
+  for (std::int32_t l = 0; l < n; ++l) {
+    const SoilThermalProperties p = thermal_properties({
+        .thickness_mm = layer_thickness[l],
+        .water_mm = layer_water[l],
+        .ice_mm = layer_ice[l],
+        .bulk_density = layer_density[l],
+        .organic_carbon_pct = layer_carbon[l],
+        .porosity = layer_porosity[l],
         .conductivity_factor = ft.soil_conductivity_factor,
     });
-    layer_k[l - 1] = p.conductivity;
-    layer_c[l - 1] = p.heat_capacity;
+    layer_k[l] = p.conductivity;
+    layer_c[l] = p.heat_capacity;
+    total_water[l] = layer_water[l] + ice_density * layer_ice[l];
   }
   if (ft.csv_output == 1) {
     const bool two_layers = n >= 2;
-    s.hru_day.sol_ram1 = two_layers ? k(2) : 0;
+    s.hru_day.sol_ram1 = two_layers ? layer_k[1] : 0;
     s.hru_day.sno_ram = snow.conductivity;
-    s.hru_day.vch1 = two_layers ? c(2) : 0;
+    s.hru_day.vch1 = two_layers ? layer_c[1] : 0;
   }
 
-  // 3. Interval properties. Each interval sums its layers from the top down,
+  // 3, 4. Interval properties and one implicit conduction step, node by
+  // node from the top. Each interval sums its layers from the top down,
   // walking the packed list of the node weights that carry weight (or, when
-  // the weights are not packed, every layer's weight).
+  // the weights are not packed, every layer's weight); a node whose packed
+  // weights repeat those of the node above takes its sums. The rows of the
+  // system are nodes first .. 20: each row is eliminated against the row
+  // above as soon as it is assembled, and the back substitution solves the
+  // system in place in the node temperatures, which hold the old values
+  // until then (node 1 holds the air temperature on a snow-free day).
   const bool packed = !nd.packed_layer_count.empty() && nd.packed_layer_count(j) == n;
-  NodeValues conductance, cn, cm, water;
-  {
-    const std::int32_t* starts = packed ? &nd.node_list_start(1, j) : nullptr;
-    const std::int32_t* list_layers = packed ? &nd.node_list_layer(1, j) : nullptr;
-    const double* list_shares = packed ? &nd.node_list_share(1, j) : nullptr;
-    for (int m = 1; m <= nodes; ++m) {
-      double shares = 0, resistance = 0, heat = 0, liquid = 0, frozen = 0;
+  const std::int32_t* starts = packed ? &nd.node_list_start(1, j) : nullptr;
+  const std::int32_t* list_layers = packed ? &nd.node_list_layer(1, j) : nullptr;
+  const double* node_list_shares = packed ? &nd.node_list_share(1, j) : nullptr;
+  // Unpacked weights repeat nothing.
+  static constexpr std::array<std::int32_t, nodes> no_repeats{};
+  const std::int32_t* repeats = packed ? &nd.node_list_repeats(1, j) : no_repeats.data();
+  const bool snowy = snow_mm > 0;
+  const int first = snowy ? 1 : 2;
+  // heat: an interval's width times its heat capacity.
+  NodeValues conductance, heat, water, diag, super, rhs;
+  // Node m's temperature.
+  const auto t = [node_temperature](int m) -> double& { return node_temperature[m - 1]; };
+  if (!snowy) t(1) = air;
+  const double two_dt = 2 * dt;
+  // The sums of the interval: conductivity, heat capacity, liquid water, ice.
+  double kn = 0, cn = 0, liquid = 0, frozen = 0;
+  const auto sum_interval = [&](int m) __attribute__((always_inline)) {
+    if (repeats[m - 1] == 0) {
+      double shares = 0, resistance = 0;
+      cn = 0, liquid = 0, frozen = 0;
       bool insulating = false;
       const auto add = [&](std::int32_t l, double share) {
         const double kl = layer_k[l - 1];
@@ -211,108 +232,106 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
             insulating = true;
           }
         }
-        heat += share * layer_c[l - 1];
+        cn += share * layer_c[l - 1];
         liquid += share * layer_water[l - 1];
         frozen += share * layer_ice[l - 1];
       };
       if (packed) {
         for (std::int32_t e = starts[m - 1]; e < starts[m]; ++e)
-          add(list_layers[e], list_shares[e]);
+          add(list_layers[e], node_list_shares[e]);
       } else {
         for (std::int32_t l = 1; l <= n; ++l) {
           const double share = nd.node_share(m, l, j);
           if (share != 0) add(l, share);  // most layers lie outside the interval
         }
       }
-      const double kn = insulating || !(resistance > 0) ? 0 : shares / resistance;
-      conductance[m] = kn / width[m - 1];
-      cn[m] = heat;
-      water[m] = liquid;
-      node_ice[m - 1] = frozen;
+      kn = insulating || !(resistance > 0) ? 0 : shares / resistance;
     }
-  }
-  for (int m = 1; m < nodes; ++m) {
     const double dz = width[m - 1];
-    const double dz_next = width[m];
-    cm[m] = (cn[m] * dz + cn[m + 1] * dz_next) / (dz + dz_next);
-  }
-  for (std::int32_t l = 1; l <= n; ++l)
-    total_water[l - 1] = layer_water[l - 1] + ice_density * layer_ice[l - 1];
-
-  // 4. One implicit conduction step. Rows of the system are nodes first .. 20.
-  auto z = [&](int m) { return boundary[m - 1]; };
-  NodeValues old;
-  for (int m = 1; m <= nodes; ++m) old[m] = node_temperature[m - 1];
-  old[nodes + 1] = tb;
-  const bool snowy = h.SNO(j) > 0;
-  const int first = snowy ? 1 : 2;
-  if (!snowy) old[1] = air;
-  // Rows 0 .. rows - 1 of the system are written before the solve reads them.
-  std::array<double, nodes> sub, diag, super, rhs, solution;
-  sub[0] = 0;
-  for (int m = first; m <= nodes; ++m) {
-    const std::size_t r = static_cast<std::size_t>(m - first);
-    solution[r] = old[m];
-    if (m == 1) {
-      const double a = (snow.depth_cm + z(2)) *
-                       (width[0] * cn[1] + snow.depth_cm * snow.heat_capacity) /
-                       ((width[0] + snow.depth_cm) * 2 * dt);
-      const double ks = snow.conductance;
-      diag[r] = w1 * (ks + conductance[1]) + a;
-      super[r] = -w1 * conductance[1];
-      rhs[r] = w1 * ks * air + w0 * (conductance[1] * old[2] + ks * air) +
-               (a - w0 * (ks + conductance[1])) * old[1];
-      continue;
-    }
-    const double a = cm[m - 1] * (z(m + 1) - z(m - 1)) / (2 * dt);
+    conductance[m] = kn / dz;
+    heat[m] = cn * dz;
+    water[m] = liquid;
+    node_ice[m - 1] = frozen;
+  };
+  // Row m of nodes 2 .. 20 (second: node 2, last: node 20).
+  const auto assemble_row = [&](int m, bool second, bool last) __attribute__((always_inline)) {
+    // Heat capacity of the node between intervals m - 1 and m.
+    const double cm = (heat[m - 1] + heat[m]) / (width[m - 2] + width[m - 1]);
+    const double a = cm * (boundary[m] - boundary[m - 2]) / two_dt;
     const double k_above = conductance[m - 1];
     const double k_below = conductance[m];
-    sub[r] = -w1 * k_above;
-    diag[r] = w1 * (k_above + k_below) + a;
-    super[r] = m < nodes ? -w1 * k_below : 0;
-    const double below_old = m < nodes ? k_below * old[m + 1] : 0;
-    rhs[r] = w0 * (k_above * old[m - 1] + below_old) + (a - w0 * (k_above + k_below)) * old[m];
-    if (m == nodes) rhs[r] += (w0 + w1) * k_below * tb;
-    // Node 1 of a snow-free day holds the air temperature.
-    if (m == 2 && !snowy) rhs[r] += w1 * k_above * air;
+    double d = w1 * (k_above + k_below) + a;
+    const double below_old = last ? 0 : k_below * t(m + 1);
+    double r = w0 * (k_above * t(m - 1) + below_old) + (a - w0 * (k_above + k_below)) * t(m);
+    if (last) r += (w0 + w1) * k_below * tb;
+    if (second && !snowy) r += w1 * k_above * air;
+    if ((!second || snowy) && diag[m - 1] != 0) {
+      const double f = -w1 * k_above / diag[m - 1];
+      d -= f * super[m - 1];
+      r -= f * rhs[m - 1];
+    }
+    diag[m] = d;
+    super[m] = last ? 0 : -w1 * k_below;
+    rhs[m] = r;
+  };
+  sum_interval(1);
+  if (snowy) {
+    const double dz = width[0];
+    const double a = (snow.depth_cm + boundary[1]) *
+                     (dz * cn + snow.depth_cm * snow.heat_capacity) /
+                     ((dz + snow.depth_cm) * 2 * dt);
+    const double ks = snow.conductance;
+    const double k_below = conductance[1];
+    diag[1] = w1 * (ks + k_below) + a;
+    super[1] = -w1 * k_below;
+    rhs[1] = w1 * ks * air + w0 * (k_below * t(2) + ks * air) + (a - w0 * (ks + k_below)) * t(1);
   }
-  const std::size_t rows = static_cast<std::size_t>(nodes - first + 1);
-  solve_tridiagonal(std::span(sub).first(rows), std::span(diag).first(rows),
-                    std::span(super).first(rows), std::span(rhs).first(rows),
-                    std::span(solution).first(rows));
-  NodeValues now;
-  now[1] = air;
-  for (int m = first; m <= nodes; ++m) now[m] = solution[static_cast<std::size_t>(m - first)];
-  now[nodes + 1] = tb;
-  for (int m = 1; m <= nodes; ++m) node_temperature[m - 1] = now[m];
-  h.sno_tmp(j) = snowy ? (now[1] + air) * 0.5 : air;
+  sum_interval(2);
+  assemble_row(2, true, false);
+  for (int m = 3; m < nodes; ++m) {
+    sum_interval(m);
+    assemble_row(m, false, false);
+  }
+  sum_interval(nodes);
+  assemble_row(nodes, false, true);
+  // A row without heat capacity or conductance keeps its value.
+  if (diag[nodes] != 0) t(nodes) = rhs[nodes] / diag[nodes];
+  for (int m = nodes - 1; m >= first; --m) {
+    if (diag[m] != 0) t(m) = (rhs[m] - super[m] * t(m + 1)) / diag[m];
+  }
+  double snow_temperature = snowy ? (t(1) + air) * 0.5 : air;
 
-  // 5, 6. Interval temperatures, then freezing and thawing.
+  // 5, 6. Interval temperatures, then freezing and thawing; and (9) the
+  // frozen-soil factor on the conductivity from the ice of the top metre:
+  // an interval without ice leaves it as it is. The fifth value of the
+  // parameter file is held as node_spacing_base.
+  const double reduction = ft.node_spacing_base;
+  double factor = 1;
   NodeValues tm;
-  for (int m = 1; m <= nodes; ++m) {
-    tm[m] = (now[m] + now[m + 1]) * 0.5;
-    const double heat = width[m - 1] * cn[m];
+  // below: the temperature of node m + 1 (node 21 the bottom boundary).
+  const auto freeze_or_thaw = [&](int m, double below) __attribute__((always_inline)) {
+    tm[m] = (t(m) + below) * 0.5;
     const double ice = node_ice[m - 1];
     double d_water = 0, d_ice = 0, d_temp = 0;
     if (water[m] > 0 && !(tm[m] > 0)) {
-      const double deficit = heat * -tm[m];
+      const double deficit = heat[m] * -tm[m];
       const double latent = latent_heat * water[m];
       if (deficit >= latent) {
         d_ice = water[m] * per_ice_density;
         d_water = -water[m];
-        d_temp = latent / heat;
+        d_temp = latent / heat[m];
       } else {
         d_ice = deficit * per_ice_latent_heat;
         d_water = -deficit * per_latent_heat;
         d_temp = -tm[m];
       }
     } else if (ice > 0 && tm[m] > 0) {
-      const double surplus = heat * tm[m];
+      const double surplus = heat[m] * tm[m];
       const double latent = ice * ice_latent_heat;
       if (surplus >= latent) {
         d_ice = -ice;
         d_water = ice_density * ice;
-        d_temp = -latent / heat;
+        d_temp = -latent / heat[m];
       } else {
         d_ice = -surplus * per_ice_latent_heat;
         d_water = surplus * per_latent_heat;
@@ -320,12 +339,19 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
       }
     }
     water[m] += d_water;
-    node_ice[m - 1] += d_ice;
+    node_ice[m - 1] = ice + d_ice;
     tm[m] += d_temp;
+  };
+  for (int m = 1; m <= frozen_factor_intervals; ++m) {
+    freeze_or_thaw(m, t(m + 1));
+    if (node_ice[m - 1] > 0)
+      factor *= std::min(frozen_interval_factor(m, reduction, width[m - 1]), 1.0);
   }
+  for (int m = frozen_factor_intervals + 1; m < nodes; ++m) freeze_or_thaw(m, t(m + 1));
+  freeze_or_thaw(nodes, tb);
 
   // 7. Back to the layers, each keeping its total water; the layers below
-  // the profile are emptied.
+  // the profile are emptied. (10) The profile totals.
   for (std::int64_t l = std::max<std::int64_t>(1, n + 1); l <= ly.sol_st.extent(0); ++l) {
     ly.sol_st(l, j) = 0;
     ly.ice_mm(l, j) = 0;
@@ -333,12 +359,13 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   }
   const std::int32_t* layer_starts = packed ? &nd.layer_list_start(1, j) : nullptr;
   const std::int32_t* list_nodes = packed ? &nd.layer_list_node(1, j) : nullptr;
-  const double* list_shares = packed ? &nd.layer_list_share(1, j) : nullptr;
+  const double* layer_list_shares = packed ? &nd.layer_list_share(1, j) : nullptr;
+  double profile_liquid = 0, profile_ice = 0;
   for (std::int32_t l = 1; l <= n; ++l) {
     double temperature = 0, ice = 0;
     if (packed) {
       for (std::int32_t e = layer_starts[l - 1]; e < layer_starts[l]; ++e) {
-        const double share = list_shares[e];
+        const double share = layer_list_shares[e];
         const int m = list_nodes[e];
         temperature += share * tm[m];
         ice += share * node_ice[m - 1];
@@ -351,41 +378,30 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
         ice += share * node_ice[m - 1];
       }
     }
-    ly.temperature_c(l, j) = temperature;
+    layer_temperature[l - 1] = temperature;
+    const double total = total_water[l - 1];
+    double w = total - ice_density * ice;
+    if (w < 0) {
+      w = 0;
+      ice = total * per_ice_density;
+    }
+    if (ice < 0) {
+      ice = 0;
+      w = total;
+    }
+    layer_water[l - 1] = w;
     layer_ice[l - 1] = ice;
-    layer_water[l - 1] = total_water[l - 1] - ice_density * ice;
-    if (layer_water[l - 1] < 0) {
-      layer_water[l - 1] = 0;
-      layer_ice[l - 1] = total_water[l - 1] * per_ice_density;
-    }
-    if (layer_ice[l - 1] < 0) {
-      layer_ice[l - 1] = 0;
-      layer_water[l - 1] = total_water[l - 1];
-    }
+    profile_liquid += w;
+    profile_ice += ice_density * ice;
   }
 
   // 8. The snow pack is never warmer than 0.
-  if (h.sno_tmp(j) > 0) h.sno_tmp(j) = 0;
-
-  // 9. Frozen-soil factor on the conductivity from the ice of the top metre.
-  // The fifth value of the parameter file is held as node_spacing_base.
-  const double reduction = ft.node_spacing_base;
-  double factor = 1;
-  for (int m = 1; m <= frozen_factor_intervals; ++m) {
-    double f = node_ice[m - 1] > 0 ? frozen_interval_factor(m, reduction, width[m - 1]) : 1.0;
-    factor *= std::min(f, 1.0);
-  }
+  if (snow_temperature > 0) snow_temperature = 0;
+  h.sno_tmp(j) = snow_temperature;
   h.IR(j) = std::min(1.0, factor);
-
-  // 10. Profile totals.
-  double liquid = 0, ice_water = 0;
-  for (std::int32_t l = 1; l <= n; ++l) {
-    liquid += layer_water[l - 1];
-    ice_water += ice_density * layer_ice[l - 1];
-  }
-  h.sol_sw(j) = liquid;
-  h.sol_ice(j) = ice_water;
-  h.profile_water_with_ice_mm(j) = liquid + ice_water;
+  h.sol_sw(j) = profile_liquid;
+  h.sol_ice(j) = profile_ice;
+  h.profile_water_with_ice_mm(j) = profile_liquid + profile_ice;
 }
 
 void write_soil_temperature_csv(ModelState& s, std::int32_t j) {

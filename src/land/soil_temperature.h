@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 namespace velk {
 
@@ -31,11 +30,5 @@ struct SoilThermalProperties {
 
 // Thermal conductivity and heat capacity of one soil layer.
 SoilThermalProperties soil_thermal_properties(const SoilLayerThermalInputs& in);
-
-// Solves a tridiagonal system by forward elimination and back substitution;
-// sub[0] and super[n-1] are unused; diag and rhs are overwritten.
-void solve_tridiagonal(std::span<const double> sub, std::span<double> diag,
-                       std::span<const double> super, std::span<double> rhs,
-                       std::span<double> solution);
 
 }  // namespace velk

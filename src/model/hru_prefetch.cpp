@@ -392,6 +392,7 @@ void HruPrefetch::plan(const ModelState& s, std::int32_t from_hrus) {
   add_table(nodes.node_list_start);
   add_table(nodes.node_list_layer);
   add_table(nodes.node_list_share);
+  add_table(nodes.node_list_repeats);
   add_table(nodes.layer_list_start);
   add_table(nodes.layer_list_node);
   add_table(nodes.layer_list_share);

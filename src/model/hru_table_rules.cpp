@@ -50,6 +50,7 @@ void pack_soil_temperature_weights(hru_soil_temperature_node& nodes, int hru, in
   ensure(nodes.node_list_start, {node_count + 1, hrus});
   ensure(nodes.node_list_layer, {capacity, hrus});
   ensure(nodes.node_list_share, {capacity, hrus});
+  ensure(nodes.node_list_repeats, {node_count, hrus});
   ensure(nodes.layer_list_start, {layers + 1, hrus});
   ensure(nodes.layer_list_node, {capacity, hrus});
   ensure(nodes.layer_list_share, {capacity, hrus});
@@ -72,6 +73,18 @@ void pack_soil_temperature_weights(hru_soil_temperature_node& nodes, int hru, in
     }
   }
   nodes.node_list_start(node_count + 1, hru) = entries;
+  nodes.node_list_repeats(1, hru) = 0;
+  for (int m = 2; m <= node_count; ++m) {
+    const std::int32_t above = nodes.node_list_start(m - 1, hru);
+    const std::int32_t start = nodes.node_list_start(m, hru);
+    const std::int32_t count = nodes.node_list_start(m + 1, hru) - start;
+    bool same = fits && count == start - above;
+    for (std::int32_t e = 1; same && e <= count; ++e) {
+      same = nodes.node_list_layer(start + e, hru) == nodes.node_list_layer(above + e, hru) &&
+             nodes.node_list_share(start + e, hru) == nodes.node_list_share(above + e, hru);
+    }
+    nodes.node_list_repeats(m, hru) = same ? 1 : 0;
+  }
   entries = 0;
   for (int l = 1; l <= n; ++l) {
     nodes.layer_list_start(l, hru) = entries;

@@ -286,6 +286,7 @@ void ModelState::become_worker_of(ModelState& owner) {
   nodes.node_list_start.share_storage_of(owner_nodes.node_list_start);
   nodes.node_list_layer.share_storage_of(owner_nodes.node_list_layer);
   nodes.node_list_share.share_storage_of(owner_nodes.node_list_share);
+  nodes.node_list_repeats.share_storage_of(owner_nodes.node_list_repeats);
   nodes.layer_list_start.share_storage_of(owner_nodes.layer_list_start);
   nodes.layer_list_node.share_storage_of(owner_nodes.layer_list_node);
   nodes.layer_list_share.share_storage_of(owner_nodes.layer_list_share);
@@ -311,6 +312,7 @@ bool ModelState::views_tables_of(const ModelState& owner) const {
          same(nodes.node_list_start, owner_nodes.node_list_start) &&
          same(nodes.node_list_layer, owner_nodes.node_list_layer) &&
          same(nodes.node_list_share, owner_nodes.node_list_share) &&
+         same(nodes.node_list_repeats, owner_nodes.node_list_repeats) &&
          same(nodes.layer_list_start, owner_nodes.layer_list_start) &&
          same(nodes.layer_list_node, owner_nodes.layer_list_node) &&
          same(nodes.layer_list_share, owner_nodes.layer_list_share) &&

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -158,6 +159,43 @@ TEST(SoilTemperature, WalkingThePackedWeightsGivesTheFullWalksValues) {
   }
 }
 
+// A node inside one layer takes all its weight from that layer, so the nodes
+// of a thick layer repeat the weights of the node above, and so do the
+// nodes below the profile (all from the last layer); the daily step reuses
+// the sums of such a node. Layer bottoms 10, 50, 100, ... mm against node
+// bottoms 10, 20, 30, 40, 60, 80, 120, 160, 200, 240, 290, ... mm: node 2
+// is the first inside layer 2, node 5 straddles layers 2 and 3, and with 3
+// layers every node from node 8 (120 mm) down lies below the profile. One
+// layer feeds node 1 alone: nodes 2 .. 20 carry no weight, alike.
+TEST(SoilTemperature, NodesInsideOneLayerRepeatTheWeightsOfTheNodeAbove) {
+  const auto range = [](int from, int to) {
+    std::vector<int> nodes;
+    for (int m = from; m <= to; ++m) nodes.push_back(m);
+    return nodes;
+  };
+  std::vector<int> three = {3, 4};
+  for (int m = 9; m <= 20; ++m) three.push_back(m);
+  const struct {
+    int layers;
+    std::vector<int> repeating;
+  } cases[] = {
+      {1, range(3, 20)},
+      {3, three},
+      {12, {3, 4, 11, 20}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.layers) + " layers");
+    auto state = frost_state(c.layers);
+    const hru_soil_temperature_node& nd = state->hru_soil_temperature_node;
+    ASSERT_EQ(nd.packed_layer_count(hru), c.layers);
+    std::vector<int> repeating;
+    for (int m = 1; m <= soil_temperature_node_count; ++m) {
+      if (nd.node_list_repeats(m, hru) != 0) repeating.push_back(m);
+    }
+    EXPECT_EQ(repeating, c.repeating);
+  }
+}
+
 // Weights set by hand that do not fit the lists leave the HRU unpacked: the
 // step walks every weight, as it does without lists, and never a cut list.
 TEST(SoilTemperature, WeightsThatDoNotFitTheListsAreWalkedInFull) {
@@ -247,6 +285,32 @@ TEST(SoilTemperature, LayerPropertiesFollowTheirFormulas) {
   const SoilThermalProperties none = soil_thermal_properties({});
   EXPECT_TRUE(std::isfinite(none.conductivity));
   EXPECT_TRUE(std::isfinite(none.heat_capacity));
+}
+
+// Below a tenth of the pores filled the Kersten number 1 + log10(filled) is
+// negative and clipped to 0, so the layer takes the dry conductivity without
+// a logarithm; around that edge the conductivity is the formula's to the bit.
+// Pores 0.5 and a thickness of 1 mm make the filled share twice the water.
+TEST(SoilTemperature, ThinlyFilledLayersTakeTheDryConductivityOfTheFormula) {
+  const double density = 1.3;
+  const double porosity = 0.5;
+  const double dry = (116640 * density + single(64.7f) * 864) / (2700 - 947 * density);
+  const double saturated =
+      std::pow(single(2505.6f), 1 - porosity) * std::pow(single(492.48f), porosity);
+  for (const double filled : {1e-9, 0.05, 0.0998, 0.0999, 0.09999, 0.1, 0.1000001, 0.5, 1.0}) {
+    SCOPED_TRACE(filled);
+    const SoilThermalProperties p = soil_thermal_properties({.thickness_mm = 1,
+                                                             .water_mm = filled / 2,
+                                                             .bulk_density = density,
+                                                             .organic_carbon_pct = 1,
+                                                             .porosity = porosity,
+                                                             .conductivity_factor = 1.5});
+    const double kersten = std::max(0.0, 1 + std::log10(filled));
+    EXPECT_EQ(p.conductivity, (dry + (saturated - dry) * kersten) * 1.5);
+    if (filled < 0.1) {
+      EXPECT_EQ(p.conductivity, dry * 1.5);
+    }
+  }
 }
 
 // The debug rows: comma-separated fixed-width fields without added blanks.
