@@ -78,12 +78,7 @@ void append_daily_row(std::string& line, const ModelState& s, std::int32_t j, bo
   f.integer(h.management_number(j), 4);
   f.blanks(1);
   if (dated) {
-    f.integer(clock.month, 2);
-    f.blanks(1);
-    f.integer(compute_day_of_month(s, clock.day_of_year), 2);
-    f.blanks(1);
-    f.integer(clock.calendar_year, 4);
-    f.blanks(1);
+    f.date(clock.month, compute_day_of_month(s, clock.day_of_year), clock.calendar_year);
   } else {
     f.integer(day, 4);
   }

@@ -222,12 +222,7 @@ void lay_out_daily_row(std::string& line, const ModelState& s, std::int32_t r, b
   f.integer(s.subbasin_state.gis_number(r), 8);
   if (dated) {
     f.blanks(year_column ? 1 : 2);
-    f.integer(clock.month, 2);
-    f.blanks(1);
-    f.integer(compute_day_of_month(s, clock.day_of_year), 2);
-    f.blanks(1);
-    f.integer(clock.calendar_year, 4);
-    f.blanks(1);
+    f.date(clock.month, compute_day_of_month(s, clock.day_of_year), clock.calendar_year);
   } else {
     f.blanks(1);
     f.integer(clock.day_of_year, 5);

@@ -64,30 +64,29 @@ class RowLayout {
   }
   // Ew.d (Fw.d) of values[0, count) side by side.
   void exponents(const double* values, int count, int width, int decimals) {
-    assert(end_ - f_ >= static_cast<std::ptrdiff_t>(count) * width);
-    while (count > 0) {
-      const int written = write_plain_exponent_run(f_, values, count, width, decimals);
-      f_ += static_cast<std::ptrdiff_t>(written) * width;
-      if (written == count) return;
-      const double value = values[written];
-      put_field([&](std::string& t) { append_exponent(t, value, width, decimals); });
-      f_ += width;
-      values += written + 1;
-      count -= written + 1;
-    }
+    fields(
+        values, count, width, decimals,
+        [](char* f, const double* v, int n, int w, int d) {
+          return write_plain_exponent_run(f, v, n, w, d);
+        },
+        [](std::string& t, double v, int w, int d) { append_exponent(t, v, w, d); });
   }
   void fixeds(const double* values, int count, int width, int decimals) {
-    assert(end_ - f_ >= static_cast<std::ptrdiff_t>(count) * width);
-    while (count > 0) {
-      const int written = write_plain_fixed_run(f_, values, count, width, decimals);
-      f_ += static_cast<std::ptrdiff_t>(written) * width;
-      if (written == count) return;
-      const double value = values[written];
-      put_field([&](std::string& t) { append_fixed(t, value, width, decimals); });
-      f_ += width;
-      values += written + 1;
-      count -= written + 1;
-    }
+    fields(
+        values, count, width, decimals,
+        [](char* f, const double* v, int n, int w, int d) {
+          return write_plain_fixed_run(f, v, n, w, d);
+        },
+        [](std::string& t, double v, int w, int d) { append_fixed(t, v, w, d); });
+  }
+  // The date as I2,1X,I2,1X,I4,1X: month, day of the month, year.
+  void date(int month, int day, int year) {
+    integer(month, 2);
+    blanks(1);
+    integer(day, 2);
+    blanks(1);
+    integer(year, 4);
+    blanks(1);
   }
   // The line end; the row must have taken its whole length.
   void end_line() {
@@ -98,6 +97,22 @@ class RowLayout {
   void finish() const { assert(f_ == end_); }
 
  private:
+  // Values side by side through the in-place run writer, each value it
+  // refuses through the edit helper.
+  template <class Run, class Append>
+  void fields(const double* values, int count, int width, int decimals, Run run, Append append) {
+    assert(end_ - f_ >= static_cast<std::ptrdiff_t>(count) * width);
+    while (count > 0) {
+      const int written = run(f_, values, count, width, decimals);
+      f_ += static_cast<std::ptrdiff_t>(written) * width;
+      if (written == count) return;
+      const double value = values[written];
+      put_field([&](std::string& t) { append(t, value, width, decimals); });
+      f_ += width;
+      values += written + 1;
+      count -= written + 1;
+    }
+  }
   template <class Append>
   void put_field(Append&& append) {
     thread_local std::string field;

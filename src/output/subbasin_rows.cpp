@@ -157,12 +157,7 @@ void lay_out_daily_row(std::string& line, const ModelState& s, std::int32_t n, b
   f.integer(sub.gis_number(n), 8);
   f.blanks(1);
   if (dated) {
-    f.integer(clock.month, 2);
-    f.blanks(1);
-    f.integer(compute_day_of_month(s, clock.day_of_year), 2);
-    f.blanks(1);
-    f.integer(clock.calendar_year, 4);
-    f.blanks(1);
+    f.date(clock.month, compute_day_of_month(s, clock.day_of_year), clock.calendar_year);
   } else {
     f.integer(clock.day_of_year, 4);
   }
