@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/double_memo.h"
 #include "core/single.h"
 #include "land/peak_runoff_and_losses.h"
 #include "land/tile_drainage.h"
 #include "model/model_state.h"
+#include "soil/layer_columns.h"
 
 namespace velk {
 
@@ -171,7 +173,9 @@ double water_table_height(ModelState& s, std::int32_t j, double impervious_mm) {
 }
 
 // The day's tile flow, taken from the layers' water above field capacity.
-void drain_tiles(ModelState& s, std::int32_t j) {
+// Returns false when it returned before the tile flow, having left the
+// layers' water as it was.
+bool drain_tiles(ModelState& s, std::int32_t j) {
   hru_state& h = s.hru_state;
   hru_layer_state& ly = s.hru_layer_state;
   hru_day& day = s.hru_day;
@@ -179,11 +183,11 @@ void drain_tiles(ModelState& s, std::int32_t j) {
   day.qtile_mm = 0;
   day.water_table_height_mm = impervious_mm;
   const auto& temperature = ly.temperature_c;
-  if (temperature.upper(0) < 2 || !(temperature(2, j) > 0)) return;
+  if (temperature.upper(0) < 2 || !(temperature(2, j) > 0)) return false;
   const double drain_depth = h.drain_depth_mm(j);
   float drain_height = static_cast<float>(impervious_mm - drain_depth);
   day.water_table_height_mm = water_table_height(s, j, impervious_mm);
-  if (!(drain_depth > 0 && drain_height < day.water_table_height_mm)) return;
+  if (!(drain_depth > 0 && drain_height < day.water_table_height_mm)) return false;
   if (s.basin_parameters.tile_drain_equation == 1) {
     compute_tile_drainage_drain_equations(s, j);
   } else {
@@ -191,7 +195,7 @@ void drain_tiles(ModelState& s, std::int32_t j) {
     day.qtile_mm = std::max(day.qtile_mm, 0.0);
   }
   double tile = day.qtile_mm;
-  if (!(tile > 0)) return;
+  if (!(tile > 0)) return true;
   float remaining = static_cast<float>(tile);
   for (std::int32_t l = 1; l <= h.layer_count(j) && remaining > 0; ++l) {
     const double above_fc = ly.sol_st(l, j) - ly.sol_fc(l, j);
@@ -201,13 +205,105 @@ void drain_tiles(ModelState& s, std::int32_t j) {
     remaining = static_cast<float>(remaining - take);
   }
   day.qtile_mm = std::max(0.0, tile - remaining);
+  return true;
 }
 
 void sum_profile_water(ModelState& s, std::int32_t j) {
+  const std::int32_t n = s.hru_state.layer_count(j);
   double sum = 0;
-  for (std::int32_t l = 1; l <= s.hru_state.layer_count(j); ++l)
-    sum += s.hru_layer_state.sol_st(l, j);
+  if (n >= 1) {
+    const double* st = LayerColumns(s.hru_layer_state.sol_st, j)(s.hru_layer_state.sol_st);
+    for (std::int32_t i = 0; i < n; ++i) sum += st[i];
+  }
   s.hru_state.sol_sw(j) = sum;
+}
+
+// The values of HRU j that the drainage of each of its layers reads, found
+// once for the profile: none of them changes while the layers drain.
+struct ProfileDrainage {
+  const double* depth_mm;
+  const double* ksat_mm_h;
+  const double* sol_ul;
+  const double* sol_fc;
+  double* sol_st;
+  double* travel_time_h;
+  double frozen_factor;
+  double slope;
+  double slope_length_m;
+  double impervious_mm;
+  std::int32_t layer_count;
+  std::int32_t septic_layer;
+  std::int32_t septic_status;
+};
+
+ProfileDrainage profile_drainage(ModelState& s, std::int32_t j) {
+  const hru_state& h = s.hru_state;
+  hru_layer_state& ly = s.hru_layer_state;
+  const LayerColumns column(ly.sol_st, j);
+  return {
+      .depth_mm = column(ly.depth_mm),
+      .ksat_mm_h = column(ly.ksat_mm_h),
+      .sol_ul = column(ly.sol_ul),
+      .sol_fc = column(ly.sol_fc),
+      .sol_st = column(ly.sol_st),
+      .travel_time_h = column(ly.percolation_travel_time_h),
+      .frozen_factor = h.IR(j),
+      .slope = h.Slope(j),
+      .slope_length_m = h.lateral_flow_slope_length_m(j),
+      .impervious_mm = h.impervious_layer_depth_mm(j),
+      .layer_count = h.layer_count(j),
+      .septic_layer = h.septic_layer(j),
+      .septic_status = h.septic_status(j),
+  };
+}
+
+// Percolation and lateral flow out of layer l (from 1) holding drainable_mm;
+// sets the layer's travel time and an active drain field's percolation.
+LayerDrainage drain_profile_layer(ModelState& s, std::int32_t j, const ProfileDrainage& p,
+                                  std::int32_t l, double drainable_mm) {
+  const std::int32_t i = l - 1;
+  SepticLayer septic = SepticLayer::none;
+  if (l == p.septic_layer) {
+    if (p.septic_status == septic_active) septic = SepticLayer::active;
+    if (p.septic_status == septic_failing) septic = SepticLayer::failing;
+  }
+  const LayerDrainage out = drain_layer({
+      .drainable_mm = drainable_mm,
+      .thickness_mm = p.depth_mm[i] - (l > 1 ? p.depth_mm[i - 1] : 0.0),
+      .ksat_mm_h = p.ksat_mm_h[i],
+      .saturation_range_mm = p.sol_ul[i] - p.sol_fc[i],
+      .above_field_capacity_mm = p.sol_st[i] - p.sol_fc[i],
+      .frozen_factor = p.frozen_factor,
+      .slope = p.slope,
+      .slope_length_m = p.slope_length_m,
+      .septic = septic,
+      .bottom_layer = l == p.layer_count,
+      .depth_to_impervious_mm = p.impervious_mm - p.depth_mm[i],
+  });
+  p.travel_time_h[i] = out.travel_time_h;
+  if (septic == SepticLayer::active) s.hru_state.septic_percolation_mm(j) = out.percolation_mm;
+  return out;
+}
+
+// Water above saturation in layer l (from 1) moves on: below the layer into
+// percolation_mm, or up the profile from the bottom layer.
+void perch_profile_layer(ModelState& s, std::int32_t j, const ProfileDrainage& p, std::int32_t l,
+                         double& percolation_mm) {
+  const std::int32_t i = l - 1;
+  if (p.septic_status == septic_none) {
+    const double excess = p.sol_st[i] - p.sol_ul[i];
+    if (!(excess > single(1e-4f))) return;
+    p.sol_st[i] = p.sol_ul[i];
+    if (l < p.layer_count) {
+      percolation_mm += excess;
+    } else {
+      push_excess_up(s, j, l, excess);
+    }
+    return;
+  }
+  if (p.septic_status == septic_failing && l == p.septic_layer && l >= 2 && p.sol_st[i] > 0) {
+    overflow_failing_septic(s, j, l);
+  }
 }
 
 }  // namespace
@@ -236,7 +332,11 @@ LayerDrainage drain_layer(const LayerDrainageInputs& in) {
   }
   travel_h = std::max(travel_h, 2.0);
   out.travel_time_h = travel_h;
-  double perc = d * (1 - std::exp(-24 / travel_h));
+  // A layer's travel time and its depth above the impervious layer stay the
+  // same from day to day: both exponentials are kept by their arguments' bits.
+  thread_local DoubleMemo travel_term_kept;
+  thread_local DoubleMemo depth_term_kept;
+  double perc = d * (1 - travel_term_kept(-24 / travel_h, [](double x) { return std::exp(x); }));
   if (in.septic == SepticLayer::active) perc = std::min(perc, 24 * septic_rate);
   if (in.bottom_layer) {
     const float z = static_cast<float>(in.depth_to_impervious_mm * 0.001);
@@ -244,7 +344,9 @@ LayerDrainage drain_layer(const LayerDrainageInputs& in) {
       perc = 0;
     } else {
       const double zd = z;
-      perc = to_single(perc * zd / (std::exp(single(8.833f) - single(2.598f) * zd) + zd));
+      const double depth_term = depth_term_kept(
+          single(8.833f) - single(2.598f) * zd, [](double x) { return std::exp(x); });
+      perc = to_single(perc * zd / (depth_term + zd));
     }
   }
   if (lateral + perc > d && lateral + perc > 0) {
@@ -258,54 +360,15 @@ LayerDrainage drain_layer(const LayerDrainageInputs& in) {
 }
 
 void compute_layer_lateral_flow(ModelState& s, std::int32_t j, std::int32_t layer) {
-  hru_state& h = s.hru_state;
-  hru_layer_state& ly = s.hru_layer_state;
   hru_day& day = s.hru_day;
-  const std::int32_t n = h.layer_count(j);
-  SepticLayer septic = SepticLayer::none;
-  if (layer == h.septic_layer(j)) {
-    if (h.septic_status(j) == septic_active) septic = SepticLayer::active;
-    if (h.septic_status(j) == septic_failing) septic = SepticLayer::failing;
-  }
-  const LayerDrainage out = drain_layer({
-      .drainable_mm = day.layer_drainable_water_mm,
-      .thickness_mm = ly.depth_mm(layer, j) - layer_top_mm(s, j, layer),
-      .ksat_mm_h = ly.ksat_mm_h(layer, j),
-      .saturation_range_mm = ly.sol_ul(layer, j) - ly.sol_fc(layer, j),
-      .above_field_capacity_mm = ly.sol_st(layer, j) - ly.sol_fc(layer, j),
-      .frozen_factor = h.IR(j),
-      .slope = h.Slope(j),
-      .slope_length_m = h.lateral_flow_slope_length_m(j),
-      .septic = septic,
-      .bottom_layer = layer == n,
-      .depth_to_impervious_mm = h.impervious_layer_depth_mm(j) - ly.depth_mm(layer, j),
-  });
-  ly.percolation_travel_time_h(layer, j) = out.travel_time_h;
-  if (septic == SepticLayer::active) h.septic_percolation_mm(j) = out.percolation_mm;
+  const LayerDrainage out =
+      drain_profile_layer(s, j, profile_drainage(s, j), layer, day.layer_drainable_water_mm);
   day.layer_percolation_mm = out.percolation_mm;
   day.layer_lateral_flow_mm = out.lateral_flow_mm;
 }
 
 void percolate_layer_perched(ModelState& s, std::int32_t j, std::int32_t layer) {
-  hru_state& h = s.hru_state;
-  hru_layer_state& ly = s.hru_layer_state;
-  const std::int32_t n = h.layer_count(j);
-  const std::int32_t status = h.septic_status(j);
-  if (status == septic_none) {
-    const double excess = ly.sol_st(layer, j) - ly.sol_ul(layer, j);
-    if (!(excess > single(1e-4f))) return;
-    ly.sol_st(layer, j) = ly.sol_ul(layer, j);
-    if (layer < n) {
-      s.hru_day.layer_percolation_mm += excess;
-    } else {
-      push_excess_up(s, j, layer, excess);
-    }
-    return;
-  }
-  if (status == septic_failing && layer == h.septic_layer(j) && layer >= 2 &&
-      ly.sol_st(layer, j) > 0) {
-    overflow_failing_septic(s, j, layer);
-  }
+  perch_profile_layer(s, j, profile_drainage(s, j), layer, s.hru_day.layer_percolation_mm);
 }
 
 void route_crack_bypass_flow(ModelState& s, std::int32_t j) {
@@ -355,37 +418,56 @@ void percolate_soil_water(ModelState& s, std::int32_t j, SoilWaterPass pass) {
     route_crack_bypass_flow(s, j);
     day.layer_percolation_mm -= day.crack_inflow_mm;
   }
-  for (std::int32_t l = 1; l <= n; ++l) {
-    ly.sol_st(l, j) += day.layer_percolation_mm;
-    if (l == h.septic_layer(j) && ly.temperature_c(l, j) > 0 && h.septic_status(j) != septic_none) {
-      add_septic_effluent(s, j, l);
+  if (n >= 1) {
+    // The day's layer values are carried in locals through the loop (no step
+    // below reads them from the day) and left as the last layer set them.
+    const ProfileDrainage p = profile_drainage(s, j);
+    const LayerColumns column(ly.sol_st, j);
+    const double* temperature = column(ly.temperature_c);
+    const double* ice_mm = column(ly.ice_mm);
+    const double* pore_volume = column(ly.pore_volume_mm);
+    double* lateral_flow = column(ly.lateral_flow_mm);
+    double* percolation = column(ly.percolation_mm);
+    double* st = p.sol_st;
+    const bool septic = p.septic_status != septic_none;
+    double perc = day.layer_percolation_mm;
+    double lateral = day.layer_lateral_flow_mm;
+    double drainable = day.layer_drainable_water_mm;
+    double latq = h.LATQGEN(j);
+    for (std::int32_t l = 1; l <= n; ++l) {
+      const std::int32_t i = l - 1;
+      st[i] += perc;
+      if (l == p.septic_layer && temperature[i] > 0 && septic) add_septic_effluent(s, j, l);
+      const double ice = ice_mm[i];
+      const double pores = pore_volume[i];
+      drainable = ice < pores ? st[i] - p.sol_fc[i] * (1 - ice / pores) : st[i];
+      perc = 0;
+      lateral = 0;
+      if (drainable > single(1e-5f)) {
+        const LayerDrainage out = drain_profile_layer(s, j, p, l, drainable);
+        perc = out.percolation_mm;
+        lateral = out.lateral_flow_mm;
+        st[i] = std::max(st[i] - (perc + lateral), 1e-6);
+        perch_profile_layer(s, j, p, l, perc);
+      }
+      latq += lateral;
+      lateral_flow[i] = lateral < single(1e-6f) ? 0 : lateral;
+      percolation[i] += perc;
+      if (latq < single(1e-6f)) latq = 0;
     }
-    const double ice = ly.ice_mm(l, j);
-    const double pores = ly.pore_volume_mm(l, j);
-    day.layer_drainable_water_mm =
-        ice < pores ? ly.sol_st(l, j) - ly.sol_fc(l, j) * (1 - ice / pores) : ly.sol_st(l, j);
-    day.layer_percolation_mm = 0;
-    day.layer_lateral_flow_mm = 0;
-    if (day.layer_drainable_water_mm > single(1e-5f)) {
-      compute_layer_lateral_flow(s, j, l);
-      ly.sol_st(l, j) =
-          std::max(ly.sol_st(l, j) - (day.layer_percolation_mm + day.layer_lateral_flow_mm), 1e-6);
-      percolate_layer_perched(s, j, l);
-    }
-    if (l == n) h.PERC(j) += day.layer_percolation_mm;
-    h.LATQGEN(j) += day.layer_lateral_flow_mm;
-    ly.lateral_flow_mm(l, j) = day.layer_lateral_flow_mm;
-    ly.percolation_mm(l, j) += day.layer_percolation_mm;
-    if (h.LATQGEN(j) < single(1e-6f)) h.LATQGEN(j) = 0;
-    if (ly.lateral_flow_mm(l, j) < single(1e-6f)) ly.lateral_flow_mm(l, j) = 0;
+    h.PERC(j) += perc;
+    h.LATQGEN(j) = latq;
+    day.layer_percolation_mm = perc;
+    day.layer_lateral_flow_mm = lateral;
+    day.layer_drainable_water_mm = drainable;
   }
   h.LATQGEN(j) *= h.practice_subsurface_flow_factor(j);
   if (pass == SoilWaterPass::own_day && s.basin_parameters.rainfall_runoff_routing_option > 0) {
     h.PERC(j) += s.subbasin_state.bmp_recharge(h.subbasin(j));
   }
   sum_profile_water(s, j);
-  drain_tiles(s, j);
-  sum_profile_water(s, j);
+  // The sum is taken again only when the tile flow may have changed the layers.
+  if (drain_tiles(s, j)) sum_profile_water(s, j);
 }
 
 }  // namespace velk
