@@ -8,6 +8,7 @@
 #include "crop/auto_fertilization.h"
 #include "hydro/curve_number_parameters.h"
 #include "model/model_state.h"
+#include "soil/layer_columns.h"
 
 namespace velk {
 
@@ -33,11 +34,11 @@ bool is_past_skip_years(const ModelState& s) {
   return s.simulation_clock.year_index > s.run_control.skip_years;
 }
 
-// Number of layers from layer 1 up to the first whose bottom reaches depth.
-std::int32_t layers_above(const ModelState& s, std::int32_t j, double depth_mm) {
-  const std::int32_t n = s.hru_state.layer_count(j);
+// Number of layers from layer 1 up to the first whose bottom (depth_mm[l - 1]
+// of n layers) reaches depth.
+std::int32_t layers_above(const double* depth_mm, std::int32_t n, double depth) {
   for (std::int32_t l = 1; l <= n; ++l) {
-    if (s.hru_layer_state.depth_mm(l, j) >= depth_mm) return l;
+    if (depth_mm[l - 1] >= depth) return l;
   }
   return n;
 }
@@ -58,14 +59,19 @@ double take_up_from_layers(ModelState& s, std::int32_t j, Table<double, 2>& pool
   const double root_depth = s.hru_day.root_depth_mm;
   double taken = 0;
   if (root_depth <= 0 || normalizer <= 0) return 0;
-  const std::int32_t last = layers_above(s, j, root_depth);
-  for (std::int32_t l = 1; l <= last; ++l) {
-    const double z = std::min(s.hru_layer_state.depth_mm(l, j), root_depth);
+  const std::int32_t n = s.hru_state.layer_count(j);
+  if (n < 1) return 0;
+  const LayerColumns column(pool, j);
+  const double* depth = column(s.hru_layer_state.depth_mm);
+  double* amount = column(pool);
+  const std::int32_t last = layers_above(depth, n, root_depth);
+  for (std::int32_t i = 0; i < last; ++i) {
+    const double z = std::min(depth[i], root_depth);
     const double potential =
         demand * (1 - uptake_depth_exp(-distribution * z / root_depth)) / normalizer;
-    const double u = std::min(potential - taken, pool(l, j));
+    const double u = std::min(potential - taken, amount[i]);
     taken += u;
-    pool(l, j) -= u;
+    amount[i] -= u;
   }
   return taken;
 }
@@ -147,31 +153,38 @@ void take_up_plant_water(ModelState& s, std::int32_t j) {
 
   const double distribution = s.basin_parameters.water_uptake_distribution;
   const double normalizer = s.basin_parameters.water_uptake_normalizer;
+  const double epco = h.EPCO(j);
+  const std::int32_t n = h.layer_count(j);
   double taken = 0;
   double above = 0;
-  const std::int32_t last = layers_above(s, j, root_depth);
-  for (std::int32_t l = 1; l <= last; ++l) {
-    double potential = 0;
-    if (normalizer > 0) {
-      potential = root_depth <= single(0.01f)
-                      ? demand / normalizer
-                      : demand *
-                            (1 - uptake_depth_exp(-distribution *
-                                                  std::min(layer.depth_mm(l, j), root_depth) /
-                                                  root_depth)) /
-                            normalizer;
-    }
-    double want = (potential - above) + (above - taken) * h.EPCO(j);
-    const double st = layer.sol_st(l, j);
-    const double fc = layer.sol_fc(l, j);
-    if (fc > 0 && st < 0.25 * fc) want *= std::exp(20 * st / fc - 5);
-    const double u = std::min(st, want);
-    layer.sol_st(l, j) = std::max(st - u, 1e-6);
-    taken += u;
-    above = potential;
-  }
   double sw = 0;
-  for (std::int32_t l = 1; l <= h.layer_count(j); ++l) sw += layer.sol_st(l, j);
+  if (n >= 1) {
+    const LayerColumns column(layer.sol_st, j);
+    const double* depth = column(layer.depth_mm);
+    const double* field_capacity = column(layer.sol_fc);
+    double* water = column(layer.sol_st);
+    const std::int32_t last = layers_above(depth, n, root_depth);
+    for (std::int32_t i = 0; i < last; ++i) {
+      double potential = 0;
+      if (normalizer > 0) {
+        potential = root_depth <= single(0.01f)
+                        ? demand / normalizer
+                        : demand *
+                              (1 - uptake_depth_exp(-distribution * std::min(depth[i], root_depth) /
+                                                    root_depth)) /
+                              normalizer;
+      }
+      double want = (potential - above) + (above - taken) * epco;
+      const double st = water[i];
+      const double fc = field_capacity[i];
+      if (fc > 0 && st < 0.25 * fc) want *= std::exp(20 * st / fc - 5);
+      const double u = std::min(st, want);
+      water[i] = std::max(st - u, 1e-6);
+      taken += u;
+      above = potential;
+    }
+    for (std::int32_t i = 0; i < n; ++i) sw += water[i];
+  }
   h.sol_sw(j) = sw;
   h.water_stress_factor(j) = taken / demand;
   day.plant_et_mm = taken;
