@@ -51,6 +51,27 @@ double uptake_depth_exp(double x) {
   return kept(x, [](double v) { return std::exp(v); });
 }
 
+// exp(x) of one term of the day's growth, kept by the argument's bits in a
+// store of the term's own. The arguments repeat: a coefficient of the plant, a
+// leaf area held at its maximum, heat units that did not grow on a cold day,
+// and HRUs that grow the same plant under the same weather.
+enum class GrowthTerm {
+  temperature_stress,
+  light_interception,
+  co2_efficiency,
+  leaf_development,
+  leaf_area_growth,
+  harvest_index,
+  n_uptake_stage,
+  p_uptake_stage,
+};
+
+template <GrowthTerm term>
+double growth_exp(double x) {
+  thread_local DoubleMemo kept;
+  return kept(x, [](double v) { return std::exp(v); });
+}
+
 // Soil uptake of one nutrient from the root zone: the potential is cumulative
 // over depth, so a layer short of its share leaves the rest to the next.
 // Returns the uptake.
@@ -197,7 +218,7 @@ double plant_temperature_stress(const TemperatureStressInputs& in) {
                                                 : in.t_mean_c - in.base_c;
     const double q = (in.optimal_c - in.t_mean_c) / (g + small_value);
     const double r = q * q;
-    factor = r <= 200 && g > 0 ? std::exp(-single(0.1054f) * r) : 0;
+    factor = r <= 200 && g > 0 ? growth_exp<GrowthTerm::temperature_stress>(-single(0.1054f) * r) : 0;
   }
   if (in.t_min_c <= in.annual_mean_c - 15) factor = 0;
   return factor;
@@ -238,11 +259,14 @@ void grow_plant(ModelState& s, std::int32_t j) {
 
   const double intercepted =
       0.5 * h.SOLAR(j) *
-      (1 - std::exp(-db.light_extinction_coef(cover) * (h.LAI(j) + single(0.05f))));
+      (1 - growth_exp<GrowthTerm::light_interception>(-db.light_extinction_coef(cover) *
+                                                      (h.LAI(j) + single(0.05f))));
   const double co2 = s.subbasin_state.co2_ppm(sub);
   double rue =
       co2 > 330
-          ? 100 * co2 / (co2 + std::exp(db.co2_curve_c1(cover) - db.co2_curve_c2(cover) * co2))
+          ? 100 * co2 /
+                (co2 + growth_exp<GrowthTerm::co2_efficiency>(db.co2_curve_c1(cover) -
+                                                              db.co2_curve_c2(cover) * co2))
           : db.radiation_use_efficiency(cover);
   const double vpd = day.vapour_pressure_deficit_kpa;
   if (vpd > 1) {
@@ -293,7 +317,9 @@ void grow_plant(ModelState& s, std::int32_t j) {
               (db.root_shoot_ratio_maturity(cover) - db.root_shoot_ratio_start(cover)) * x;
 
   const double dev_prev = h.lai_dev_fraction(j);
-  const double dev = x / (x + std::exp(db.lai_curve_c1(cover) - db.lai_curve_c2(cover) * x));
+  const double dev =
+      x / (x + growth_exp<GrowthTerm::leaf_development>(db.lai_curve_c1(cover) -
+                                                        db.lai_curve_c2(cover) * x));
   h.lai_dev_fraction(j) = dev;
   h.canopy_height_m(j) =
       db.max_canopy_height_m(cover) * (type == tree_type ? age_fraction : std::sqrt(dev));
@@ -302,7 +328,8 @@ void grow_plant(ModelState& s, std::int32_t j) {
     const double lai_max = db.max_lai(cover) * (type == tree_type ? age_fraction : 1.0);
     const double lai_start = std::min(h.LAI(j), lai_max);
     h.LAI(j) = std::min(lai_max, lai_start + (dev - dev_prev) * lai_max * std::sqrt(growth) *
-                                                 (1 - std::exp(5 * (lai_start - lai_max))));
+                                                 (1 - growth_exp<GrowthTerm::leaf_area_growth>(
+                                                          5 * (lai_start - lai_max))));
     h.lai_before_decline(j) = h.LAI(j);
     if (h.LAI(j) > s.hru_output_sums.lai_max_year(j)) s.hru_output_sums.lai_max_year(j) = h.LAI(j);
   } else if (decline < 1) {
@@ -315,7 +342,8 @@ void grow_plant(ModelState& s, std::int32_t j) {
     h.late_season_potential_et_mm(j) += day.pet_mm;
   }
   h.harvest_index(j) =
-      db.harvest_index(cover) * 100 * x / (100 * x + std::exp(single(11.1f) - 10 * x));
+      db.harvest_index(cover) * 100 * x /
+      (100 * x + growth_exp<GrowthTerm::harvest_index>(single(11.1f) - 10 * x));
 
   h.strsw(j) += 1 - w;
   h.strstmp(j) += 1 - t;
@@ -378,7 +406,8 @@ void take_up_plant_nitrogen(ModelState& s, std::int32_t j) {
   const double f1 = db.n_uptake_fractions(1, cover);
   const double f3 = db.n_uptake_fractions(3, cover);
   const double stage =
-      x / (x + std::exp(db.n_uptake_curve_c1(cover) - db.n_uptake_curve_c2(cover) * x));
+      x / (x + growth_exp<GrowthTerm::n_uptake_stage>(db.n_uptake_curve_c1(cover) -
+                                                     db.n_uptake_curve_c2(cover) * x));
   h.optimal_plant_n_fraction(j) = (1 - stage) * (f1 - f3) + f3;
   const double optimal = std::max(h.optimal_plant_n_fraction(j) * h.bio_ms(j), h.plant_n_kg_ha(j));
   const double demand = std::min(4 * f3 * day.biomass_increase, optimal - h.plant_n_kg_ha(j));
@@ -428,7 +457,8 @@ void take_up_plant_phosphorus(ModelState& s, std::int32_t j) {
   const double f1 = db.p_uptake_fractions(1, cover);
   const double f3 = db.p_uptake_fractions(3, cover);
   const double stage =
-      x / (x + std::exp(db.p_uptake_curve_c1(cover) - db.p_uptake_curve_c2(cover) * x));
+      x / (x + growth_exp<GrowthTerm::p_uptake_stage>(db.p_uptake_curve_c1(cover) -
+                                                     db.p_uptake_curve_c2(cover) * x));
   h.optimal_plant_p_fraction(j) = (1 - stage) * (f1 - f3) + f3;
   const double optimal = std::max(h.optimal_plant_p_fraction(j) * h.bio_ms(j), h.plant_p_kg_ha(j));
   const double demand = 1.5 * (optimal - h.plant_p_kg_ha(j));
