@@ -218,7 +218,8 @@ double plant_temperature_stress(const TemperatureStressInputs& in) {
                                                 : in.t_mean_c - in.base_c;
     const double q = (in.optimal_c - in.t_mean_c) / (g + small_value);
     const double r = q * q;
-    factor = r <= 200 && g > 0 ? growth_exp<GrowthTerm::temperature_stress>(-single(0.1054f) * r) : 0;
+    factor =
+        r <= 200 && g > 0 ? growth_exp<GrowthTerm::temperature_stress>(-single(0.1054f) * r) : 0;
   }
   if (in.t_min_c <= in.annual_mean_c - 15) factor = 0;
   return factor;
@@ -262,12 +263,10 @@ void grow_plant(ModelState& s, std::int32_t j) {
       (1 - growth_exp<GrowthTerm::light_interception>(-db.light_extinction_coef(cover) *
                                                       (h.LAI(j) + single(0.05f))));
   const double co2 = s.subbasin_state.co2_ppm(sub);
-  double rue =
-      co2 > 330
-          ? 100 * co2 /
-                (co2 + growth_exp<GrowthTerm::co2_efficiency>(db.co2_curve_c1(cover) -
-                                                              db.co2_curve_c2(cover) * co2))
-          : db.radiation_use_efficiency(cover);
+  double rue = co2 > 330 ? 100 * co2 /
+                               (co2 + growth_exp<GrowthTerm::co2_efficiency>(
+                                          db.co2_curve_c1(cover) - db.co2_curve_c2(cover) * co2))
+                         : db.radiation_use_efficiency(cover);
   const double vpd = day.vapour_pressure_deficit_kpa;
   if (vpd > 1) {
     rue = std::max(rue + (1 - vpd) * db.rue_decline_per_vpd(cover),
@@ -317,9 +316,8 @@ void grow_plant(ModelState& s, std::int32_t j) {
               (db.root_shoot_ratio_maturity(cover) - db.root_shoot_ratio_start(cover)) * x;
 
   const double dev_prev = h.lai_dev_fraction(j);
-  const double dev =
-      x / (x + growth_exp<GrowthTerm::leaf_development>(db.lai_curve_c1(cover) -
-                                                        db.lai_curve_c2(cover) * x));
+  const double dev = x / (x + growth_exp<GrowthTerm::leaf_development>(db.lai_curve_c1(cover) -
+                                                                       db.lai_curve_c2(cover) * x));
   h.lai_dev_fraction(j) = dev;
   h.canopy_height_m(j) =
       db.max_canopy_height_m(cover) * (type == tree_type ? age_fraction : std::sqrt(dev));
@@ -327,9 +325,10 @@ void grow_plant(ModelState& s, std::int32_t j) {
   if (x <= decline) {
     const double lai_max = db.max_lai(cover) * (type == tree_type ? age_fraction : 1.0);
     const double lai_start = std::min(h.LAI(j), lai_max);
-    h.LAI(j) = std::min(lai_max, lai_start + (dev - dev_prev) * lai_max * std::sqrt(growth) *
-                                                 (1 - growth_exp<GrowthTerm::leaf_area_growth>(
-                                                          5 * (lai_start - lai_max))));
+    h.LAI(j) = std::min(
+        lai_max,
+        lai_start + (dev - dev_prev) * lai_max * std::sqrt(growth) *
+                        (1 - growth_exp<GrowthTerm::leaf_area_growth>(5 * (lai_start - lai_max))));
     h.lai_before_decline(j) = h.LAI(j);
     if (h.LAI(j) > s.hru_output_sums.lai_max_year(j)) s.hru_output_sums.lai_max_year(j) = h.LAI(j);
   } else if (decline < 1) {
@@ -341,9 +340,8 @@ void grow_plant(ModelState& s, std::int32_t j) {
     h.late_season_actual_et_mm(j) += day.plant_et_mm + day.soil_et_mm;
     h.late_season_potential_et_mm(j) += day.pet_mm;
   }
-  h.harvest_index(j) =
-      db.harvest_index(cover) * 100 * x /
-      (100 * x + growth_exp<GrowthTerm::harvest_index>(single(11.1f) - 10 * x));
+  h.harvest_index(j) = db.harvest_index(cover) * 100 * x /
+                       (100 * x + growth_exp<GrowthTerm::harvest_index>(single(11.1f) - 10 * x));
 
   h.strsw(j) += 1 - w;
   h.strstmp(j) += 1 - t;
@@ -405,9 +403,8 @@ void take_up_plant_nitrogen(ModelState& s, std::int32_t j) {
   const double x = h.phuacc(j);
   const double f1 = db.n_uptake_fractions(1, cover);
   const double f3 = db.n_uptake_fractions(3, cover);
-  const double stage =
-      x / (x + growth_exp<GrowthTerm::n_uptake_stage>(db.n_uptake_curve_c1(cover) -
-                                                     db.n_uptake_curve_c2(cover) * x));
+  const double stage = x / (x + growth_exp<GrowthTerm::n_uptake_stage>(
+                                    db.n_uptake_curve_c1(cover) - db.n_uptake_curve_c2(cover) * x));
   h.optimal_plant_n_fraction(j) = (1 - stage) * (f1 - f3) + f3;
   const double optimal = std::max(h.optimal_plant_n_fraction(j) * h.bio_ms(j), h.plant_n_kg_ha(j));
   const double demand = std::min(4 * f3 * day.biomass_increase, optimal - h.plant_n_kg_ha(j));
@@ -456,9 +453,8 @@ void take_up_plant_phosphorus(ModelState& s, std::int32_t j) {
   const double x = h.phuacc(j);
   const double f1 = db.p_uptake_fractions(1, cover);
   const double f3 = db.p_uptake_fractions(3, cover);
-  const double stage =
-      x / (x + growth_exp<GrowthTerm::p_uptake_stage>(db.p_uptake_curve_c1(cover) -
-                                                     db.p_uptake_curve_c2(cover) * x));
+  const double stage = x / (x + growth_exp<GrowthTerm::p_uptake_stage>(
+                                    db.p_uptake_curve_c1(cover) - db.p_uptake_curve_c2(cover) * x));
   h.optimal_plant_p_fraction(j) = (1 - stage) * (f1 - f3) + f3;
   const double optimal = std::max(h.optimal_plant_p_fraction(j) * h.bio_ms(j), h.plant_p_kg_ha(j));
   const double demand = 1.5 * (optimal - h.plant_p_kg_ha(j));

@@ -344,8 +344,8 @@ LayerDrainage drain_layer(const LayerDrainageInputs& in) {
       perc = 0;
     } else {
       const double zd = z;
-      const double depth_term = depth_term_kept(
-          single(8.833f) - single(2.598f) * zd, [](double x) { return std::exp(x); });
+      const double depth_term = depth_term_kept(single(8.833f) - single(2.598f) * zd,
+                                                [](double x) { return std::exp(x); });
       perc = to_single(perc * zd / (depth_term + zd));
     }
   }
