@@ -236,7 +236,7 @@ struct ProfileDrainage {
   std::int32_t septic_status;
 };
 
-ProfileDrainage profile_drainage(ModelState& s, std::int32_t j) {
+[[gnu::always_inline]] inline ProfileDrainage profile_drainage(ModelState& s, std::int32_t j) {
   const hru_state& h = s.hru_state;
   hru_layer_state& ly = s.hru_layer_state;
   const LayerColumns column(ly.sol_st, j);
@@ -257,58 +257,9 @@ ProfileDrainage profile_drainage(ModelState& s, std::int32_t j) {
   };
 }
 
-// Percolation and lateral flow out of layer l (from 1) holding drainable_mm;
-// sets the layer's travel time and an active drain field's percolation.
-LayerDrainage drain_profile_layer(ModelState& s, std::int32_t j, const ProfileDrainage& p,
-                                  std::int32_t l, double drainable_mm) {
-  const std::int32_t i = l - 1;
-  SepticLayer septic = SepticLayer::none;
-  if (l == p.septic_layer) {
-    if (p.septic_status == septic_active) septic = SepticLayer::active;
-    if (p.septic_status == septic_failing) septic = SepticLayer::failing;
-  }
-  const LayerDrainage out = drain_layer({
-      .drainable_mm = drainable_mm,
-      .thickness_mm = p.depth_mm[i] - (l > 1 ? p.depth_mm[i - 1] : 0.0),
-      .ksat_mm_h = p.ksat_mm_h[i],
-      .saturation_range_mm = p.sol_ul[i] - p.sol_fc[i],
-      .above_field_capacity_mm = p.sol_st[i] - p.sol_fc[i],
-      .frozen_factor = p.frozen_factor,
-      .slope = p.slope,
-      .slope_length_m = p.slope_length_m,
-      .septic = septic,
-      .bottom_layer = l == p.layer_count,
-      .depth_to_impervious_mm = p.impervious_mm - p.depth_mm[i],
-  });
-  p.travel_time_h[i] = out.travel_time_h;
-  if (septic == SepticLayer::active) s.hru_state.septic_percolation_mm(j) = out.percolation_mm;
-  return out;
-}
-
-// Water above saturation in layer l (from 1) moves on: below the layer into
-// percolation_mm, or up the profile from the bottom layer.
-void perch_profile_layer(ModelState& s, std::int32_t j, const ProfileDrainage& p, std::int32_t l,
-                         double& percolation_mm) {
-  const std::int32_t i = l - 1;
-  if (p.septic_status == septic_none) {
-    const double excess = p.sol_st[i] - p.sol_ul[i];
-    if (!(excess > single(1e-4f))) return;
-    p.sol_st[i] = p.sol_ul[i];
-    if (l < p.layer_count) {
-      percolation_mm += excess;
-    } else {
-      push_excess_up(s, j, l, excess);
-    }
-    return;
-  }
-  if (p.septic_status == septic_failing && l == p.septic_layer && l >= 2 && p.sol_st[i] > 0) {
-    overflow_failing_septic(s, j, l);
-  }
-}
-
-}  // namespace
-
-LayerDrainage drain_layer(const LayerDrainageInputs& in) {
+// The body of drain_layer, inlined into the profile's layer loop so that its
+// inputs need not be laid out in memory for every layer.
+[[gnu::always_inline]] inline LayerDrainage drain_layer_kernel(const LayerDrainageInputs& in) {
   LayerDrainage out;
   const double d = in.drainable_mm;
   const double range = in.saturation_range_mm;
@@ -357,6 +308,63 @@ LayerDrainage drain_layer(const LayerDrainageInputs& in) {
   out.percolation_mm = perc;
   out.lateral_flow_mm = lateral;
   return out;
+}
+
+// Percolation and lateral flow out of layer l (from 1) holding drainable_mm;
+// sets the layer's travel time and an active drain field's percolation.
+[[gnu::always_inline]] inline LayerDrainage drain_profile_layer(ModelState& s, std::int32_t j,
+                                                                const ProfileDrainage& p,
+                                                                std::int32_t l,
+                                                                double drainable_mm) {
+  const std::int32_t i = l - 1;
+  SepticLayer septic = SepticLayer::none;
+  if (l == p.septic_layer) {
+    if (p.septic_status == septic_active) septic = SepticLayer::active;
+    if (p.septic_status == septic_failing) septic = SepticLayer::failing;
+  }
+  const LayerDrainage out = drain_layer_kernel({
+      .drainable_mm = drainable_mm,
+      .thickness_mm = p.depth_mm[i] - (l > 1 ? p.depth_mm[i - 1] : 0.0),
+      .ksat_mm_h = p.ksat_mm_h[i],
+      .saturation_range_mm = p.sol_ul[i] - p.sol_fc[i],
+      .above_field_capacity_mm = p.sol_st[i] - p.sol_fc[i],
+      .frozen_factor = p.frozen_factor,
+      .slope = p.slope,
+      .slope_length_m = p.slope_length_m,
+      .septic = septic,
+      .bottom_layer = l == p.layer_count,
+      .depth_to_impervious_mm = p.impervious_mm - p.depth_mm[i],
+  });
+  p.travel_time_h[i] = out.travel_time_h;
+  if (septic == SepticLayer::active) s.hru_state.septic_percolation_mm(j) = out.percolation_mm;
+  return out;
+}
+
+// Water above saturation in layer l (from 1) moves on: below the layer into
+// percolation_mm, or up the profile from the bottom layer.
+void perch_profile_layer(ModelState& s, std::int32_t j, const ProfileDrainage& p, std::int32_t l,
+                         double& percolation_mm) {
+  const std::int32_t i = l - 1;
+  if (p.septic_status == septic_none) {
+    const double excess = p.sol_st[i] - p.sol_ul[i];
+    if (!(excess > single(1e-4f))) return;
+    p.sol_st[i] = p.sol_ul[i];
+    if (l < p.layer_count) {
+      percolation_mm += excess;
+    } else {
+      push_excess_up(s, j, l, excess);
+    }
+    return;
+  }
+  if (p.septic_status == septic_failing && l == p.septic_layer && l >= 2 && p.sol_st[i] > 0) {
+    overflow_failing_septic(s, j, l);
+  }
+}
+
+}  // namespace
+
+LayerDrainage drain_layer(const LayerDrainageInputs& in) {
+  return drain_layer_kernel(in);
 }
 
 void compute_layer_lateral_flow(ModelState& s, std::int32_t j, std::int32_t layer) {
