@@ -34,15 +34,6 @@ bool is_past_skip_years(const ModelState& s) {
   return s.simulation_clock.year_index > s.run_control.skip_years;
 }
 
-// Number of layers from layer 1 up to the first whose bottom (depth_mm[l - 1]
-// of n layers) reaches depth.
-std::int32_t layers_above(const double* depth_mm, std::int32_t n, double depth) {
-  for (std::int32_t l = 1; l <= n; ++l) {
-    if (depth_mm[l - 1] >= depth) return l;
-  }
-  return n;
-}
-
 // exp(x) of the uptake's depth distribution. Its argument comes from the
 // layer depths and the root depth, which stays the same for days on end once
 // the roots are grown: kept by the argument's bits.
@@ -85,14 +76,16 @@ double take_up_from_layers(ModelState& s, std::int32_t j, Table<double, 2>& pool
   const LayerColumns column(pool, j);
   const double* depth = column(s.hru_layer_state.depth_mm);
   double* amount = column(pool);
-  const std::int32_t last = layers_above(depth, n, root_depth);
-  for (std::int32_t i = 0; i < last; ++i) {
+  // The root zone: the layers down to the first whose bottom reaches the root
+  // depth, or all of them.
+  for (std::int32_t i = 0; i < n; ++i) {
     const double z = std::min(depth[i], root_depth);
     const double potential =
         demand * (1 - uptake_depth_exp(-distribution * z / root_depth)) / normalizer;
     const double u = std::min(potential - taken, amount[i]);
     taken += u;
     amount[i] -= u;
+    if (depth[i] >= root_depth) break;
   }
   return taken;
 }
@@ -184,8 +177,11 @@ void take_up_plant_water(ModelState& s, std::int32_t j) {
     const double* depth = column(layer.depth_mm);
     const double* field_capacity = column(layer.sol_fc);
     double* water = column(layer.sol_st);
-    const std::int32_t last = layers_above(depth, n, root_depth);
-    for (std::int32_t i = 0; i < last; ++i) {
+    // The root zone (the layers down to the first whose bottom reaches the root
+    // depth, or all of them) gives water; the profile's sum runs beside it in
+    // layer order and goes on below.
+    std::int32_t i = 0;
+    for (; i < n; ++i) {
       double potential = 0;
       if (normalizer > 0) {
         potential = root_depth <= single(0.01f)
@@ -203,8 +199,13 @@ void take_up_plant_water(ModelState& s, std::int32_t j) {
       water[i] = std::max(st - u, 1e-6);
       taken += u;
       above = potential;
+      sw += water[i];
+      if (depth[i] >= root_depth) {
+        ++i;
+        break;
+      }
     }
-    for (std::int32_t i = 0; i < n; ++i) sw += water[i];
+    for (; i < n; ++i) sw += water[i];
   }
   h.sol_sw(j) = sw;
   h.water_stress_factor(j) = taken / demand;
