@@ -342,8 +342,9 @@ struct ProfileDrainage {
 
 // Water above saturation in layer l (from 1) moves on: below the layer into
 // percolation_mm, or up the profile from the bottom layer.
-void perch_profile_layer(ModelState& s, std::int32_t j, const ProfileDrainage& p, std::int32_t l,
-                         double& percolation_mm) {
+[[gnu::always_inline]] inline void perch_profile_layer(ModelState& s, std::int32_t j,
+                                                       const ProfileDrainage& p, std::int32_t l,
+                                                       double& percolation_mm) {
   const std::int32_t i = l - 1;
   if (p.septic_status == septic_none) {
     const double excess = p.sol_st[i] - p.sol_ul[i];
