@@ -66,8 +66,9 @@ double growth_exp(double x) {
 // Soil uptake of one nutrient from the root zone: the potential is cumulative
 // over depth, so a layer short of its share leaves the rest to the next.
 // Returns the uptake.
-double take_up_from_layers(ModelState& s, std::int32_t j, Table<double, 2>& pool, double demand,
-                           double distribution, double normalizer) {
+[[gnu::always_inline]] inline double take_up_from_layers(ModelState& s, std::int32_t j,
+                                                         Table<double, 2>& pool, double demand,
+                                                         double distribution, double normalizer) {
   const double root_depth = s.hru_day.root_depth_mm;
   double taken = 0;
   if (root_depth <= 0 || normalizer <= 0) return 0;

@@ -208,7 +208,7 @@ bool drain_tiles(ModelState& s, std::int32_t j) {
   return true;
 }
 
-void sum_profile_water(ModelState& s, std::int32_t j) {
+[[gnu::always_inline]] inline void sum_profile_water(ModelState& s, std::int32_t j) {
   const std::int32_t n = s.hru_state.layer_count(j);
   double sum = 0;
   if (n >= 1) {
