@@ -173,8 +173,8 @@ double water_table_height(ModelState& s, std::int32_t j, double impervious_mm) {
 }
 
 // The day's tile flow, taken from the layers' water above field capacity.
-// Returns false when it returned before the tile flow, having left the
-// layers' water as it was.
+// Returns whether it went on to the tile flow: when it did not, the layers'
+// water is as it was.
 bool drain_tiles(ModelState& s, std::int32_t j) {
   hru_state& h = s.hru_state;
   hru_layer_state& ly = s.hru_layer_state;
