@@ -121,7 +121,9 @@ void start_plant_growth(ModelState& s, std::int32_t j) {
   if (cur.new_cn2 > 0) set_curve_number_parameters(s, cur.new_cn2, j);
 }
 
-void update_cover_and_grow_plant(ModelState& s, std::int32_t j) {
+// Flattened: the day's uptake and growth and the factors they call are built
+// into one body, which saves the calls and the values they read again.
+[[gnu::flatten]] void update_cover_and_grow_plant(ModelState& s, std::int32_t j) {
   hru_state& h = s.hru_state;
   h.soil_cover_kg_ha(j) =
       std::max(0.0, single(0.8f) * h.bio_ms(j) + s.hru_layer_state.sol_rsd(1, j));
