@@ -249,14 +249,6 @@ bool same_scalar_bytes(const FieldBase& a, const FieldBase& b) {
 
 }  // namespace
 
-void log_shared_sum(ModelState& s, double& target, double value) {
-  s.shared_sums->add(s.in_owner(&target), value);
-}
-
-void log_shared_sum(ModelState& s, std::int32_t& target, std::int32_t value) {
-  s.shared_sums->add(s.in_owner(&target), value);
-}
-
 bool ModelState::is_worker_scratch(const FieldBase& field) {
   for (std::string_view record : worker_scratch_records) {
     if (field.record() == record) return true;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -306,18 +307,16 @@ inline void clear_hru_day(ModelState& s) {
   s.hru_day.clear();
 }
 
-// Logs an addition of a worker (see add_to_shared_sum).
-void log_shared_sum(ModelState& s, double& target, double value);
-void log_shared_sum(ModelState& s, std::int32_t& target, std::int32_t value);
-
 // Adds value to a watershed-wide sum, total or accumulator (anything outside
 // the HRU's, subbasin's and location's own entries): at once, or, on a
-// worker, into its log, which is added in command order after the block.
+// worker, into its log, which is added in command order after the block. A
+// scalar of the worker's state stands for the owner's: the log holds the
+// owner's.
 [[gnu::always_inline]] inline void add_to_shared_sum(ModelState& s, double& target, double value) {
   if (s.shared_sums == nullptr) [[likely]] {
     target += value;
   } else {
-    log_shared_sum(s, target, value);
+    s.shared_sums->add(s.in_owner(&target), value);
   }
 }
 [[gnu::always_inline]] inline void add_to_shared_sum(ModelState& s, std::int32_t& target,
@@ -325,18 +324,21 @@ void log_shared_sum(ModelState& s, std::int32_t& target, std::int32_t value);
   if (s.shared_sums == nullptr) [[likely]] {
     target += value;
   } else {
-    log_shared_sum(s, target, value);
+    s.shared_sums->add(s.in_owner(&target), value);
   }
 }
 // Adds terms to elements of a watershed-wide column as add_to_shared_sum
 // does, deciding once whether at once or into the worker's log:
-// add_terms(add) calls add(element, value) for each term, in order.
+// add_terms(add) calls add(element, value) for each term, in order. A table's
+// elements lie outside the state, so they are logged as they are.
 template <class AddTerms>
 void add_to_shared_column(ModelState& s, TableColumn<double> column, AddTerms&& add_terms) {
   if (s.shared_sums == nullptr) [[likely]] {
     add_terms([&](std::int64_t e, double value) { column(e) += value; });
   } else {
-    add_terms([&](std::int64_t e, double value) { log_shared_sum(s, column(e), value); });
+    SharedSumLog& log = *s.shared_sums;
+    assert(s.in_owner(column.begin()) == column.begin());
+    add_terms([&](std::int64_t e, double value) { log.add(&column(e), value); });
   }
 }
 // Sets every NaN of a watershed-wide table to 0, at once or in the log's turn.

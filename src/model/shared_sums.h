@@ -13,12 +13,28 @@ namespace velk {
 
 class SharedSumLog {
  public:
+  SharedSumLog() = default;
+  // Moves keep the storage (and so the place of the entries); a copy would
+  // not, and none is needed.
+  SharedSumLog(SharedSumLog&&) noexcept = default;
+  SharedSumLog& operator=(SharedSumLog&&) noexcept = default;
+  SharedSumLog(const SharedSumLog&) = delete;
+  SharedSumLog& operator=(const SharedSumLog&) = delete;
+
   void reserve(std::size_t n) {
-    if (n > entries_.size()) entries_.resize(n);
+    if (n > capacity_) resize(n);
   }
-  void clear() { size_ = 0; }
+  void clear() {
+    size_ = 0;
+    unusual_ = false;
+  }
   // target += value.
-  void add(double* target, double value) { log(target, tag_add_real, value); }
+  void add(double* target, double value) {
+    // An addition can only make a NaN from a NaN or an infinity: a log
+    // without either replays without looking for new NaNs.
+    unusual_ |= !std::isfinite(value);
+    log(target, tag_add_real, value);
+  }
   void add(std::int32_t* target, std::int32_t value) {
     log(target, tag_add_integer, static_cast<double>(value));
   }
@@ -27,9 +43,59 @@ class SharedSumLog {
     log(first, tag_zero_nans, static_cast<double>(count));
   }
   // Makes every logged change, in the order logged. A range is searched for
-  // NaNs the first time, and again only when an addition has made a NaN since
-  // it was last searched: no other change makes one.
+  // NaNs the first time, and again only when an addition may have made a NaN
+  // since it was last searched: no other change makes one.
   void replay() const {
+    if (unusual_) {
+      replay_tracking_nans();
+      return;
+    }
+    // No addend is a NaN or an infinity: an addition to a range searched
+    // clean leaves it clean, so each range is searched only at its first turn.
+    const double* searched = nullptr;
+    // The bounds are kept apart from the members, which the additions could
+    // otherwise be taken to change.
+    const Entry* const end = entries_ + size_;
+    for (const Entry* entry = entries_; entry != end; ++entry) {
+      const Entry& e = *entry;
+      const std::uintptr_t tag = e.target & tag_mask;
+      if (tag == tag_add_real) [[likely]] {
+        *reinterpret_cast<double*>(e.target) += e.value;
+        continue;
+      }
+      const std::uintptr_t at = e.target & ~tag_mask;
+      if (tag == tag_add_integer) {
+        *reinterpret_cast<std::int32_t*>(at) += static_cast<std::int32_t>(e.value);
+      } else if (reinterpret_cast<const double*>(at) != searched) {
+        zero_nans_in(reinterpret_cast<double*>(at), e.value);
+        searched = reinterpret_cast<const double*>(at);
+      }
+    }
+  }
+  std::size_t size() const { return size_; }
+  std::size_t capacity() const { return capacity_; }
+
+ private:
+  // The kind of change rides in the low bits of the target's address, which
+  // the alignment of a double or a 32-bit integer leaves 0.
+  static constexpr std::uintptr_t tag_add_real = 0;
+  static constexpr std::uintptr_t tag_add_integer = 1;
+  static constexpr std::uintptr_t tag_zero_nans = 2;
+  static constexpr std::uintptr_t tag_mask = 3;
+  static_assert(alignof(double) > tag_mask && alignof(std::int32_t) > tag_mask);
+  struct Entry {
+    std::uintptr_t target;
+    double value;
+  };
+  static void zero_nans_in(double* first, double count_value) {
+    const auto count = static_cast<std::size_t>(count_value);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (std::isnan(first[i])) first[i] = 0;
+    }
+  }
+  // The replay of a log with a NaN or an infinity among its addends: a range
+  // is searched again when an addition has made a NaN since its last search.
+  void replay_tracking_nans() const {
     const double* searched = nullptr;  // the range searched last, clean since
     bool nan_made = false;
     for (std::size_t k = 0; k < size_; ++k) {
@@ -45,39 +111,27 @@ class SharedSumLog {
       } else {
         double* first = reinterpret_cast<double*>(at);
         if (first == searched && !nan_made) continue;
-        const auto count = static_cast<std::size_t>(e.value);
-        for (std::size_t i = 0; i < count; ++i) {
-          if (std::isnan(first[i])) first[i] = 0;
-        }
+        zero_nans_in(first, e.value);
         searched = first;
         nan_made = false;
       }
     }
   }
-  std::size_t size() const { return size_; }
-  std::size_t capacity() const { return entries_.size(); }
-
- private:
-  // The kind of change rides in the low bits of the target's address, which
-  // the alignment of a double or a 32-bit integer leaves 0.
-  static constexpr std::uintptr_t tag_add_real = 0;
-  static constexpr std::uintptr_t tag_add_integer = 1;
-  static constexpr std::uintptr_t tag_zero_nans = 2;
-  static constexpr std::uintptr_t tag_mask = 3;
-  static_assert(alignof(double) > tag_mask && alignof(std::int32_t) > tag_mask);
-  struct Entry {
-    std::uintptr_t target;
-    double value;
-  };
   void log(void* target, std::uintptr_t tag, double value) {
-    if (size_ == entries_.size()) [[unlikely]] grow();
+    if (size_ == capacity_) [[unlikely]] grow();
     entries_[size_++] = {reinterpret_cast<std::uintptr_t>(target) | tag, value};
   }
-  [[gnu::noinline, gnu::cold]] void grow() {
-    entries_.resize(entries_.empty() ? 256 : 2 * entries_.size());
+  [[gnu::noinline, gnu::cold]] void grow() { resize(capacity_ == 0 ? 256 : 2 * capacity_); }
+  void resize(std::size_t n) {
+    storage_.resize(n);
+    entries_ = storage_.data();
+    capacity_ = n;
   }
-  std::vector<Entry> entries_;  // size_ of them in use
+  std::vector<Entry> storage_;
+  Entry* entries_ = nullptr;  // storage_'s, size_ of them in use
   std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+  bool unusual_ = false;  // an addend is a NaN or an infinity
 };
 
 }  // namespace velk

@@ -95,6 +95,39 @@ TEST(SharedSumLog, EveryTurnOfARangeZeroesTheNaNsMadeBeforeIt) {
   EXPECT_EQ(other[1], 5);
 }
 
+// With only finite addends no addition can make a NaN: each range is
+// searched at its first turn (a NaN held before the replay becomes 0) and an
+// infinity held in it stays.
+TEST(SharedSumLog, FiniteAddendsSearchEachRangeAtItsFirstTurn) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  double table[3] = {nan, inf, 1};
+  std::int32_t days = 0;
+  SharedSumLog log;
+  log.add(&table[2], 2);
+  log.zero_nans(table, 3);
+  log.add(&table[1], -5);  // inf - 5 is inf
+  log.add(&days, 1);
+  log.zero_nans(table, 3);
+  log.add(&table[0], 0.5);
+  log.replay();
+  EXPECT_EQ(table[0], 0.5);
+  EXPECT_EQ(table[1], inf);
+  EXPECT_EQ(table[2], 3);
+  EXPECT_EQ(days, 1);
+
+  // The same log after clear() and a new infinite addend goes back to
+  // looking for the NaNs the additions make.
+  double again[2] = {inf, 0};
+  log.clear();
+  log.zero_nans(again, 2);
+  log.add(&again[0], -inf);
+  log.zero_nans(again, 2);
+  log.replay();
+  EXPECT_EQ(again[0], 0);
+  EXPECT_EQ(again[1], 0);
+}
+
 TEST(SharedSumLog, ClearKeepsItsStorage) {
   double a = 0;
   SharedSumLog log;
