@@ -230,8 +230,8 @@ SoilCellStep simulate_soil_cell_step(const SoilCellInputs& in, const DeviceStepC
   return out;
 }
 
-BasinStep simulate_basin_step(const BasinInputs& in, const DeviceStepConditions& at) {
-  BasinStep out;
+DeviceBasinStep simulate_basin_step(const BasinInputs& in, const DeviceStepConditions& at) {
+  DeviceBasinStep out;
   const double dth = step_hours(at);
   const double area = in.basin_area_m2;
   const double theta = in.water_content;
@@ -403,7 +403,7 @@ void simulate_urban_bmp_type2_subdaily(ModelState& s, std::int32_t subbasin, std
       .water_content = b.soil_water_content(hru, k),
   };
   at.pet_mm = run_pet_routine(s, hru);
-  const BasinStep step = simulate_basin_step(in, at);
+  const DeviceBasinStep step = simulate_basin_step(in, at);
   const double evaporation_m3 =
       step.open_water_evaporation_m3 + step.soil_evaporation_mm * area_m2 / 1000;
   const double stored_gain_m3 = step.stored_m3 - in.stored_m3 +

@@ -108,7 +108,7 @@ struct BasinInputs {
   double water_content = 0;
 };
 
-struct BasinStep {
+struct DeviceBasinStep {
   double stored_m3 = 0;
   double water_content = 0;
   double overflow_m3 = 0;
@@ -120,7 +120,7 @@ struct BasinStep {
 };
 
 // One step of a basin over a soil.
-BasinStep simulate_basin_step(const BasinInputs& in, const DeviceStepConditions& at);
+DeviceBasinStep simulate_basin_step(const BasinInputs& in, const DeviceStepConditions& at);
 
 struct TankStep {
   double stored_m3 = 0;

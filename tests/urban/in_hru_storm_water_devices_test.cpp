@@ -190,7 +190,7 @@ BasinInputs default_basin(double inflow_m3, double stored_m3, double theta) {
 
 TEST(Basin, OneStepWorkedByHand) {
   // 30 mm over 1000 m2 is 30 m3: 10 m3 fit, 20 m3 overflow; the pond is 100 mm deep.
-  const BasinStep step = simulate_basin_step(default_basin(30, 0, 0.3), hourly);
+  const DeviceBasinStep step = simulate_basin_step(default_basin(30, 0, 0.3), hourly);
   EXPECT_DOUBLE_EQ(step.overflow_m3, 20);
   // Suction 0.296875 x (100 + 100) mm, a fresh event: 24.6858 mm infiltrate.
   EXPECT_NEAR(step.infiltration_mm, 24.685799850862693, 1e-9);
@@ -222,7 +222,7 @@ TEST(Basin, TheOutletRunsOnlyWhenSwitchedOnAndAboveItsCrest) {
     BasinInputs in = default_basin(c.inflow_m3, 0, 0.3);
     in.outlet_on = c.outlet_on;
     in.soil.ksat_mm_h = 0;  // so that the pond stays for the outlet
-    const BasinStep step = simulate_basin_step(in, hourly);
+    const DeviceBasinStep step = simulate_basin_step(in, hourly);
     EXPECT_EQ(step.outlet_m3 > 0, c.flows) << c.what;
     if (c.flows) {
       // The outlet never takes the pond below its crest (5 m3).
@@ -381,7 +381,7 @@ TEST(DeviceWater, BasinClosesAtEveryStep) {
     for (int step = 1; step <= 48; ++step) {
       // Over the drained area of 1000 m2.
       in.inflow_m3 = inflows[step - 1];
-      const BasinStep out = simulate_basin_step(in, at_step(step));
+      const DeviceBasinStep out = simulate_basin_step(in, at_step(step));
       const double soil_m3 = c.area * 0.25;
       testing::expect_budget_closes(step_budget(
           std::string("basin water (m3), ") + c.what, step,
