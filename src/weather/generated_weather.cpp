@@ -89,6 +89,17 @@ double humidity_from_dew_point(double dew_point_c, double mean_temperature_c) {
   return saturation > 0 ? compute_saturation_vapour_pressure(dew_point_c) / saturation : 0.0;
 }
 
+void advance_residual_streams(ModelState& s, std::int32_t j) {
+  hru_state& hru = s.hru_state;
+  const Table<std::int32_t, 1>& order = s.run_control.seed_stream_order;
+  hru.tmax_spare_uniform(j) =
+      draw_uniform_random(hru.random_seeds(order(seed_role::max_temperature), j));
+  hru.tmin_spare_uniform(j) =
+      draw_uniform_random(hru.random_seeds(order(seed_role::min_temperature), j));
+  hru.radiation_spare_uniform(j) =
+      draw_uniform_random(hru.random_seeds(order(seed_role::solar_radiation), j));
+}
+
 void generate_correlated_weather_residuals(ModelState& s, std::int32_t j) {
   hru_state& hru = s.hru_state;
   const Table<std::int32_t, 1>& order = s.run_control.seed_stream_order;

@@ -64,14 +64,34 @@ void refuse_air_temperature_off_land(const FixedLine& line, std::int32_t gage, d
 // HRUs from which the day's residuals are drawn on several threads.
 constexpr std::size_t shared_residual_hrus = 256;
 
-// The residual series of every HRU in a subbasin advances every day; each
+// Whether HRU j, of a subbasin, is the first of a run of HRUs of its
+// subbasin: the nearest HRU before it that lies in a subbasin lies in another.
+bool leads_subbasin_run(const hru_state& hru, std::int32_t j) {
+  for (std::int32_t k = j - 1; k >= 1; --k) {
+    if (hru.subbasin(k) >= 1) return hru.subbasin(k) != hru.subbasin(j);
+  }
+  return true;
+}
+
+// The residual streams of every HRU in a subbasin advance every day; each
 // HRU draws on its own streams only, so the HRUs can be taken in parts.
+// Residuals are read only where temperature or radiation is generated, and
+// that is always by the first HRU of a run of HRUs of one subbasin: the later
+// ones of the run read the same gages, so their values are missing on the
+// same days, and they take the first one's values. The others draw their
+// numbers, so that their seeds stay as they would be, but compute no residuals.
 void advance_residuals_part(void* context, int part, int parts) {
   ModelState& s = *static_cast<ModelState*>(context);
+  const hru_state& hru = s.hru_state;
   const std::int64_t count = s.model_dimensions.hru_count;
   const auto [first, last] = part_range(count, part, parts);
   for (std::int32_t j = first; j <= last; ++j) {
-    if (s.hru_state.subbasin(j) >= 1) generate_correlated_weather_residuals(s, j);
+    if (hru.subbasin(j) < 1) continue;
+    if (leads_subbasin_run(hru, j)) {
+      generate_correlated_weather_residuals(s, j);
+    } else {
+      advance_residual_streams(s, j);
+    }
   }
 }
 

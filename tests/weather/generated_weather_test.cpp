@@ -157,6 +157,32 @@ TEST(GeneratedWeather, LongRunResidualsHaveTheCorrelationsOfTheMatrices) {
   }
 }
 
+TEST(GeneratedWeather, AdvancingTheResidualStreamsDrawsWhatTheResidualsDraw) {
+  // With the default and a shuffled stream table, HRU 2 of one twin computes
+  // its residuals and of the other only advances the streams: the seeds and
+  // the spare uniforms of the next day's pairs agree day by day.
+  for (std::int32_t cycles : {0, 3}) {
+    auto full = testing::weather_state({.hrus_per_subbasin = {2}});
+    auto bare = testing::weather_state({.hrus_per_subbasin = {2}});
+    for (ModelState* s : {full.get(), bare.get()}) {
+      s->run_control.random_generator_cycles = cycles;
+      init_weather_seeds(*s);
+    }
+    for (int day = 1; day <= 3; ++day) {
+      generate_correlated_weather_residuals(*full, 2);
+      advance_residual_streams(*bare, 2);
+      const hru_state& f = full->hru_state;
+      const hru_state& b = bare->hru_state;
+      EXPECT_EQ(testing::seeds_of(*bare, 2), testing::seeds_of(*full, 2)) << cycles << " " << day;
+      EXPECT_EQ(b.tmax_spare_uniform(2), f.tmax_spare_uniform(2)) << cycles << " " << day;
+      EXPECT_EQ(b.tmin_spare_uniform(2), f.tmin_spare_uniform(2)) << cycles << " " << day;
+      EXPECT_EQ(b.radiation_spare_uniform(2), f.radiation_spare_uniform(2)) << cycles << " " << day;
+    }
+    // HRU 1 drew nothing.
+    EXPECT_EQ(testing::seeds_of(*bare, 1), testing::seeds_of(*full, 1)) << cycles;
+  }
+}
+
 TEST(GeneratedWeather, LongRunTemperaturesKeepTheirMonthlyMeansAndDeviations) {
   auto s = testing::weather_state(
       {}, {.tmax_mean_c = 25, .tmin_mean_c = 8, .tmax_sd_c = 4, .tmin_sd_c = 3});
