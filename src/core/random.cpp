@@ -6,26 +6,7 @@
 
 namespace velk {
 
-namespace {
-
-// Schrage's factorisation of the modulus: 2147483647 = 16807 x 127773 + 2836.
-constexpr std::int32_t multiplier = 16807;
-constexpr std::int32_t modulus = 2147483647;
-constexpr std::int32_t quotient = 127773;
-constexpr std::int32_t remainder = 2836;
-// Scale of a seed to (0, 1), this decimal constant rather than 1 / modulus.
-constexpr double seed_to_uniform = 4.656612875e-10;
-
-}  // namespace
-
-double draw_uniform_random(std::int32_t& seed) {
-  // Every intermediate value stays within 32 bits for any 32-bit seed.
-  const std::int32_t k = seed / quotient;
-  std::int32_t next = multiplier * (seed - k * quotient) - remainder * k;
-  if (next < 0) next += modulus;
-  seed = next;
-  return next * seed_to_uniform;
-}
+using uniform_generator::seed_to_uniform;
 
 double draw_normal_deviate(double u1, double u2) {
   const double two_pi = single(6.283185f);

@@ -92,20 +92,19 @@ double humidity_from_dew_point(double dew_point_c, double mean_temperature_c) {
 void advance_residual_streams(ModelState& s, std::int32_t j) {
   hru_state& hru = s.hru_state;
   const Table<std::int32_t, 1>& order = s.run_control.seed_stream_order;
-  hru.tmax_spare_uniform(j) =
-      draw_uniform_random(hru.random_seeds(order(seed_role::max_temperature), j));
-  hru.tmin_spare_uniform(j) =
-      draw_uniform_random(hru.random_seeds(order(seed_role::min_temperature), j));
-  hru.radiation_spare_uniform(j) =
-      draw_uniform_random(hru.random_seeds(order(seed_role::solar_radiation), j));
+  const TableColumn<std::int32_t> seeds = hru.random_seeds.column(j);
+  hru.tmax_spare_uniform(j) = draw_uniform_random(seeds(order(seed_role::max_temperature)));
+  hru.tmin_spare_uniform(j) = draw_uniform_random(seeds(order(seed_role::min_temperature)));
+  hru.radiation_spare_uniform(j) = draw_uniform_random(seeds(order(seed_role::solar_radiation)));
 }
 
 void generate_correlated_weather_residuals(ModelState& s, std::int32_t j) {
   hru_state& hru = s.hru_state;
   const Table<std::int32_t, 1>& order = s.run_control.seed_stream_order;
+  const TableColumn<std::int32_t> seeds = hru.random_seeds.column(j);
   // Each deviate pairs the previous draw of its stream with today's.
   auto deviate = [&](int role, double& spare) {
-    const double u = draw_uniform_random(hru.random_seeds(order(role), j));
+    const double u = draw_uniform_random(seeds(order(role)));
     const double e = draw_normal_deviate(spare, u);
     spare = u;
     return e;
@@ -115,13 +114,14 @@ void generate_correlated_weather_residuals(ModelState& s, std::int32_t j) {
   e[1] = deviate(seed_role::min_temperature, hru.tmin_spare_uniform(j));
   e[2] = deviate(seed_role::solar_radiation, hru.radiation_spare_uniform(j));
 
-  const WeatherResiduals previous{hru.wgen_prev_residuals(wgen_residual::tmax, j),
-                                  hru.wgen_prev_residuals(wgen_residual::tmin, j),
-                                  hru.wgen_prev_residuals(wgen_residual::solar, j)};
+  const TableColumn<double> current = hru.wgen_residuals.column(j);
+  const TableColumn<double> kept = hru.wgen_prev_residuals.column(j);
+  const WeatherResiduals previous{kept(wgen_residual::tmax), kept(wgen_residual::tmin),
+                                  kept(wgen_residual::solar)};
   const WeatherResiduals x = correlate_residuals(previous, e);
   for (int k = 1; k <= 3; ++k) {
-    hru.wgen_residuals(k, j) = x[static_cast<std::size_t>(k - 1)];
-    hru.wgen_prev_residuals(k, j) = x[static_cast<std::size_t>(k - 1)];
+    current(k) = x[static_cast<std::size_t>(k - 1)];
+    kept(k) = x[static_cast<std::size_t>(k - 1)];
   }
 }
 
