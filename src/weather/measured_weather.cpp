@@ -64,13 +64,13 @@ void refuse_air_temperature_off_land(const FixedLine& line, std::int32_t gage, d
 // HRUs from which the day's residuals are drawn on several threads.
 constexpr std::size_t shared_residual_hrus = 256;
 
-// Whether HRU j, of a subbasin, is the first of a run of HRUs of its
-// subbasin: the nearest HRU before it that lies in a subbasin lies in another.
-bool leads_subbasin_run(const hru_state& hru, std::int32_t j) {
+// The subbasin of the nearest HRU before j that lies in a subbasin (0 when
+// there is none).
+std::int32_t previous_subbasin(const hru_state& hru, std::int32_t j) {
   for (std::int32_t k = j - 1; k >= 1; --k) {
-    if (hru.subbasin(k) >= 1) return hru.subbasin(k) != hru.subbasin(j);
+    if (hru.subbasin(k) >= 1) return hru.subbasin(k);
   }
-  return true;
+  return 0;
 }
 
 // The residual streams of every HRU in a subbasin advance every day; each
@@ -85,13 +85,16 @@ void advance_residuals_part(void* context, int part, int parts) {
   const hru_state& hru = s.hru_state;
   const std::int64_t count = s.model_dimensions.hru_count;
   const auto [first, last] = part_range(count, part, parts);
+  std::int32_t previous = previous_subbasin(hru, first);
   for (std::int32_t j = first; j <= last; ++j) {
-    if (hru.subbasin(j) < 1) continue;
-    if (leads_subbasin_run(hru, j)) {
+    const std::int32_t i = hru.subbasin(j);
+    if (i < 1) continue;
+    if (i != previous) {
       generate_correlated_weather_residuals(s, j);
     } else {
       advance_residual_streams(s, j);
     }
+    previous = i;
   }
 }
 
