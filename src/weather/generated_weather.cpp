@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/double_memo.h"
 #include "core/random.h"
 #include "core/single.h"
 #include "model/model_state.h"
@@ -33,17 +34,15 @@ double wet_day_fraction(const ModelState& s, std::int32_t m, std::int32_t i) {
 
 WeatherResiduals correlate_residuals(const WeatherResiduals& previous,
                                      const WeatherResiduals& deviates) {
-  WeatherResiduals x{};
-  for (std::size_t r = 0; r < 3; ++r) {
-    double carried = 0;
-    double fresh = 0;
-    for (std::size_t c = 0; c < 3; ++c) {
-      carried += previous_weights[r][c] * previous[c];
-      fresh += deviate_weights[r][c] * deviates[c];
-    }
-    x[r] = carried + fresh;
-  }
-  return x;
+  // Each row's two sums run from 0 over the columns in order.
+  auto row = [&](std::size_t r) {
+    const std::array<double, 3>& a = previous_weights[r];
+    const std::array<double, 3>& b = deviate_weights[r];
+    const double carried = 0.0 + a[0] * previous[0] + a[1] * previous[1] + a[2] * previous[2];
+    const double fresh = 0.0 + b[0] * deviates[0] + b[1] * deviates[1] + b[2] * deviates[2];
+    return carried + fresh;
+  };
+  return {row(0), row(1), row(2)};
 }
 
 DailyTemperatures generated_temperatures(const TemperatureInputs& in) {
@@ -69,8 +68,12 @@ HumidityTriangle humidity_triangle(double monthly_humidity, double wet_day_fract
   if (dry < single(0.05f)) dry = 0.5 * monthly_humidity;
   HumidityTriangle t;
   t.mode = wet_day ? single(0.1f) * dry + single(0.9f) : dry;
-  t.upper = t.mode - std::exp(t.mode - 1) * (t.mode - 1);
-  t.lower = (1 - std::exp(-t.mode)) * t.mode;
+  // The mode is one of two per subbasin and month, so its exponentials are
+  // kept by their arguments' bits.
+  thread_local DoubleMemo exp_kept;
+  auto exp = [](double x) { return std::exp(x); };
+  t.upper = t.mode - exp_kept(t.mode - 1, exp) * (t.mode - 1);
+  t.lower = (1 - exp_kept(-t.mode, exp)) * t.mode;
   return t;
 }
 

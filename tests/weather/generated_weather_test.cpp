@@ -112,6 +112,32 @@ TEST(GeneratedWeather, RadiationHumidityWindAndVapourPressure) {
   EXPECT_EQ(compute_saturation_vapour_pressure(-237.3000030517578), 0);
 }
 
+TEST(GeneratedWeather, HumidityTrianglesOfModesMetBefore) {
+  // Twice over in turn, dry and wet days of two months (wet fraction 0.2, so
+  // wf = 0.9 x 0.2 = 0.18 in single precision): the dry mode is
+  // (h - wf) / (1 - wf), the wet one 0.1 of it plus 0.9, and the limits
+  // m - e^(m - 1) (m - 1) and (1 - e^-m) m.
+  const double wf = single(0.9f) * 0.2;
+  struct Case {
+    double monthly;
+    bool wet;
+    double mode;
+  };
+  const Case cases[] = {{0.7, false, (0.7 - wf) / (1 - wf)},
+                        {0.7, true, single(0.1f) * ((0.7 - wf) / (1 - wf)) + single(0.9f)},
+                        {0.5, false, (0.5 - wf) / (1 - wf)},
+                        {0.5, true, single(0.1f) * ((0.5 - wf) / (1 - wf)) + single(0.9f)}};
+  for (int pass = 1; pass <= 2; ++pass) {
+    for (const Case& c : cases) {
+      const HumidityTriangle t = humidity_triangle(c.monthly, 0.2, c.wet);
+      const double m = c.mode;
+      EXPECT_DOUBLE_EQ(t.mode, m) << c.monthly << " " << c.wet << " pass " << pass;
+      EXPECT_DOUBLE_EQ(t.upper, m - std::exp(m - 1) * (m - 1)) << c.monthly << " " << c.wet;
+      EXPECT_DOUBLE_EQ(t.lower, (1 - std::exp(-m)) * m) << c.monthly << " " << c.wet;
+    }
+  }
+}
+
 TEST(GeneratedWeather, ZeroDeviationsGiveTheSameTemperaturesEveryDay) {
   auto s = testing::weather_state({}, {.tmax_sd_c = 0, .tmin_sd_c = 0});
   const double w = testing::stationary_wet_fraction(0.25, 0.6);
