@@ -81,10 +81,8 @@ double sun_weight(const SolarGeometry& day, double sin_latitude, double cos_lati
   return w > 0 ? w : 0.0;
 }
 
-}  // namespace
-
-SolarGeometry compute_day_geometry(std::int32_t day_of_year, double sin_latitude,
-                                   double cos_latitude) {
+// The day length and clear-sky radiation of a day at a latitude.
+SolarGeometry geometry_at(std::int32_t day_of_year, double sin_latitude, double cos_latitude) {
   const DayAngles& a = day_angles(day_of_year);
   SolarGeometry g;
   g.declination_rad = a.declination_rad;
@@ -112,6 +110,30 @@ SolarGeometry compute_day_geometry(std::int32_t day_of_year, double sin_latitude
       a.radiation_scale * (h * sin_latitude * a.sin_declination +
                            cos_latitude * a.cos_declination * std::sin(h));
   return g;
+}
+
+}  // namespace
+
+SolarGeometry compute_day_geometry(std::int32_t day_of_year, double sin_latitude,
+                                   double cos_latitude) {
+  // The geometry asked for last on this thread, by the day and the bits of
+  // the latitude's sine and cosine: the HRUs of a subbasin ask for the same.
+  struct Kept {
+    bool known = false;
+    std::int32_t day = 0;
+    std::uint64_t sin_bits = 0;
+    std::uint64_t cos_bits = 0;
+    SolarGeometry geometry;
+  };
+  thread_local Kept kept;
+  const auto sin_bits = std::bit_cast<std::uint64_t>(sin_latitude);
+  const auto cos_bits = std::bit_cast<std::uint64_t>(cos_latitude);
+  if (!kept.known || kept.day != day_of_year || kept.sin_bits != sin_bits ||
+      kept.cos_bits != cos_bits) {
+    kept = {true, day_of_year, sin_bits, cos_bits,
+            geometry_at(day_of_year, sin_latitude, cos_latitude)};
+  }
+  return kept.geometry;
 }
 
 double step_sun_weight(const SolarGeometry& day, double sin_latitude, double cos_latitude,
