@@ -146,7 +146,9 @@ ClimateChange climate_change_of(const ModelState& s, std::int32_t i) {
           .humidity = change.humidity_change(i, m)};
 }
 
-void change_hru_climate(ModelState& s, std::int32_t j, const ClimateChange& c) {
+// Inline, so that the loop over a part's HRUs finds the tables' places once.
+[[gnu::always_inline]] inline void change_hru_climate(ModelState& s, std::int32_t j,
+                                                   const ClimateChange& c) {
   hru_state& hru = s.hru_state;
   hru.PRECIP(j) = std::max(0.0, hru.PRECIP(j) * c.precip_factor);
   for (std::int32_t k = 1; k <= s.model_dimensions.steps_per_day; ++k) {
