@@ -22,10 +22,29 @@ inline constexpr std::array<std::string_view, weather_stream_count> weather_stre
 // Start of the chain that derives HRU 1's seeds from a non-zero seed-cycle count.
 inline constexpr std::int32_t seed_cycle_chain_start = 64298628;
 
+namespace uniform_generator {
+// Schrage's factorisation of the modulus: 2147483647 = 16807 x 127773 + 2836.
+inline constexpr std::int32_t multiplier = 16807;
+inline constexpr std::int32_t modulus = 2147483647;
+inline constexpr std::int32_t quotient = 127773;
+inline constexpr std::int32_t remainder = 2836;
+// Scale of a seed to (0, 1), this decimal constant rather than 1 / modulus.
+inline constexpr double seed_to_uniform = 4.656612875e-10;
+}  // namespace uniform_generator
+
 // Returns a uniform number in (0, 1) and advances the seed: the multiplicative
 // congruential generator 16807 s mod 2147483647 in 32-bit arithmetic. A seed of
-// 0 stays 0 and yields 0.
-double draw_uniform_random(std::int32_t& seed);
+// 0 stays 0 and yields 0. Inline, since the weather draws it for every HRU
+// every day.
+inline double draw_uniform_random(std::int32_t& seed) {
+  using namespace uniform_generator;
+  // Every intermediate value stays within 32 bits for any 32-bit seed.
+  const std::int32_t k = seed / quotient;
+  std::int32_t next = multiplier * (seed - k * quotient) - remainder * k;
+  if (next < 0) next += modulus;
+  seed = next;
+  return next * seed_to_uniform;
+}
 
 // A standard normal number from two uniform numbers in (0, 1] (Box-Muller);
 // a first number of 0 counts as the generator's smallest value, 4.656612875e-10.

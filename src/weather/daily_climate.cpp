@@ -127,27 +127,53 @@ void read_daily_pet(ModelState& s) {
       read_next_record(file, clock.calendar_year, clock.day).x(7).f(5, 1);
 }
 
-void apply_climate_change(ModelState& s, std::int32_t j) {
-  hru_state& hru = s.hru_state;
-  const subbasin_month& change = s.subbasin_month;
-  const std::int32_t i = hru.subbasin(j);
-  const std::int32_t m = s.simulation_clock.month;
+namespace {
 
-  const double factor = 1 + change.rainfall_change_pct(i, m) * 0.01;
-  hru.PRECIP(j) = std::max(0.0, hru.PRECIP(j) * factor);
+// The month's climate-change adjustments of a subbasin.
+struct ClimateChange {
+  double precip_factor = 1;
+  double warming_c = 0;
+  double radiation = 0;
+  double humidity = 0;
+};
+
+ClimateChange climate_change_of(const ModelState& s, std::int32_t i) {
+  const subbasin_month& change = s.subbasin_month;
+  const std::int32_t m = s.simulation_clock.month;
+  return {.precip_factor = 1 + change.rainfall_change_pct(i, m) * 0.01,
+          .warming_c = change.temperature_change_c(i, m),
+          .radiation = change.radiation_change(i, m),
+          .humidity = change.humidity_change(i, m)};
+}
+
+// Inline, so that the loop over a part's HRUs finds the tables' places once.
+[[gnu::always_inline]] inline void change_hru_climate(ModelState& s, std::int32_t j,
+                                                   const ClimateChange& c) {
+  hru_state& hru = s.hru_state;
+  hru.PRECIP(j) = std::max(0.0, hru.PRECIP(j) * c.precip_factor);
   for (std::int32_t k = 1; k <= s.model_dimensions.steps_per_day; ++k) {
-    s.hru_substep.precip_mm(j, k) = std::max(0.0, s.hru_substep.precip_mm(j, k) * factor);
+    s.hru_substep.precip_mm(j, k) = std::max(0.0, s.hru_substep.precip_mm(j, k) * c.precip_factor);
   }
 
-  const double warming = change.temperature_change_c(i, m);
-  hru.TMP_MX(j) += warming;
-  hru.TMP_MN(j) += warming;
-  hru.TMP_AV(j) += warming;
+  hru.TMP_MX(j) += c.warming_c;
+  hru.TMP_MN(j) += c.warming_c;
+  hru.TMP_AV(j) += c.warming_c;
 
-  hru.SOLAR(j) = std::max(0.0, hru.SOLAR(j) + change.radiation_change(i, m));
+  hru.SOLAR(j) = std::max(0.0, hru.SOLAR(j) + c.radiation);
   // Double-precision limits, unlike the single-precision ones of the generator.
-  hru.relative_humidity(j) =
-      std::min(0.99, std::max(0.01, hru.relative_humidity(j) + change.humidity_change(i, m)));
+  hru.relative_humidity(j) = std::min(0.99, std::max(0.01, hru.relative_humidity(j) + c.humidity));
+}
+
+// Whether subbasin i has elevation bands.
+bool has_elevation_bands(const ModelState& s, std::int32_t i) {
+  const elevation_band& band = s.elevation_band;
+  return band.elevation_m(1, i) > 0 && band.area_fraction(1, i) > 0;
+}
+
+}  // namespace
+
+void apply_climate_change(ModelState& s, std::int32_t j) {
+  change_hru_climate(s, j, climate_change_of(s, s.hru_state.subbasin(j)));
 }
 
 void apply_elevation_bands(ModelState& s, std::int32_t j) {
@@ -157,7 +183,7 @@ void apply_elevation_bands(ModelState& s, std::int32_t j) {
   const subbasin_state& sub = s.subbasin_state;
   const run_control& run = s.run_control;
   const std::int32_t i = hru.subbasin(j);
-  if (!(band.elevation_m(1, i) > 0 && band.area_fraction(1, i) > 0)) return;
+  if (!has_elevation_bands(s, i)) return;
 
   const double temperature_reference =
       run.temp_source == weather_source::measured
@@ -217,16 +243,26 @@ namespace {
 constexpr std::size_t shared_adjustment_hrus = 256;
 
 // Both adjustments of an HRU read the subbasin's and gages' values and change
-// only the HRU's own, so the HRUs can be taken in parts.
+// only the HRU's own, so the HRUs can be taken in parts, and each HRU takes
+// both in turn. A subbasin's adjustments are looked up once for a run of its
+// HRUs.
 void adjust_weather_part(void* context, int part, int parts) {
   ModelState& s = *static_cast<ModelState*>(context);
   const hru_state& hru = s.hru_state;
   const auto [first, last] = part_range(s.model_dimensions.hru_count, part, parts);
+  std::int32_t kept_subbasin = 0;
+  ClimateChange change;
+  bool bands = false;
   for (std::int32_t j = first; j <= last; ++j) {
-    if (hru.subbasin(j) >= 1) apply_climate_change(s, j);
-  }
-  for (std::int32_t j = first; j <= last; ++j) {
-    if (hru.subbasin(j) >= 1) apply_elevation_bands(s, j);
+    const std::int32_t i = hru.subbasin(j);
+    if (i < 1) continue;
+    if (i != kept_subbasin) {
+      change = climate_change_of(s, i);
+      bands = has_elevation_bands(s, i);
+      kept_subbasin = i;
+    }
+    change_hru_climate(s, j, change);
+    if (bands) apply_elevation_bands(s, j);
   }
 }
 

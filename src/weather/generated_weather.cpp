@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/double_memo.h"
 #include "core/random.h"
 #include "core/single.h"
 #include "model/model_state.h"
@@ -33,17 +34,15 @@ double wet_day_fraction(const ModelState& s, std::int32_t m, std::int32_t i) {
 
 WeatherResiduals correlate_residuals(const WeatherResiduals& previous,
                                      const WeatherResiduals& deviates) {
-  WeatherResiduals x{};
-  for (std::size_t r = 0; r < 3; ++r) {
-    double carried = 0;
-    double fresh = 0;
-    for (std::size_t c = 0; c < 3; ++c) {
-      carried += previous_weights[r][c] * previous[c];
-      fresh += deviate_weights[r][c] * deviates[c];
-    }
-    x[r] = carried + fresh;
-  }
-  return x;
+  // Each row's two sums run from 0 over the columns in order.
+  auto row = [&](std::size_t r) {
+    const std::array<double, 3>& a = previous_weights[r];
+    const std::array<double, 3>& b = deviate_weights[r];
+    const double carried = 0.0 + a[0] * previous[0] + a[1] * previous[1] + a[2] * previous[2];
+    const double fresh = 0.0 + b[0] * deviates[0] + b[1] * deviates[1] + b[2] * deviates[2];
+    return carried + fresh;
+  };
+  return {row(0), row(1), row(2)};
 }
 
 DailyTemperatures generated_temperatures(const TemperatureInputs& in) {
@@ -69,8 +68,12 @@ HumidityTriangle humidity_triangle(double monthly_humidity, double wet_day_fract
   if (dry < single(0.05f)) dry = 0.5 * monthly_humidity;
   HumidityTriangle t;
   t.mode = wet_day ? single(0.1f) * dry + single(0.9f) : dry;
-  t.upper = t.mode - std::exp(t.mode - 1) * (t.mode - 1);
-  t.lower = (1 - std::exp(-t.mode)) * t.mode;
+  // The mode is one of two per subbasin and month, so its exponentials are
+  // kept by their arguments' bits.
+  thread_local DoubleMemo exp_kept;
+  auto exp = [](double x) { return std::exp(x); };
+  t.upper = t.mode - exp_kept(t.mode - 1, exp) * (t.mode - 1);
+  t.lower = (1 - exp_kept(-t.mode, exp)) * t.mode;
   return t;
 }
 
@@ -89,12 +92,22 @@ double humidity_from_dew_point(double dew_point_c, double mean_temperature_c) {
   return saturation > 0 ? compute_saturation_vapour_pressure(dew_point_c) / saturation : 0.0;
 }
 
+void advance_residual_streams(ModelState& s, std::int32_t j) {
+  hru_state& hru = s.hru_state;
+  const Table<std::int32_t, 1>& order = s.run_control.seed_stream_order;
+  const TableColumn<std::int32_t> seeds = hru.random_seeds.column(j);
+  hru.tmax_spare_uniform(j) = draw_uniform_random(seeds(order(seed_role::max_temperature)));
+  hru.tmin_spare_uniform(j) = draw_uniform_random(seeds(order(seed_role::min_temperature)));
+  hru.radiation_spare_uniform(j) = draw_uniform_random(seeds(order(seed_role::solar_radiation)));
+}
+
 void generate_correlated_weather_residuals(ModelState& s, std::int32_t j) {
   hru_state& hru = s.hru_state;
   const Table<std::int32_t, 1>& order = s.run_control.seed_stream_order;
+  const TableColumn<std::int32_t> seeds = hru.random_seeds.column(j);
   // Each deviate pairs the previous draw of its stream with today's.
   auto deviate = [&](int role, double& spare) {
-    const double u = draw_uniform_random(hru.random_seeds(order(role), j));
+    const double u = draw_uniform_random(seeds(order(role)));
     const double e = draw_normal_deviate(spare, u);
     spare = u;
     return e;
@@ -104,13 +117,14 @@ void generate_correlated_weather_residuals(ModelState& s, std::int32_t j) {
   e[1] = deviate(seed_role::min_temperature, hru.tmin_spare_uniform(j));
   e[2] = deviate(seed_role::solar_radiation, hru.radiation_spare_uniform(j));
 
-  const WeatherResiduals previous{hru.wgen_prev_residuals(wgen_residual::tmax, j),
-                                  hru.wgen_prev_residuals(wgen_residual::tmin, j),
-                                  hru.wgen_prev_residuals(wgen_residual::solar, j)};
+  const TableColumn<double> current = hru.wgen_residuals.column(j);
+  const TableColumn<double> kept = hru.wgen_prev_residuals.column(j);
+  const WeatherResiduals previous{kept(wgen_residual::tmax), kept(wgen_residual::tmin),
+                                  kept(wgen_residual::solar)};
   const WeatherResiduals x = correlate_residuals(previous, e);
   for (int k = 1; k <= 3; ++k) {
-    hru.wgen_residuals(k, j) = x[static_cast<std::size_t>(k - 1)];
-    hru.wgen_prev_residuals(k, j) = x[static_cast<std::size_t>(k - 1)];
+    current(k) = x[static_cast<std::size_t>(k - 1)];
+    kept(k) = x[static_cast<std::size_t>(k - 1)];
   }
 }
 

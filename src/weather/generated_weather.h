@@ -71,6 +71,11 @@ double humidity_from_dew_point(double dew_point_c, double mean_temperature_c);
 // minimum-temperature and radiation seeds.
 void generate_correlated_weather_residuals(ModelState& s, std::int32_t j);
 
+// Draws today's numbers of the three residual streams of HRU j, leaving its
+// seeds and spare uniforms as generate_correlated_weather_residuals does, but
+// computes no residuals: for an HRU whose residuals are never read.
+void advance_residual_streams(ModelState& s, std::int32_t j);
+
 // hru_state.TMP_MX and TMP_MN of HRU j from today's residuals and precipitation.
 void generate_daily_temperature(ModelState& s, std::int32_t j);
 

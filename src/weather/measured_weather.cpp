@@ -64,14 +64,37 @@ void refuse_air_temperature_off_land(const FixedLine& line, std::int32_t gage, d
 // HRUs from which the day's residuals are drawn on several threads.
 constexpr std::size_t shared_residual_hrus = 256;
 
-// The residual series of every HRU in a subbasin advances every day; each
+// The subbasin of the nearest HRU before j that lies in a subbasin (0 when
+// there is none).
+std::int32_t previous_subbasin(const hru_state& hru, std::int32_t j) {
+  for (std::int32_t k = j - 1; k >= 1; --k) {
+    if (hru.subbasin(k) >= 1) return hru.subbasin(k);
+  }
+  return 0;
+}
+
+// The residual streams of every HRU in a subbasin advance every day; each
 // HRU draws on its own streams only, so the HRUs can be taken in parts.
+// Residuals are read only where temperature or radiation is generated, and
+// that is always by the first HRU of a run of HRUs of one subbasin: the later
+// ones of the run read the same gages, so their values are missing on the
+// same days, and they take the first one's values. The others draw their
+// numbers, so that their seeds stay as they would be, but compute no residuals.
 void advance_residuals_part(void* context, int part, int parts) {
   ModelState& s = *static_cast<ModelState*>(context);
+  const hru_state& hru = s.hru_state;
   const std::int64_t count = s.model_dimensions.hru_count;
   const auto [first, last] = part_range(count, part, parts);
+  std::int32_t previous = previous_subbasin(hru, first);
   for (std::int32_t j = first; j <= last; ++j) {
-    if (s.hru_state.subbasin(j) >= 1) generate_correlated_weather_residuals(s, j);
+    const std::int32_t i = hru.subbasin(j);
+    if (i < 1) continue;
+    if (i != previous) {
+      generate_correlated_weather_residuals(s, j);
+    } else {
+      advance_residual_streams(s, j);
+    }
+    previous = i;
   }
 }
 

@@ -11,6 +11,8 @@ struct ModelState;
 
 struct SolarGeometry {
   double declination_rad = 0;
+  double sin_declination = 0;
+  double cos_declination = 0;
   double sunset_hour_angle_rad = 0;
   double day_length_h = 0;
   double max_radiation_mj_m2 = 0;  // clear-sky radiation of the day

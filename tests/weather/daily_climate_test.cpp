@@ -211,6 +211,49 @@ TEST(DailyClimate, ClimateChangeAdjustments) {
   }
 }
 
+TEST(DailyClimate, EachHruTakesItsOwnSubbasinsAdjustments) {
+  // HRUs of subbasins 1, 1, 2, 1: subbasin 1 is 50 % wetter, 2 deg C warmer,
+  // 1 MJ/m2 darker and 0.1 more humid; subbasin 2 is 50 % drier, 1 deg C
+  // cooler, 2 MJ/m2 brighter and 0.2 less humid, and has one band 1000 m
+  // above its station at -6 deg C per km. The twin has neither, so each HRU's
+  // values are the twin's moved by its own subbasin's amounts.
+  auto s = weather_state({.hrus_per_subbasin = {2, 1, 1}});
+  auto twin = weather_state({.hrus_per_subbasin = {2, 1, 1}});
+  for (ModelState* state : {s.get(), twin.get()}) state->hru_state.subbasin(4) = 1;
+  struct Change {
+    double rain_pct, warming_c, radiation, humidity, band_dt;
+  };
+  const Change changes[] = {{50, 2, -1, 0.1, 0}, {-50, -1, 2, -0.2, -6}};
+  for (std::int32_t i = 1; i <= 2; ++i) {
+    const Change& c = changes[i - 1];
+    subbasin_month& m = s->subbasin_month;
+    m.rainfall_change_pct(i, 1) = c.rain_pct;
+    m.temperature_change_c(i, 1) = c.warming_c;
+    m.radiation_change(i, 1) = c.radiation;
+    m.humidity_change(i, 1) = c.humidity;
+  }
+  s->subbasin_state.weather_station_elev_m(2) = 500;
+  s->subbasin_state.temperature_lapse_rate(2) = -6;
+  s->elevation_band.elevation_m(1, 2) = 1500;
+  s->elevation_band.area_fraction(1, 2) = 1;
+  for (int b = 2; b <= 10; ++b) s->elevation_band.area_fraction(b, 2) = -1;
+
+  testing::simulate_weather_day(*s, 0);
+  testing::simulate_weather_day(*twin, 0);
+  const hru_state& hru = s->hru_state;
+  const hru_state& plain = twin->hru_state;
+  for (int j = 1; j <= 4; ++j) {
+    const Change& c = changes[hru.subbasin(j) - 1];
+    const double dt = c.warming_c + c.band_dt;
+    EXPECT_DOUBLE_EQ(hru.PRECIP(j), plain.PRECIP(j) * (1 + c.rain_pct / 100)) << j;
+    EXPECT_DOUBLE_EQ(hru.TMP_MX(j), plain.TMP_MX(j) + dt) << j;
+    EXPECT_DOUBLE_EQ(hru.TMP_MN(j), plain.TMP_MN(j) + dt) << j;
+    EXPECT_DOUBLE_EQ(hru.TMP_AV(j), plain.TMP_AV(j) + dt) << j;
+    EXPECT_DOUBLE_EQ(hru.SOLAR(j), plain.SOLAR(j) + c.radiation) << j;
+    EXPECT_DOUBLE_EQ(hru.relative_humidity(j), plain.relative_humidity(j) + c.humidity) << j;
+  }
+}
+
 TEST(DailyClimate, ElevationBands) {
   // Station at 1500 m; lapse rates -6 deg C and +4 mm per km. A band at
   // 1000 m is 3 deg C warmer and 2 mm drier, one at 2000 m 3 deg C cooler and

@@ -112,6 +112,32 @@ TEST(GeneratedWeather, RadiationHumidityWindAndVapourPressure) {
   EXPECT_EQ(compute_saturation_vapour_pressure(-237.3000030517578), 0);
 }
 
+TEST(GeneratedWeather, HumidityTrianglesOfModesMetBefore) {
+  // Twice over in turn, dry and wet days of two months (wet fraction 0.2, so
+  // wf = 0.9 x 0.2 = 0.18 in single precision): the dry mode is
+  // (h - wf) / (1 - wf), the wet one 0.1 of it plus 0.9, and the limits
+  // m - e^(m - 1) (m - 1) and (1 - e^-m) m.
+  const double wf = single(0.9f) * 0.2;
+  struct Case {
+    double monthly;
+    bool wet;
+    double mode;
+  };
+  const Case cases[] = {{0.7, false, (0.7 - wf) / (1 - wf)},
+                        {0.7, true, single(0.1f) * ((0.7 - wf) / (1 - wf)) + single(0.9f)},
+                        {0.5, false, (0.5 - wf) / (1 - wf)},
+                        {0.5, true, single(0.1f) * ((0.5 - wf) / (1 - wf)) + single(0.9f)}};
+  for (int pass = 1; pass <= 2; ++pass) {
+    for (const Case& c : cases) {
+      const HumidityTriangle t = humidity_triangle(c.monthly, 0.2, c.wet);
+      const double m = c.mode;
+      EXPECT_DOUBLE_EQ(t.mode, m) << c.monthly << " " << c.wet << " pass " << pass;
+      EXPECT_DOUBLE_EQ(t.upper, m - std::exp(m - 1) * (m - 1)) << c.monthly << " " << c.wet;
+      EXPECT_DOUBLE_EQ(t.lower, (1 - std::exp(-m)) * m) << c.monthly << " " << c.wet;
+    }
+  }
+}
+
 TEST(GeneratedWeather, ZeroDeviationsGiveTheSameTemperaturesEveryDay) {
   auto s = testing::weather_state({}, {.tmax_sd_c = 0, .tmin_sd_c = 0});
   const double w = testing::stationary_wet_fraction(0.25, 0.6);
@@ -154,6 +180,32 @@ TEST(GeneratedWeather, LongRunResidualsHaveTheCorrelationsOfTheMatrices) {
       EXPECT_NEAR(lag0[i][j], cov[i][j], 0.03) << "lag 0, " << i << "," << j;
       EXPECT_NEAR(lag1[i][j], cov1[i][j], 0.03) << "lag 1, " << i << "," << j;
     }
+  }
+}
+
+TEST(GeneratedWeather, AdvancingTheResidualStreamsDrawsWhatTheResidualsDraw) {
+  // With the default and a shuffled stream table, HRU 2 of one twin computes
+  // its residuals and of the other only advances the streams: the seeds and
+  // the spare uniforms of the next day's pairs agree day by day.
+  for (std::int32_t cycles : {0, 3}) {
+    auto full = testing::weather_state({.hrus_per_subbasin = {2}});
+    auto bare = testing::weather_state({.hrus_per_subbasin = {2}});
+    for (ModelState* s : {full.get(), bare.get()}) {
+      s->run_control.random_generator_cycles = cycles;
+      init_weather_seeds(*s);
+    }
+    for (int day = 1; day <= 3; ++day) {
+      generate_correlated_weather_residuals(*full, 2);
+      advance_residual_streams(*bare, 2);
+      const hru_state& f = full->hru_state;
+      const hru_state& b = bare->hru_state;
+      EXPECT_EQ(testing::seeds_of(*bare, 2), testing::seeds_of(*full, 2)) << cycles << " " << day;
+      EXPECT_EQ(b.tmax_spare_uniform(2), f.tmax_spare_uniform(2)) << cycles << " " << day;
+      EXPECT_EQ(b.tmin_spare_uniform(2), f.tmin_spare_uniform(2)) << cycles << " " << day;
+      EXPECT_EQ(b.radiation_spare_uniform(2), f.radiation_spare_uniform(2)) << cycles << " " << day;
+    }
+    // HRU 1 drew nothing.
+    EXPECT_EQ(testing::seeds_of(*bare, 1), testing::seeds_of(*full, 1)) << cycles;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "fileio/file_error.h"
 #include "input/readers.h"
@@ -88,6 +89,40 @@ TEST_F(MeasuredWeather, ResidualsOfEveryHruAdvanceEveryDay) {
     EXPECT_EQ(seeds_of(*s, j), seeds_of(*twin, j)) << j;
     EXPECT_EQ(s->hru_state.TMP_MX(j), twin->hru_state.TMP_MX(1)) << j;
   }
+}
+
+TEST_F(MeasuredWeather, EachRunOfASubbasinsHrusGeneratesFromItsOwnResiduals) {
+  // HRUs of subbasins 1, none, 1, 2, 1 (seed cycles 3, so HRU 1's seeds
+  // differ from the others'), all on one gage, missing on day 2. HRU 3 follows
+  // HRU 1 across the HRU outside every subbasin and shares its values; HRUs 4
+  // and 5 each start a run and generate from their own two days of residuals.
+  dir_.write("t.tmp", "t\nt\nt\nElev         100\n2001  1 10.0  2.0\n2001  2-99.0  2.0\n");
+  auto s = weather_state({.hrus_per_subbasin = {2, 2, 1}});
+  auto twin = weather_state({.hrus_per_subbasin = {2, 2, 1}});
+  for (ModelState* state : {s.get(), twin.get()}) {
+    state->run_control.random_generator_cycles = 3;
+    init_weather_seeds(*state);
+    const std::int32_t subbasins[] = {1, 0, 1, 2, 1};
+    for (int j = 1; j <= 5; ++j) state->hru_state.subbasin(j) = subbasins[j - 1];
+  }
+  use_temperature_files(*s, {"t.tmp"}, 1, 1);
+  read_measured_temperature(*s);
+  s->simulation_clock.day = 2;
+  read_measured_temperature(*s);
+  for (int j : {1, 3, 4, 5}) {
+    generate_correlated_weather_residuals(*twin, j);
+    generate_correlated_weather_residuals(*twin, j);
+  }
+  for (int j : {1, 4, 5}) generate_daily_temperature(*twin, j);
+  const hru_state& hru = s->hru_state;
+  const hru_state& expected = twin->hru_state;
+  for (const auto& [j, from] : {std::pair{1, 1}, {3, 1}, {4, 4}, {5, 5}}) {
+    EXPECT_EQ(hru.TMP_MX(j), expected.TMP_MX(from)) << j;
+    EXPECT_EQ(hru.TMP_MN(j), expected.TMP_MN(from)) << j;
+    EXPECT_EQ(seeds_of(*s, j), seeds_of(*twin, j)) << j;
+  }
+  EXPECT_NE(hru.TMP_MX(5), hru.TMP_MX(1));
+  EXPECT_EQ(seeds_of(*s, 2), seeds_of(*twin, 2));
 }
 
 TEST_F(MeasuredWeather, TemperatureGageOutsideTheFilesNamesTheFile) {

@@ -85,6 +85,34 @@ TEST(SolarGeometry, StepSharesAddUpToOneAndPeakAtNoon) {
   }
 }
 
+TEST(SolarGeometry, HruSharesAreTheStepSharesOfItsDay) {
+  // One after another, so that the step length changes between calls and
+  // comes back to an earlier one: the HRU's shares and clear-sky radiation
+  // are those of the day's geometry at its subbasin's latitude.
+  struct Case {
+    int steps;
+    int day;
+    double latitude_deg;
+  };
+  const Case cases[] = {{24, 172, 45}, {24, 355, 45}, {48, 172, 45},
+                        {24, 1, -30},  {96, 80, 0},   {24, 172, 45}};
+  for (const Case& c : cases) {
+    auto s = testing::weather_state({.steps_per_day = c.steps, .latitude_deg = c.latitude_deg});
+    s->simulation_clock.day_of_year = c.day;
+    compute_solar_geometry(*s, 1);
+    const double sin_lat = s->subbasin_state.sin_latitude(1);
+    const double cos_lat = s->subbasin_state.cos_latitude(1);
+    const SolarGeometry g = compute_day_geometry(c.day, sin_lat, cos_lat);
+    std::vector<double> shares(static_cast<std::size_t>(c.steps), 0.0);
+    compute_radiation_fractions(g, sin_lat, cos_lat, s->run_control.time_step_minutes, shares);
+    EXPECT_EQ(s->hru_state.max_solar_radiation_mj_m2(1), g.max_radiation_mj_m2) << c.steps;
+    for (int k = 1; k <= c.steps; ++k) {
+      EXPECT_EQ(s->hru_substep.radiation_fraction(1, k), shares[static_cast<std::size_t>(k - 1)])
+          << c.steps << " steps, day " << c.day << ", step " << k;
+    }
+  }
+}
+
 TEST(SolarGeometry, NoSunriseLeavesTheSharesAsTheyWere) {
   auto s = testing::weather_state({.steps_per_day = 24, .latitude_deg = 75});
   s->simulation_clock.day_of_year = 355;
