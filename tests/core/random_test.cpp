@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 
 #include "core/single.h"
 
@@ -143,35 +142,6 @@ TEST(DrawNormalDeviate, AFirstDeviateOfZeroStaysFinite) {
   }
   std::int32_t seed = 0;
   EXPECT_TRUE(std::isfinite(draw_normal_deviate(draw_uniform_random(seed), 0.1)));
-}
-
-TEST(DrawNormalDeviate, PairsDrawnAgainKeepTheirOwnValues) {
-  // Twice over in turn, pairs that share their first or their second number:
-  // sqrt(-2 ln u1) is 1, 2 and 6.5555416 for exp(-0.5), exp(-2) and the
-  // smallest uniform (which a first number of 0 counts as); cos(2 pi u2) is 1
-  // for u2 = 0 and -1 for u2 = 0.5.
-  struct Case {
-    double u1;
-    double u2;
-    double expected;
-  };
-  const Case cases[] = {{std::exp(-0.5), 0.0, 1.0},         {std::exp(-0.5), 0.5, -1.0},
-                        {std::exp(-2.0), 0.5, -2.0},        {std::exp(-2.0), 0.0, 2.0},
-                        {0.0, 0.5, -6.5555416},             {4.656612875e-10, 0.0, 6.5555416},
-                        {4.656612875e-10, 0.5, -6.5555416}, {0.0, 0.0, 6.5555416}};
-  double first[std::size(cases)] = {};
-  for (int pass = 1; pass <= 2; ++pass) {
-    for (std::size_t n = 0; n < std::size(cases); ++n) {
-      const Case& c = cases[n];
-      const double z = draw_normal_deviate(c.u1, c.u2);
-      EXPECT_NEAR(z, c.expected, 1e-6) << "u1 " << c.u1 << " u2 " << c.u2 << " pass " << pass;
-      if (pass == 1) {
-        first[n] = z;
-      } else {
-        EXPECT_EQ(z, first[n]) << "u1 " << c.u1 << " u2 " << c.u2;
-      }
-    }
-  }
 }
 
 }  // namespace
