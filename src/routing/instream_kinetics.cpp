@@ -1,6 +1,7 @@
 #include "routing/instream_kinetics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/single.h"
@@ -47,12 +48,42 @@ struct CorrectedRates {
   double algae_settling, benthic_p, benthic_nh4, organic_n_settling, organic_p_settling;
   double ammonium_oxidation, nitrite_oxidation, organic_n_hydrolysis, organic_p_mineralization;
   double cbod_decay, reaeration, cbod_settling, benthic_oxygen, algal_respiration;
+  double algal_growth_correction;  // theta^(T - 20) of the algal growth rate
+};
+
+// theta^(T - 20) worked out once for each distinct theta: several rates share
+// a theta, and the power of a theta at one temperature is the same number
+// whichever rate it corrects.
+class TemperatureCorrections {
+ public:
+  explicit TemperatureCorrections(double t_c) : t_c_(t_c) {}
+  double of(double theta) {
+    for (int i = 0; i < count_; ++i) {
+      if (theta_[i] == theta) return value_[i];
+    }
+    const double value = temperature_correction(theta, t_c_);
+    if (count_ < capacity) {
+      theta_[count_] = theta;
+      value_[count_] = value;
+      ++count_;
+    }
+    return value;
+  }
+
+ private:
+  static constexpr int capacity = 16;
+  double t_c_;
+  int count_ = 0;
+  std::array<double, capacity> theta_{};
+  std::array<double, capacity> value_{};
 };
 
 // Every rate goes through the one correction of water temperature; the
 // nitrification rates are first reduced by the oxygen inhibition factor.
+// The algal growth correction is kept for the growth rate of the call.
 CorrectedRates correct_rates(const ReachKineticRates& k, double t_c, double inhibition) {
-  auto c = [t_c](double rate, double theta) { return temperature_correct_rate(rate, theta, t_c); };
+  TemperatureCorrections f(t_c);
+  auto c = [&f](double rate, double theta) { return f.of(theta) * rate; };
   return {.algae_settling = c(k.algae_settling, theta_algae_settling),
           .benthic_p = c(k.benthic_p_source, theta_benthic_p),
           .benthic_nh4 = c(k.benthic_nh4_source, theta_benthic_nh4),
@@ -66,7 +97,8 @@ CorrectedRates correct_rates(const ReachKineticRates& k, double t_c, double inhi
           .reaeration = c(k.reaeration, theta_reaeration),
           .cbod_settling = c(k.cbod_settling, theta_cbod_settling),
           .benthic_oxygen = c(k.benthic_oxygen_demand, theta_benthic_oxygen),
-          .algal_respiration = c(k.algal_respiration, theta_algal_respiration)};
+          .algal_respiration = c(k.algal_respiration, theta_algal_respiration),
+          .algal_growth_correction = f.of(theta_algal_growth)};
 }
 
 double nitrification_inhibition(double oxygen) {
@@ -193,8 +225,8 @@ KineticsResult qual2e_day_kinetics(const KineticsInputs& in) {
   const double intensity = day_h > 0 ? c.photosynthetic_light_fraction * in.light_mj_m2 / day_h : 0;
   const double light = day_h * single(0.92f / 24.0f) *
                        light_attenuation(c.light_half_saturation, intensity, extinction * depth);
-  const double growth = temperature_correct_rate(
-      algal_growth_rate(c, in.rates.algal_max_growth, light, m), theta_algal_growth, temp);
+  const double growth =
+      k.algal_growth_correction * algal_growth_rate(c, in.rates.algal_max_growth, light, m);
   const double respiration = k.algal_respiration;
 
   double algae =
@@ -259,8 +291,8 @@ KineticsResult qual2e_step_kinetics(const KineticsInputs& in) {
   // The step's radiation as a mean intensity per hour of the step.
   const double intensity = hours > 0 ? c.photosynthetic_light_fraction * in.light_mj_m2 / hours : 0;
   const double light = light_attenuation(c.light_half_saturation, intensity, extinction * depth);
-  const double growth = temperature_correct_rate(
-      algal_growth_rate(c, in.rates.algal_max_growth, light, m), theta_algal_growth, temp);
+  const double growth =
+      k.algal_growth_correction * algal_growth_rate(c, in.rates.algal_max_growth, light, m);
   const double respiration = k.algal_respiration;
 
   out.after.algae = std::max(
