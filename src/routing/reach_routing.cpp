@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "core/single.h"
 #include "hydro/water_temperature.h"
@@ -32,6 +33,25 @@ constexpr int routing_muskingum = 1;
 constexpr int instream_mixing_only = 0;
 constexpr int instream_kinetics = 1;
 constexpr int instream_option2 = 2;
+
+// A daily reach element and the period element that sums it.
+struct SummedElement {
+  int element;
+  int slot;
+};
+
+// The summed elements in daily order, so that the month sums are added to
+// in the order of the elements.
+constexpr std::array<SummedElement, reach_period_used_count> summed_reach_elements = [] {
+  std::array<SummedElement, reach_period_used_count> list{};
+  std::size_t n = 0;
+  for (int el = 1; el <= reach_output_vars::count; ++el) {
+    const int slot = reach_period_position[static_cast<std::size_t>(el)];
+    if (slot != 0) list[n++] = {el, slot};
+  }
+  if (n != list.size()) throw "every used period element sums one daily element";
+  return list;
+}();
 
 bool is_subdaily_run(const ModelState& s) {
   return s.basin_parameters.rainfall_runoff_routing_option > 0;
@@ -439,11 +459,9 @@ void store_reach_outflow_hydrograph(ModelState& s) {
   for (int i = 0; i < 10; ++i) e(o::salt1 + i, r) = loads(v::salt1 + i, out);
 
   // The day joins the reach's month sums, in the period layout.
-  Table<double, 2>& month = s.reach_output_sums.monthly;
-  for (int el = 1; el <= reach_output_vars::count; ++el) {
-    const int slot = reach_period_position[static_cast<std::size_t>(el)];
-    if (slot != 0) month(slot, r) += e(el, r);
-  }
+  const TableColumn<double> month = s.reach_output_sums.monthly.column(r);
+  const TableColumn<const double> day = std::as_const(e).column(r);
+  for (const SummedElement& m : summed_reach_elements) month(m.slot) += day(m.element);
 
   if (s.basin_parameters.rainfall_runoff_routing_option == 1 &&
       s.run_control.print_frequency == 3 && n > 0) {
