@@ -32,6 +32,16 @@ void take_pending_transfer(ModelState& s, std::int32_t d, std::int32_t l) {
   hydrograph_store& h = s.hydrograph_store;
   const std::int32_t n = s.model_dimensions.steps_per_day;
   const bool steps = has_location_steps(s);
+  if (!steps) {
+    // By day only: the two columns side by side.
+    const TableColumn<double> loads = h.loads.column(l);
+    const TableColumn<double> pending = h.carryover_loads.column(d);
+    for (int c = v::water_m3; c <= v::count; ++c) {
+      loads(c) += pending(c);
+      pending(c) = 0;
+    }
+    return;
+  }
   for (int c = v::water_m3; c <= v::count; ++c) {
     const double pending = h.carryover_loads(c, d);
     h.loads(c, l) += pending;
