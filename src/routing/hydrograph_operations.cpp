@@ -1,6 +1,7 @@
 #include "routing/hydrograph_operations.h"
 
 #include <array>
+#include <utility>
 
 #include "core/single.h"
 #include "fileio/form.h"
@@ -37,22 +38,25 @@ void add_hydrographs(ModelState& s) {
   // also an input keeps its own values in the sum.
   std::array<double, n_values + 1> in_a{};
   std::array<double, n_values + 1> in_b{};
-  for (int c = 1; c <= n_values; ++c) {
-    in_a[c] = loads(c, a);
-    in_b[c] = loads(c, b);
+  {
+    const TableColumn<const double> la = std::as_const(loads).column(a);
+    const TableColumn<const double> lb = std::as_const(loads).column(b);
+    for (int c = 1; c <= n_values; ++c) {
+      in_a[c] = la(c);
+      in_b[c] = lb(c);
+    }
   }
   const double wa = in_a[routed_vars::water_m3];
   const double wb = in_b[routed_vars::water_m3];
   const double w = wa + wb;
-  for (int c = 1; c <= n_values; ++c) loads(c, o) = 0;
-  if (w > weighting_threshold_m3) {
-    for (int c : weighted_columns) loads(c, o) = (wb * in_b[c] + wa * in_a[c]) / w;
+  const TableColumn<double> out = loads.column(o);
+  // Every value is the sum of the inputs' but water (their sum, never below
+  // 0) and the weighted ones (their water-weighted mean, 0 with little water).
+  for (int c = routed_vars::sediment_t; c <= n_values; ++c) out(c) = in_a[c] + in_b[c];
+  for (int c : weighted_columns) {
+    out(c) = w > weighting_threshold_m3 ? (wb * in_b[c] + wa * in_a[c]) / w : 0;
   }
-  loads(routed_vars::water_m3, o) = w;
-  for (int c = routed_vars::sediment_t; c <= n_values; ++c) {
-    if (!is_weighted(c)) loads(c, o) = in_a[c] + in_b[c];
-  }
-  if (loads(routed_vars::water_m3, o) < 0) loads(routed_vars::water_m3, o) = 0;
+  out(routed_vars::water_m3) = w < 0 ? 0 : w;
 
   const std::int32_t steps = s.model_dimensions.steps_per_day;
   if (s.basin_parameters.rainfall_runoff_routing_option > 0 && steps >= 1) {
@@ -86,9 +90,10 @@ void add_hydrographs(ModelState& s) {
 
   // Landscape-unit flow components, salts and spare columns of the inputs are
   // used up by the add.
-  for (int c = routed_vars::surq_m3; c <= n_values; ++c) {
-    if (a != o) loads(c, a) = 0;
-    if (b != o) loads(c, b) = 0;
+  for (std::int32_t l : {a, b}) {
+    if (l == o) continue;
+    const TableColumn<double> used = loads.column(l);
+    for (int c = routed_vars::surq_m3; c <= n_values; ++c) used(c) = 0;
   }
 }
 
