@@ -94,7 +94,7 @@ class SectionFlowMemo {
 
   // The memo of section c, emptied when its slot held another section.
   static SectionFlowMemo& of(const ChannelSection& c) {
-    thread_local std::array<SectionFlowMemo, slot_count> slots;
+    thread_local std::vector<SectionFlowMemo> slots(slot_count);
     const Key key = key_of(c);
     std::uint64_t h = 0;
     for (std::uint64_t word : key) h = (h ^ word) * 0x100000001b3ULL;
