@@ -83,10 +83,11 @@ std::int64_t first_carrying_step(double q, std::int64_t max_steps, FlowAt&& flow
   return at;
 }
 
-// The Manning flows of the low steps of recently searched sections, kept
-// by the bits of the section: a reach searches the same section every day,
-// and the flow of a step depends on the section and the step alone, so a
-// kept flow is the number the search would work out again. Unknown flows
+// The bankfull perimeter and flow and the Manning flows of the low steps of
+// recently searched sections, kept by the bits of the section: a reach
+// searches the same section every day, and these depend on the section (and
+// the step) alone, so a kept value is the number the search would work out
+// again. Unknown flows
 // are NaN (a flow that is NaN is worked out every time).
 class SectionFlowMemo {
  public:
@@ -103,9 +104,14 @@ class SectionFlowMemo {
       m.used_ = true;
       m.key_ = key;
       for (std::vector<double>& f : m.flows_) f.clear();
+      m.bankfull_perimeter_m_ = bankfull_perimeter(c);
+      m.bankfull_flow_cms_ = manning(c, c.bankfull_area_m2, m.bankfull_perimeter_m_);
     }
     return m;
   }
+
+  double bankfull_perimeter_m() const { return bankfull_perimeter_m_; }
+  double bankfull_flow_cms() const { return bankfull_flow_cms_; }
 
   // The flow of step i on the side of bankfull given, from the memo or
   // worked out by compute (and then kept).
@@ -139,6 +145,8 @@ class SectionFlowMemo {
 
   bool used_ = false;
   Key key_{};
+  double bankfull_perimeter_m_ = 0;
+  double bankfull_flow_cms_ = 0;
   std::array<std::vector<double>, 2> flows_;
 };
 
@@ -146,10 +154,9 @@ class SectionFlowMemo {
 
 FlowDepth find_flow_depth(const ChannelSection& c, double q) {
   if (!(q > 0)) return {};
-  const double pbf = bankfull_perimeter(c);
-  const double qbf = manning(c, c.bankfull_area_m2, pbf);
-  const bool above_bankfull = q > qbf;
   SectionFlowMemo& memo = SectionFlowMemo::of(c);
+  const double pbf = memo.bankfull_perimeter_m();
+  const bool above_bankfull = q > memo.bankfull_flow_cms();
   const auto compute = [&](std::int64_t i) {
     const FlowDepth f = section_at(c, pbf, above_bankfull, i);
     return manning(c, f.area_m2, f.perimeter_m);
