@@ -34,28 +34,24 @@ void add_hydrographs(ModelState& s) {
   const std::int32_t b = s.current_command.inum2;
   constexpr int n_values = routed_vars::count;
 
-  // The inputs are read before the output is written, so an output that is
-  // also an input keeps its own values in the sum.
-  std::array<double, n_values + 1> in_a{};
-  std::array<double, n_values + 1> in_b{};
-  {
-    const TableColumn<const double> la = std::as_const(loads).column(a);
-    const TableColumn<const double> lb = std::as_const(loads).column(b);
-    for (int c = 1; c <= n_values; ++c) {
-      in_a[c] = la(c);
-      in_b[c] = lb(c);
-    }
-  }
-  const double wa = in_a[routed_vars::water_m3];
-  const double wb = in_b[routed_vars::water_m3];
-  const double w = wa + wb;
+  // Each output value depends on the inputs' values of its own column (the
+  // weighted ones on the water too, read first), so an output that is also
+  // an input keeps its own values in the sum.
+  const TableColumn<const double> in_a = std::as_const(loads).column(a);
+  const TableColumn<const double> in_b = std::as_const(loads).column(b);
   const TableColumn<double> out = loads.column(o);
+  const double wa = in_a(routed_vars::water_m3);
+  const double wb = in_b(routed_vars::water_m3);
+  const double w = wa + wb;
+  std::array<double, weighted_columns.size()> weighted{};
+  for (std::size_t i = 0; i < weighted_columns.size(); ++i) {
+    const int c = weighted_columns[i];
+    weighted[i] = w > weighting_threshold_m3 ? (wb * in_b(c) + wa * in_a(c)) / w : 0;
+  }
   // Every value is the sum of the inputs' but water (their sum, never below
   // 0) and the weighted ones (their water-weighted mean, 0 with little water).
-  for (int c = routed_vars::sediment_t; c <= n_values; ++c) out(c) = in_a[c] + in_b[c];
-  for (int c : weighted_columns) {
-    out(c) = w > weighting_threshold_m3 ? (wb * in_b[c] + wa * in_a[c]) / w : 0;
-  }
+  for (int c = routed_vars::sediment_t; c <= n_values; ++c) out(c) = in_a(c) + in_b(c);
+  for (std::size_t i = 0; i < weighted_columns.size(); ++i) out(weighted_columns[i]) = weighted[i];
   out(routed_vars::water_m3) = w < 0 ? 0 : w;
 
   const std::int32_t steps = s.model_dimensions.steps_per_day;
