@@ -235,7 +235,8 @@ void init_reach_day(ModelState& s) {
   const std::int32_t r = c.inum1;
   hydrograph_store& h = s.hydrograph_store;
   take_pending_transfer(s, r, c.inum2);
-  for (int col = 1; col <= v::count; ++col) h.loads(col, c.ic) = 0;
+  const TableColumn<double> out = h.loads.column(c.ic);
+  std::fill(out.begin(), out.end(), 0.0);
   const std::int32_t n = s.model_dimensions.steps_per_day;
   if (is_subdaily_run(s) && n > 0) {
     for (std::int32_t k = 1; k <= n; ++k) {
@@ -256,14 +257,11 @@ void init_reach_day(ModelState& s) {
   s.hru_day.peak_runoff_rate = 0;
   s.hru_day.revap_mm = 0;
   reach_day& d = s.reach_day;
-  for (double* value :
-       {&d.outflow_m3, &d.flow_rate_cms, &d.flow_depth_m, &d.flow_area_m2, &d.travel_time_h,
-        &d.evaporation_m3, &d.transmission_loss_m3, &d.bank_return_flow_m3, &d.do_saturation,
-        &d.soluble_pesticide_mg_m3, &d.sorbed_pesticide_mg_m3, &d.pesticide_reacted_mg,
-        &d.pesticide_volatilized_mg, &d.pesticide_settled_mg, &d.pesticide_resuspended_mg,
-        &d.pesticide_diffused_mg, &d.bed_pesticide_reacted_mg, &d.pesticide_buried_mg}) {
-    *value = 0;
-  }
+  d.outflow_m3 = d.flow_rate_cms = d.flow_depth_m = d.flow_area_m2 = d.travel_time_h = 0;
+  d.evaporation_m3 = d.transmission_loss_m3 = d.bank_return_flow_m3 = d.do_saturation = 0;
+  d.soluble_pesticide_mg_m3 = d.sorbed_pesticide_mg_m3 = d.pesticide_reacted_mg = 0;
+  d.pesticide_volatilized_mg = d.pesticide_settled_mg = d.pesticide_resuspended_mg = 0;
+  d.pesticide_diffused_mg = d.bed_pesticide_reacted_mg = d.pesticide_buried_mg = 0;
   d.withdrawn_m3 = 0;
   d.withdrawn_sediment_t = 0;
   d.storage_start_m3 = s.reach_state.storage_m3(r);
