@@ -97,7 +97,7 @@ using ThetaPowers = std::array<double, distinct_theta_count>;
 // temperatures repeat from day to day, so the powers are kept by the bits
 // of the temperature.
 const ThetaPowers& theta_powers(double t_c) {
-  thread_local BitsMemo<ThetaPowers, 1> memo;
+  thread_local BitsMemo<ThetaPowers, 1, 13> memo;
   return memo.get({t_c}, [](const std::array<double, 1>& t) {
     ThetaPowers p{};
     for (std::size_t i = 0; i < p.size(); ++i) p[i] = temperature_correction(distinct_thetas[i], t[0]);
@@ -228,12 +228,17 @@ void fill_exchange_terms(KineticsResult& out, const CorrectedRates& k, const Rea
 
 }  // namespace
 
+// Water temperatures repeat from day to day, so the saturation is kept by
+// the bits of the temperature.
 double oxygen_saturation_mg_l(double water_temperature_c) {
-  const double tk = water_temperature_c + single(273.15f);
-  const double dosat =
-      std::exp(-single(139.3441f) + single(157570.1f) / tk - single(6.642308e7f) / (tk * tk) +
-               single(1.2438e10f) / (tk * tk * tk) - single(8.621949e11f) / (tk * tk * tk * tk));
-  return dosat < tiny ? 0 : dosat;
+  thread_local BitsMemo<double, 1> memo;
+  return memo.get({water_temperature_c}, [](const std::array<double, 1>& t) {
+    const double tk = t[0] + single(273.15f);
+    const double dosat =
+        std::exp(-single(139.3441f) + single(157570.1f) / tk - single(6.642308e7f) / (tk * tk) +
+                 single(1.2438e10f) / (tk * tk * tk) - single(8.621949e11f) / (tk * tk * tk * tk));
+    return dosat < tiny ? 0 : dosat;
+  });
 }
 
 KineticsResult qual2e_day_kinetics(const KineticsInputs& in) {

@@ -131,7 +131,7 @@ class SectionFlowMemo {
 
  private:
   using Key = std::array<std::uint64_t, 7>;
-  static constexpr std::size_t slot_count = 256;
+  static constexpr std::size_t slot_count = 1024;
 
   static Key key_of(const ChannelSection& c) {
     return {std::bit_cast<std::uint64_t>(c.bankfull_depth_m),
