@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "core/single.h"
 #include "hydro/water_temperature.h"
@@ -33,43 +34,30 @@ constexpr int instream_mixing_only = 0;
 constexpr int instream_kinetics = 1;
 constexpr int instream_option2 = 2;
 
-// A run of daily reach elements summed by consecutive period elements.
-struct SummedRun {
-  int element;  // the first daily element
-  int slot;     // the period element that sums it
-  int length;
+// A daily reach element and the period element that sums it.
+struct SummedElement {
+  int element;
+  int slot;
 };
 
-// The daily elements that the period vectors sum, as runs in daily order
-// (each period element sums one daily element).
-constexpr std::size_t summed_run_count = [] {
-  std::size_t runs = 0;
-  int previous = -1;
+// The summed elements in daily order (each period element sums one).
+constexpr std::array<SummedElement, reach_period_used_count> summed_reach_elements = [] {
+  std::array<SummedElement, reach_period_used_count> list{};
+  std::size_t n = 0;
   for (int el = 1; el <= reach_output_vars::count; ++el) {
     const int slot = reach_period_position[static_cast<std::size_t>(el)];
-    if (slot != 0 && slot != previous + 1) ++runs;
-    previous = slot == 0 ? -1 : slot;
+    if (slot != 0) list[n++] = {el, slot};
   }
-  return runs;
+  if (n != list.size()) throw "every used period element sums one daily element";
+  return list;
 }();
 
-constexpr std::array<SummedRun, summed_run_count> summed_reach_runs = [] {
-  std::array<SummedRun, summed_run_count> runs{};
-  std::size_t n = 0;
-  int previous = -1;
-  int summed = 0;
-  for (int el = 1; el <= reach_output_vars::count; ++el) {
-    const int slot = reach_period_position[static_cast<std::size_t>(el)];
-    if (slot != 0) {
-      if (slot != previous + 1) runs[n++] = {el, slot, 0};
-      ++runs[n - 1].length;
-      ++summed;
-    }
-    previous = slot == 0 ? -1 : slot;
-  }
-  if (summed != reach_period_used_count) throw "every used period element sums one element";
-  return runs;
-}();
+// Adds the day's elements to the month sums: one add per summed element,
+// laid out at compile time.
+template <std::size_t... I>
+void add_day_to_month_sums(double* month, const double* day, std::index_sequence<I...>) {
+  ((month[summed_reach_elements[I].slot - 1] += day[summed_reach_elements[I].element - 1]), ...);
+}
 
 bool is_subdaily_run(const ModelState& s) {
   return s.basin_parameters.rainfall_runoff_routing_option > 0;
@@ -479,11 +467,8 @@ void store_reach_outflow_hydrograph(ModelState& s) {
 
   // The day joins the reach's month sums, in the period layout.
   const TableColumn<double> month = s.reach_output_sums.monthly.column(r);
-  for (const SummedRun& run : summed_reach_runs) {
-    double* to = month.begin() + (run.slot - 1);
-    const double* from = er.begin() + (run.element - 1);
-    for (int i = 0; i < run.length; ++i) to[i] += from[i];
-  }
+  add_day_to_month_sums(month.begin(), er.begin(),
+                        std::make_index_sequence<summed_reach_elements.size()>{});
 
   if (s.basin_parameters.rainfall_runoff_routing_option == 1 &&
       s.run_control.print_frequency == 3 && n > 0) {
