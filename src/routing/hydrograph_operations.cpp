@@ -1,6 +1,8 @@
 #include "routing/hydrograph_operations.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <utility>
 
 #include "core/single.h"
@@ -22,6 +24,14 @@ constexpr std::array<int, 3> weighted_columns = {routed_vars::water_temp_degc, r
 
 bool is_weighted(int c) {
   return c == routed_vars::water_temp_degc || c == routed_vars::bact_p || c == routed_vars::bact_lp;
+}
+
+// out = a + b for values sediment_t to count, one add per value laid out at
+// compile time; out may be a or b, as each value reads only its own column.
+template <std::size_t... I>
+void add_columns(double* out, const double* a, const double* b, std::index_sequence<I...>) {
+  constexpr std::size_t first = routed_vars::sediment_t - 1;
+  ((out[first + I] = a[first + I] + b[first + I]), ...);
 }
 
 }  // namespace
@@ -50,7 +60,8 @@ void add_hydrographs(ModelState& s) {
   }
   // Every value is the sum of the inputs' but water (their sum, never below
   // 0) and the weighted ones (their water-weighted mean, 0 with little water).
-  for (int c = routed_vars::sediment_t; c <= n_values; ++c) out(c) = in_a(c) + in_b(c);
+  add_columns(out.begin(), in_a.begin(), in_b.begin(),
+              std::make_index_sequence<n_values - routed_vars::sediment_t + 1>{});
   for (std::size_t i = 0; i < weighted_columns.size(); ++i) out(weighted_columns[i]) = weighted[i];
   out(routed_vars::water_m3) = w < 0 ? 0 : w;
 
@@ -89,7 +100,7 @@ void add_hydrographs(ModelState& s) {
   for (std::int32_t l : {a, b}) {
     if (l == o) continue;
     const TableColumn<double> used = loads.column(l);
-    for (int c = routed_vars::surq_m3; c <= n_values; ++c) used(c) = 0;
+    std::fill(used.begin() + (routed_vars::surq_m3 - 1), used.begin() + n_values, 0.0);
   }
 }
 

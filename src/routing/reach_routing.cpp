@@ -224,7 +224,7 @@ void init_reach_day(ModelState& s) {
   hydrograph_store& h = s.hydrograph_store;
   take_pending_transfer(s, r, c.inum2);
   const TableColumn<double> out = h.loads.column(c.ic);
-  std::fill(out.begin(), out.end(), 0.0);
+  std::fill(out.begin(), out.begin() + v::count, 0.0);
   const std::int32_t n = s.model_dimensions.steps_per_day;
   if (is_subdaily_run(s) && n > 0) {
     for (std::int32_t k = 1; k <= n; ++k) {
