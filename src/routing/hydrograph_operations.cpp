@@ -34,6 +34,13 @@ void add_columns(double* out, const double* a, const double* b, std::index_seque
   ((out[first + I] = a[first + I] + b[first + I]), ...);
 }
 
+// Adds the location's values of the run totals to them, one add per total
+// laid out at compile time.
+template <std::size_t... I>
+void add_to_run_totals(double* totals, const double* loads, std::index_sequence<I...>) {
+  ((totals[I] += loads[routed_vars::run_total_values[I] - 1]), ...);
+}
+
 }  // namespace
 
 void add_hydrographs(ModelState& s) {
@@ -106,11 +113,9 @@ void add_hydrographs(ModelState& s) {
 
 void accumulate_hydrograph_totals(ModelState& s) {
   const std::int32_t l = s.current_command.ic;
-  const Table<double, 2>& loads = s.hydrograph_store.loads;
-  Table<double, 2>& totals = s.hydrograph_store.run_totals;
-  for (std::size_t t = 0; t < routed_vars::run_total_values.size(); ++t) {
-    totals(static_cast<std::int64_t>(t) + 1, l) += loads(routed_vars::run_total_values[t], l);
-  }
+  add_to_run_totals(s.hydrograph_store.run_totals.column(l).begin(),
+                    std::as_const(s.hydrograph_store.loads).column(l).begin(),
+                    std::make_index_sequence<routed_vars::run_total_values.size()>{});
 }
 
 void write_subdaily_hydrograph_output(ModelState& s) {
