@@ -75,8 +75,10 @@ std::array<double*, 6> class_outputs(reach_day& d) {
 void clear_sediment_outputs(ModelState& s, std::int32_t r) {
   reach_day& d = s.reach_day;
   d.sediment_out_t = 0;
-  for (double* c : class_outputs(d)) *c = 0;
-  for (int e = o::ch_bnk_t; e <= o::tss_mg_l; ++e) s.reach_output_sums.daily(e, r) = 0;
+  d.sand_out_t = d.silt_out_t = d.clay_out_t = 0;
+  d.small_aggregate_out_t = d.large_aggregate_out_t = d.gravel_out_t = 0;
+  const TableColumn<double> e = s.reach_output_sums.daily.column(r);
+  std::fill(e.begin() + (o::ch_bnk_t - 1), e.begin() + o::tss_mg_l, 0.0);
 }
 
 // Splits the day's transmission loss into bank storage and the deep aquifers
