@@ -22,16 +22,12 @@ const double weighting_threshold_m3 = single(0.1f);
 constexpr std::array<int, 3> weighted_columns = {routed_vars::water_temp_degc, routed_vars::bact_p,
                                                  routed_vars::bact_lp};
 
-bool is_weighted(int c) {
-  return c == routed_vars::water_temp_degc || c == routed_vars::bact_p || c == routed_vars::bact_lp;
-}
-
-// out = a + b for values sediment_t to count, one add per value laid out at
-// compile time; out may be a or b, as each value reads only its own column.
-template <std::size_t... I>
+// out = a + b for values First to count of a location's values (value c at
+// place c - 1), one add per value laid out at compile time; out may be a or
+// b, as each value reads only its own place.
+template <int First, std::size_t... I>
 void add_columns(double* out, const double* a, const double* b, std::index_sequence<I...>) {
-  constexpr std::size_t first = routed_vars::sediment_t - 1;
-  ((out[first + I] = a[first + I] + b[first + I]), ...);
+  ((out[First - 1 + I] = a[First - 1 + I] + b[First - 1 + I]), ...);
 }
 
 // Adds the location's values of the run totals to them, one add per total
@@ -67,8 +63,9 @@ void add_hydrographs(ModelState& s) {
   }
   // Every value is the sum of the inputs' but water (their sum, never below
   // 0) and the weighted ones (their water-weighted mean, 0 with little water).
-  add_columns(out.begin(), in_a.begin(), in_b.begin(),
-              std::make_index_sequence<n_values - routed_vars::sediment_t + 1>{});
+  add_columns<routed_vars::sediment_t>(
+      out.begin(), in_a.begin(), in_b.begin(),
+      std::make_index_sequence<n_values - routed_vars::sediment_t + 1>{});
   for (std::size_t i = 0; i < weighted_columns.size(); ++i) out(weighted_columns[i]) = weighted[i];
   out(routed_vars::water_m3) = w < 0 ? 0 : w;
 
@@ -78,23 +75,32 @@ void add_hydrographs(ModelState& s) {
     Table<double, 3>& ring = store.step_flow_ring;
     const std::int32_t today = s.simulation_clock.step_ring_day_slots(1);
     for (std::int32_t k = 1; k <= steps; ++k) {
-      std::array<double, n_values + 1> sa{};
-      std::array<double, n_values + 1> sb{};
-      for (int c = 1; c <= n_values; ++c) {
-        sa[c] = step(c, a, k);
-        sb[c] = step(c, b, k);
+      // A step's values of a location are contiguous, like the day's
+      // (value c at place c - 1).
+      const double* sa = &step(1, a, k);
+      const double* sb = &step(1, b, k);
+      double* so = &step(1, o, k);
+      const double swa = sa[routed_vars::water_m3 - 1];
+      const double swb = sb[routed_vars::water_m3 - 1];
+      // Temperature and bacteria of the steps are weighted as the day's are;
+      // the weighted values are read before any output is written.
+      const bool weighted_step = swa + swb > weighting_threshold_m3;
+      std::array<double, weighted_columns.size()> step_weighted{};
+      if (weighted_step) {
+        for (std::size_t i = 0; i < weighted_columns.size(); ++i) {
+          const int c = weighted_columns[i] - 1;
+          step_weighted[i] = (swb * sb[c] + swa * sa[c]) / (swa + swb);
+        }
       }
-      const double swa = sa[routed_vars::water_m3];
-      const double swb = sb[routed_vars::water_m3];
-      // Temperature and bacteria of the steps are weighted as the day's are.
-      if (swa + swb > weighting_threshold_m3) {
-        for (int c : weighted_columns) step(c, o, k) = (swb * sb[c] + swa * sa[c]) / (swa + swb);
+      add_columns<routed_vars::water_m3>(
+          so, sa, sb, std::make_index_sequence<n_values - routed_vars::water_m3 + 1>{});
+      if (weighted_step) {
+        for (std::size_t i = 0; i < weighted_columns.size(); ++i) {
+          so[weighted_columns[i] - 1] = step_weighted[i];
+        }
       } else {
-        step(routed_vars::bact_p, o, k) = 0;
-        step(routed_vars::bact_lp, o, k) = 0;
-      }
-      for (int c = routed_vars::water_m3; c <= n_values; ++c) {
-        if (!is_weighted(c)) step(c, o, k) = sa[c] + sb[c];
+        so[routed_vars::bact_p - 1] = 0;
+        so[routed_vars::bact_lp - 1] = 0;
       }
       const double ring_a = ring(k, a, today);
       const double ring_b = ring(k, b, today);
