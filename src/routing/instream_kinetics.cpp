@@ -56,12 +56,21 @@ struct CorrectedRates {
 // The thetas of the rates, and the distinct ones among them: several rates
 // share a theta, and the power of a theta at one temperature is the same
 // number whichever rate it corrects.
-constexpr std::array<double, 15> rate_thetas = {
-    theta_algae_settling,     theta_benthic_p,           theta_benthic_nh4,
-    theta_organic_n_settling, theta_organic_p_settling,  theta_ammonium_oxidation,
-    theta_nitrite_oxidation,  theta_organic_n_hydrolysis, theta_organic_p_mineralization,
-    theta_cbod_decay,         theta_reaeration,          theta_cbod_settling,
-    theta_benthic_oxygen,     theta_algal_growth,        theta_algal_respiration};
+constexpr std::array<double, 15> rate_thetas = {theta_algae_settling,
+                                                theta_benthic_p,
+                                                theta_benthic_nh4,
+                                                theta_organic_n_settling,
+                                                theta_organic_p_settling,
+                                                theta_ammonium_oxidation,
+                                                theta_nitrite_oxidation,
+                                                theta_organic_n_hydrolysis,
+                                                theta_organic_p_mineralization,
+                                                theta_cbod_decay,
+                                                theta_reaeration,
+                                                theta_cbod_settling,
+                                                theta_benthic_oxygen,
+                                                theta_algal_growth,
+                                                theta_algal_respiration};
 
 constexpr std::size_t distinct_theta_count = [] {
   std::size_t n = 0;
@@ -100,7 +109,8 @@ const ThetaPowers& theta_powers(double t_c) {
   thread_local BitsMemo<ThetaPowers, 1, 13> memo;
   return memo.get({t_c}, [](const std::array<double, 1>& t) {
     ThetaPowers p{};
-    for (std::size_t i = 0; i < p.size(); ++i) p[i] = temperature_correction(distinct_thetas[i], t[0]);
+    for (std::size_t i = 0; i < p.size(); ++i)
+      p[i] = temperature_correction(distinct_thetas[i], t[0]);
     return p;
   });
 }

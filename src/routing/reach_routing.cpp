@@ -408,8 +408,7 @@ void store_reach_outflow_hydrograph(ModelState& s) {
   }
   lo(v::bact_p) = rs.bacteria_p(r);
   lo(v::bact_lp) = rs.bacteria_lp(r);
-  for (int col = v::cmetal1_kg; col <= v::cmetal3_kg; ++col)
-    lo(col) = li(col) * keep;
+  for (int col = v::cmetal1_kg; col <= v::cmetal3_kg; ++col) lo(col) = li(col) * keep;
   const std::array<double*, 6> classes = class_outputs(d);
   for (int i = 0; i < 6; ++i) lo(v::sand_t + i) = *classes[i];
   for (int col = v::salt1; col <= v::salt10; ++col) {
@@ -448,7 +447,7 @@ void store_reach_outflow_hydrograph(ModelState& s) {
   er(o::reacbedpst_mg) = d.bed_pesticide_reacted_mg;
   er(o::burypst_mg) = d.pesticide_buried_mg;
   er(o::bed_pst_mg) = s.channel_geometry.width_m(2, r) * 1000 * rs.main_channel_length_km(r) *
-                       rs.active_bed_depth_m(r) * rs.bed_pesticide_mg_m3(r);
+                      rs.active_bed_depth_m(r) * rs.bed_pesticide_mg_m3(r);
   er(o::bactp_out_ct) = lo(v::bact_p);
   er(o::bactlp_out_ct) = lo(v::bact_lp);
   er(o::cmetal1_kg) = lo(v::cmetal1_kg);

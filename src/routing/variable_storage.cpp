@@ -161,9 +161,8 @@ FlowDepth find_flow_depth(const ChannelSection& c, double q) {
     const FlowDepth f = section_at(c, pbf, above_bankfull, i);
     return manning(c, f.area_m2, f.perimeter_m);
   };
-  const std::int64_t at = first_carrying_step(q, max_depth_steps, [&](std::int64_t i) {
-    return memo.flow(above_bankfull, i, compute);
-  });
+  const std::int64_t at = first_carrying_step(
+      q, max_depth_steps, [&](std::int64_t i) { return memo.flow(above_bankfull, i, compute); });
   return section_at(c, pbf, above_bankfull, at);
 }
 

@@ -19,8 +19,9 @@ namespace {
 // function, -0 and +0 keep their own values (1/x is -inf and +inf), and a
 // NaN argument finds its kept value like any other.
 TEST(BitsMemo, GivesTheFunctionsValueForEveryArgumentWhicheverSlotItFinds) {
-  const std::vector<double> args = {1.5,  -0.0, 0.0,  2.5,   -7.25, 1e-300,
-                                    1e300, 3.0,  std::numeric_limits<double>::quiet_NaN(), 1.5};
+  const std::vector<double> args = {
+      1.5, -0.0, 0.0, 2.5, -7.25, 1e-300, 1e300, 3.0, std::numeric_limits<double>::quiet_NaN(),
+      1.5};
   const auto f = [](double x) { return std::isnan(x) ? 42.0 : 1 / x; };
   BitsMemo<double, 1, 1> small;
   BitsMemo<double, 1> large;
