@@ -1,6 +1,8 @@
 #include "model/location_steps.h"
 
 #include <array>
+#include <cstddef>
+#include <utility>
 
 #include "model/hydrograph_store.h"
 #include "model/model_state.h"
@@ -21,6 +23,14 @@ constexpr std::array<int, 13> summed_day_values = {
     v::water_m3,   v::sediment_t, v::org_n_kg, v::org_p_kg, v::no3_kg,  v::min_p_kg, v::sol_pst_mg,
     v::sor_pst_mg, v::chla_kg,    v::nh4_kg,   v::no2_kg,   v::cbod_kg, v::disox_kg};
 
+// By day only, values water_m3 to count of the two columns side by side,
+// one add and one clear per value laid out at compile time.
+template <std::size_t... I>
+void take_pending_day_values(double* loads, double* pending, std::index_sequence<I...>) {
+  constexpr std::size_t first = v::water_m3 - 1;
+  ((loads[first + I] += pending[first + I], pending[first + I] = 0), ...);
+}
+
 }  // namespace
 
 bool has_location_steps(const ModelState& s) {
@@ -32,6 +42,11 @@ void take_pending_transfer(ModelState& s, std::int32_t d, std::int32_t l) {
   hydrograph_store& h = s.hydrograph_store;
   const std::int32_t n = s.model_dimensions.steps_per_day;
   const bool steps = has_location_steps(s);
+  if (!steps) {
+    take_pending_day_values(h.loads.column(l).begin(), h.carryover_loads.column(d).begin(),
+                            std::make_index_sequence<v::count - v::water_m3 + 1>{});
+    return;
+  }
   for (int c = v::water_m3; c <= v::count; ++c) {
     const double pending = h.carryover_loads(c, d);
     h.loads(c, l) += pending;

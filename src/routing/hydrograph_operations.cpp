@@ -1,6 +1,9 @@
 #include "routing/hydrograph_operations.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <utility>
 
 #include "core/single.h"
 #include "fileio/form.h"
@@ -19,8 +22,19 @@ const double weighting_threshold_m3 = single(0.1f);
 constexpr std::array<int, 3> weighted_columns = {routed_vars::water_temp_degc, routed_vars::bact_p,
                                                  routed_vars::bact_lp};
 
-bool is_weighted(int c) {
-  return c == routed_vars::water_temp_degc || c == routed_vars::bact_p || c == routed_vars::bact_lp;
+// out = a + b for values First to count of a location's values (value c at
+// place c - 1), one add per value laid out at compile time; out may be a or
+// b, as each value reads only its own place.
+template <int First, std::size_t... I>
+void add_columns(double* out, const double* a, const double* b, std::index_sequence<I...>) {
+  ((out[First - 1 + I] = a[First - 1 + I] + b[First - 1 + I]), ...);
+}
+
+// Adds the location's values of the run totals to them, one add per total
+// laid out at compile time.
+template <std::size_t... I>
+void add_to_run_totals(double* totals, const double* loads, std::index_sequence<I...>) {
+  ((totals[I] += loads[routed_vars::run_total_values[I] - 1]), ...);
 }
 
 }  // namespace
@@ -33,26 +47,27 @@ void add_hydrographs(ModelState& s) {
   const std::int32_t b = s.current_command.inum2;
   constexpr int n_values = routed_vars::count;
 
-  // The inputs are read before the output is written, so an output that is
-  // also an input keeps its own values in the sum.
-  std::array<double, n_values + 1> in_a{};
-  std::array<double, n_values + 1> in_b{};
-  for (int c = 1; c <= n_values; ++c) {
-    in_a[c] = loads(c, a);
-    in_b[c] = loads(c, b);
-  }
-  const double wa = in_a[routed_vars::water_m3];
-  const double wb = in_b[routed_vars::water_m3];
+  // Each output value depends on the inputs' values of its own column (the
+  // weighted ones on the water too, read first), so an output that is also
+  // an input keeps its own values in the sum.
+  const TableColumn<const double> in_a = std::as_const(loads).column(a);
+  const TableColumn<const double> in_b = std::as_const(loads).column(b);
+  const TableColumn<double> out = loads.column(o);
+  const double wa = in_a(routed_vars::water_m3);
+  const double wb = in_b(routed_vars::water_m3);
   const double w = wa + wb;
-  for (int c = 1; c <= n_values; ++c) loads(c, o) = 0;
-  if (w > weighting_threshold_m3) {
-    for (int c : weighted_columns) loads(c, o) = (wb * in_b[c] + wa * in_a[c]) / w;
+  std::array<double, weighted_columns.size()> weighted{};
+  for (std::size_t i = 0; i < weighted_columns.size(); ++i) {
+    const int c = weighted_columns[i];
+    weighted[i] = w > weighting_threshold_m3 ? (wb * in_b(c) + wa * in_a(c)) / w : 0;
   }
-  loads(routed_vars::water_m3, o) = w;
-  for (int c = routed_vars::sediment_t; c <= n_values; ++c) {
-    if (!is_weighted(c)) loads(c, o) = in_a[c] + in_b[c];
-  }
-  if (loads(routed_vars::water_m3, o) < 0) loads(routed_vars::water_m3, o) = 0;
+  // Every value is the sum of the inputs' but water (their sum, never below
+  // 0) and the weighted ones (their water-weighted mean, 0 with little water).
+  add_columns<routed_vars::sediment_t>(
+      out.begin(), in_a.begin(), in_b.begin(),
+      std::make_index_sequence<n_values - routed_vars::sediment_t + 1>{});
+  for (std::size_t i = 0; i < weighted_columns.size(); ++i) out(weighted_columns[i]) = weighted[i];
+  out(routed_vars::water_m3) = w < 0 ? 0 : w;
 
   const std::int32_t steps = s.model_dimensions.steps_per_day;
   if (s.basin_parameters.rainfall_runoff_routing_option > 0 && steps >= 1) {
@@ -60,23 +75,32 @@ void add_hydrographs(ModelState& s) {
     Table<double, 3>& ring = store.step_flow_ring;
     const std::int32_t today = s.simulation_clock.step_ring_day_slots(1);
     for (std::int32_t k = 1; k <= steps; ++k) {
-      std::array<double, n_values + 1> sa{};
-      std::array<double, n_values + 1> sb{};
-      for (int c = 1; c <= n_values; ++c) {
-        sa[c] = step(c, a, k);
-        sb[c] = step(c, b, k);
+      // A step's values of a location are contiguous, like the day's
+      // (value c at place c - 1).
+      const double* sa = &step(1, a, k);
+      const double* sb = &step(1, b, k);
+      double* so = &step(1, o, k);
+      const double swa = sa[routed_vars::water_m3 - 1];
+      const double swb = sb[routed_vars::water_m3 - 1];
+      // Temperature and bacteria of the steps are weighted as the day's are;
+      // the weighted values are read before any output is written.
+      const bool weighted_step = swa + swb > weighting_threshold_m3;
+      std::array<double, weighted_columns.size()> step_weighted{};
+      if (weighted_step) {
+        for (std::size_t i = 0; i < weighted_columns.size(); ++i) {
+          const int c = weighted_columns[i] - 1;
+          step_weighted[i] = (swb * sb[c] + swa * sa[c]) / (swa + swb);
+        }
       }
-      const double swa = sa[routed_vars::water_m3];
-      const double swb = sb[routed_vars::water_m3];
-      // Temperature and bacteria of the steps are weighted as the day's are.
-      if (swa + swb > weighting_threshold_m3) {
-        for (int c : weighted_columns) step(c, o, k) = (swb * sb[c] + swa * sa[c]) / (swa + swb);
+      add_columns<routed_vars::water_m3>(
+          so, sa, sb, std::make_index_sequence<n_values - routed_vars::water_m3 + 1>{});
+      if (weighted_step) {
+        for (std::size_t i = 0; i < weighted_columns.size(); ++i) {
+          so[weighted_columns[i] - 1] = step_weighted[i];
+        }
       } else {
-        step(routed_vars::bact_p, o, k) = 0;
-        step(routed_vars::bact_lp, o, k) = 0;
-      }
-      for (int c = routed_vars::water_m3; c <= n_values; ++c) {
-        if (!is_weighted(c)) step(c, o, k) = sa[c] + sb[c];
+        so[routed_vars::bact_p - 1] = 0;
+        so[routed_vars::bact_lp - 1] = 0;
       }
       const double ring_a = ring(k, a, today);
       const double ring_b = ring(k, b, today);
@@ -86,19 +110,18 @@ void add_hydrographs(ModelState& s) {
 
   // Landscape-unit flow components, salts and spare columns of the inputs are
   // used up by the add.
-  for (int c = routed_vars::surq_m3; c <= n_values; ++c) {
-    if (a != o) loads(c, a) = 0;
-    if (b != o) loads(c, b) = 0;
+  for (std::int32_t l : {a, b}) {
+    if (l == o) continue;
+    const TableColumn<double> used = loads.column(l);
+    std::fill(used.begin() + (routed_vars::surq_m3 - 1), used.begin() + n_values, 0.0);
   }
 }
 
 void accumulate_hydrograph_totals(ModelState& s) {
   const std::int32_t l = s.current_command.ic;
-  const Table<double, 2>& loads = s.hydrograph_store.loads;
-  Table<double, 2>& totals = s.hydrograph_store.run_totals;
-  for (std::size_t t = 0; t < routed_vars::run_total_values.size(); ++t) {
-    totals(static_cast<std::int64_t>(t) + 1, l) += loads(routed_vars::run_total_values[t], l);
-  }
+  add_to_run_totals(s.hydrograph_store.run_totals.column(l).begin(),
+                    std::as_const(s.hydrograph_store.loads).column(l).begin(),
+                    std::make_index_sequence<routed_vars::run_total_values.size()>{});
 }
 
 void write_subdaily_hydrograph_output(ModelState& s) {

@@ -1,7 +1,9 @@
 #include "routing/instream_kinetics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "core/single.h"
 #include "fileio/form.h"
@@ -9,6 +11,7 @@
 #include "hydro/water_temperature.h"
 #include "model/model_state.h"
 #include "model/output_vars.h"
+#include "routing/bits_memo.h"
 #include "routing/instream_rates.h"
 
 namespace velk {
@@ -47,26 +50,96 @@ struct CorrectedRates {
   double algae_settling, benthic_p, benthic_nh4, organic_n_settling, organic_p_settling;
   double ammonium_oxidation, nitrite_oxidation, organic_n_hydrolysis, organic_p_mineralization;
   double cbod_decay, reaeration, cbod_settling, benthic_oxygen, algal_respiration;
+  double algal_growth_correction;  // theta^(T - 20) of the algal growth rate
 };
+
+// The thetas of the rates, and the distinct ones among them: several rates
+// share a theta, and the power of a theta at one temperature is the same
+// number whichever rate it corrects.
+constexpr std::array<double, 15> rate_thetas = {theta_algae_settling,
+                                                theta_benthic_p,
+                                                theta_benthic_nh4,
+                                                theta_organic_n_settling,
+                                                theta_organic_p_settling,
+                                                theta_ammonium_oxidation,
+                                                theta_nitrite_oxidation,
+                                                theta_organic_n_hydrolysis,
+                                                theta_organic_p_mineralization,
+                                                theta_cbod_decay,
+                                                theta_reaeration,
+                                                theta_cbod_settling,
+                                                theta_benthic_oxygen,
+                                                theta_algal_growth,
+                                                theta_algal_respiration};
+
+constexpr std::size_t distinct_theta_count = [] {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < rate_thetas.size(); ++i) {
+    bool seen = false;
+    for (std::size_t j = 0; j < i; ++j) seen = seen || rate_thetas[j] == rate_thetas[i];
+    if (!seen) ++n;
+  }
+  return n;
+}();
+
+constexpr std::array<double, distinct_theta_count> distinct_thetas = [] {
+  std::array<double, distinct_theta_count> list{};
+  std::size_t n = 0;
+  for (double theta : rate_thetas) {
+    bool seen = false;
+    for (std::size_t j = 0; j < n; ++j) seen = seen || list[j] == theta;
+    if (!seen) list[n++] = theta;
+  }
+  return list;
+}();
+
+consteval std::size_t theta_place(double theta) {
+  for (std::size_t i = 0; i < distinct_thetas.size(); ++i) {
+    if (distinct_thetas[i] == theta) return i;
+  }
+  throw "a theta of the rates";
+}
+
+using ThetaPowers = std::array<double, distinct_theta_count>;
+
+// theta^(T - 20) of each distinct theta at the water temperature. Water
+// temperatures repeat from day to day, so the powers are kept by the bits
+// of the temperature.
+const ThetaPowers& theta_powers(double t_c) {
+  thread_local BitsMemo<ThetaPowers, 1, 13> memo;
+  return memo.get({t_c}, [](const std::array<double, 1>& t) {
+    ThetaPowers p{};
+    for (std::size_t i = 0; i < p.size(); ++i)
+      p[i] = temperature_correction(distinct_thetas[i], t[0]);
+    return p;
+  });
+}
 
 // Every rate goes through the one correction of water temperature; the
 // nitrification rates are first reduced by the oxygen inhibition factor.
+// The algal growth correction is kept for the growth rate of the call.
 CorrectedRates correct_rates(const ReachKineticRates& k, double t_c, double inhibition) {
-  auto c = [t_c](double rate, double theta) { return temperature_correct_rate(rate, theta, t_c); };
-  return {.algae_settling = c(k.algae_settling, theta_algae_settling),
-          .benthic_p = c(k.benthic_p_source, theta_benthic_p),
-          .benthic_nh4 = c(k.benthic_nh4_source, theta_benthic_nh4),
-          .organic_n_settling = c(k.organic_n_settling, theta_organic_n_settling),
-          .organic_p_settling = c(k.organic_p_settling, theta_organic_p_settling),
-          .ammonium_oxidation = c(k.ammonium_oxidation * inhibition, theta_ammonium_oxidation),
-          .nitrite_oxidation = c(k.nitrite_oxidation * inhibition, theta_nitrite_oxidation),
-          .organic_n_hydrolysis = c(k.organic_n_hydrolysis, theta_organic_n_hydrolysis),
-          .organic_p_mineralization = c(k.organic_p_mineralization, theta_organic_p_mineralization),
-          .cbod_decay = c(k.cbod_decay, theta_cbod_decay),
-          .reaeration = c(k.reaeration, theta_reaeration),
-          .cbod_settling = c(k.cbod_settling, theta_cbod_settling),
-          .benthic_oxygen = c(k.benthic_oxygen_demand, theta_benthic_oxygen),
-          .algal_respiration = c(k.algal_respiration, theta_algal_respiration)};
+  const ThetaPowers& f = theta_powers(t_c);
+  auto c = [&f](double rate, std::size_t place) { return f[place] * rate; };
+  return {
+      .algae_settling = c(k.algae_settling, theta_place(theta_algae_settling)),
+      .benthic_p = c(k.benthic_p_source, theta_place(theta_benthic_p)),
+      .benthic_nh4 = c(k.benthic_nh4_source, theta_place(theta_benthic_nh4)),
+      .organic_n_settling = c(k.organic_n_settling, theta_place(theta_organic_n_settling)),
+      .organic_p_settling = c(k.organic_p_settling, theta_place(theta_organic_p_settling)),
+      .ammonium_oxidation =
+          c(k.ammonium_oxidation * inhibition, theta_place(theta_ammonium_oxidation)),
+      .nitrite_oxidation =
+          c(k.nitrite_oxidation * inhibition, theta_place(theta_nitrite_oxidation)),
+      .organic_n_hydrolysis = c(k.organic_n_hydrolysis, theta_place(theta_organic_n_hydrolysis)),
+      .organic_p_mineralization =
+          c(k.organic_p_mineralization, theta_place(theta_organic_p_mineralization)),
+      .cbod_decay = c(k.cbod_decay, theta_place(theta_cbod_decay)),
+      .reaeration = c(k.reaeration, theta_place(theta_reaeration)),
+      .cbod_settling = c(k.cbod_settling, theta_place(theta_cbod_settling)),
+      .benthic_oxygen = c(k.benthic_oxygen_demand, theta_place(theta_benthic_oxygen)),
+      .algal_respiration = c(k.algal_respiration, theta_place(theta_algal_respiration)),
+      .algal_growth_correction = f[theta_place(theta_algal_growth)]};
 }
 
 double nitrification_inhibition(double oxygen) {
@@ -165,12 +238,17 @@ void fill_exchange_terms(KineticsResult& out, const CorrectedRates& k, const Rea
 
 }  // namespace
 
+// Water temperatures repeat from day to day, so the saturation is kept by
+// the bits of the temperature.
 double oxygen_saturation_mg_l(double water_temperature_c) {
-  const double tk = water_temperature_c + single(273.15f);
-  const double dosat =
-      std::exp(-single(139.3441f) + single(157570.1f) / tk - single(6.642308e7f) / (tk * tk) +
-               single(1.2438e10f) / (tk * tk * tk) - single(8.621949e11f) / (tk * tk * tk * tk));
-  return dosat < tiny ? 0 : dosat;
+  thread_local BitsMemo<double, 1> memo;
+  return memo.get({water_temperature_c}, [](const std::array<double, 1>& t) {
+    const double tk = t[0] + single(273.15f);
+    const double dosat =
+        std::exp(-single(139.3441f) + single(157570.1f) / tk - single(6.642308e7f) / (tk * tk) +
+                 single(1.2438e10f) / (tk * tk * tk) - single(8.621949e11f) / (tk * tk * tk * tk));
+    return dosat < tiny ? 0 : dosat;
+  });
 }
 
 KineticsResult qual2e_day_kinetics(const KineticsInputs& in) {
@@ -193,8 +271,8 @@ KineticsResult qual2e_day_kinetics(const KineticsInputs& in) {
   const double intensity = day_h > 0 ? c.photosynthetic_light_fraction * in.light_mj_m2 / day_h : 0;
   const double light = day_h * single(0.92f / 24.0f) *
                        light_attenuation(c.light_half_saturation, intensity, extinction * depth);
-  const double growth = temperature_correct_rate(
-      algal_growth_rate(c, in.rates.algal_max_growth, light, m), theta_algal_growth, temp);
+  const double growth =
+      k.algal_growth_correction * algal_growth_rate(c, in.rates.algal_max_growth, light, m);
   const double respiration = k.algal_respiration;
 
   double algae =
@@ -259,8 +337,8 @@ KineticsResult qual2e_step_kinetics(const KineticsInputs& in) {
   // The step's radiation as a mean intensity per hour of the step.
   const double intensity = hours > 0 ? c.photosynthetic_light_fraction * in.light_mj_m2 / hours : 0;
   const double light = light_attenuation(c.light_half_saturation, intensity, extinction * depth);
-  const double growth = temperature_correct_rate(
-      algal_growth_rate(c, in.rates.algal_max_growth, light, m), theta_algal_growth, temp);
+  const double growth =
+      k.algal_growth_correction * algal_growth_rate(c, in.rates.algal_max_growth, light, m);
   const double respiration = k.algal_respiration;
 
   out.after.algae = std::max(

@@ -1,12 +1,14 @@
 #include "routing/reach_bacteria.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/single.h"
 #include "hydro/water_temperature.h"
 #include "model/model_state.h"
 #include "model/output_vars.h"
+#include "routing/bits_memo.h"
 
 namespace velk {
 
@@ -16,6 +18,16 @@ namespace v = routed_vars;
 
 // Below this volume (m3) the reach holds no bacteria.
 constexpr double least_volume_m3 = 1;
+
+// theta^(T - 20) of the die-off rates: both groups share the theta, and water
+// temperatures repeat from day to day, so the power is kept by the bits of
+// the theta and the temperature.
+double dieoff_correction(double theta, double temp) {
+  thread_local BitsMemo<double, 2> memo;
+  return memo.get({theta, temp}, [](const std::array<double, 2>& a) {
+    return temperature_correction(a[0], a[1]);
+  });
+}
 
 }  // namespace
 
@@ -44,10 +56,9 @@ void route_reach_bacteria(ModelState& s) {
     }
     // Hourly die-off rates over the hours of each step.
     const double hours = s.run_control.time_step_hours;
-    const double kp =
-        temperature_correct_rate(bp.reach_bact_p_dieoff / 24, bp.bact_temp_factor, temp);
-    const double klp =
-        temperature_correct_rate(bp.reach_bact_lp_dieoff / 24, bp.bact_temp_factor, temp);
+    const double correction = dieoff_correction(bp.bact_temp_factor, temp);
+    const double kp = correction * (bp.reach_bact_p_dieoff / 24);
+    const double klp = correction * (bp.reach_bact_lp_dieoff / 24);
     const Table<double, 3>& step_loads = s.hydrograph_store.step_loads;
     reach_substep& st = s.reach_substep;
     double p = rs.bacteria_p(r);
@@ -76,8 +87,9 @@ void route_reach_bacteria(ModelState& s) {
     return;
   }
 
-  const double kp = temperature_correct_rate(bp.reach_bact_p_dieoff, bp.bact_temp_factor, temp);
-  const double klp = temperature_correct_rate(bp.reach_bact_lp_dieoff, bp.bact_temp_factor, temp);
+  const double correction = dieoff_correction(bp.bact_temp_factor, temp);
+  const double kp = correction * bp.reach_bact_p_dieoff;
+  const double klp = correction * bp.reach_bact_lp_dieoff;
   const Table<double, 2>& loads = s.hydrograph_store.loads;
   const double stored = s.reach_day.storage_start_m3;
   const double water_in = keep * loads(v::water_m3, in);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "core/single.h"
 #include "hydro/water_temperature.h"
@@ -33,6 +34,31 @@ constexpr int instream_mixing_only = 0;
 constexpr int instream_kinetics = 1;
 constexpr int instream_option2 = 2;
 
+// A daily reach element and the period element that sums it.
+struct SummedElement {
+  int element;
+  int slot;
+};
+
+// The summed elements in daily order (each period element sums one).
+constexpr std::array<SummedElement, reach_period_used_count> summed_reach_elements = [] {
+  std::array<SummedElement, reach_period_used_count> list{};
+  std::size_t n = 0;
+  for (int el = 1; el <= reach_output_vars::count; ++el) {
+    const int slot = reach_period_position[static_cast<std::size_t>(el)];
+    if (slot != 0) list[n++] = {el, slot};
+  }
+  if (n != list.size()) throw "every used period element sums one daily element";
+  return list;
+}();
+
+// Adds the day's elements to the month sums: one add per summed element,
+// laid out at compile time.
+template <std::size_t... I>
+void add_day_to_month_sums(double* month, const double* day, std::index_sequence<I...>) {
+  ((month[summed_reach_elements[I].slot - 1] += day[summed_reach_elements[I].element - 1]), ...);
+}
+
 bool is_subdaily_run(const ModelState& s) {
   return s.basin_parameters.rainfall_runoff_routing_option > 0;
 }
@@ -49,8 +75,10 @@ std::array<double*, 6> class_outputs(reach_day& d) {
 void clear_sediment_outputs(ModelState& s, std::int32_t r) {
   reach_day& d = s.reach_day;
   d.sediment_out_t = 0;
-  for (double* c : class_outputs(d)) *c = 0;
-  for (int e = o::ch_bnk_t; e <= o::tss_mg_l; ++e) s.reach_output_sums.daily(e, r) = 0;
+  d.sand_out_t = d.silt_out_t = d.clay_out_t = 0;
+  d.small_aggregate_out_t = d.large_aggregate_out_t = d.gravel_out_t = 0;
+  const TableColumn<double> e = s.reach_output_sums.daily.column(r);
+  std::fill(e.begin() + (o::ch_bnk_t - 1), e.begin() + o::tss_mg_l, 0.0);
 }
 
 // Splits the day's transmission loss into bank storage and the deep aquifers
@@ -197,7 +225,8 @@ void init_reach_day(ModelState& s) {
   const std::int32_t r = c.inum1;
   hydrograph_store& h = s.hydrograph_store;
   take_pending_transfer(s, r, c.inum2);
-  for (int col = 1; col <= v::count; ++col) h.loads(col, c.ic) = 0;
+  const TableColumn<double> out = h.loads.column(c.ic);
+  std::fill(out.begin(), out.begin() + v::count, 0.0);
   const std::int32_t n = s.model_dimensions.steps_per_day;
   if (is_subdaily_run(s) && n > 0) {
     for (std::int32_t k = 1; k <= n; ++k) {
@@ -218,14 +247,11 @@ void init_reach_day(ModelState& s) {
   s.hru_day.peak_runoff_rate = 0;
   s.hru_day.revap_mm = 0;
   reach_day& d = s.reach_day;
-  for (double* value :
-       {&d.outflow_m3, &d.flow_rate_cms, &d.flow_depth_m, &d.flow_area_m2, &d.travel_time_h,
-        &d.evaporation_m3, &d.transmission_loss_m3, &d.bank_return_flow_m3, &d.do_saturation,
-        &d.soluble_pesticide_mg_m3, &d.sorbed_pesticide_mg_m3, &d.pesticide_reacted_mg,
-        &d.pesticide_volatilized_mg, &d.pesticide_settled_mg, &d.pesticide_resuspended_mg,
-        &d.pesticide_diffused_mg, &d.bed_pesticide_reacted_mg, &d.pesticide_buried_mg}) {
-    *value = 0;
-  }
+  d.outflow_m3 = d.flow_rate_cms = d.flow_depth_m = d.flow_area_m2 = d.travel_time_h = 0;
+  d.evaporation_m3 = d.transmission_loss_m3 = d.bank_return_flow_m3 = d.do_saturation = 0;
+  d.soluble_pesticide_mg_m3 = d.sorbed_pesticide_mg_m3 = d.pesticide_reacted_mg = 0;
+  d.pesticide_volatilized_mg = d.pesticide_settled_mg = d.pesticide_resuspended_mg = 0;
+  d.pesticide_diffused_mg = d.bed_pesticide_reacted_mg = d.pesticide_buried_mg = 0;
   d.withdrawn_m3 = 0;
   d.withdrawn_sediment_t = 0;
   d.storage_start_m3 = s.reach_state.storage_m3(r);
@@ -308,6 +334,9 @@ void store_reach_outflow_hydrograph(ModelState& s) {
   const std::int32_t out = c.ic;
   const double keep = 1 - c.real_value;
   Table<double, 2>& loads = s.hydrograph_store.loads;
+  // The output and inflow locations' values and the reach's day vector.
+  const TableColumn<double> lo = loads.column(out);
+  const TableColumn<double> li = loads.column(in);
   Table<double, 3>& step_loads = s.hydrograph_store.step_loads;
   reach_state& rs = s.reach_state;
   reach_day& d = s.reach_day;
@@ -328,25 +357,25 @@ void store_reach_outflow_hydrograph(ModelState& s) {
   const double q = d.outflow_m3;
   const double kg = 0.001 * q;
 
-  loads(v::water_temp_degc, out) = d.water_temperature;
-  loads(v::water_m3, out) = q;
-  loads(v::sediment_t, out) = d.sediment_out_t;
+  lo(v::water_temp_degc) = d.water_temperature;
+  lo(v::water_m3) = q;
+  lo(v::sediment_t) = d.sediment_out_t;
   if (!subdaily) {
-    loads(v::org_n_kg, out) = rs.organic_n_mg_l(r) * kg + rs.organic_n_from_erosion_kg(r);
-    loads(v::org_p_kg, out) = rs.organic_p_mg_l(r) * kg + rs.organic_p_from_erosion_kg(r);
-    loads(v::no3_kg, out) = rs.nitrate_mg_l(r) * kg;
-    loads(v::min_p_kg, out) = rs.soluble_p_mg_l(r) * kg;
-    loads(v::sol_pst_mg, out) = d.soluble_pesticide_mg_m3 * q;
-    loads(v::sor_pst_mg, out) = d.sorbed_pesticide_mg_m3 * q;
+    lo(v::org_n_kg) = rs.organic_n_mg_l(r) * kg + rs.organic_n_from_erosion_kg(r);
+    lo(v::org_p_kg) = rs.organic_p_mg_l(r) * kg + rs.organic_p_from_erosion_kg(r);
+    lo(v::no3_kg) = rs.nitrate_mg_l(r) * kg;
+    lo(v::min_p_kg) = rs.soluble_p_mg_l(r) * kg;
+    lo(v::sol_pst_mg) = d.soluble_pesticide_mg_m3 * q;
+    lo(v::sor_pst_mg) = d.sorbed_pesticide_mg_m3 * q;
     if (rs.chlorophyll_a(r) < single(1e-6f)) rs.chlorophyll_a(r) = 0;
     double chla = rs.chlorophyll_a(r) * kg;
     if (chla < single(1e-6f)) chla = 0;
     if (chla > 1e6) chla = 1e6;
-    loads(v::chla_kg, out) = chla;
-    loads(v::nh4_kg, out) = rs.ammonium_mg_l(r) * kg;
-    loads(v::no2_kg, out) = rs.nitrite_mg_l(r) * kg;
-    loads(v::cbod_kg, out) = rs.cbod_mg_l(r) * kg;
-    loads(v::disox_kg, out) = rs.dissolved_oxygen_mg_l(r) * kg;
+    lo(v::chla_kg) = chla;
+    lo(v::nh4_kg) = rs.ammonium_mg_l(r) * kg;
+    lo(v::no2_kg) = rs.nitrite_mg_l(r) * kg;
+    lo(v::cbod_kg) = rs.cbod_mg_l(r) * kg;
+    lo(v::disox_kg) = rs.dissolved_oxygen_mg_l(r) * kg;
   } else {
     const reach_substep& st = s.reach_substep;
     for (std::int32_t k = 1; k <= n; ++k) {
@@ -373,33 +402,32 @@ void store_reach_outflow_hydrograph(ModelState& s) {
       }
       for (int col : {v::org_n_kg, v::org_p_kg, v::no3_kg, v::min_p_kg, v::sol_pst_mg,
                       v::sor_pst_mg, v::chla_kg, v::nh4_kg, v::no2_kg, v::cbod_kg, v::disox_kg}) {
-        loads(col, out) += step_loads(col, out, k);
+        lo(col) += step_loads(col, out, k);
       }
     }
   }
-  loads(v::bact_p, out) = rs.bacteria_p(r);
-  loads(v::bact_lp, out) = rs.bacteria_lp(r);
-  for (int col = v::cmetal1_kg; col <= v::cmetal3_kg; ++col)
-    loads(col, out) = loads(col, in) * keep;
+  lo(v::bact_p) = rs.bacteria_p(r);
+  lo(v::bact_lp) = rs.bacteria_lp(r);
+  for (int col = v::cmetal1_kg; col <= v::cmetal3_kg; ++col) lo(col) = li(col) * keep;
   const std::array<double*, 6> classes = class_outputs(d);
-  for (int i = 0; i < 6; ++i) loads(v::sand_t + i, out) = *classes[i];
+  for (int i = 0; i < 6; ++i) lo(v::sand_t + i) = *classes[i];
   for (int col = v::salt1; col <= v::salt10; ++col) {
-    loads(col, out) = loads(col, in) * rs.salt_passthrough(r);
+    lo(col) = li(col) * rs.salt_passthrough(r);
   }
 
   // The reach's output vector of the day.
-  Table<double, 2>& e = s.reach_output_sums.daily;
+  const TableColumn<double> er = s.reach_output_sums.daily.column(r);
   auto in_out = [&](int element_in, int column) {
-    e(element_in, r) = loads(column, in) * keep;
-    e(element_in + 1, r) = loads(column, out);
+    er(element_in) = li(column) * keep;
+    er(element_in + 1) = lo(column);
   };
-  e(o::flow_in_cms, r) = loads(v::water_m3, in) * (1.0 / 86400) * keep;
-  e(o::flow_out_cms, r) = q / 86400;
-  e(o::evap_cms, r) = d.evaporation_m3 / 86400;
-  e(o::tloss_cms, r) = d.transmission_loss_m3 / 86400;
-  e(o::sed_in_t, r) = loads(v::sediment_t, in) * keep;
-  e(o::sed_out_t, r) = d.sediment_out_t;
-  e(o::sedconc_mg_l, r) = q > single(0.01f) ? std::min(200000.0, 1e6 * d.sediment_out_t / q) : 0;
+  er(o::flow_in_cms) = li(v::water_m3) * (1.0 / 86400) * keep;
+  er(o::flow_out_cms) = q / 86400;
+  er(o::evap_cms) = d.evaporation_m3 / 86400;
+  er(o::tloss_cms) = d.transmission_loss_m3 / 86400;
+  er(o::sed_in_t) = li(v::sediment_t) * keep;
+  er(o::sed_out_t) = d.sediment_out_t;
+  er(o::sedconc_mg_l) = q > single(0.01f) ? std::min(200000.0, 1e6 * d.sediment_out_t / q) : 0;
   in_out(o::orgn_in_kg, v::org_n_kg);
   in_out(o::orgp_in_kg, v::org_p_kg);
   in_out(o::no3_in_kg, v::no3_kg);
@@ -411,39 +439,37 @@ void store_reach_outflow_hydrograph(ModelState& s) {
   in_out(o::disox_in_kg, v::disox_kg);
   in_out(o::solpst_in_mg, v::sol_pst_mg);
   in_out(o::sorpst_in_mg, v::sor_pst_mg);
-  e(o::reactpst_mg, r) = d.pesticide_reacted_mg;
-  e(o::volpst_mg, r) = d.pesticide_volatilized_mg;
-  e(o::settlpst_mg, r) = d.pesticide_settled_mg;
-  e(o::resusp_pst_mg, r) = d.pesticide_resuspended_mg;
-  e(o::diffusepst_mg, r) = -d.pesticide_diffused_mg;
-  e(o::reacbedpst_mg, r) = d.bed_pesticide_reacted_mg;
-  e(o::burypst_mg, r) = d.pesticide_buried_mg;
-  e(o::bed_pst_mg, r) = s.channel_geometry.width_m(2, r) * 1000 * rs.main_channel_length_km(r) *
-                        rs.active_bed_depth_m(r) * rs.bed_pesticide_mg_m3(r);
-  e(o::bactp_out_ct, r) = loads(v::bact_p, out);
-  e(o::bactlp_out_ct, r) = loads(v::bact_lp, out);
-  e(o::cmetal1_kg, r) = loads(v::cmetal1_kg, out);
-  e(o::cmetal2_kg, r) = loads(v::cmetal2_kg, out);
-  e(o::cmetal3_kg, r) = loads(v::cmetal3_kg, out);
+  er(o::reactpst_mg) = d.pesticide_reacted_mg;
+  er(o::volpst_mg) = d.pesticide_volatilized_mg;
+  er(o::settlpst_mg) = d.pesticide_settled_mg;
+  er(o::resusp_pst_mg) = d.pesticide_resuspended_mg;
+  er(o::diffusepst_mg) = -d.pesticide_diffused_mg;
+  er(o::reacbedpst_mg) = d.bed_pesticide_reacted_mg;
+  er(o::burypst_mg) = d.pesticide_buried_mg;
+  er(o::bed_pst_mg) = s.channel_geometry.width_m(2, r) * 1000 * rs.main_channel_length_km(r) *
+                      rs.active_bed_depth_m(r) * rs.bed_pesticide_mg_m3(r);
+  er(o::bactp_out_ct) = lo(v::bact_p);
+  er(o::bactlp_out_ct) = lo(v::bact_lp);
+  er(o::cmetal1_kg) = lo(v::cmetal1_kg);
+  er(o::cmetal2_kg) = lo(v::cmetal2_kg);
+  er(o::cmetal3_kg) = lo(v::cmetal3_kg);
   if (rs.sediment_equation(r) != 0) {
     for (int i = 0; i < 6; ++i) {
-      e(o::sand_in_t + 2 * i, r) = loads(v::sand_t + i, in) * keep;
-      e(o::sand_out_t + 2 * i, r) = loads(v::sand_t + i, out);
+      er(o::sand_in_t + 2 * i) = li(v::sand_t + i) * keep;
+      er(o::sand_out_t + 2 * i) = lo(v::sand_t + i);
     }
   } else {
-    for (int el = o::sand_in_t; el <= o::gra_out_t; ++el) e(el, r) = 0;
-    e(o::silt_in_t, r) = e(o::sed_in_t, r);
-    e(o::silt_out_t, r) = loads(v::sediment_t, out);
+    for (int el = o::sand_in_t; el <= o::gra_out_t; ++el) er(el) = 0;
+    er(o::silt_in_t) = er(o::sed_in_t);
+    er(o::silt_out_t) = lo(v::sediment_t);
   }
-  e(o::wtmp_degc, r) = loads(v::water_temp_degc, out);
-  for (int i = 0; i < 10; ++i) e(o::salt1 + i, r) = loads(v::salt1 + i, out);
+  er(o::wtmp_degc) = lo(v::water_temp_degc);
+  for (int i = 0; i < 10; ++i) er(o::salt1 + i) = lo(v::salt1 + i);
 
   // The day joins the reach's month sums, in the period layout.
-  Table<double, 2>& month = s.reach_output_sums.monthly;
-  for (int el = 1; el <= reach_output_vars::count; ++el) {
-    const int slot = reach_period_position[static_cast<std::size_t>(el)];
-    if (slot != 0) month(slot, r) += e(el, r);
-  }
+  const TableColumn<double> month = s.reach_output_sums.monthly.column(r);
+  add_day_to_month_sums(month.begin(), er.begin(),
+                        std::make_index_sequence<summed_reach_elements.size()>{});
 
   if (s.basin_parameters.rainfall_runoff_routing_option == 1 &&
       s.run_control.print_frequency == 3 && n > 0) {

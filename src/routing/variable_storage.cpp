@@ -1,7 +1,11 @@
 #include "routing/variable_storage.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "core/numeric.h"
@@ -33,44 +37,38 @@ double manning(const ChannelSection& c, double area, double perimeter) {
 
 }  // namespace
 
-FlowDepth find_flow_depth(const ChannelSection& c, double q) {
-  return find_flow_depth_within(c, q, max_depth_steps);
+namespace {
+
+// The section at step i, i steps of 0.01 m above the bottom (or above
+// bankfull). The step is a single-precision value, a multiple of 2^-30 m,
+// so i x step is exactly the sum of i steps for every depth below 2^23 m:
+// the depths are those of a walk that adds the step at each step.
+FlowDepth section_at(const ChannelSection& c, double pbf, bool above_bankfull, std::int64_t i) {
+  const double y = static_cast<double>(i) * depth_step_m;
+  FlowDepth f;
+  if (above_bankfull) {
+    f.area_m2 = c.bankfull_area_m2 + (4 * y + 5 * c.bankfull_width_m) * y;
+    f.perimeter_m = pbf + 4 * c.bankfull_width_m + flood_plain_sides * y;
+    f.depth_m = c.bankfull_depth_m + y;
+  } else {
+    f.area_m2 = (c.bottom_width_m + c.side_slope * y) * y;
+    f.perimeter_m = c.bottom_width_m + 2 * std::sqrt(c.side_slope * c.side_slope + 1) * y;
+    f.depth_m = y;
+  }
+  return f;
 }
 
-FlowDepth find_flow_depth_within(const ChannelSection& c, double q, std::int64_t max_steps) {
-  if (!(q > 0) || max_steps < 1) return {};
-  const double pbf = bankfull_perimeter(c);
-  const double qbf = manning(c, c.bankfull_area_m2, pbf);
-  const bool above_bankfull = q > qbf;
-  // The section at step i, i steps of 0.01 m above the bottom (or above
-  // bankfull). The step is a single-precision value, a multiple of 2^-30 m,
-  // so i x step is exactly the sum of i steps for every depth below 2^23 m:
-  // the depths are those of a walk that adds the step at each step.
-  const auto section_at = [&](std::int64_t i) {
-    const double y = static_cast<double>(i) * depth_step_m;
-    FlowDepth f;
-    if (above_bankfull) {
-      f.area_m2 = c.bankfull_area_m2 + (4 * y + 5 * c.bankfull_width_m) * y;
-      f.perimeter_m = pbf + 4 * c.bankfull_width_m + flood_plain_sides * y;
-      f.depth_m = c.bankfull_depth_m + y;
-    } else {
-      f.area_m2 = (c.bottom_width_m + c.side_slope * y) * y;
-      f.perimeter_m = c.bottom_width_m + 2 * std::sqrt(c.side_slope * c.side_slope + 1) * y;
-      f.depth_m = y;
-    }
-    return f;
-  };
-  const auto carries = [&](std::int64_t i) {
-    const FlowDepth f = section_at(i);
-    return manning(c, f.area_m2, f.perimeter_m) >= q;
-  };
-  // The Manning flow grows with the depth, so the steps that carry q follow
-  // those that do not: gallop up to a step that carries it, then bisect for
-  // the first one. Without such a step the search ends at the last step.
+// The Manning flow grows with the depth, so the steps that carry q follow
+// those that do not: gallop up to a step that carries it, then bisect for
+// the first one. Without such a step the search ends at the last step.
+// flow_at(i) is the Manning flow of step i.
+template <class FlowAt>
+std::int64_t first_carrying_step(double q, std::int64_t max_steps, FlowAt&& flow_at) {
+  const auto carries = [&](std::int64_t i) { return flow_at(i) >= q; };
   std::int64_t below = 0;  // the highest step known not to carry q
   std::int64_t at = 1;     // a step that carries q, once found
   while (!carries(at)) {
-    if (at == max_steps) return section_at(max_steps);
+    if (at == max_steps) return max_steps;
     below = at;
     at = std::min(2 * at, max_steps);
   }
@@ -82,7 +80,102 @@ FlowDepth find_flow_depth_within(const ChannelSection& c, double q, std::int64_t
       below = mid;
     }
   }
-  return section_at(at);
+  return at;
+}
+
+// The bankfull perimeter and flow and the Manning flows of the low steps of
+// recently searched sections, kept by the bits of the section: a reach
+// searches the same section every day, and these depend on the section (and
+// the step) alone, so a kept value is the number the search would work out
+// again. Unknown flows
+// are NaN (a flow that is NaN is worked out every time).
+class SectionFlowMemo {
+ public:
+  static constexpr std::int64_t kept_steps = 4096;
+
+  // The memo of section c, emptied when its slot held another section.
+  static SectionFlowMemo& of(const ChannelSection& c) {
+    thread_local std::vector<SectionFlowMemo> slots(slot_count);
+    const Key key = key_of(c);
+    std::uint64_t h = 0;
+    for (std::uint64_t word : key) h = (h ^ word) * 0x100000001b3ULL;
+    SectionFlowMemo& m = slots[(h ^ (h >> 29)) % slot_count];
+    if (!m.used_ || m.key_ != key) {
+      m.used_ = true;
+      m.key_ = key;
+      for (std::vector<double>& f : m.flows_) f.clear();
+      m.bankfull_perimeter_m_ = bankfull_perimeter(c);
+      m.bankfull_flow_cms_ = manning(c, c.bankfull_area_m2, m.bankfull_perimeter_m_);
+    }
+    return m;
+  }
+
+  double bankfull_perimeter_m() const { return bankfull_perimeter_m_; }
+  double bankfull_flow_cms() const { return bankfull_flow_cms_; }
+
+  // The flow of step i on the side of bankfull given, from the memo or
+  // worked out by compute (and then kept).
+  template <class Compute>
+  double flow(bool above_bankfull, std::int64_t i, Compute&& compute) {
+    if (i >= kept_steps) return compute(i);
+    std::vector<double>& f = flows_[above_bankfull ? 1 : 0];
+    const auto at = static_cast<std::size_t>(i);
+    if (at >= f.size()) {
+      std::size_t size = std::max<std::size_t>(f.size(), 64);
+      while (size <= at) size *= 2;
+      f.resize(size, std::numeric_limits<double>::quiet_NaN());
+    }
+    if (std::isnan(f[at])) f[at] = compute(i);
+    return f[at];
+  }
+
+ private:
+  using Key = std::array<std::uint64_t, 7>;
+  static constexpr std::size_t slot_count = 1024;
+
+  static Key key_of(const ChannelSection& c) {
+    return {std::bit_cast<std::uint64_t>(c.bankfull_depth_m),
+            std::bit_cast<std::uint64_t>(c.bankfull_width_m),
+            std::bit_cast<std::uint64_t>(c.side_slope),
+            std::bit_cast<std::uint64_t>(c.bottom_width_m),
+            std::bit_cast<std::uint64_t>(c.bankfull_area_m2),
+            std::bit_cast<std::uint64_t>(c.manning_n),
+            std::bit_cast<std::uint64_t>(c.slope)};
+  }
+
+  bool used_ = false;
+  Key key_{};
+  double bankfull_perimeter_m_ = 0;
+  double bankfull_flow_cms_ = 0;
+  std::array<std::vector<double>, 2> flows_;
+};
+
+}  // namespace
+
+FlowDepth find_flow_depth(const ChannelSection& c, double q) {
+  if (!(q > 0)) return {};
+  SectionFlowMemo& memo = SectionFlowMemo::of(c);
+  const double pbf = memo.bankfull_perimeter_m();
+  const bool above_bankfull = q > memo.bankfull_flow_cms();
+  const auto compute = [&](std::int64_t i) {
+    const FlowDepth f = section_at(c, pbf, above_bankfull, i);
+    return manning(c, f.area_m2, f.perimeter_m);
+  };
+  const std::int64_t at = first_carrying_step(
+      q, max_depth_steps, [&](std::int64_t i) { return memo.flow(above_bankfull, i, compute); });
+  return section_at(c, pbf, above_bankfull, at);
+}
+
+FlowDepth find_flow_depth_within(const ChannelSection& c, double q, std::int64_t max_steps) {
+  if (!(q > 0) || max_steps < 1) return {};
+  const double pbf = bankfull_perimeter(c);
+  const double qbf = manning(c, c.bankfull_area_m2, pbf);
+  const bool above_bankfull = q > qbf;
+  const std::int64_t at = first_carrying_step(q, max_steps, [&](std::int64_t i) {
+    const FlowDepth f = section_at(c, pbf, above_bankfull, i);
+    return manning(c, f.area_m2, f.perimeter_m);
+  });
+  return section_at(c, pbf, above_bankfull, at);
 }
 
 ChannelSection main_channel_section(const ModelState& s, std::int32_t r) {

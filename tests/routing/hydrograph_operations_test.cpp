@@ -126,6 +126,28 @@ TEST_F(AddCommandSubdaily, StepValuesAreWeightedOrSummedAsTheDayValues) {
   EXPECT_DOUBLE_EQ(ring(1, 3, today), 0.75);
 }
 
+// A step of an output that is also an input counts that input's own step
+// values, the weighted ones included: (20 x 3 + 10 x 1) / 4 = 17.5 deg C and
+// (4 x 3 + 8 x 1) / 4 = 5 bacteria, not values mixed with the sum.
+TEST_F(AddCommandSubdaily, AStepOfAnOutputThatIsAlsoAnInputKeepsThatInput) {
+  current(command(command_code::add, 1, 1, 2));
+  Table<double, 3>& step = s.hydrograph_store.step_loads;
+  step(v::water_m3, 1, 1) = 1;
+  step(v::water_temp_degc, 1, 1) = 10;
+  step(v::bact_p, 1, 1) = 8;
+  step(v::no3_kg, 1, 1) = 2;
+  step(v::water_m3, 2, 1) = 3;
+  step(v::water_temp_degc, 2, 1) = 20;
+  step(v::bact_p, 2, 1) = 4;
+  step(v::no3_kg, 2, 1) = 3;
+  add_hydrographs(s);
+  EXPECT_DOUBLE_EQ(step(v::water_m3, 1, 1), 4);
+  EXPECT_DOUBLE_EQ(step(v::water_temp_degc, 1, 1), 17.5);
+  EXPECT_DOUBLE_EQ(step(v::bact_p, 1, 1), 5);
+  EXPECT_DOUBLE_EQ(step(v::no3_kg, 1, 1), 5);
+  EXPECT_EQ(step(v::water_m3, 2, 1), 3);
+}
+
 class RunningTotals : public testing::RoutingTest {};
 
 TEST_F(RunningTotals, EightValuesOfTheLocationGrowOnEveryCall) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -189,6 +190,32 @@ FlowDepth walk_up_the_steps(const ChannelSection& c, double q, std::int64_t step
   return f;
 }
 
+// Channels of several shapes, the last without slope to speak of.
+const ChannelSection shapes[] = {
+    channel,
+    {.bankfull_depth_m = 0.2,
+     .bankfull_width_m = 1.2,
+     .side_slope = 2,
+     .bottom_width_m = 0.4,
+     .bankfull_area_m2 = 0.16,
+     .manning_n = 0.014,
+     .slope = 0.05},
+    {.bankfull_depth_m = 6,
+     .bankfull_width_m = 150,
+     .side_slope = 0.5,
+     .bottom_width_m = 144,
+     .bankfull_area_m2 = 882,
+     .manning_n = 0.1,
+     .slope = 1e-5},
+    {.bankfull_depth_m = 0.8,
+     .bankfull_width_m = 5,
+     .side_slope = 2,
+     .bottom_width_m = 1.8,
+     .bankfull_area_m2 = 2.72,
+     .manning_n = 0.04,
+     .slope = 1e-38},
+};
+
 // The search takes the depth of step i as i x step: that is exactly the sum
 // the walk adds up, at every one of the 1e8 steps.
 TEST(FlowDepthSearch, TheDepthOfEveryStepIsTheSumOfItsSteps) {
@@ -207,30 +234,6 @@ TEST(FlowDepthSearch, TheDepthOfEveryStepIsTheSumOfItsSteps) {
 // beside the capacity of each step among them, the search gives the bytes of
 // the walk.
 TEST(FlowDepthSearch, GivesTheDepthOfTheWalkForEveryFlow) {
-  const ChannelSection shapes[] = {
-      channel,
-      {.bankfull_depth_m = 0.2,
-       .bankfull_width_m = 1.2,
-       .side_slope = 2,
-       .bottom_width_m = 0.4,
-       .bankfull_area_m2 = 0.16,
-       .manning_n = 0.014,
-       .slope = 0.05},
-      {.bankfull_depth_m = 6,
-       .bankfull_width_m = 150,
-       .side_slope = 0.5,
-       .bottom_width_m = 144,
-       .bankfull_area_m2 = 882,
-       .manning_n = 0.1,
-       .slope = 1e-5},
-      {.bankfull_depth_m = 0.8,
-       .bankfull_width_m = 5,
-       .side_slope = 2,
-       .bottom_width_m = 1.8,
-       .bankfull_area_m2 = 2.72,
-       .manning_n = 0.04,
-       .slope = 1e-38},
-  };
   constexpr std::int64_t steps = 5000;
   for (const ChannelSection& c : shapes) {
     std::vector<double> flows;
@@ -257,6 +260,32 @@ TEST(FlowDepthSearch, GivesTheDepthOfTheWalkForEveryFlow) {
       ASSERT_EQ(found.depth_m, walked.depth_m) << "q " << q << " slope " << c.slope;
       ASSERT_EQ(found.area_m2, walked.area_m2) << "q " << q;
       ASSERT_EQ(found.perimeter_m, walked.perimeter_m) << "q " << q;
+    }
+  }
+}
+
+// The search of the routing keeps the flows of the low steps of each section
+// it has searched; over the shapes in turn, a section one bit away from one
+// of them, and flows that end below, at and past the kept steps, in and
+// above the channel, it gives the bytes of the search that keeps nothing,
+// whether a flow is searched first or again.
+TEST(FlowDepthSearch, KeptStepFlowsGiveTheDepthsOfTheSearchThatKeepsNone) {
+  std::vector<ChannelSection> sections(std::begin(shapes), std::end(shapes));
+  ChannelSection nudged = shapes[0];
+  nudged.manning_n = std::nextafter(nudged.manning_n, 1.0);
+  sections.push_back(nudged);
+  std::vector<double> flows;
+  for (double q = 1e-6; q < 1e9; q *= 1.7) flows.push_back(q);
+  flows.insert(flows.end(), {1e38, std::numeric_limits<double>::infinity()});
+  for (int round = 0; round < 3; ++round) {
+    for (const double q : flows) {
+      for (const ChannelSection& c : sections) {
+        const FlowDepth kept = find_flow_depth(c, q);
+        const FlowDepth direct = find_flow_depth_within(c, q, 100'000'000);
+        ASSERT_EQ(kept.depth_m, direct.depth_m) << "q " << q << " slope " << c.slope;
+        ASSERT_EQ(kept.area_m2, direct.area_m2) << "q " << q;
+        ASSERT_EQ(kept.perimeter_m, direct.perimeter_m) << "q " << q;
+      }
     }
   }
 }
