@@ -27,7 +27,6 @@ constexpr double latent_heat = 33.4;
 constexpr double per_ice_density = 1.0 / ice_density;
 constexpr double ice_latent_heat = latent_heat * ice_density;
 constexpr double per_ice_latent_heat = 1.0 / ice_latent_heat;
-constexpr double per_latent_heat = 1.0 / latent_heat;
 // Conductivity of W/(m K) in J/(cm day K).
 constexpr double conductivity_units = 864;
 
@@ -208,7 +207,6 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   static constexpr std::array<std::int32_t, nodes> no_repeats{};
   const std::int32_t* repeats = packed ? &nd.node_list_repeats(1, j) : no_repeats.data();
   const bool snowy = snow_mm > 0;
-  const int first = snowy ? 1 : 2;
   // heat: an interval's width times its heat capacity.
   NodeValues conductance, heat, water, diag, super, rhs;
   // Node m's temperature.
@@ -294,61 +292,76 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   }
   sum_interval(nodes);
   assemble_row(nodes, false, true);
-  // A row without heat capacity or conductance keeps its value.
-  if (diag[nodes] != 0) t(nodes) = rhs[nodes] / diag[nodes];
-  for (int m = nodes - 1; m >= first; --m) {
-    if (diag[m] != 0) t(m) = (rhs[m] - super[m] * t(m + 1)) / diag[m];
-  }
-  double snow_temperature = snowy ? (t(1) + air) * 0.5 : air;
 
-  // 5, 6. Interval temperatures, then freezing and thawing; and (9) the
-  // frozen-soil factor on the conductivity from the ice of the top metre:
-  // an interval without ice leaves it as it is. The fifth value of the
+  // 4 (back substitution), 5, 6. From the bottom up, each node is solved (a
+  // row without heat capacity or conductance keeps its value), and then the
+  // interval below it, whose two nodes are known, takes its temperature and
+  // freezes or thaws. (9) The frozen-soil factor on the conductivity comes
+  // from the ice of the top metre, interval by interval from the top: an
+  // interval without ice leaves it as it is. The fifth value of the
   // parameter file is held as node_spacing_base.
   const double reduction = ft.node_spacing_base;
-  double factor = 1;
   NodeValues tm;
-  // below: the temperature of node m + 1 (node 21 the bottom boundary).
-  const auto freeze_or_thaw = [&](int m, double below) __attribute__((always_inline)) {
-    tm[m] = (t(m) + below) * 0.5;
-    const double ice = node_ice[m - 1];
-    double d_water = 0, d_ice = 0, d_temp = 0;
-    if (water[m] > 0 && !(tm[m] > 0)) {
-      const double deficit = heat[m] * -tm[m];
-      const double latent = latent_heat * water[m];
+  // Intervals of the top metre left with ice, by bit.
+  std::uint32_t iced = 0;
+  // Interval m between nodes of temperatures above and below. Its liquid
+  // water is not read after the step, so only its ice and temperature are
+  // kept.
+  const auto freeze_or_thaw = [&](int m, double above, double below)
+                                  __attribute__((always_inline)) {
+    double temperature = (above + below) * 0.5;
+    double ice = node_ice[m - 1];
+    const double h_m = heat[m];
+    const double w_m = water[m];
+    if (w_m > 0 && !(temperature > 0)) {
+      const double deficit = h_m * -temperature;
+      const double latent = latent_heat * w_m;
+      double d_ice = 0, d_temp = 0;
       if (deficit >= latent) {
-        d_ice = water[m] * per_ice_density;
-        d_water = -water[m];
-        d_temp = latent / heat[m];
+        d_ice = w_m * per_ice_density;
+        d_temp = latent / h_m;
       } else {
         d_ice = deficit * per_ice_latent_heat;
-        d_water = -deficit * per_latent_heat;
-        d_temp = -tm[m];
+        d_temp = -temperature;
       }
-    } else if (ice > 0 && tm[m] > 0) {
-      const double surplus = heat[m] * tm[m];
+      ice += d_ice;
+      node_ice[m - 1] = ice;
+      temperature += d_temp;
+    } else if (ice > 0 && temperature > 0) {
+      const double surplus = h_m * temperature;
       const double latent = ice * ice_latent_heat;
+      double d_ice = 0, d_temp = 0;
       if (surplus >= latent) {
         d_ice = -ice;
-        d_water = ice_density * ice;
-        d_temp = -latent / heat[m];
+        d_temp = -latent / h_m;
       } else {
         d_ice = -surplus * per_ice_latent_heat;
-        d_water = surplus * per_latent_heat;
-        d_temp = -tm[m];
+        d_temp = -temperature;
       }
+      ice += d_ice;
+      node_ice[m - 1] = ice;
+      temperature += d_temp;
     }
-    water[m] += d_water;
-    node_ice[m - 1] = ice + d_ice;
-    tm[m] += d_temp;
+    tm[m] = temperature;
+    if (m <= frozen_factor_intervals && ice > 0) iced |= 1U << m;
   };
-  for (int m = 1; m <= frozen_factor_intervals; ++m) {
-    freeze_or_thaw(m, t(m + 1));
-    if (node_ice[m - 1] > 0)
-      factor *= std::min(frozen_interval_factor(m, reduction, width[m - 1]), 1.0);
+  double t_below = t(nodes);
+  if (diag[nodes] != 0) t(nodes) = t_below = rhs[nodes] / diag[nodes];
+  freeze_or_thaw(nodes, t_below, tb);
+  for (int m = nodes - 1; m >= 2; --m) {
+    double t_node = t(m);
+    if (diag[m] != 0) t(m) = t_node = (rhs[m] - super[m] * t_below) / diag[m];
+    freeze_or_thaw(m, t_node, t_below);
+    t_below = t_node;
   }
-  for (int m = frozen_factor_intervals + 1; m < nodes; ++m) freeze_or_thaw(m, t(m + 1));
-  freeze_or_thaw(nodes, tb);
+  if (snowy && diag[1] != 0) t(1) = (rhs[1] - super[1] * t_below) / diag[1];
+  freeze_or_thaw(1, t(1), t_below);
+  double snow_temperature = snowy ? (t(1) + air) * 0.5 : air;
+  double factor = 1;
+  for (std::uint32_t left = iced; left != 0; left &= left - 1) {
+    const int m = std::countr_zero(left);
+    factor *= std::min(frozen_interval_factor(m, reduction, width[m - 1]), 1.0);
+  }
 
   // 7. Back to the layers, each keeping its total water; the layers below
   // the profile are emptied. (10) The profile totals.
