@@ -207,8 +207,12 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   static constexpr std::array<std::int32_t, nodes> no_repeats{};
   const std::int32_t* repeats = packed ? &nd.node_list_repeats(1, j) : no_repeats.data();
   const bool snowy = snow_mm > 0;
-  // heat: an interval's width times its heat capacity.
-  NodeValues conductance, heat, water, diag, super, rhs;
+  // Per interval m (or row m): heat is the interval's width times its heat
+  // capacity; diag, super and rhs are the row's eliminated coefficients.
+  struct Interval {
+    double conductance, heat, water, diag, super, rhs;
+  };
+  std::array<Interval, nodes + 2> iv;
   // Node m's temperature.
   const auto t = [node_temperature](int m) -> double& { return node_temperature[m - 1]; };
   if (!snowy) t(1) = air;
@@ -246,31 +250,31 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
       kn = insulating || !(resistance > 0) ? 0 : shares / resistance;
     }
     const double dz = width[m - 1];
-    conductance[m] = kn / dz;
-    heat[m] = cn * dz;
-    water[m] = liquid;
+    iv[m].conductance = kn / dz;
+    iv[m].heat = cn * dz;
+    iv[m].water = liquid;
     node_ice[m - 1] = frozen;
   };
   // Row m of nodes 2 .. 20 (second: node 2, last: node 20).
   const auto assemble_row = [&](int m, bool second, bool last) __attribute__((always_inline)) {
     // Heat capacity of the node between intervals m - 1 and m.
-    const double cm = (heat[m - 1] + heat[m]) / (width[m - 2] + width[m - 1]);
+    const double cm = (iv[m - 1].heat + iv[m].heat) / (width[m - 2] + width[m - 1]);
     const double a = cm * (boundary[m] - boundary[m - 2]) / two_dt;
-    const double k_above = conductance[m - 1];
-    const double k_below = conductance[m];
+    const double k_above = iv[m - 1].conductance;
+    const double k_below = iv[m].conductance;
     double d = w1 * (k_above + k_below) + a;
     const double below_old = last ? 0 : k_below * t(m + 1);
     double r = w0 * (k_above * t(m - 1) + below_old) + (a - w0 * (k_above + k_below)) * t(m);
     if (last) r += (w0 + w1) * k_below * tb;
     if (second && !snowy) r += w1 * k_above * air;
-    if ((!second || snowy) && diag[m - 1] != 0) {
-      const double f = -w1 * k_above / diag[m - 1];
-      d -= f * super[m - 1];
-      r -= f * rhs[m - 1];
+    if ((!second || snowy) && iv[m - 1].diag != 0) {
+      const double f = -w1 * k_above / iv[m - 1].diag;
+      d -= f * iv[m - 1].super;
+      r -= f * iv[m - 1].rhs;
     }
-    diag[m] = d;
-    super[m] = last ? 0 : -w1 * k_below;
-    rhs[m] = r;
+    iv[m].diag = d;
+    iv[m].super = last ? 0 : -w1 * k_below;
+    iv[m].rhs = r;
   };
   sum_interval(1);
   if (snowy) {
@@ -279,10 +283,10 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
                      (dz * cn + snow.depth_cm * snow.heat_capacity) /
                      ((dz + snow.depth_cm) * 2 * dt);
     const double ks = snow.conductance;
-    const double k_below = conductance[1];
-    diag[1] = w1 * (ks + k_below) + a;
-    super[1] = -w1 * k_below;
-    rhs[1] = w1 * ks * air + w0 * (k_below * t(2) + ks * air) + (a - w0 * (ks + k_below)) * t(1);
+    const double k_below = iv[1].conductance;
+    iv[1].diag = w1 * (ks + k_below) + a;
+    iv[1].super = -w1 * k_below;
+    iv[1].rhs = w1 * ks * air + w0 * (k_below * t(2) + ks * air) + (a - w0 * (ks + k_below)) * t(1);
   }
   sum_interval(2);
   assemble_row(2, true, false);
@@ -311,8 +315,8 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
                                   __attribute__((always_inline)) {
     double temperature = (above + below) * 0.5;
     double ice = node_ice[m - 1];
-    const double h_m = heat[m];
-    const double w_m = water[m];
+    const double h_m = iv[m].heat;
+    const double w_m = iv[m].water;
     if (w_m > 0 && !(temperature > 0)) {
       const double deficit = h_m * -temperature;
       const double latent = latent_heat * w_m;
@@ -346,15 +350,15 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
     if (m <= frozen_factor_intervals && ice > 0) iced |= 1U << m;
   };
   double t_below = t(nodes);
-  if (diag[nodes] != 0) t(nodes) = t_below = rhs[nodes] / diag[nodes];
+  if (iv[nodes].diag != 0) t(nodes) = t_below = iv[nodes].rhs / iv[nodes].diag;
   freeze_or_thaw(nodes, t_below, tb);
   for (int m = nodes - 1; m >= 2; --m) {
     double t_node = t(m);
-    if (diag[m] != 0) t(m) = t_node = (rhs[m] - super[m] * t_below) / diag[m];
+    if (iv[m].diag != 0) t(m) = t_node = (iv[m].rhs - iv[m].super * t_below) / iv[m].diag;
     freeze_or_thaw(m, t_node, t_below);
     t_below = t_node;
   }
-  if (snowy && diag[1] != 0) t(1) = (rhs[1] - super[1] * t_below) / diag[1];
+  if (snowy && iv[1].diag != 0) t(1) = (iv[1].rhs - iv[1].super * t_below) / iv[1].diag;
   freeze_or_thaw(1, t(1), t_below);
   double snow_temperature = snowy ? (t(1) + air) * 0.5 : air;
   double factor = 1;
