@@ -169,6 +169,7 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   double* layer_k = layered ? &work.soil_temperature_layer_conductivity(1) : nullptr;
   double* layer_c = layered ? &work.soil_temperature_layer_heat_capacity(1) : nullptr;
   double* total_water = layered ? &work.soil_temperature_layer_water_mm(1) : nullptr;
+  const double conductivity_factor = ft.soil_conductivity_factor;
   for (std::int32_t l = 0; l < n; ++l) {
     const SoilThermalProperties p = thermal_properties({
         .thickness_mm = layer_thickness[l],
@@ -177,7 +178,7 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
         .bulk_density = layer_density[l],
         .organic_carbon_pct = layer_carbon[l],
         .porosity = layer_porosity[l],
-        .conductivity_factor = ft.soil_conductivity_factor,
+        .conductivity_factor = conductivity_factor,
     });
     layer_k[l] = p.conductivity;
     layer_c[l] = p.heat_capacity;
@@ -308,10 +309,10 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   NodeValues tm;
   // Intervals of the top metre left with ice, by bit.
   std::uint32_t iced = 0;
-  // Interval m between nodes of temperatures above and below. Its liquid
-  // water is not read after the step, so only its ice and temperature are
-  // kept.
-  const auto freeze_or_thaw = [&](int m, double above, double below)
+  // Interval m between nodes of temperatures above and below (top_metre:
+  // m is one of the top metre's). Its liquid water is not read after the
+  // step, so only its ice and temperature are kept.
+  const auto freeze_or_thaw = [&](int m, double above, double below, bool top_metre)
                                   __attribute__((always_inline)) {
     double temperature = (above + below) * 0.5;
     double ice = node_ice[m - 1];
@@ -347,19 +348,22 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
       temperature += d_temp;
     }
     tm[m] = temperature;
-    if (m <= frozen_factor_intervals && ice > 0) iced |= 1U << m;
+    if (top_metre && ice > 0) iced |= 1U << m;
   };
   double t_below = t(nodes);
   if (iv[nodes].diag != 0) t(nodes) = t_below = iv[nodes].rhs / iv[nodes].diag;
-  freeze_or_thaw(nodes, t_below, tb);
-  for (int m = nodes - 1; m >= 2; --m) {
+  freeze_or_thaw(nodes, t_below, tb, false);
+  // Node m of 19 .. 2, then interval m.
+  const auto solve_row = [&](int m, bool top_metre) __attribute__((always_inline)) {
     double t_node = t(m);
     if (iv[m].diag != 0) t(m) = t_node = (iv[m].rhs - iv[m].super * t_below) / iv[m].diag;
-    freeze_or_thaw(m, t_node, t_below);
+    freeze_or_thaw(m, t_node, t_below, top_metre);
     t_below = t_node;
-  }
+  };
+  for (int m = nodes - 1; m > frozen_factor_intervals; --m) solve_row(m, false);
+  for (int m = frozen_factor_intervals; m >= 2; --m) solve_row(m, true);
   if (snowy && iv[1].diag != 0) t(1) = (iv[1].rhs - iv[1].super * t_below) / iv[1].diag;
-  freeze_or_thaw(1, t(1), t_below);
+  freeze_or_thaw(1, t(1), t_below, true);
   double snow_temperature = snowy ? (t(1) + air) * 0.5 : air;
   double factor = 1;
   for (std::uint32_t left = iced; left != 0; left &= left - 1) {
