@@ -144,9 +144,13 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   hru_soil_temperature_node& nd = s.hru_soil_temperature_node;
   const soil_heat_grid& grid = s.soil_heat_grid;
   hru_work& work = s.hru_work;
-  const std::int32_t n = h.layer_count(j);
-  const double air = h.TMP_AV(j);
-  const double snow_mm = h.SNO(j);
+  // The HRU and the first element of a table indexed from 1, reached without
+  // the tables' lower bounds.
+  const FromOne hru{j};
+  constexpr FromOne first{1};
+  const std::int32_t n = h.layer_count(hru);
+  const double air = h.TMP_AV(hru);
+  const double snow_mm = h.SNO(hru);
   // This HRU's rows, from layer 1 and node 1 (layer l at l - 1, node m at m - 1).
   const bool layered = n >= 1;
   double* layer_water = layered ? &ly.sol_st(1, j) : nullptr;
@@ -158,17 +162,17 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   const double* layer_porosity = layered ? &ly.porosity(1, j) : nullptr;
   double* node_temperature = &nd.vsol_tmp(1, j);
   double* node_ice = &nd.ice_mm(1, j);
-  const double* width = &grid.node_width(1);
-  const double* boundary = &grid.node_boundary(1);
+  const double* width = &grid.node_width(first);
+  const double* boundary = &grid.node_boundary(first);
 
   // 1. Snow pack.
   const SnowLayer snow = snow_layer(snow_mm, ft.snow_conductivity_factor);
 
   // 2. Layer properties, in work tables of which layers 1 .. n are written
   // before they are read, and each layer's liquid water plus ice water.
-  double* layer_k = layered ? &work.soil_temperature_layer_conductivity(1) : nullptr;
-  double* layer_c = layered ? &work.soil_temperature_layer_heat_capacity(1) : nullptr;
-  double* total_water = layered ? &work.soil_temperature_layer_water_mm(1) : nullptr;
+  double* layer_k = layered ? &work.soil_temperature_layer_conductivity(first) : nullptr;
+  double* layer_c = layered ? &work.soil_temperature_layer_heat_capacity(first) : nullptr;
+  double* total_water = layered ? &work.soil_temperature_layer_water_mm(first) : nullptr;
   const double conductivity_factor = ft.soil_conductivity_factor;
   for (std::int32_t l = 0; l < n; ++l) {
     const SoilThermalProperties p = thermal_properties({
@@ -200,7 +204,7 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   // above as soon as it is assembled, and the back substitution solves the
   // system in place in the node temperatures, which hold the old values
   // until then (node 1 holds the air temperature on a snow-free day).
-  const bool packed = !nd.packed_layer_count.empty() && nd.packed_layer_count(j) == n;
+  const bool packed = !nd.packed_layer_count.empty() && nd.packed_layer_count(hru) == n;
   const std::int32_t* starts = packed ? &nd.node_list_start(1, j) : nullptr;
   const std::int32_t* list_layers = packed ? &nd.node_list_layer(1, j) : nullptr;
   const double* node_list_shares = packed ? &nd.node_list_share(1, j) : nullptr;
@@ -418,11 +422,11 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
 
   // 8. The snow pack is never warmer than 0.
   if (snow_temperature > 0) snow_temperature = 0;
-  h.sno_tmp(j) = snow_temperature;
-  h.IR(j) = std::min(1.0, factor);
-  h.sol_sw(j) = profile_liquid;
-  h.sol_ice(j) = profile_ice;
-  h.profile_water_with_ice_mm(j) = profile_liquid + profile_ice;
+  h.sno_tmp(hru) = snow_temperature;
+  h.IR(hru) = std::min(1.0, factor);
+  h.sol_sw(hru) = profile_liquid;
+  h.sol_ice(hru) = profile_ice;
+  h.profile_water_with_ice_mm(hru) = profile_liquid + profile_ice;
 }
 
 void write_soil_temperature_csv(ModelState& s, std::int32_t j) {
