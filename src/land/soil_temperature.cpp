@@ -153,15 +153,15 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   const double snow_mm = h.SNO(hru);
   // This HRU's rows, from layer 1 and node 1 (layer l at l - 1, node m at m - 1).
   const bool layered = n >= 1;
-  double* layer_water = layered ? &ly.sol_st(1, j) : nullptr;
-  double* layer_ice = layered ? &ly.ice_mm(1, j) : nullptr;
-  double* layer_temperature = layered ? &ly.temperature_c(1, j) : nullptr;
-  const double* layer_thickness = layered ? &ly.thickness_mm(1, j) : nullptr;
-  const double* layer_density = layered ? &ly.bulk_density(1, j) : nullptr;
-  const double* layer_carbon = layered ? &ly.organic_carbon_pct(1, j) : nullptr;
-  const double* layer_porosity = layered ? &ly.porosity(1, j) : nullptr;
-  double* node_temperature = &nd.vsol_tmp(1, j);
-  double* node_ice = &nd.ice_mm(1, j);
+  double* layer_water = layered ? &ly.sol_st(first, hru) : nullptr;
+  double* layer_ice = layered ? &ly.ice_mm(first, hru) : nullptr;
+  double* layer_temperature = layered ? &ly.temperature_c(first, hru) : nullptr;
+  const double* layer_thickness = layered ? &ly.thickness_mm(first, hru) : nullptr;
+  const double* layer_density = layered ? &ly.bulk_density(first, hru) : nullptr;
+  const double* layer_carbon = layered ? &ly.organic_carbon_pct(first, hru) : nullptr;
+  const double* layer_porosity = layered ? &ly.porosity(first, hru) : nullptr;
+  double* node_temperature = &nd.vsol_tmp(first, hru);
+  double* node_ice = &nd.ice_mm(first, hru);
   const double* width = &grid.node_width(first);
   const double* boundary = &grid.node_boundary(first);
 
@@ -205,12 +205,12 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   // system in place in the node temperatures, which hold the old values
   // until then (node 1 holds the air temperature on a snow-free day).
   const bool packed = !nd.packed_layer_count.empty() && nd.packed_layer_count(hru) == n;
-  const std::int32_t* starts = packed ? &nd.node_list_start(1, j) : nullptr;
-  const std::int32_t* list_layers = packed ? &nd.node_list_layer(1, j) : nullptr;
-  const double* node_list_shares = packed ? &nd.node_list_share(1, j) : nullptr;
+  const std::int32_t* starts = packed ? &nd.node_list_start(first, hru) : nullptr;
+  const std::int32_t* list_layers = packed ? &nd.node_list_layer(first, hru) : nullptr;
+  const double* node_list_shares = packed ? &nd.node_list_share(first, hru) : nullptr;
   // Unpacked weights repeat nothing.
   static constexpr std::array<std::int32_t, nodes> no_repeats{};
-  const std::int32_t* repeats = packed ? &nd.node_list_repeats(1, j) : no_repeats.data();
+  const std::int32_t* repeats = packed ? &nd.node_list_repeats(first, hru) : no_repeats.data();
   const bool snowy = snow_mm > 0;
   // Per interval m (or row m): heat is the interval's width times its heat
   // capacity; diag, super and rhs are the row's eliminated coefficients.
@@ -378,13 +378,13 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   // 7. Back to the layers, each keeping its total water; the layers below
   // the profile are emptied. (10) The profile totals.
   for (std::int64_t l = std::max<std::int64_t>(1, n + 1); l <= ly.sol_st.extent(0); ++l) {
-    ly.sol_st(l, j) = 0;
-    ly.ice_mm(l, j) = 0;
-    ly.temperature_c(l, j) = 0;
+    ly.sol_st(FromOne{l}, hru) = 0;
+    ly.ice_mm(FromOne{l}, hru) = 0;
+    ly.temperature_c(FromOne{l}, hru) = 0;
   }
-  const std::int32_t* layer_starts = packed ? &nd.layer_list_start(1, j) : nullptr;
-  const std::int32_t* list_nodes = packed ? &nd.layer_list_node(1, j) : nullptr;
-  const double* layer_list_shares = packed ? &nd.layer_list_share(1, j) : nullptr;
+  const std::int32_t* layer_starts = packed ? &nd.layer_list_start(first, hru) : nullptr;
+  const std::int32_t* list_nodes = packed ? &nd.layer_list_node(first, hru) : nullptr;
+  const double* layer_list_shares = packed ? &nd.layer_list_share(first, hru) : nullptr;
   double profile_liquid = 0, profile_ice = 0;
   for (std::int32_t l = 1; l <= n; ++l) {
     double temperature = 0, ice = 0;
