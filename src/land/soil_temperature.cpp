@@ -317,7 +317,7 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   // m is one of the top metre's). Its liquid water is not read after the
   // step, so only its ice and temperature are kept.
   const auto freeze_or_thaw = [&](int m, double above, double below, bool top_metre)
-                                  __attribute__((always_inline)) {
+      __attribute__((always_inline)) {
     double temperature = (above + below) * 0.5;
     double ice = node_ice[m - 1];
     const double h_m = iv[m].heat;
