@@ -27,7 +27,6 @@ constexpr double latent_heat = 33.4;
 constexpr double per_ice_density = 1.0 / ice_density;
 constexpr double ice_latent_heat = latent_heat * ice_density;
 constexpr double per_ice_latent_heat = 1.0 / ice_latent_heat;
-constexpr double per_latent_heat = 1.0 / latent_heat;
 // Conductivity of W/(m K) in J/(cm day K).
 constexpr double conductivity_units = 864;
 
@@ -145,31 +144,36 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   hru_soil_temperature_node& nd = s.hru_soil_temperature_node;
   const soil_heat_grid& grid = s.soil_heat_grid;
   hru_work& work = s.hru_work;
-  const std::int32_t n = h.layer_count(j);
-  const double air = h.TMP_AV(j);
-  const double snow_mm = h.SNO(j);
+  // The HRU and the first element of a table indexed from 1, reached without
+  // the tables' lower bounds.
+  const FromOne hru{j};
+  constexpr FromOne first{1};
+  const std::int32_t n = h.layer_count(hru);
+  const double air = h.TMP_AV(hru);
+  const double snow_mm = h.SNO(hru);
   // This HRU's rows, from layer 1 and node 1 (layer l at l - 1, node m at m - 1).
   const bool layered = n >= 1;
-  double* layer_water = layered ? &ly.sol_st(1, j) : nullptr;
-  double* layer_ice = layered ? &ly.ice_mm(1, j) : nullptr;
-  double* layer_temperature = layered ? &ly.temperature_c(1, j) : nullptr;
-  const double* layer_thickness = layered ? &ly.thickness_mm(1, j) : nullptr;
-  const double* layer_density = layered ? &ly.bulk_density(1, j) : nullptr;
-  const double* layer_carbon = layered ? &ly.organic_carbon_pct(1, j) : nullptr;
-  const double* layer_porosity = layered ? &ly.porosity(1, j) : nullptr;
-  double* node_temperature = &nd.vsol_tmp(1, j);
-  double* node_ice = &nd.ice_mm(1, j);
-  const double* width = &grid.node_width(1);
-  const double* boundary = &grid.node_boundary(1);
+  double* layer_water = layered ? &ly.sol_st(first, hru) : nullptr;
+  double* layer_ice = layered ? &ly.ice_mm(first, hru) : nullptr;
+  double* layer_temperature = layered ? &ly.temperature_c(first, hru) : nullptr;
+  const double* layer_thickness = layered ? &ly.thickness_mm(first, hru) : nullptr;
+  const double* layer_density = layered ? &ly.bulk_density(first, hru) : nullptr;
+  const double* layer_carbon = layered ? &ly.organic_carbon_pct(first, hru) : nullptr;
+  const double* layer_porosity = layered ? &ly.porosity(first, hru) : nullptr;
+  double* node_temperature = &nd.vsol_tmp(first, hru);
+  double* node_ice = &nd.ice_mm(first, hru);
+  const double* width = &grid.node_width(first);
+  const double* boundary = &grid.node_boundary(first);
 
   // 1. Snow pack.
   const SnowLayer snow = snow_layer(snow_mm, ft.snow_conductivity_factor);
 
   // 2. Layer properties, in work tables of which layers 1 .. n are written
   // before they are read, and each layer's liquid water plus ice water.
-  double* layer_k = layered ? &work.soil_temperature_layer_conductivity(1) : nullptr;
-  double* layer_c = layered ? &work.soil_temperature_layer_heat_capacity(1) : nullptr;
-  double* total_water = layered ? &work.soil_temperature_layer_water_mm(1) : nullptr;
+  double* layer_k = layered ? &work.soil_temperature_layer_conductivity(first) : nullptr;
+  double* layer_c = layered ? &work.soil_temperature_layer_heat_capacity(first) : nullptr;
+  double* total_water = layered ? &work.soil_temperature_layer_water_mm(first) : nullptr;
+  const double conductivity_factor = ft.soil_conductivity_factor;
   for (std::int32_t l = 0; l < n; ++l) {
     const SoilThermalProperties p = thermal_properties({
         .thickness_mm = layer_thickness[l],
@@ -178,7 +182,7 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
         .bulk_density = layer_density[l],
         .organic_carbon_pct = layer_carbon[l],
         .porosity = layer_porosity[l],
-        .conductivity_factor = ft.soil_conductivity_factor,
+        .conductivity_factor = conductivity_factor,
     });
     layer_k[l] = p.conductivity;
     layer_c[l] = p.heat_capacity;
@@ -200,17 +204,20 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   // above as soon as it is assembled, and the back substitution solves the
   // system in place in the node temperatures, which hold the old values
   // until then (node 1 holds the air temperature on a snow-free day).
-  const bool packed = !nd.packed_layer_count.empty() && nd.packed_layer_count(j) == n;
-  const std::int32_t* starts = packed ? &nd.node_list_start(1, j) : nullptr;
-  const std::int32_t* list_layers = packed ? &nd.node_list_layer(1, j) : nullptr;
-  const double* node_list_shares = packed ? &nd.node_list_share(1, j) : nullptr;
+  const bool packed = !nd.packed_layer_count.empty() && nd.packed_layer_count(hru) == n;
+  const std::int32_t* starts = packed ? &nd.node_list_start(first, hru) : nullptr;
+  const std::int32_t* list_layers = packed ? &nd.node_list_layer(first, hru) : nullptr;
+  const double* node_list_shares = packed ? &nd.node_list_share(first, hru) : nullptr;
   // Unpacked weights repeat nothing.
   static constexpr std::array<std::int32_t, nodes> no_repeats{};
-  const std::int32_t* repeats = packed ? &nd.node_list_repeats(1, j) : no_repeats.data();
+  const std::int32_t* repeats = packed ? &nd.node_list_repeats(first, hru) : no_repeats.data();
   const bool snowy = snow_mm > 0;
-  const int first = snowy ? 1 : 2;
-  // heat: an interval's width times its heat capacity.
-  NodeValues conductance, heat, water, diag, super, rhs;
+  // Per interval m (or row m): heat is the interval's width times its heat
+  // capacity; diag, super and rhs are the row's eliminated coefficients.
+  struct Interval {
+    double conductance, heat, water, diag, super, rhs;
+  };
+  std::array<Interval, nodes + 2> iv;
   // Node m's temperature.
   const auto t = [node_temperature](int m) -> double& { return node_temperature[m - 1]; };
   if (!snowy) t(1) = air;
@@ -248,31 +255,31 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
       kn = insulating || !(resistance > 0) ? 0 : shares / resistance;
     }
     const double dz = width[m - 1];
-    conductance[m] = kn / dz;
-    heat[m] = cn * dz;
-    water[m] = liquid;
+    iv[m].conductance = kn / dz;
+    iv[m].heat = cn * dz;
+    iv[m].water = liquid;
     node_ice[m - 1] = frozen;
   };
   // Row m of nodes 2 .. 20 (second: node 2, last: node 20).
   const auto assemble_row = [&](int m, bool second, bool last) __attribute__((always_inline)) {
     // Heat capacity of the node between intervals m - 1 and m.
-    const double cm = (heat[m - 1] + heat[m]) / (width[m - 2] + width[m - 1]);
+    const double cm = (iv[m - 1].heat + iv[m].heat) / (width[m - 2] + width[m - 1]);
     const double a = cm * (boundary[m] - boundary[m - 2]) / two_dt;
-    const double k_above = conductance[m - 1];
-    const double k_below = conductance[m];
+    const double k_above = iv[m - 1].conductance;
+    const double k_below = iv[m].conductance;
     double d = w1 * (k_above + k_below) + a;
     const double below_old = last ? 0 : k_below * t(m + 1);
     double r = w0 * (k_above * t(m - 1) + below_old) + (a - w0 * (k_above + k_below)) * t(m);
     if (last) r += (w0 + w1) * k_below * tb;
     if (second && !snowy) r += w1 * k_above * air;
-    if ((!second || snowy) && diag[m - 1] != 0) {
-      const double f = -w1 * k_above / diag[m - 1];
-      d -= f * super[m - 1];
-      r -= f * rhs[m - 1];
+    if ((!second || snowy) && iv[m - 1].diag != 0) {
+      const double f = -w1 * k_above / iv[m - 1].diag;
+      d -= f * iv[m - 1].super;
+      r -= f * iv[m - 1].rhs;
     }
-    diag[m] = d;
-    super[m] = last ? 0 : -w1 * k_below;
-    rhs[m] = r;
+    iv[m].diag = d;
+    iv[m].super = last ? 0 : -w1 * k_below;
+    iv[m].rhs = r;
   };
   sum_interval(1);
   if (snowy) {
@@ -281,10 +288,10 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
                      (dz * cn + snow.depth_cm * snow.heat_capacity) /
                      ((dz + snow.depth_cm) * 2 * dt);
     const double ks = snow.conductance;
-    const double k_below = conductance[1];
-    diag[1] = w1 * (ks + k_below) + a;
-    super[1] = -w1 * k_below;
-    rhs[1] = w1 * ks * air + w0 * (k_below * t(2) + ks * air) + (a - w0 * (ks + k_below)) * t(1);
+    const double k_below = iv[1].conductance;
+    iv[1].diag = w1 * (ks + k_below) + a;
+    iv[1].super = -w1 * k_below;
+    iv[1].rhs = w1 * ks * air + w0 * (k_below * t(2) + ks * air) + (a - w0 * (ks + k_below)) * t(1);
   }
   sum_interval(2);
   assemble_row(2, true, false);
@@ -294,72 +301,90 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   }
   sum_interval(nodes);
   assemble_row(nodes, false, true);
-  // A row without heat capacity or conductance keeps its value.
-  if (diag[nodes] != 0) t(nodes) = rhs[nodes] / diag[nodes];
-  for (int m = nodes - 1; m >= first; --m) {
-    if (diag[m] != 0) t(m) = (rhs[m] - super[m] * t(m + 1)) / diag[m];
-  }
-  double snow_temperature = snowy ? (t(1) + air) * 0.5 : air;
 
-  // 5, 6. Interval temperatures, then freezing and thawing; and (9) the
-  // frozen-soil factor on the conductivity from the ice of the top metre:
-  // an interval without ice leaves it as it is. The fifth value of the
+  // 4 (back substitution), 5, 6. From the bottom up, each node is solved (a
+  // row without heat capacity or conductance keeps its value), and then the
+  // interval below it, whose two nodes are known, takes its temperature and
+  // freezes or thaws. (9) The frozen-soil factor on the conductivity comes
+  // from the ice of the top metre, interval by interval from the top: an
+  // interval without ice leaves it as it is. The fifth value of the
   // parameter file is held as node_spacing_base.
   const double reduction = ft.node_spacing_base;
-  double factor = 1;
   NodeValues tm;
-  // below: the temperature of node m + 1 (node 21 the bottom boundary).
-  const auto freeze_or_thaw = [&](int m, double below) __attribute__((always_inline)) {
-    tm[m] = (t(m) + below) * 0.5;
-    const double ice = node_ice[m - 1];
-    double d_water = 0, d_ice = 0, d_temp = 0;
-    if (water[m] > 0 && !(tm[m] > 0)) {
-      const double deficit = heat[m] * -tm[m];
-      const double latent = latent_heat * water[m];
+  // Intervals of the top metre left with ice, by bit.
+  std::uint32_t iced = 0;
+  // Interval m between nodes of temperatures above and below (top_metre:
+  // m is one of the top metre's). Its liquid water is not read after the
+  // step, so only its ice and temperature are kept.
+  const auto freeze_or_thaw = [&](int m, double above, double below, bool top_metre)
+      __attribute__((always_inline)) {
+    double temperature = (above + below) * 0.5;
+    double ice = node_ice[m - 1];
+    const double h_m = iv[m].heat;
+    const double w_m = iv[m].water;
+    if (w_m > 0 && !(temperature > 0)) {
+      const double deficit = h_m * -temperature;
+      const double latent = latent_heat * w_m;
+      double d_ice = 0, d_temp = 0;
       if (deficit >= latent) {
-        d_ice = water[m] * per_ice_density;
-        d_water = -water[m];
-        d_temp = latent / heat[m];
+        d_ice = w_m * per_ice_density;
+        d_temp = latent / h_m;
       } else {
         d_ice = deficit * per_ice_latent_heat;
-        d_water = -deficit * per_latent_heat;
-        d_temp = -tm[m];
+        d_temp = -temperature;
       }
-    } else if (ice > 0 && tm[m] > 0) {
-      const double surplus = heat[m] * tm[m];
+      ice += d_ice;
+      node_ice[m - 1] = ice;
+      temperature += d_temp;
+    } else if (ice > 0 && temperature > 0) {
+      const double surplus = h_m * temperature;
       const double latent = ice * ice_latent_heat;
+      double d_ice = 0, d_temp = 0;
       if (surplus >= latent) {
         d_ice = -ice;
-        d_water = ice_density * ice;
-        d_temp = -latent / heat[m];
+        d_temp = -latent / h_m;
       } else {
         d_ice = -surplus * per_ice_latent_heat;
-        d_water = surplus * per_latent_heat;
-        d_temp = -tm[m];
+        d_temp = -temperature;
       }
+      ice += d_ice;
+      node_ice[m - 1] = ice;
+      temperature += d_temp;
     }
-    water[m] += d_water;
-    node_ice[m - 1] = ice + d_ice;
-    tm[m] += d_temp;
+    tm[m] = temperature;
+    if (top_metre && ice > 0) iced |= 1U << m;
   };
-  for (int m = 1; m <= frozen_factor_intervals; ++m) {
-    freeze_or_thaw(m, t(m + 1));
-    if (node_ice[m - 1] > 0)
-      factor *= std::min(frozen_interval_factor(m, reduction, width[m - 1]), 1.0);
+  double t_below = t(nodes);
+  if (iv[nodes].diag != 0) t(nodes) = t_below = iv[nodes].rhs / iv[nodes].diag;
+  freeze_or_thaw(nodes, t_below, tb, false);
+  // Node m of 19 .. 2, then interval m.
+  const auto solve_row = [&](int m, bool top_metre) __attribute__((always_inline)) {
+    double t_node = t(m);
+    if (iv[m].diag != 0) t(m) = t_node = (iv[m].rhs - iv[m].super * t_below) / iv[m].diag;
+    freeze_or_thaw(m, t_node, t_below, top_metre);
+    t_below = t_node;
+  };
+  for (int m = nodes - 1; m > frozen_factor_intervals; --m) solve_row(m, false);
+  for (int m = frozen_factor_intervals; m >= 2; --m) solve_row(m, true);
+  if (snowy && iv[1].diag != 0) t(1) = (iv[1].rhs - iv[1].super * t_below) / iv[1].diag;
+  freeze_or_thaw(1, t(1), t_below, true);
+  double snow_temperature = snowy ? (t(1) + air) * 0.5 : air;
+  double factor = 1;
+  for (std::uint32_t left = iced; left != 0; left &= left - 1) {
+    const int m = std::countr_zero(left);
+    factor *= std::min(frozen_interval_factor(m, reduction, width[m - 1]), 1.0);
   }
-  for (int m = frozen_factor_intervals + 1; m < nodes; ++m) freeze_or_thaw(m, t(m + 1));
-  freeze_or_thaw(nodes, tb);
 
   // 7. Back to the layers, each keeping its total water; the layers below
   // the profile are emptied. (10) The profile totals.
   for (std::int64_t l = std::max<std::int64_t>(1, n + 1); l <= ly.sol_st.extent(0); ++l) {
-    ly.sol_st(l, j) = 0;
-    ly.ice_mm(l, j) = 0;
-    ly.temperature_c(l, j) = 0;
+    ly.sol_st(FromOne{l}, hru) = 0;
+    ly.ice_mm(FromOne{l}, hru) = 0;
+    ly.temperature_c(FromOne{l}, hru) = 0;
   }
-  const std::int32_t* layer_starts = packed ? &nd.layer_list_start(1, j) : nullptr;
-  const std::int32_t* list_nodes = packed ? &nd.layer_list_node(1, j) : nullptr;
-  const double* layer_list_shares = packed ? &nd.layer_list_share(1, j) : nullptr;
+  const std::int32_t* layer_starts = packed ? &nd.layer_list_start(first, hru) : nullptr;
+  const std::int32_t* list_nodes = packed ? &nd.layer_list_node(first, hru) : nullptr;
+  const double* layer_list_shares = packed ? &nd.layer_list_share(first, hru) : nullptr;
   double profile_liquid = 0, profile_ice = 0;
   for (std::int32_t l = 1; l <= n; ++l) {
     double temperature = 0, ice = 0;
@@ -397,11 +422,11 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
 
   // 8. The snow pack is never warmer than 0.
   if (snow_temperature > 0) snow_temperature = 0;
-  h.sno_tmp(j) = snow_temperature;
-  h.IR(j) = std::min(1.0, factor);
-  h.sol_sw(j) = profile_liquid;
-  h.sol_ice(j) = profile_ice;
-  h.profile_water_with_ice_mm(j) = profile_liquid + profile_ice;
+  h.sno_tmp(hru) = snow_temperature;
+  h.IR(hru) = std::min(1.0, factor);
+  h.sol_sw(hru) = profile_liquid;
+  h.sol_ice(hru) = profile_ice;
+  h.profile_water_with_ice_mm(hru) = profile_liquid + profile_ice;
 }
 
 void write_soil_temperature_csv(ModelState& s, std::int32_t j) {

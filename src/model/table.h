@@ -151,6 +151,10 @@ class Table {
   const T& operator()(std::int64_t i) const requires(Rank == 1) { return base_[offset({i})]; }
   T& operator()(FromOne i) requires(Rank == 1) { return base_[offset_from_one(i)]; }
   const T& operator()(FromOne i) const requires(Rank == 1) { return base_[offset_from_one(i)]; }
+  T& operator()(FromOne i, FromOne j) requires(Rank == 2) { return base_[offset_from_one(i, j)]; }
+  const T& operator()(FromOne i, FromOne j) const requires(Rank == 2) {
+    return base_[offset_from_one(i, j)];
+  }
   T& operator()(std::int64_t i, std::int64_t j) requires(Rank == 2) {
     return base_[offset({i, j})];
   }
@@ -256,6 +260,19 @@ class Table {
     }
 #endif
     return static_cast<std::size_t>(i.index - 1);
+  }
+  // Of a two-dimensional table both of whose indices start at 1.
+  std::size_t offset_from_one(FromOne i, FromOne j) const {
+#ifndef NDEBUG
+    const Extents index{i.index, j.index};
+    for (int d = 0; d < Rank; ++d) {
+      if (lower_[d] != 1) detail::throw_not_from_one_error(name_, lower_[d]);
+      if (index[d] < 1 || index[d] > extent_[d]) {
+        detail::throw_index_error(name_, d + 1, index[d], 1, extent_[d]);
+      }
+    }
+#endif
+    return static_cast<std::size_t>((i.index - 1) + (j.index - 1) * stride_[1]);
   }
   void check_starts_at_one() const {
     if (lower_[0] != 1) detail::throw_not_from_one_error(name_, lower_[0]);

@@ -42,12 +42,16 @@ TEST(Table, AColumnAndAFromOneIndexReachTheSameElements) {
   for (int j = 1; j <= 4; ++j) {
     const TableColumn<double> c = t.column(j);
     ASSERT_EQ(c.size(), 3);
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(&c(i), &t(i, j)) << i << "," << j;
+    for (int i = 1; i <= 3; ++i) {
+      EXPECT_EQ(&c(i), &t(i, j)) << i << "," << j;
+      EXPECT_EQ(&t(FromOne{i}, FromOne{j}), &t(i, j)) << i << "," << j;
+    }
     EXPECT_EQ(c.end() - c.begin(), 3);
     EXPECT_EQ(*c.begin(), 10 + j);
   }
   const Table<double, 2>& read_only = t;
   EXPECT_EQ(read_only.column(2)(3), 32);
+  EXPECT_EQ(read_only(FromOne{3}, FromOne{2}), 32);
 
   Table<int, 1> v({5}, "demo.v");
   for (int i = 1; i <= 5; ++i) v(i) = i * i;
