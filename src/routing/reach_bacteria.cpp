@@ -8,7 +8,7 @@
 #include "hydro/water_temperature.h"
 #include "model/model_state.h"
 #include "model/output_vars.h"
-#include "routing/bits_memo.h"
+#include "core/bits_memo.h"
 
 namespace velk {
 

@@ -2,7 +2,7 @@
 // the arguments and however often they share a slot, a value from the memo
 // is the value of the function, and a repeated argument is not worked out
 // again.
-#include "routing/bits_memo.h"
+#include "core/bits_memo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 // A memo of a pure function of a few doubles, kept by the bits of the
 // arguments: the routing works out some powers and exponentials of values
 // that repeat from day to day (a water temperature, a basin constant), and a
-// kept value is the number the function would give again.
+// kept value is the number the function would give again. DoubleMemo is the
+// small one-argument form the land processes use.
 #pragma once
 
 #include <array>
