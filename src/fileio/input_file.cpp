@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 namespace velk {
@@ -127,8 +128,81 @@ bool convert_real(const std::string& text, T& out) {
   return true;
 }
 
+// Powers of ten that a double holds exactly (a float holds those up to 1e10).
+constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+enum class PlainDecimal {
+  value,  // read: out holds the value
+  blank,  // nothing but blanks
+  other,  // anything else: left to the general conversion
+};
+
+// The common case of a real without an exponent: [sign] digits [. digits],
+// blanks (and tabs) anywhere between when skip_blanks. When its digits form
+// an integer that T holds exactly and the power of ten of its decimals is
+// exact in T too, one division gives the correctly rounded value, the value
+// from_chars gives for the normalised text. Anything else (an exponent, more
+// digits, a faulty text) is left to parse_real, which also words the errors.
+template <class T>
+PlainDecimal read_plain_decimal(std::string_view s, int implied_decimals, bool skip_blanks,
+                                T& out) {
+  constexpr std::uint64_t exact_mantissa =
+      std::uint64_t{1} << std::numeric_limits<T>::digits;  // 2^53 or 2^24
+  constexpr int exact_power = std::is_same_v<T, float> ? 10 : 22;
+  std::size_t p = 0;
+  const std::size_t n = s.size();
+  const auto skip = [&] {
+    if (skip_blanks) {
+      while (p < n && is_blank(s[p])) ++p;
+    }
+  };
+  skip();
+  if (p == n) return PlainDecimal::blank;
+  bool negative = false;
+  if (s[p] == '+' || s[p] == '-') {
+    negative = s[p] == '-';
+    ++p;
+  }
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int decimals = 0;
+  bool point = false;
+  for (;;) {
+    skip();
+    if (p == n) break;
+    const char c = s[p];
+    if (is_digit(c)) {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      if (mantissa > exact_mantissa) return PlainDecimal::other;
+      ++digits;
+      if (point) ++decimals;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return PlainDecimal::other;
+    }
+    ++p;
+  }
+  if (digits == 0) return PlainDecimal::other;
+  if (!point && implied_decimals > 0) decimals = implied_decimals;
+  if (decimals > exact_power) return PlainDecimal::other;
+  T value = static_cast<T>(mantissa);
+  if (decimals > 0) value = value / static_cast<T>(exact_powers_of_ten[decimals]);
+  out = negative ? -value : value;
+  return PlainDecimal::value;
+}
+
 template <class T>
 bool parse_real(std::string_view s, int implied_decimals, std::string& scratch, T& out) {
+  switch (read_plain_decimal(s, implied_decimals, false, out)) {
+    case PlainDecimal::value:
+      return true;
+    case PlainDecimal::blank:
+    case PlainDecimal::other:
+      break;
+  }
   return normalize_real(s, implied_decimals, scratch) && convert_real(scratch, out);
 }
 
@@ -193,8 +267,16 @@ std::int32_t FixedLine::i(int width) {
 double FixedLine::f(int width, int decimals) {
   const int first = column_;
   const std::string_view raw = field(width);
-  if (!compact(raw)) return 0;
   double value = 0;
+  switch (read_plain_decimal(raw, decimals, true, value)) {
+    case PlainDecimal::value:
+      return value;
+    case PlainDecimal::blank:
+      return 0;
+    case PlainDecimal::other:
+      break;
+  }
+  if (!compact(raw)) return 0;
   if (!parse_real(scratch_, decimals, number_, value)) fail_field(first, width, 'F', decimals, raw);
   return value;
 }
