@@ -1,10 +1,13 @@
 #include "fileio/input_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -301,21 +304,46 @@ FixedLine& FixedLine::t(int column) {
 // InputFile
 
 InputFile InputFile::open(const std::string& name) {
-  std::FILE* file = std::fopen(name.c_str(), "rb");
-  if (file == nullptr) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     if (errno == ENOENT) return InputFile(name, std::string(), false);
     throw FileLayerError(name, 0, std::string("cannot open the file: ") + std::strerror(errno));
   }
+  // Read straight into the contents, sized by the file's size when it has
+  // one; a file that grows or has no size (a pipe) is read on to its end.
   std::string contents;
-  char buffer[65536];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  std::fclose(file);
-  if (failed) {
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    contents.resize(static_cast<std::size_t>(info.st_size));
+  }
+  std::size_t size = 0;
+  int error = 0;
+  for (;;) {
+    ssize_t got = 0;
+    if (size < contents.size()) {
+      got = ::read(fd, contents.data() + size, contents.size() - size);
+      if (got > 0) size += static_cast<std::size_t>(got);
+    } else {
+      // Past the size: the end of the file, or more to append.
+      char more[4096];
+      got = ::read(fd, more, sizeof more);
+      if (got > 0) {
+        contents.append(more, static_cast<std::size_t>(got));
+        size += static_cast<std::size_t>(got);
+      }
+    }
+    if (got > 0) continue;
+    if (got == 0) break;
+    if (errno != EINTR) {
+      error = errno;
+      break;
+    }
+  }
+  ::close(fd);
+  if (error != 0) {
     throw FileLayerError(name, 0, std::string("cannot read the file: ") + std::strerror(error));
   }
+  contents.resize(size);
   return InputFile(name, std::move(contents), true);
 }
 

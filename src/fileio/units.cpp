@@ -52,9 +52,37 @@ std::string asker_name(const char* asker) {
                        "no file is open on this unit for " + std::string(direction) + " by " + who);
 }
 
+// Files kept for reopening take at most this much memory.
+constexpr std::size_t max_kept_bytes = std::size_t{128} << 20;
+
+void Units::keep_for_reopening(InputFile file) {
+  const std::size_t bytes = file.byte_size();
+  if (auto it = kept_.find(file.name()); it != kept_.end()) {
+    kept_bytes_ -= it->second.byte_size();
+    kept_.erase(it);
+  }
+  if (bytes > max_kept_bytes - kept_bytes_) return;
+  kept_bytes_ += bytes;
+  file.rewind();
+  std::string name = file.name();
+  kept_.emplace(std::move(name), std::move(file));
+}
+
+void Units::drop_kept_files() {
+  kept_.clear();
+  kept_bytes_ = 0;
+}
+
 InputFile& Units::open_input(int unit, const std::string& name) {
   close(unit);
-  auto file = std::make_unique<InputFile>(InputFile::open(name));
+  std::unique_ptr<InputFile> file;
+  if (auto it = kept_.find(name); it != kept_.end()) {
+    kept_bytes_ -= it->second.byte_size();
+    file = std::make_unique<InputFile>(std::move(it->second));
+    kept_.erase(it);
+  } else {
+    file = std::make_unique<InputFile>(InputFile::open(name));
+  }
   InputFile& opened = *file;
   inputs_[unit] = std::move(file);
   opened_for_reading_.insert(name);
@@ -73,6 +101,10 @@ InputFile& Units::open_named_input(int unit, const std::string& name, const std:
 
 OutputFile& Units::open_output(int unit, const std::string& name) {
   close(unit);
+  if (auto it = kept_.find(name); it != kept_.end()) {
+    kept_bytes_ -= it->second.byte_size();
+    kept_.erase(it);
+  }
   auto file = std::make_unique<OutputFile>(OutputFile::create(name));
   OutputFile& opened = *file;
   outputs_[unit] = std::move(file);

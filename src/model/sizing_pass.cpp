@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "fileio/input_file.h"
 #include "model/model_state.h"
@@ -99,6 +100,12 @@ InputFile open_named(const FileName& name) {
   return InputFile::open(std::string(name.trimmed()));
 }
 
+// A file this pass has read in full is kept for the reader that opens it
+// next, which then need not read it again.
+void keep(ModelState& state, InputFile& file) {
+  state.units.keep_for_reopening(std::move(file));
+}
+
 // Fixed integer in the given columns; 0 when the field is not an integer.
 std::int32_t record_number_or_zero(const std::string& line, const InputFile& from, int first_column,
                                    int width) {
@@ -174,28 +181,34 @@ void count_databases(ModelState& state, const FileName& plant, const FileName& u
   {
     InputFile db = open_named(plant);
     dims.plant_db_dim = count_plant_database(db, state.input_sources);
+    keep(state, db);
   }
   {
     InputFile db = open_named(urban);
     dims.urban_db_dim = count_fixed_database(db, 2, 1, 3);
+    keep(state, db);
   }
   dims.septic_db_dim = 0;
   if (!state.run_control.septic_db_file_name.is_blank()) {
     InputFile db = open_named(state.run_control.septic_db_file_name);
     skip_lines_strict(db, 4);
     dims.septic_db_dim = count_fixed_database(db, 3, 1, 3);
+    keep(state, db);
   }
   {
     InputFile db = open_named(fertilizer);
     dims.fertilizer_db_dim = count_fixed_database(db, 1, 1, 4);
+    keep(state, db);
   }
   {
     InputFile db = open_named(pesticide);
     dims.pesticide_db_dim = count_fixed_database(db, 1, 1, 3);
+    keep(state, db);
   }
   {
     InputFile db = open_named(tillage);
     dims.tillage_db_dim = count_fixed_database(db, 1, 1, 4);
+    keep(state, db);
   }
 }
 
@@ -236,6 +249,7 @@ void count_soil_layers(ModelState& state, const FileName& name) {
   dims.soil_layer_dim = std::max(dims.soil_layer_dim, layers);
   state.input_sources.record_dimension(&model_dimensions::soil_layer_dim, "soil layers", layers,
                                        soil.name(), soil.line_number());
+  keep(state, soil);
 }
 
 // Operation lines, at most 2000 per file: plantings and applied pesticides.
@@ -265,19 +279,22 @@ void count_management_operations(ModelState& state, const FileName& name) {
                                        operation_lines, mgt.name(), mgt.line_number());
   state.input_sources.record_dimension(&model_dimensions::planting_dim, "plantings", plantings,
                                        mgt.name(), mgt.line_number());
+  keep(state, mgt);
 }
 
 // Pesticides listed in a soil-chemistry file: the first value of every line
 // after the 11 header lines.
-void mark_soil_chemistry_pesticides(model_dimensions& dims, const FileName& name) {
+void mark_soil_chemistry_pesticides(ModelState& state, const FileName& name) {
   InputFile chm = open_named(name);
-  if (!skip_lines_or_end(chm, 11)) return;
-  for (;;) {
-    std::int32_t p = 0;
-    const FreeRead status = read_first_value(chm, p);
-    if (status == FreeRead::end_of_file) return;
-    if (status == FreeRead::ok) mark_pesticide(dims, p);
+  if (skip_lines_or_end(chm, 11)) {
+    for (;;) {
+      std::int32_t p = 0;
+      const FreeRead status = read_first_value(chm, p);
+      if (status == FreeRead::end_of_file) break;
+      if (status == FreeRead::ok) mark_pesticide(state.model_dimensions, p);
+    }
   }
+  keep(state, chm);
 }
 
 void count_subbasin_file(ModelState& state, PassCounts& counts, const FileName& name) {
@@ -298,6 +315,7 @@ void count_subbasin_file(ModelState& state, PassCounts& counts, const FileName& 
   skip_lines_strict(sub, 8);
   count_hru_file_dimensions(state, sub, counts.next_hru);
   counts.next_hru = dims.hru_dim + 1;
+  keep(state, sub);
 }
 
 // Raises a record-file dimension by the rule: the larger of (value + 1) and
@@ -405,6 +423,7 @@ void count_routing_configuration(ModelState& state, PassCounts& counts, const Fi
     }
     ended = icode <= command_code::end;
   }
+  keep(state, fig);
 }
 
 // The gage count that sizes the weather-gage tables. A total below 1 counts
@@ -451,7 +470,7 @@ void count_hru_file_dimensions(ModelState& state, InputFile& subbasin_file, std:
     if (fixed.t(105).i(6) != 0) dims.landscape_routing_flag = 1;
     count_soil_layers(state, soil);
     count_management_operations(state, management);
-    mark_soil_chemistry_pesticides(dims, chemistry);
+    mark_soil_chemistry_pesticides(state, chemistry);
   }
 }
 
@@ -546,6 +565,7 @@ void count_model_dimensions(ModelState& state) {
       read_first_value_or_end(bsn, state.basin_parameters.rainfall_runoff_routing_option,
                               "an integer");
     }
+    keep(state, bsn);
   }
 
   dims.hru_dim = 0;
@@ -588,6 +608,7 @@ void count_model_dimensions(ModelState& state) {
           std::count(dims.pesticide_used_marks.begin(), dims.pesticide_used_marks.end(), 1)) +
       1;
   count_weather_gages(dims, run, cio, state.input_sources);
+  keep(state, cio);
 }
 
 }  // namespace velk

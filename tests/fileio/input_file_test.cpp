@@ -437,6 +437,28 @@ TEST(InputFile, OpensFilesOnDisk) {
   EXPECT_THROW(InputFile::open(dir.file("")), FileLayerError);
 }
 
+TEST(InputFile, ReadsWholeFilesOfAnySize) {
+  TempDir dir;
+  write_file(dir.file("empty.dat"), "");
+  InputFile empty = InputFile::open(dir.file("empty.dat"));
+  EXPECT_TRUE(empty.exists());
+  EXPECT_TRUE(empty.at_end());
+
+  // 30,000 lines of 8 characters and a line end: 270,000 bytes, past any one
+  // buffer.
+  std::string contents;
+  for (int n = 1; n <= 30000; ++n) {
+    const std::string number = std::to_string(n);
+    contents += std::string(8 - number.size(), ' ') + number + "\n";
+  }
+  write_file(dir.file("large.dat"), contents);
+  InputFile large = InputFile::open(dir.file("large.dat"));
+  EXPECT_EQ(large.byte_size(), 270000u);
+  large.skip_lines(29999);
+  EXPECT_EQ(large.read_integer(), 30000);
+  EXPECT_TRUE(large.at_end());
+}
+
 TEST(CheckPlainFileName, RejectsPathSeparators) {
   EXPECT_NO_THROW(check_plain_file_name("000010001.hru", "000010000.sub", 3));
   EXPECT_NO_THROW(check_plain_file_name("crop.dat     ", "file.cio", 5));

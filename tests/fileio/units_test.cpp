@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "fileio/file_error.h"
 #include "fileio/unit_numbers.h"
@@ -81,6 +82,43 @@ TEST_F(UnitsTest, MissingInputIsEmptyAndNotCreated) {
 }
 
 // Needs the writing layer's OutputFile (moves, flush, close).
+TEST_F(UnitsTest, AKeptFileIsReopenedOnceFromItsFirstLineUnlessItsNameIsWritten) {
+  const std::string name = path("hru1.sol");
+  const auto keep_read_file = [&](Units& units) {
+    InputFile file = InputFile::open(name);
+    while (!file.at_end()) file.read_line();
+    units.keep_for_reopening(std::move(file));
+  };
+  write("hru1.sol", "one\ntwo\n");
+  Units units;
+  keep_read_file(units);
+  write("hru1.sol", "changed\n");
+  // The kept contents, from line 1; a second opening reads the file.
+  EXPECT_EQ(units.open_input(101, name).read_line(), "one");
+  EXPECT_EQ(units.input(101).line_number(), 1);
+  EXPECT_TRUE(units.was_opened(name));
+  EXPECT_EQ(units.open_input(101, name).read_line(), "changed");
+
+  // Writing the name drops what was kept of it.
+  keep_read_file(units);
+  units.open_output(102, name).write_line("written");
+  units.close(102);
+  EXPECT_EQ(units.open_input(101, name).read_line(), "written");
+
+  keep_read_file(units);
+  write("hru1.sol", "after\n");
+  units.drop_kept_files();
+  EXPECT_EQ(units.open_input(101, name).read_line(), "after");
+
+  // A missing file kept is still missing, with its warning.
+  units.keep_for_reopening(InputFile::open(path("hru1.chm")));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(units.open_named_input(103, path("hru1.chm"), "sub1.sub", 62).exists());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("hru1.chm is missing (named in sub1.sub "
+                                                        "line 62)"),
+            std::string::npos);
+}
+
 TEST_F(UnitsTest, OutputUnitsReplaceAndWriteOnClose) {
   write("output.std", "old content\n");
   write("plant.dat", "plant\n");
