@@ -55,17 +55,14 @@ std::string asker_name(const char* asker) {
 // Files kept for reopening take at most this much memory.
 constexpr std::size_t max_kept_bytes = std::size_t{128} << 20;
 
-void Units::keep_for_reopening(InputFile file) {
-  const std::size_t bytes = file.byte_size();
-  if (auto it = kept_.find(file.name()); it != kept_.end()) {
-    kept_bytes_ -= it->second.byte_size();
-    kept_.erase(it);
+InputFile Units::read_and_keep(const std::string& name) {
+  if (auto it = kept_.find(name); it != kept_.end()) return it->second;
+  InputFile file = InputFile::open(name);
+  if (file.byte_size() <= max_kept_bytes - kept_bytes_) {
+    kept_bytes_ += file.byte_size();
+    kept_.emplace(name, file);
   }
-  if (bytes > max_kept_bytes - kept_bytes_) return;
-  kept_bytes_ += bytes;
-  file.rewind();
-  std::string name = file.name();
-  kept_.emplace(std::move(name), std::move(file));
+  return file;
 }
 
 void Units::drop_kept_files() {
@@ -75,14 +72,9 @@ void Units::drop_kept_files() {
 
 InputFile& Units::open_input(int unit, const std::string& name) {
   close(unit);
-  std::unique_ptr<InputFile> file;
-  if (auto it = kept_.find(name); it != kept_.end()) {
-    kept_bytes_ -= it->second.byte_size();
-    file = std::make_unique<InputFile>(std::move(it->second));
-    kept_.erase(it);
-  } else {
-    file = std::make_unique<InputFile>(InputFile::open(name));
-  }
+  auto kept = kept_.find(name);
+  auto file = std::make_unique<InputFile>(kept != kept_.end() ? kept->second
+                                                              : InputFile::open(name));
   InputFile& opened = *file;
   inputs_[unit] = std::move(file);
   opened_for_reading_.insert(name);

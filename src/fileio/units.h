@@ -27,12 +27,12 @@ class Units {
   // Connects unit to name for writing; the file's earlier content is replaced.
   OutputFile& open_output(int unit, const std::string& name);
 
-  // Keeps a file that was read in full before the units were set up (by the
-  // sizing pass) for the next open_input of its name, which takes it from
-  // its first line instead of reading the file again. Opening the name for
-  // writing drops it, and so does drop_kept_files; a file beyond what may be
-  // kept is not kept.
-  void keep_for_reopening(InputFile file);
+  // Reads a file in full before the units are set up (the sizing pass) and
+  // keeps it, so that reading the name again, here or through open_input,
+  // takes a copy from the first line instead of the file. Opening the name
+  // for writing drops what is kept of it, and so does drop_kept_files; past
+  // a limit of memory files are read but not kept.
+  InputFile read_and_keep(const std::string& name);
   void drop_kept_files();
 
   // The file connected to unit. When the unit is not open in that direction

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <string_view>
-#include <utility>
 
 #include "fileio/input_file.h"
 #include "model/model_state.h"
@@ -96,14 +95,10 @@ FileName required_name_at(const std::string& line, std::size_t first_column, con
   return name;
 }
 
-InputFile open_named(const FileName& name) {
-  return InputFile::open(std::string(name.trimmed()));
-}
-
-// A file this pass has read in full is kept for the reader that opens it
-// next, which then need not read it again.
-void keep(ModelState& state, InputFile& file) {
-  state.units.keep_for_reopening(std::move(file));
+// The files of this pass are kept for the readers (and for this pass, which
+// reads a soil file once for each HRU that names it).
+InputFile open_named(ModelState& state, const FileName& name) {
+  return state.units.read_and_keep(std::string(name.trimmed()));
 }
 
 // Fixed integer in the given columns; 0 when the field is not an integer.
@@ -179,36 +174,30 @@ void count_databases(ModelState& state, const FileName& plant, const FileName& u
                      const FileName& tillage) {
   model_dimensions& dims = state.model_dimensions;
   {
-    InputFile db = open_named(plant);
+    InputFile db = open_named(state, plant);
     dims.plant_db_dim = count_plant_database(db, state.input_sources);
-    keep(state, db);
   }
   {
-    InputFile db = open_named(urban);
+    InputFile db = open_named(state, urban);
     dims.urban_db_dim = count_fixed_database(db, 2, 1, 3);
-    keep(state, db);
   }
   dims.septic_db_dim = 0;
   if (!state.run_control.septic_db_file_name.is_blank()) {
-    InputFile db = open_named(state.run_control.septic_db_file_name);
+    InputFile db = open_named(state, state.run_control.septic_db_file_name);
     skip_lines_strict(db, 4);
     dims.septic_db_dim = count_fixed_database(db, 3, 1, 3);
-    keep(state, db);
   }
   {
-    InputFile db = open_named(fertilizer);
+    InputFile db = open_named(state, fertilizer);
     dims.fertilizer_db_dim = count_fixed_database(db, 1, 1, 4);
-    keep(state, db);
   }
   {
-    InputFile db = open_named(pesticide);
+    InputFile db = open_named(state, pesticide);
     dims.pesticide_db_dim = count_fixed_database(db, 1, 1, 3);
-    keep(state, db);
   }
   {
-    InputFile db = open_named(tillage);
+    InputFile db = open_named(state, tillage);
     dims.tillage_db_dim = count_fixed_database(db, 1, 1, 4);
-    keep(state, db);
   }
 }
 
@@ -239,7 +228,7 @@ std::int32_t soil_layer_count(const std::array<double, 25>& depths) {
 
 void count_soil_layers(ModelState& state, const FileName& name) {
   model_dimensions& dims = state.model_dimensions;
-  InputFile soil = open_named(name);
+  InputFile soil = open_named(state, name);
   skip_lines_strict(soil, 7);
   FixedLine line = soil.read_fixed();
   line.t(28);
@@ -249,14 +238,13 @@ void count_soil_layers(ModelState& state, const FileName& name) {
   dims.soil_layer_dim = std::max(dims.soil_layer_dim, layers);
   state.input_sources.record_dimension(&model_dimensions::soil_layer_dim, "soil layers", layers,
                                        soil.name(), soil.line_number());
-  keep(state, soil);
 }
 
 // Operation lines, at most 2000 per file: plantings and applied pesticides.
 void count_management_operations(ModelState& state, const FileName& name) {
   model_dimensions& dims = state.model_dimensions;
   constexpr std::int32_t max_operation_lines = 2000;
-  InputFile mgt = open_named(name);
+  InputFile mgt = open_named(state, name);
   skip_lines_strict(mgt, 30);
   std::int32_t operation_lines = 0;
   std::int32_t plantings = 0;
@@ -279,13 +267,12 @@ void count_management_operations(ModelState& state, const FileName& name) {
                                        operation_lines, mgt.name(), mgt.line_number());
   state.input_sources.record_dimension(&model_dimensions::planting_dim, "plantings", plantings,
                                        mgt.name(), mgt.line_number());
-  keep(state, mgt);
 }
 
 // Pesticides listed in a soil-chemistry file: the first value of every line
 // after the 11 header lines.
 void mark_soil_chemistry_pesticides(ModelState& state, const FileName& name) {
-  InputFile chm = open_named(name);
+  InputFile chm = open_named(state, name);
   if (skip_lines_or_end(chm, 11)) {
     for (;;) {
       std::int32_t p = 0;
@@ -294,12 +281,11 @@ void mark_soil_chemistry_pesticides(ModelState& state, const FileName& name) {
       if (status == FreeRead::ok) mark_pesticide(state.model_dimensions, p);
     }
   }
-  keep(state, chm);
 }
 
 void count_subbasin_file(ModelState& state, PassCounts& counts, const FileName& name) {
   model_dimensions& dims = state.model_dimensions;
-  InputFile sub = open_named(name);
+  InputFile sub = open_named(state, name);
   skip_lines_strict(sub, 52);
   std::int32_t hru_count = 0;
   sub.read_list({hru_count});
@@ -315,7 +301,6 @@ void count_subbasin_file(ModelState& state, PassCounts& counts, const FileName& 
   skip_lines_strict(sub, 8);
   count_hru_file_dimensions(state, sub, counts.next_hru);
   counts.next_hru = dims.hru_dim + 1;
-  keep(state, sub);
 }
 
 // Raises a record-file dimension by the rule: the larger of (value + 1) and
@@ -331,7 +316,7 @@ bool known_command_code(std::int32_t icode) {
 
 void count_routing_configuration(ModelState& state, PassCounts& counts, const FileName& name) {
   model_dimensions& dims = state.model_dimensions;
-  InputFile fig = open_named(name);
+  InputFile fig = open_named(state, name);
   // The end command (code 0; any code below it ends as well) closes the list.
   for (bool ended = false; !ended;) {
     const std::string text = fig.read_line();
@@ -423,7 +408,6 @@ void count_routing_configuration(ModelState& state, PassCounts& counts, const Fi
     }
     ended = icode <= command_code::end;
   }
-  keep(state, fig);
 }
 
 // The gage count that sizes the weather-gage tables. A total below 1 counts
@@ -487,7 +471,7 @@ void count_model_dimensions(ModelState& state) {
   state.input_sources.clear();
 
   // "file.cio", by line number.
-  InputFile cio = InputFile::open("file.cio");
+  InputFile cio = state.units.read_and_keep("file.cio");
   skip_lines_strict(cio, 2);
   std::string title;
   for (int k = 0; k < 3; ++k) {
@@ -560,12 +544,11 @@ void count_model_dimensions(ModelState& state) {
 
   // Basin file: line 18 says whether rainfall, runoff and routing run sub-daily.
   {
-    InputFile bsn = InputFile::open(std::string(basin.trimmed()));
+    InputFile bsn = state.units.read_and_keep(std::string(basin.trimmed()));
     if (skip_lines_or_end(bsn, 17)) {
       read_first_value_or_end(bsn, state.basin_parameters.rainfall_runoff_routing_option,
                               "an integer");
     }
-    keep(state, bsn);
   }
 
   dims.hru_dim = 0;
@@ -608,7 +591,6 @@ void count_model_dimensions(ModelState& state) {
           std::count(dims.pesticide_used_marks.begin(), dims.pesticide_used_marks.end(), 1)) +
       1;
   count_weather_gages(dims, run, cio, state.input_sources);
-  keep(state, cio);
 }
 
 }  // namespace velk

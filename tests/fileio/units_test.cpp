@@ -9,7 +9,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <utility>
 
 #include "fileio/file_error.h"
 #include "fileio/unit_numbers.h"
@@ -82,38 +81,35 @@ TEST_F(UnitsTest, MissingInputIsEmptyAndNotCreated) {
 }
 
 // Needs the writing layer's OutputFile (moves, flush, close).
-TEST_F(UnitsTest, AKeptFileIsReopenedOnceFromItsFirstLineUnlessItsNameIsWritten) {
+TEST_F(UnitsTest, AKeptFileIsReadAgainFromItsFirstLineUntilItsNameIsWritten) {
   const std::string name = path("hru1.sol");
-  const auto keep_read_file = [&](Units& units) {
-    InputFile file = InputFile::open(name);
-    while (!file.at_end()) file.read_line();
-    units.keep_for_reopening(std::move(file));
-  };
   write("hru1.sol", "one\ntwo\n");
   Units units;
-  keep_read_file(units);
+  InputFile first = units.read_and_keep(name);
+  EXPECT_EQ(first.read_line(), "one");
   write("hru1.sol", "changed\n");
-  // The kept contents, from line 1; a second opening reads the file.
-  EXPECT_EQ(units.open_input(101, name).read_line(), "one");
-  EXPECT_EQ(units.input(101).line_number(), 1);
+  // Every later reading takes the kept contents from line 1, not the file.
+  EXPECT_EQ(units.read_and_keep(name).read_line(), "one");
+  for (int unit : {101, 102}) {
+    EXPECT_EQ(units.open_input(unit, name).read_line(), "one");
+    EXPECT_EQ(units.input(unit).line_number(), 1);
+  }
   EXPECT_TRUE(units.was_opened(name));
-  EXPECT_EQ(units.open_input(101, name).read_line(), "changed");
 
   // Writing the name drops what was kept of it.
-  keep_read_file(units);
-  units.open_output(102, name).write_line("written");
-  units.close(102);
+  units.open_output(103, name).write_line("written");
+  units.close(103);
   EXPECT_EQ(units.open_input(101, name).read_line(), "written");
 
-  keep_read_file(units);
+  units.read_and_keep(name);
   write("hru1.sol", "after\n");
   units.drop_kept_files();
   EXPECT_EQ(units.open_input(101, name).read_line(), "after");
 
   // A missing file kept is still missing, with its warning.
-  units.keep_for_reopening(InputFile::open(path("hru1.chm")));
+  EXPECT_FALSE(units.read_and_keep(path("hru1.chm")).exists());
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(units.open_named_input(103, path("hru1.chm"), "sub1.sub", 62).exists());
+  EXPECT_FALSE(units.open_named_input(104, path("hru1.chm"), "sub1.sub", 62).exists());
   EXPECT_NE(testing::internal::GetCapturedStderr().find("hru1.chm is missing (named in sub1.sub "
                                                         "line 62)"),
             std::string::npos);
