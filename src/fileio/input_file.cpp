@@ -484,7 +484,10 @@ ReadStatus InputFile::list_read(std::span<const ListItem> items, bool strict) {
     }
     const char c = text[pos];
     if (is_blank(c)) {
-      ++pos;
+      // The blanks before a value (most lines indent it) in one go.
+      do {
+        ++pos;
+      } while (pos < text.size() && is_blank(text[pos]));
       continue;
     }
     if (c == ',') {

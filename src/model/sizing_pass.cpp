@@ -38,8 +38,9 @@ FreeRead read_first_value(InputFile& file, T& value) {
   std::string line;
   while (file.read_line(line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    InputFile one_line(file.name(), line);
-    switch (one_line.try_read_list({value})) {
+    // A line with anything but blanks ends the free-format read within it.
+    file.backspace();
+    switch (file.try_read_list({value})) {
       case ReadStatus::ok:
         return FreeRead::ok;
       case ReadStatus::unreadable:
