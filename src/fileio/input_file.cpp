@@ -156,12 +156,9 @@ PlainDecimal read_plain_decimal(std::string_view s, int implied_decimals, bool s
   constexpr int exact_power = std::is_same_v<T, float> ? 10 : 22;
   std::size_t p = 0;
   const std::size_t n = s.size();
-  const auto skip = [&] {
-    if (skip_blanks) {
-      while (p < n && is_blank(s[p])) ++p;
-    }
-  };
-  skip();
+  if (skip_blanks) {
+    while (p < n && is_blank(s[p])) ++p;
+  }
   if (p == n) return PlainDecimal::blank;
   bool negative = false;
   if (s[p] == '+' || s[p] == '-') {
@@ -172,9 +169,7 @@ PlainDecimal read_plain_decimal(std::string_view s, int implied_decimals, bool s
   int digits = 0;
   int decimals = 0;
   bool point = false;
-  for (;;) {
-    skip();
-    if (p == n) break;
+  for (; p < n; ++p) {
     const char c = s[p];
     if (is_digit(c)) {
       mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
@@ -183,10 +178,9 @@ PlainDecimal read_plain_decimal(std::string_view s, int implied_decimals, bool s
       if (point) ++decimals;
     } else if (c == '.' && !point) {
       point = true;
-    } else {
+    } else if (!(skip_blanks && is_blank(c))) {
       return PlainDecimal::other;
     }
-    ++p;
   }
   if (digits == 0) return PlainDecimal::other;
   if (!point && implied_decimals > 0) decimals = implied_decimals;

@@ -62,14 +62,14 @@ bool read_first_value_or_end(InputFile& file, T& value, const char* expected) {
 
 // Whole-line reads that end the program at the end of the file.
 void skip_lines_strict(InputFile& file, int count) {
-  for (int k = 0; k < count; ++k) file.read_line();
+  file.skip_lines(count);
 }
 
 // Whole-line reads that stop at the end of the file; false when it came.
 bool skip_lines_or_end(InputFile& file, int count) {
-  std::string line;
   for (int k = 0; k < count; ++k) {
-    if (!file.read_line(line)) return false;
+    if (file.at_end()) return false;
+    file.skip_lines(1);
   }
   return true;
 }
