@@ -345,6 +345,9 @@ InputFile::InputFile(std::string name, std::string contents, bool exists)
     : name_(std::move(name)), exists_(exists) {
   if (!exists_) return;
   data_ = std::move(contents);
+  // Room for lines of 32 characters on average, so that the table of an
+  // input file (most lines are longer) is not grown line by line.
+  lines_.reserve(data_.size() / 32 + 1);
   std::size_t begin = 0;
   while (begin < data_.size()) {
     std::size_t end = data_.find('\n', begin);
