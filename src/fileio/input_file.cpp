@@ -1,14 +1,18 @@
 #include "fileio/input_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 namespace velk {
@@ -127,8 +131,75 @@ bool convert_real(const std::string& text, T& out) {
   return true;
 }
 
+// Powers of ten that a double holds exactly (a float holds those up to 1e10).
+constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+enum class PlainDecimal {
+  value,  // read: out holds the value
+  blank,  // nothing but blanks
+  other,  // anything else: left to the general conversion
+};
+
+// The common case of a real without an exponent: [sign] digits [. digits],
+// blanks (and tabs) anywhere between when skip_blanks. When its digits form
+// an integer that T holds exactly and the power of ten of its decimals is
+// exact in T too, one division gives the correctly rounded value, the value
+// from_chars gives for the normalised text. Anything else (an exponent, more
+// digits, a faulty text) is left to parse_real, which also words the errors.
+template <class T>
+PlainDecimal read_plain_decimal(std::string_view s, int implied_decimals, bool skip_blanks,
+                                T& out) {
+  constexpr std::uint64_t exact_mantissa =
+      std::uint64_t{1} << std::numeric_limits<T>::digits;  // 2^53 or 2^24
+  constexpr int exact_power = std::is_same_v<T, float> ? 10 : 22;
+  std::size_t p = 0;
+  const std::size_t n = s.size();
+  if (skip_blanks) {
+    while (p < n && is_blank(s[p])) ++p;
+  }
+  if (p == n) return PlainDecimal::blank;
+  bool negative = false;
+  if (s[p] == '+' || s[p] == '-') {
+    negative = s[p] == '-';
+    ++p;
+  }
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int decimals = 0;
+  bool point = false;
+  for (; p < n; ++p) {
+    const char c = s[p];
+    if (is_digit(c)) {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      if (mantissa > exact_mantissa) return PlainDecimal::other;
+      ++digits;
+      if (point) ++decimals;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else if (!(skip_blanks && is_blank(c))) {
+      return PlainDecimal::other;
+    }
+  }
+  if (digits == 0) return PlainDecimal::other;
+  if (!point && implied_decimals > 0) decimals = implied_decimals;
+  if (decimals > exact_power) return PlainDecimal::other;
+  T value = static_cast<T>(mantissa);
+  if (decimals > 0) value = value / static_cast<T>(exact_powers_of_ten[decimals]);
+  out = negative ? -value : value;
+  return PlainDecimal::value;
+}
+
 template <class T>
 bool parse_real(std::string_view s, int implied_decimals, std::string& scratch, T& out) {
+  switch (read_plain_decimal(s, implied_decimals, false, out)) {
+    case PlainDecimal::value:
+      return true;
+    case PlainDecimal::blank:
+    case PlainDecimal::other:
+      break;
+  }
   return normalize_real(s, implied_decimals, scratch) && convert_real(scratch, out);
 }
 
@@ -193,8 +264,16 @@ std::int32_t FixedLine::i(int width) {
 double FixedLine::f(int width, int decimals) {
   const int first = column_;
   const std::string_view raw = field(width);
-  if (!compact(raw)) return 0;
   double value = 0;
+  switch (read_plain_decimal(raw, decimals, true, value)) {
+    case PlainDecimal::value:
+      return value;
+    case PlainDecimal::blank:
+      return 0;
+    case PlainDecimal::other:
+      break;
+  }
+  if (!compact(raw)) return 0;
   if (!parse_real(scratch_, decimals, number_, value)) fail_field(first, width, 'F', decimals, raw);
   return value;
 }
@@ -219,21 +298,46 @@ FixedLine& FixedLine::t(int column) {
 // InputFile
 
 InputFile InputFile::open(const std::string& name) {
-  std::FILE* file = std::fopen(name.c_str(), "rb");
-  if (file == nullptr) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     if (errno == ENOENT) return InputFile(name, std::string(), false);
     throw FileLayerError(name, 0, std::string("cannot open the file: ") + std::strerror(errno));
   }
+  // Read straight into the contents, sized by the file's size when it has
+  // one; a file that grows or has no size (a pipe) is read on to its end.
   std::string contents;
-  char buffer[65536];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  std::fclose(file);
-  if (failed) {
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    contents.resize(static_cast<std::size_t>(info.st_size));
+  }
+  std::size_t size = 0;
+  int error = 0;
+  for (;;) {
+    ssize_t got = 0;
+    if (size < contents.size()) {
+      got = ::read(fd, contents.data() + size, contents.size() - size);
+      if (got > 0) size += static_cast<std::size_t>(got);
+    } else {
+      // Past the size: the end of the file, or more to append.
+      char more[4096];
+      got = ::read(fd, more, sizeof more);
+      if (got > 0) {
+        contents.append(more, static_cast<std::size_t>(got));
+        size += static_cast<std::size_t>(got);
+      }
+    }
+    if (got > 0) continue;
+    if (got == 0) break;
+    if (errno != EINTR) {
+      error = errno;
+      break;
+    }
+  }
+  ::close(fd);
+  if (error != 0) {
     throw FileLayerError(name, 0, std::string("cannot read the file: ") + std::strerror(error));
   }
+  contents.resize(size);
   return InputFile(name, std::move(contents), true);
 }
 
@@ -241,6 +345,9 @@ InputFile::InputFile(std::string name, std::string contents, bool exists)
     : name_(std::move(name)), exists_(exists) {
   if (!exists_) return;
   data_ = std::move(contents);
+  // Room for lines of 32 characters on average, so that the table of an
+  // input file (most lines are longer) is not grown line by line.
+  lines_.reserve(data_.size() / 32 + 1);
   std::size_t begin = 0;
   while (begin < data_.size()) {
     std::size_t end = data_.find('\n', begin);
@@ -374,7 +481,10 @@ ReadStatus InputFile::list_read(std::span<const ListItem> items, bool strict) {
     }
     const char c = text[pos];
     if (is_blank(c)) {
-      ++pos;
+      // The blanks before a value (most lines indent it) in one go.
+      do {
+        ++pos;
+      } while (pos < text.size() && is_blank(text[pos]));
       continue;
     }
     if (c == ',') {

@@ -99,6 +99,8 @@ class InputFile {
 
   const std::string& name() const { return name_; }
   bool exists() const { return exists_; }
+  // Bytes of the contents held.
+  std::size_t byte_size() const { return data_.size(); }
   // Number of the last line read (0 before the first read).
   long line_number() const { return static_cast<long>(next_); }
   bool at_end() const { return next_ >= lines_.size(); }

@@ -52,9 +52,29 @@ std::string asker_name(const char* asker) {
                        "no file is open on this unit for " + std::string(direction) + " by " + who);
 }
 
+// Files kept for reopening take at most this much memory.
+constexpr std::size_t max_kept_bytes = std::size_t{128} << 20;
+
+InputFile Units::read_and_keep(const std::string& name) {
+  if (auto it = kept_.find(name); it != kept_.end()) return it->second;
+  InputFile file = InputFile::open(name);
+  if (file.byte_size() <= max_kept_bytes - kept_bytes_) {
+    kept_bytes_ += file.byte_size();
+    kept_.emplace(name, file);
+  }
+  return file;
+}
+
+void Units::drop_kept_files() {
+  kept_.clear();
+  kept_bytes_ = 0;
+}
+
 InputFile& Units::open_input(int unit, const std::string& name) {
   close(unit);
-  auto file = std::make_unique<InputFile>(InputFile::open(name));
+  auto kept = kept_.find(name);
+  auto file = std::make_unique<InputFile>(kept != kept_.end() ? kept->second
+                                                              : InputFile::open(name));
   InputFile& opened = *file;
   inputs_[unit] = std::move(file);
   opened_for_reading_.insert(name);
@@ -73,6 +93,10 @@ InputFile& Units::open_named_input(int unit, const std::string& name, const std:
 
 OutputFile& Units::open_output(int unit, const std::string& name) {
   close(unit);
+  if (auto it = kept_.find(name); it != kept_.end()) {
+    kept_bytes_ -= it->second.byte_size();
+    kept_.erase(it);
+  }
   auto file = std::make_unique<OutputFile>(OutputFile::create(name));
   OutputFile& opened = *file;
   outputs_[unit] = std::move(file);

@@ -27,6 +27,14 @@ class Units {
   // Connects unit to name for writing; the file's earlier content is replaced.
   OutputFile& open_output(int unit, const std::string& name);
 
+  // Reads a file in full before the units are set up (the sizing pass) and
+  // keeps it, so that reading the name again, here or through open_input,
+  // takes a copy from the first line instead of the file. Opening the name
+  // for writing drops what is kept of it, and so does drop_kept_files; past
+  // a limit of memory files are read but not kept.
+  InputFile read_and_keep(const std::string& name);
+  void drop_kept_files();
+
   // The file connected to unit. When the unit is not open in that direction
   // throws FileLayerError naming the file on the unit (or the one it held
   // last, at its last line read), or else the unit and the function that
@@ -84,6 +92,8 @@ class Units {
   std::set<std::string> opened_for_reading_;
   std::set<std::string> opened_for_writing_;
   std::set<std::string> warned_missing_;
+  std::map<std::string, InputFile, std::less<>> kept_;
+  std::size_t kept_bytes_ = 0;
   // The last file closed on each unit and the number of its last line read.
   struct ClosedFile {
     std::string name;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "fileio/unit_numbers.h"
 #include "input/reader_support.h"
@@ -41,16 +43,43 @@ std::int32_t precipitation_seed(const ModelState& s, std::int32_t i) {
   return default_weather_seeds.at(static_cast<std::size_t>(slot - 1));
 }
 
-// Correction factor of the skewed-normal precipitation amounts of one month:
-// 1000 draws continue the stream (s, u_prev) from month to month.
-double precip_amount_factor(double mean, double sd, double skew, std::int32_t& s, double& u_prev) {
+constexpr int precip_draws_per_month = 1000;
+
+// The normal deviates the 12 months' precipitation-correction draws use, in
+// draw order. They depend on the start seed alone, and the subbasins' streams
+// mostly start from one seed (every HRU but the first has the same seeds), so
+// the deviates of the last few seeds are kept instead of drawn again for each
+// subbasin: 12,000 logarithms and cosines a subbasin.
+const std::vector<double>& precip_correction_deviates(std::int32_t start_seed) {
+  struct Deviates {
+    std::int32_t seed;
+    std::vector<double> z;
+  };
+  constexpr std::size_t kept_seeds = 4;
+  thread_local std::vector<Deviates> kept;
+  for (const Deviates& d : kept) {
+    if (d.seed == start_seed) return d.z;
+  }
+  if (kept.size() == kept_seeds) kept.erase(kept.begin());
+  Deviates& d = kept.emplace_back(Deviates{start_seed, {}});
+  d.z.resize(12 * precip_draws_per_month);
+  std::int32_t seed = start_seed;
+  double u_prev = draw_uniform_random(seed);
+  for (double& z : d.z) {
+    const double u = draw_uniform_random(seed);
+    z = draw_normal_deviate(u_prev, u);
+    u_prev = u;
+  }
+  return d.z;
+}
+
+// Correction factor of the skewed-normal precipitation amounts of one month,
+// from the month's 1000 deviates.
+double precip_amount_factor(double mean, double sd, double skew, const double* deviates) {
   const double g6 = skew / 6;
   double sum = 0;
-  for (int draw = 0; draw < 1000; ++draw) {
-    const double u = draw_uniform_random(s);
-    const double z = draw_normal_deviate(u_prev, u);
-    u_prev = u;
-    const double x = (z - g6) * g6 + 1;
+  for (int draw = 0; draw < precip_draws_per_month; ++draw) {
+    const double x = (deviates[draw] - g6) * g6 + 1;
     double amount = mean + (2 * x * x * x - 2) * sd / skew;
     if (amount < single(0.01f)) amount = single(0.01f);
     sum += amount;
@@ -134,13 +163,15 @@ void read_weather_generator_file(ModelState& s) {
   set_month_from_day_of_year(s.run_control.first_day, month_starts_of(starts), start_month);
   const double start_temp_c = (tmin[start_month - 1] + tmax[start_month - 1]) / 2;
 
-  std::int32_t seed = precipitation_seed(s, i);
-  double u_prev = draw_uniform_random(seed);
+  const std::int32_t seed = precipitation_seed(s, i);
+  const bool skewed_normal = s.run_control.rain_distribution == 0;
+  const double* deviates = skewed_normal ? precip_correction_deviates(seed).data() : nullptr;
   for (int m = 1; m <= 12; ++m) {
     const double mean = month.precip_stats(m, 1, i);
-    if (s.run_control.rain_distribution == 0) {
-      month.precip_amount_factor(m, i) = precip_amount_factor(
-          mean, month.precip_stats(m, 2, i), month.precip_stats(m, 3, i), seed, u_prev);
+    if (skewed_normal) {
+      month.precip_amount_factor(m, i) =
+          precip_amount_factor(mean, month.precip_stats(m, 2, i), month.precip_stats(m, 3, i),
+                               deviates + (m - 1) * precip_draws_per_month);
     }
     if (record_years < 1.0) record_years = 10.0;
     month.halfhour_rain_fraction(m, i) =

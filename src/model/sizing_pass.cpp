@@ -38,8 +38,9 @@ FreeRead read_first_value(InputFile& file, T& value) {
   std::string line;
   while (file.read_line(line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    InputFile one_line(file.name(), line);
-    switch (one_line.try_read_list({value})) {
+    // A line with anything but blanks ends the free-format read within it.
+    file.backspace();
+    switch (file.try_read_list({value})) {
       case ReadStatus::ok:
         return FreeRead::ok;
       case ReadStatus::unreadable:
@@ -61,14 +62,14 @@ bool read_first_value_or_end(InputFile& file, T& value, const char* expected) {
 
 // Whole-line reads that end the program at the end of the file.
 void skip_lines_strict(InputFile& file, int count) {
-  for (int k = 0; k < count; ++k) file.read_line();
+  file.skip_lines(count);
 }
 
 // Whole-line reads that stop at the end of the file; false when it came.
 bool skip_lines_or_end(InputFile& file, int count) {
-  std::string line;
   for (int k = 0; k < count; ++k) {
-    if (!file.read_line(line)) return false;
+    if (file.at_end()) return false;
+    file.skip_lines(1);
   }
   return true;
 }
@@ -95,8 +96,10 @@ FileName required_name_at(const std::string& line, std::size_t first_column, con
   return name;
 }
 
-InputFile open_named(const FileName& name) {
-  return InputFile::open(std::string(name.trimmed()));
+// The files of this pass are kept for the readers (and for this pass, which
+// reads a soil file once for each HRU that names it).
+InputFile open_named(ModelState& state, const FileName& name) {
+  return state.units.read_and_keep(std::string(name.trimmed()));
 }
 
 // Fixed integer in the given columns; 0 when the field is not an integer.
@@ -172,29 +175,29 @@ void count_databases(ModelState& state, const FileName& plant, const FileName& u
                      const FileName& tillage) {
   model_dimensions& dims = state.model_dimensions;
   {
-    InputFile db = open_named(plant);
+    InputFile db = open_named(state, plant);
     dims.plant_db_dim = count_plant_database(db, state.input_sources);
   }
   {
-    InputFile db = open_named(urban);
+    InputFile db = open_named(state, urban);
     dims.urban_db_dim = count_fixed_database(db, 2, 1, 3);
   }
   dims.septic_db_dim = 0;
   if (!state.run_control.septic_db_file_name.is_blank()) {
-    InputFile db = open_named(state.run_control.septic_db_file_name);
+    InputFile db = open_named(state, state.run_control.septic_db_file_name);
     skip_lines_strict(db, 4);
     dims.septic_db_dim = count_fixed_database(db, 3, 1, 3);
   }
   {
-    InputFile db = open_named(fertilizer);
+    InputFile db = open_named(state, fertilizer);
     dims.fertilizer_db_dim = count_fixed_database(db, 1, 1, 4);
   }
   {
-    InputFile db = open_named(pesticide);
+    InputFile db = open_named(state, pesticide);
     dims.pesticide_db_dim = count_fixed_database(db, 1, 1, 3);
   }
   {
-    InputFile db = open_named(tillage);
+    InputFile db = open_named(state, tillage);
     dims.tillage_db_dim = count_fixed_database(db, 1, 1, 4);
   }
 }
@@ -226,7 +229,7 @@ std::int32_t soil_layer_count(const std::array<double, 25>& depths) {
 
 void count_soil_layers(ModelState& state, const FileName& name) {
   model_dimensions& dims = state.model_dimensions;
-  InputFile soil = open_named(name);
+  InputFile soil = open_named(state, name);
   skip_lines_strict(soil, 7);
   FixedLine line = soil.read_fixed();
   line.t(28);
@@ -242,7 +245,7 @@ void count_soil_layers(ModelState& state, const FileName& name) {
 void count_management_operations(ModelState& state, const FileName& name) {
   model_dimensions& dims = state.model_dimensions;
   constexpr std::int32_t max_operation_lines = 2000;
-  InputFile mgt = open_named(name);
+  InputFile mgt = open_named(state, name);
   skip_lines_strict(mgt, 30);
   std::int32_t operation_lines = 0;
   std::int32_t plantings = 0;
@@ -269,20 +272,21 @@ void count_management_operations(ModelState& state, const FileName& name) {
 
 // Pesticides listed in a soil-chemistry file: the first value of every line
 // after the 11 header lines.
-void mark_soil_chemistry_pesticides(model_dimensions& dims, const FileName& name) {
-  InputFile chm = open_named(name);
-  if (!skip_lines_or_end(chm, 11)) return;
-  for (;;) {
-    std::int32_t p = 0;
-    const FreeRead status = read_first_value(chm, p);
-    if (status == FreeRead::end_of_file) return;
-    if (status == FreeRead::ok) mark_pesticide(dims, p);
+void mark_soil_chemistry_pesticides(ModelState& state, const FileName& name) {
+  InputFile chm = open_named(state, name);
+  if (skip_lines_or_end(chm, 11)) {
+    for (;;) {
+      std::int32_t p = 0;
+      const FreeRead status = read_first_value(chm, p);
+      if (status == FreeRead::end_of_file) break;
+      if (status == FreeRead::ok) mark_pesticide(state.model_dimensions, p);
+    }
   }
 }
 
 void count_subbasin_file(ModelState& state, PassCounts& counts, const FileName& name) {
   model_dimensions& dims = state.model_dimensions;
-  InputFile sub = open_named(name);
+  InputFile sub = open_named(state, name);
   skip_lines_strict(sub, 52);
   std::int32_t hru_count = 0;
   sub.read_list({hru_count});
@@ -313,7 +317,7 @@ bool known_command_code(std::int32_t icode) {
 
 void count_routing_configuration(ModelState& state, PassCounts& counts, const FileName& name) {
   model_dimensions& dims = state.model_dimensions;
-  InputFile fig = open_named(name);
+  InputFile fig = open_named(state, name);
   // The end command (code 0; any code below it ends as well) closes the list.
   for (bool ended = false; !ended;) {
     const std::string text = fig.read_line();
@@ -451,7 +455,7 @@ void count_hru_file_dimensions(ModelState& state, InputFile& subbasin_file, std:
     if (fixed.t(105).i(6) != 0) dims.landscape_routing_flag = 1;
     count_soil_layers(state, soil);
     count_management_operations(state, management);
-    mark_soil_chemistry_pesticides(dims, chemistry);
+    mark_soil_chemistry_pesticides(state, chemistry);
   }
 }
 
@@ -468,7 +472,7 @@ void count_model_dimensions(ModelState& state) {
   state.input_sources.clear();
 
   // "file.cio", by line number.
-  InputFile cio = InputFile::open("file.cio");
+  InputFile cio = state.units.read_and_keep("file.cio");
   skip_lines_strict(cio, 2);
   std::string title;
   for (int k = 0; k < 3; ++k) {
@@ -541,7 +545,7 @@ void count_model_dimensions(ModelState& state) {
 
   // Basin file: line 18 says whether rainfall, runoff and routing run sub-daily.
   {
-    InputFile bsn = InputFile::open(std::string(basin.trimmed()));
+    InputFile bsn = state.units.read_and_keep(std::string(basin.trimmed()));
     if (skip_lines_or_end(bsn, 17)) {
       read_first_value_or_end(bsn, state.basin_parameters.rainfall_runoff_routing_option,
                               "an integer");

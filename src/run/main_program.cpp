@@ -117,6 +117,8 @@ void read_inputs(ModelState& s) {
   read_land_use_update_schedule(s);
   read_routing_config(s);
   read_atmospheric_deposition(s);
+  // What the sizing pass read and no reader opened again is not needed.
+  s.units.drop_kept_files();
 }
 
 void set_up_before_runs(ModelState& s) {

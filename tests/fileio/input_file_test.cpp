@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -72,6 +74,69 @@ TEST(FixedLine, RealFields) {
     FixedLine line(c.line, "t.dat", 1);
     EXPECT_EQ(line.f(c.width, c.decimals), c.expected)
         << "'" << c.line << "' as F" << c.width << "." << c.decimals;
+  }
+}
+
+// A real field or token without an exponent, against the C library's
+// correctly rounded conversion of the same number written out: blanks
+// dropped, implied decimals as an exponent when there is no point.
+std::string written_out(const std::string& text, int implied_decimals) {
+  std::string out;
+  for (char c : text) {
+    if (c != ' ' && c != '\t') out.push_back(c);
+  }
+  if (out.find('.') == std::string::npos && implied_decimals > 0) {
+    out += "e-" + std::to_string(implied_decimals);
+  }
+  return out;
+}
+
+TEST(FixedLine, PlainDecimalsReadAsTheNearestValue) {
+  std::vector<std::pair<std::string, int>> cases = {
+      {"9007199254740992", 0},           // 2^53: the largest mantissa taken whole
+      {"9007199254740993", 0},           // 2^53 + 1: halfway, to the even neighbour
+      {"90071992547409.93", 0},          //
+      {"0.0000000000000000000001", 0},   // 22 decimals
+      {"0.00000000000000000000001", 0},  // 23 decimals
+      {"1", 22},                         //
+      {"1", 23},                         //
+      {"0.30000000000000004", 0},        //
+      {"123456789012345678", 2},         // more digits than a double holds
+      {"00000000000000000000012.5", 0},  // leading zeros
+      {"-0.000", 0},                     //
+      {" 3 . 1 4 ", 0},                  //
+      {"-  17", 3},                      //
+      {"16777217", 0},                   // 2^24 + 1: halfway as a single
+      {"0.1", 0},                        //
+  };
+  // Pseudo-random digit strings with a point at any place, and without one
+  // under implied decimals.
+  std::mt19937 random(12345);
+  for (int n = 0; n < 2000; ++n) {
+    const int digits = 1 + static_cast<int>(random() % 18);
+    std::string text = random() % 3 == 0 ? "-" : "";
+    for (int d = 0; d < digits; ++d) text.push_back(static_cast<char>('0' + random() % 10));
+    const int point = static_cast<int>(random() % (digits + 2));
+    if (point <= digits) text.insert(text.size() - static_cast<std::size_t>(point), ".");
+    cases.emplace_back(text, static_cast<int>(random() % 6));
+  }
+  for (const auto& [text, decimals] : cases) {
+    const std::string written = written_out(text, decimals);
+    const double expected = std::strtod(written.c_str(), nullptr);
+    const int width = static_cast<int>(text.size());
+    FixedLine line(text, "t.dat", 1);
+    const double fixed = line.f(width, decimals);
+    EXPECT_EQ(fixed, expected) << "'" << text << "' as F" << width << "." << decimals;
+    EXPECT_EQ(std::signbit(fixed), std::signbit(expected)) << "'" << text << "'";
+    if (decimals != 0 || text.find(' ') != std::string::npos) continue;
+    InputFile file("t.dat", text);
+    double d = 0;
+    float f = 0;
+    ASSERT_EQ(file.try_read_list({d}), ReadStatus::ok) << "'" << text << "'";
+    EXPECT_EQ(d, expected) << "'" << text << "' as a list value";
+    file.rewind();
+    ASSERT_EQ(file.try_read_list({f}), ReadStatus::ok) << "'" << text << "'";
+    EXPECT_EQ(f, std::strtof(written.c_str(), nullptr)) << "'" << text << "' as a single";
   }
 }
 
@@ -370,6 +435,28 @@ TEST(InputFile, OpensFilesOnDisk) {
 
   // A name that is there but cannot be read as a file is an error at once.
   EXPECT_THROW(InputFile::open(dir.file("")), FileLayerError);
+}
+
+TEST(InputFile, ReadsWholeFilesOfAnySize) {
+  TempDir dir;
+  write_file(dir.file("empty.dat"), "");
+  InputFile empty = InputFile::open(dir.file("empty.dat"));
+  EXPECT_TRUE(empty.exists());
+  EXPECT_TRUE(empty.at_end());
+
+  // 30,000 lines of 8 characters and a line end: 270,000 bytes, past any one
+  // buffer.
+  std::string contents;
+  for (int n = 1; n <= 30000; ++n) {
+    const std::string number = std::to_string(n);
+    contents += std::string(8 - number.size(), ' ') + number + "\n";
+  }
+  write_file(dir.file("large.dat"), contents);
+  InputFile large = InputFile::open(dir.file("large.dat"));
+  EXPECT_EQ(large.byte_size(), 270000u);
+  large.skip_lines(29999);
+  EXPECT_EQ(large.read_integer(), 30000);
+  EXPECT_TRUE(large.at_end());
 }
 
 TEST(CheckPlainFileName, RejectsPathSeparators) {

@@ -81,6 +81,40 @@ TEST_F(UnitsTest, MissingInputIsEmptyAndNotCreated) {
 }
 
 // Needs the writing layer's OutputFile (moves, flush, close).
+TEST_F(UnitsTest, AKeptFileIsReadAgainFromItsFirstLineUntilItsNameIsWritten) {
+  const std::string name = path("hru1.sol");
+  write("hru1.sol", "one\ntwo\n");
+  Units units;
+  InputFile first = units.read_and_keep(name);
+  EXPECT_EQ(first.read_line(), "one");
+  write("hru1.sol", "changed\n");
+  // Every later reading takes the kept contents from line 1, not the file.
+  EXPECT_EQ(units.read_and_keep(name).read_line(), "one");
+  for (int unit : {101, 102}) {
+    EXPECT_EQ(units.open_input(unit, name).read_line(), "one");
+    EXPECT_EQ(units.input(unit).line_number(), 1);
+  }
+  EXPECT_TRUE(units.was_opened(name));
+
+  // Writing the name drops what was kept of it.
+  units.open_output(103, name).write_line("written");
+  units.close(103);
+  EXPECT_EQ(units.open_input(101, name).read_line(), "written");
+
+  units.read_and_keep(name);
+  write("hru1.sol", "after\n");
+  units.drop_kept_files();
+  EXPECT_EQ(units.open_input(101, name).read_line(), "after");
+
+  // A missing file kept is still missing, with its warning.
+  EXPECT_FALSE(units.read_and_keep(path("hru1.chm")).exists());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(units.open_named_input(104, path("hru1.chm"), "sub1.sub", 62).exists());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("hru1.chm is missing (named in sub1.sub "
+                                                        "line 62)"),
+            std::string::npos);
+}
+
 TEST_F(UnitsTest, OutputUnitsReplaceAndWriteOnClose) {
   write("output.std", "old content\n");
   write("plant.dat", "plant\n");

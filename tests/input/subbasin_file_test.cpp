@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "core/random.h"
+#include "fileio/unit_numbers.h"
 #include "input_fixture.h"
 
 namespace velk {
@@ -212,6 +215,60 @@ TEST_F(SubbasinFile, WeatherGeneratorStatistics) {
   // The HRU's soil starts at the mean temperature of the first day's month
   // (day 60 of the leap-year table: February).
   EXPECT_DOUBLE_EQ(s->hru_layer_state.temperature_c(2, 1), 14);
+}
+
+// The skewed-normal correction factors of a subbasin's months: one stream
+// started at the subbasin's precipitation seed, 1000 draws a month, each
+// amount at least 0.01 mm, the factor 1000 x mean over the sum of the amounts.
+double skewed_correction_factor(const subbasin_month& m, std::int32_t i, std::int32_t seed,
+                                int month) {
+  double u_prev = draw_uniform_random(seed);
+  double factor = 0;
+  for (int k = 1; k <= month; ++k) {
+    const double mean = m.precip_stats(k, 1, i);
+    const double sd = m.precip_stats(k, 2, i);
+    const double skew = m.precip_stats(k, 3, i);
+    double sum = 0;
+    for (int draw = 0; draw < 1000; ++draw) {
+      const double u = draw_uniform_random(seed);
+      const double z = draw_normal_deviate(u_prev, u);
+      u_prev = u;
+      const double x = (z - skew / 6) * (skew / 6) + 1;
+      sum += std::max(mean + (2 * x * x * x - 2) * sd / skew, single(0.01f));
+    }
+    factor = 1000 * mean / sum;
+  }
+  return factor;
+}
+
+TEST_F(SubbasinFile, SkewedCorrectionFactorsFollowEachSubbasinsSeedAndStatistics) {
+  s->run_control.rain_distribution = 0;
+  const std::int32_t slot = s->run_control.seed_stream_order(3);
+  // Subbasins sharing a seed with other statistics, another seed between
+  // them, and a return to the first seed.
+  struct Case {
+    std::int32_t subbasin, seed;
+    std::string sd, skew;
+  };
+  const Case cases[] = {{1, 1234567, "6.00", "1.50"},
+                        {2, 1234567, "9.00", "0.40"},
+                        {1, 7654321, "6.00", "1.50"},
+                        {2, 1234567, "3.00", "2.50"}};
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = weather_lines();
+    lines[9] = month_row(std::vector<std::string>(12, c.sd));
+    lines[10] = month_row(std::vector<std::string>(12, c.skew));
+    open(weather_generator_unit, "sub1.wgn", lines);
+    s->simulation_clock.day = c.subbasin;
+    s->hru_state.random_seeds(slot, c.subbasin) = c.seed;
+    read_weather_generator_file(*s);
+    for (int month : {1, 2, 7, 12}) {
+      SCOPED_TRACE("subbasin " + std::to_string(c.subbasin) + " seed " + std::to_string(c.seed) +
+                   " month " + std::to_string(month));
+      EXPECT_EQ(s->subbasin_month.precip_amount_factor(month, c.subbasin),
+                skewed_correction_factor(s->subbasin_month, c.subbasin, c.seed, month));
+    }
+  }
 }
 
 TEST_F(SubbasinFile, DecemberStatisticsStartThePhenologyResetWindows) {
