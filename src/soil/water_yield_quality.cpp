@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/double_memo.h"
 #include "core/single.h"
 #include "hydro/water_temperature.h"
 #include "model/model_state.h"
@@ -20,13 +21,16 @@ double ln_oxygen_saturation(double t) {
          (-862194892800 / (t * t * t * t) - 66423080 / (t * t));
 }
 
-}  // namespace
-
-double water_yield_oxygen_saturation_mg_l(double temperature_k) {
-  return std::exp(ln_oxygen_saturation(temperature_k));
+// exp(x) kept by the bits of x. The saturation's logarithm repeats across the
+// HRUs of a subbasin's day (one water temperature), and the dissolved oxygen's
+// exponent is mostly that same logarithm.
+double kept_exp(double x) {
+  thread_local DoubleMemo kept;
+  return kept(x, [](double v) { return std::exp(v); });
 }
 
-WaterYieldQuality water_yield_quality(const WaterYieldInputs& in) {
+// The kernel, inlined into the HRU's adapter.
+[[gnu::always_inline]] inline WaterYieldQuality quality_of_yield(const WaterYieldInputs& in) {
   WaterYieldQuality out;
   if (in.water_yield_mm <= single(1e-4f)) return out;
   out.applies = true;
@@ -38,12 +42,20 @@ WaterYieldQuality water_yield_quality(const WaterYieldInputs& in) {
   const double added = volume > 0 ? carbon * single(2.7f) / volume : 0;
   out.cbod_mg_l = in.cbod_before_mg_l + added;
   const double ln_saturation = ln_oxygen_saturation(in.temperature_k);
-  const double saturation = std::exp(ln_saturation);
+  const double saturation = kept_exp(ln_saturation);
   out.do_saturation_mg_l = saturation;
   out.dissolved_oxygen_mg_l =
-      std::min(std::exp(-single(0.1f) * out.cbod_mg_l + ln_saturation), saturation);
+      std::min(kept_exp(-single(0.1f) * out.cbod_mg_l + ln_saturation), saturation);
   return out;
 }
+
+}  // namespace
+
+double water_yield_oxygen_saturation_mg_l(double temperature_k) {
+  return std::exp(ln_oxygen_saturation(temperature_k));
+}
+
+WaterYieldQuality water_yield_quality(const WaterYieldInputs& in) { return quality_of_yield(in); }
 
 void compute_water_yield_quality(ModelState& s, std::int32_t j) {
   compute_water_temperature(s, s.current_command.inum1);
@@ -51,7 +63,7 @@ void compute_water_yield_quality(ModelState& s, std::int32_t j) {
   rd.water_temperature = water_yield_temperature_k(rd.water_temperature);
 
   hru_state& h = s.hru_state;
-  const WaterYieldQuality q = water_yield_quality({
+  const WaterYieldQuality q = quality_of_yield({
       .water_yield_mm = h.WYLD(j),
       .no3_kg_ha = h.NSURQ(j),
       .organic_n_kg_ha = h.ORGN(j),
