@@ -63,24 +63,26 @@ void compute_water_yield_quality(ModelState& s, std::int32_t j) {
   rd.water_temperature = water_yield_temperature_k(rd.water_temperature);
 
   hru_state& h = s.hru_state;
+  // The HRU's values are reached without the tables' lower bounds.
+  const FromOne jj{j};
   const WaterYieldQuality q = quality_of_yield({
-      .water_yield_mm = h.WYLD(j),
-      .no3_kg_ha = h.NSURQ(j),
-      .organic_n_kg_ha = h.ORGN(j),
+      .water_yield_mm = h.WYLD(jj),
+      .no3_kg_ha = h.NSURQ(jj),
+      .organic_n_kg_ha = h.ORGN(jj),
       .chla_coef = s.stream_quality_parameters.subbasin_chla_coef,
       .carbon_model = s.basin_parameters.carbon_model,
-      .sediment_carbon_kg_ha = h.sedc(j),
-      .area_ha = h.area_ha(j),
-      .area_km2 = h.area_km2(j),
-      .organic_carbon_pct = s.hru_layer_state.organic_carbon_pct(1, j),
+      .sediment_carbon_kg_ha = h.sedc(jj),
+      .area_ha = h.area_ha(jj),
+      .area_km2 = h.area_km2(jj),
+      .organic_carbon_pct = s.hru_layer_state.organic_carbon_pct(FromOne{1}, jj),
       .enrichment_ratio = s.hru_day.enrichment_ratio,
-      .sediment_yield_t = h.sediment_yield_t(j),
-      .cbod_before_mg_l = h.runoff_cbod_mg_l(j),
+      .sediment_yield_t = h.sediment_yield_t(jj),
+      .cbod_before_mg_l = h.runoff_cbod_mg_l(jj),
       .temperature_k = rd.water_temperature,
   });
-  h.runoff_chla_ug_l(j) = q.chla_ug_l;
-  h.runoff_cbod_mg_l(j) = q.cbod_mg_l;
-  h.runoff_dissolved_oxygen_mg_l(j) = q.dissolved_oxygen_mg_l;
+  h.runoff_chla_ug_l(jj) = q.chla_ug_l;
+  h.runoff_cbod_mg_l(jj) = q.cbod_mg_l;
+  h.runoff_dissolved_oxygen_mg_l(jj) = q.dissolved_oxygen_mg_l;
   if (q.applies) rd.do_saturation = q.do_saturation_mg_l;
 }
 
