@@ -21,9 +21,9 @@ double ln_oxygen_saturation(double t) {
          (-862194892800 / (t * t * t * t) - 66423080 / (t * t));
 }
 
-// exp(x) kept by the bits of x. The saturation's logarithm repeats across the
-// HRUs of a subbasin's day (one water temperature), and the dissolved oxygen's
-// exponent is mostly that same logarithm.
+// exp(x) kept by the bits of x: the saturation's logarithm repeats across the
+// HRUs of a subbasin's day (one water temperature), and so do the dissolved
+// oxygen's exponents.
 double kept_exp(double x) {
   thread_local DoubleMemo kept;
   return kept(x, [](double v) { return std::exp(v); });
@@ -44,8 +44,11 @@ double kept_exp(double x) {
   const double ln_saturation = ln_oxygen_saturation(in.temperature_k);
   const double saturation = kept_exp(ln_saturation);
   out.do_saturation_mg_l = saturation;
+  // A CBOD too small to move the logarithm leaves the exponent equal to it
+  // (or a zero of the other sign), whose exp is the saturation.
+  const double exponent = -single(0.1f) * out.cbod_mg_l + ln_saturation;
   out.dissolved_oxygen_mg_l =
-      std::min(kept_exp(-single(0.1f) * out.cbod_mg_l + ln_saturation), saturation);
+      std::min(exponent == ln_saturation ? saturation : kept_exp(exponent), saturation);
   return out;
 }
 
