@@ -113,38 +113,40 @@ void simulate_hru_surface_hydrology(ModelState& s, std::int32_t j) {
   hru_state& h = s.hru_state;
   hru_day& day = s.hru_day;
   const basin_parameters& b = s.basin_parameters;
-  if (h.land_cover(j) > 0) compute_canopy_interception(s, j);
+  // The HRU's values are reached without the tables' lower bounds.
+  const FromOne jj{j};
+  if (h.land_cover(jj) > 0) compute_canopy_interception(s, j);
   simulate_snowfall_and_snowmelt(s, j);
   if (s.run_control.snow_band_output == 1) {
     write_band_row(s, j, snow_band_output_unit, s.hru_elevation_band.snow_mm);
     write_band_row(s, j, band_temperature_output_unit, s.hru_elevation_band.tmean_c);
   }
   if (b.crack_flow == 1) compute_soil_crack_volume(s, j);
-  if (h.urban_infiltration_bmp_flag(j) == 1 && s.model_dimensions.steps_per_day > 0) {
+  if (h.urban_infiltration_bmp_flag(jj) == 1 && s.model_dimensions.steps_per_day > 0) {
     apply_retention_irrigation_water(s, j);
   }
   update_daily_curve_number(s, j);
   compute_surface_runoff(s, j);
-  h.SURQ_GEN(j) *= h.practice_runoff_factor(j);
-  if (h.SURQ_GEN(j) > 0 && b.crack_flow == 1) reduce_runoff_by_crack_flow(s, j);
-  if (is_subdaily(s) && h.urban_type(j) > 0) {
+  h.SURQ_GEN(jj) *= h.practice_runoff_factor(jj);
+  if (h.SURQ_GEN(jj) > 0 && b.crack_flow == 1) reduce_runoff_by_crack_flow(s, j);
+  if (is_subdaily(s) && h.urban_type(jj) > 0) {
     const double released_m3 = release_device_water_m3(s, j);
-    if (released_m3 > 0 && h.area_ha(j) > 0 && h.layer_count(j) >= 1) {
-      s.hru_layer_state.sol_st(1, j) += released_m3 / (10 * h.area_ha(j));
+    if (released_m3 > 0 && h.area_ha(jj) > 0 && h.layer_count(jj) >= 1) {
+      s.hru_layer_state.sol_st(1, j) += released_m3 / (10 * h.area_ha(jj));
     }
   }
   // Irrigation runoff left by an earlier day's reach or reservoir irrigation.
-  day.irrigation_runoff_carry_mm = h.irrigation_runoff_mm(j);
-  h.SURQ_GEN(j) += h.irrigation_runoff_mm(j);
+  day.irrigation_runoff_carry_mm = h.irrigation_runoff_mm(jj);
+  h.SURQ_GEN(jj) += h.irrigation_runoff_mm(jj);
   // Sub-daily runs lag the runoff of each step: the carried irrigation runoff
   // joins the steps evenly.
   const std::int32_t steps = s.model_dimensions.steps_per_day;
-  if (is_subdaily(s) && steps > 0 && h.irrigation_runoff_mm(j) != 0) {
+  if (is_subdaily(s) && steps > 0 && h.irrigation_runoff_mm(jj) != 0) {
     for (std::int32_t k = 1; k <= steps; ++k) {
-      s.hru_work.surface_runoff_by_step_mm(k) += h.irrigation_runoff_mm(j) / steps;
+      s.hru_work.surface_runoff_by_step_mm(k) += h.irrigation_runoff_mm(jj) / steps;
     }
   }
-  h.irrigation_runoff_mm(j) = 0;
+  h.irrigation_runoff_mm(jj) = 0;
   lag_surface_runoff(s, j);
   if (day.effective_precip_mm > single(0.01f)) compute_max_half_hour_rain_fraction(s, j);
   if (day.surq_cnt_mm > single(1e-4f)) compute_peak_runoff_rate(s, j);
@@ -154,7 +156,7 @@ void simulate_hru_surface_hydrology(ModelState& s, std::int32_t j) {
     compute_subdaily_soil_erosion(s, j);
   }
   compute_usle_cover_factor(s, j);
-  if (h.SURQ_GEN(j) > single(1e-6f) && day.peak_runoff_rate > single(1e-6f)) {
+  if (h.SURQ_GEN(jj) > single(1e-6f) && day.peak_runoff_rate > single(1e-6f)) {
     compute_musle_sediment_yield(s, j);
   }
   if (day.surq_cnt_mm < 0) day.surq_cnt_mm = 0;
