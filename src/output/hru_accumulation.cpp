@@ -1,6 +1,11 @@
 #include "output/hru_accumulation.h"
 
 #include <cmath>
+#include <cstddef>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "model/model_state.h"
 #include "model/output_vars.h"
@@ -15,6 +20,30 @@ constexpr int sum_temperature_node_upper = 6;
 constexpr int sum_temperature_node_lower = 7;
 constexpr double mg_per_kg = 1'000'000;
 
+// Whether any of count doubles is NaN. An unordered compare of two values is
+// true when either is NaN, so one compare tests two vectors: this scan is run
+// over the whole watershed day after every HRU.
+bool any_nan_in(const double* first, std::size_t count) {
+  std::size_t i = 0;
+#ifdef __SSE2__
+  __m128d found = _mm_setzero_pd();
+  for (; i + 16 <= count; i += 16) {
+    const __m128d a = _mm_cmpunord_pd(_mm_loadu_pd(first + i), _mm_loadu_pd(first + i + 2));
+    const __m128d b = _mm_cmpunord_pd(_mm_loadu_pd(first + i + 4), _mm_loadu_pd(first + i + 6));
+    const __m128d c = _mm_cmpunord_pd(_mm_loadu_pd(first + i + 8), _mm_loadu_pd(first + i + 10));
+    const __m128d d = _mm_cmpunord_pd(_mm_loadu_pd(first + i + 12), _mm_loadu_pd(first + i + 14));
+    found = _mm_or_pd(found, _mm_or_pd(_mm_or_pd(a, b), _mm_or_pd(c, d)));
+  }
+  for (; i + 4 <= count; i += 4) {
+    found = _mm_or_pd(found, _mm_cmpunord_pd(_mm_loadu_pd(first + i), _mm_loadu_pd(first + i + 2)));
+  }
+  if (_mm_movemask_pd(found) != 0) return true;
+#endif
+  bool any = false;
+  for (; i < count; ++i) any |= std::isnan(first[i]);
+  return any;
+}
+
 void add_to_hru_month(ModelState& s, FromOne j) {
   namespace v = hru_output_vars;
   const hru_state& h = s.hru_state;
@@ -23,12 +52,15 @@ void add_to_hru_month(ModelState& s, FromOne j) {
   const double area_ha = h.area_ha(j);
   const double per_ha = area_ha > 0 ? 1.0 / area_ha : 0.0;
   const Table<double, 2>& node = s.hru_soil_temperature_node.vsol_tmp;
+  // Read once: each is added twice, and the stores between would reload them.
+  const double latq_gen_mm = h.LATQGEN(j);
+  const double nlatq_kg_ha = h.NLATQ(j);
 
   m(v::precip_mm) += h.PRECIP(j);
   m(v::snowfall_mm) += d.snofall_mm;
   m(v::snowmelt_mm) += d.snomelt_mm;
   m(v::surq_cnt_mm) += d.surq_cnt_mm;
-  m(v::latq_gen_mm) += h.LATQGEN(j);
+  m(v::latq_gen_mm) += latq_gen_mm;
   m(v::gw_q_mm) += h.GW_Q(j);
   m(v::revap_mm) += d.revap_mm;
   m(v::da_rchg_mm) += d.da_rchg_mm;
@@ -61,7 +93,7 @@ void add_to_hru_month(ModelState& s, FromOne j) {
   m(v::orgn_kg_ha) += h.ORGN(j);
   m(v::orgp_kg_ha) += h.ORGP(j);
   m(v::nsurq_kg_ha) += h.NSURQ(j);
-  m(v::nlatq_kg_ha) += h.NLATQ(j);
+  m(v::nlatq_kg_ha) += nlatq_kg_ha;
   m(v::solp_kg_ha) += h.SOLP(j);
   m(v::nup_kg_ha) += h.NUP(j);
   m(v::no3l_kg_ha) += h.NO3L(j);
@@ -90,9 +122,9 @@ void add_to_hru_month(ModelState& s, FromOne j) {
   m(v::p_gw_kg_ha) += h.P_GW(j);
   m(v::sedp_kg_ha) += h.sediment_active_mineral_p_kg_ha(j) + h.sediment_stable_mineral_p_kg_ha(j);
   m(v::tno3_kg_ha) += h.TNO3(j);
-  m(v::lno3_kg_ha) += h.NLATQ(j);
+  m(v::lno3_kg_ha) += nlatq_kg_ha;
   m(v::gw_q_d_mm) += h.GW_Q_D(j);
-  m(v::latq_cnt_mm) += h.LATQGEN(j) - (d.pond_lateral_inflow_mm + d.wetland_lateral_inflow_mm);
+  m(v::latq_cnt_mm) += latq_gen_mm - (d.pond_lateral_inflow_mm + d.wetland_lateral_inflow_mm);
   m(v::tvap_kg_ha) += d.tvap_kg_ha;
   m(v::ir_mm) += h.IR(j);
   m(v::snow_water_sum_mm) += h.SNO(j);
@@ -189,7 +221,8 @@ void add_to_watershed_day(ModelState& s, FromOne j) {
     add(v::gw_q_deep_mm, h.GW_Q_D(j) * f);
   });
 
-  zero_nans_of_shared(s, w);
+  // Without a NaN the serial path has nothing to do; a worker logs the step.
+  if (s.shared_sums != nullptr || any_nan_in(w.data(), w.size())) zero_nans_of_shared(s, w);
 }
 
 void add_to_forecast_totals(ModelState& s, FromOne j) {

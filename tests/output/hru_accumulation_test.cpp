@@ -115,6 +115,35 @@ TEST(HruAccumulation, WatershedDayWeightsDepthsAndAddsMassesAsTheyAre) {
   EXPECT_EQ(day(w::sw_mm), 0);
 }
 
+// Whatever element of the watershed day holds a NaN (of either sign), the
+// HRU's day leaves none there: those it adds to and those it does not, in the
+// blocks of the scan and past them. Infinities are numbers and stay.
+TEST(HruAccumulation, ANanAnywhereInTheWatershedDayIsZeroed) {
+  namespace w = watershed_vars;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const auto count = static_cast<std::int64_t>(printed_year_state()->watershed_sums.daily.size());
+  ASSERT_GT(count, 16);
+  for (std::int64_t e = 1; e <= count; ++e) {
+    for (const double bad : {nan, -nan}) {
+      auto s = printed_year_state();
+      s->hru_state.PRECIP(1) = 8;  // 2 after the weight 0.25
+      Table<double, 1>& day = s->watershed_sums.daily;
+      const std::int64_t far = e == count ? 1 : count;  // an element other than e
+      if (far != w::precip_mm) day(far) = far == 1 ? -inf : inf;
+      day(e) = bad;
+      accumulate_hru_daily_output(*s, 1);
+      for (std::int64_t k = 1; k <= count; ++k) {
+        const double expected = k == e ? 0
+                                : k == far && far != w::precip_mm ? (far == 1 ? -inf : inf)
+                                : k == w::precip_mm ? 2
+                                                    : 0;
+        EXPECT_EQ(day(k), expected) << "NaN at " << e << ", element " << k;
+      }
+    }
+  }
+}
+
 TEST(HruAccumulation, WhichRunsFeedTheWatershedDay) {
   struct Case {
     int run_index, project_mode;
