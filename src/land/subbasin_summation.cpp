@@ -72,11 +72,17 @@ void add_water_sums(ModelState& s, FromOne j, FromOne n, double f) {
   sub.deep_aquifer_flow_mm(n) += h.GW_Q_D(j) * f;
   sub.water_yield_mm(n) += h.WYLD(j) * f;
   sub.lateral_flow_mm(n) += h.LATQGEN(j) * f;
+  // The HRU's steps into the subbasin's: a row of each table, whose elements
+  // lie one column apart.
   Table<double, 2>& sub_steps = s.subbasin_substep.precip_mm;
   const Table<double, 2>& hru_steps = s.hru_substep.precip_mm;
-  const std::int64_t last_step = std::min(sub_steps.upper(1), hru_steps.upper(1));
-  for (std::int64_t k = sub_steps.lower(1); k <= last_step; ++k) {
-    sub_steps(n.index, k) += hru_steps(j.index, k) * f;
+  const std::int64_t steps = std::min(sub_steps.extent(1), hru_steps.extent(1));
+  if (steps > 0) {
+    double* to = &sub_steps(n, FromOne{1});
+    const double* from = &hru_steps(j, FromOne{1});
+    const std::int64_t to_stride = sub_steps.extent(0);
+    const std::int64_t from_stride = hru_steps.extent(0);
+    for (std::int64_t k = 0; k < steps; ++k) to[k * to_stride] += from[k * from_stride] * f;
   }
   sub.si_mm(n) += h.sol_ice(j) * f;
   sub.ir_mm(n) += h.IR(j) * f;
@@ -101,7 +107,7 @@ void add_sediment_and_floor_nutrients(ModelState& s, FromOne j, FromOne n) {
 // four flow components and the month's factor of the reach numbered like the
 // subbasin (none when there is no such reach).
 void add_salt_loads(ModelState& s, std::int32_t j, std::int32_t n, double f) {
-  const std::int32_t record = s.hru_state.op11_record_index(j);
+  const std::int32_t record = s.hru_state.op11_record_index(FromOne{j});
   if (record <= 0) return;
   const Table<float, 2>& salt_factor = s.reach_state.monthly_salt_factor;
   if (n > salt_factor.upper(0)) return;
