@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -20,29 +21,6 @@ constexpr int sum_temperature_node_upper = 6;
 constexpr int sum_temperature_node_lower = 7;
 constexpr double mg_per_kg = 1'000'000;
 
-// Whether any of count doubles is NaN. An unordered compare of two values is
-// true when either is NaN, so one compare tests two vectors: this scan is run
-// over the whole watershed day after every HRU.
-bool any_nan_in(const double* first, std::size_t count) {
-  std::size_t i = 0;
-#ifdef __SSE2__
-  __m128d found = _mm_setzero_pd();
-  for (; i + 16 <= count; i += 16) {
-    const __m128d a = _mm_cmpunord_pd(_mm_loadu_pd(first + i), _mm_loadu_pd(first + i + 2));
-    const __m128d b = _mm_cmpunord_pd(_mm_loadu_pd(first + i + 4), _mm_loadu_pd(first + i + 6));
-    const __m128d c = _mm_cmpunord_pd(_mm_loadu_pd(first + i + 8), _mm_loadu_pd(first + i + 10));
-    const __m128d d = _mm_cmpunord_pd(_mm_loadu_pd(first + i + 12), _mm_loadu_pd(first + i + 14));
-    found = _mm_or_pd(found, _mm_or_pd(_mm_or_pd(a, b), _mm_or_pd(c, d)));
-  }
-  for (; i + 4 <= count; i += 4) {
-    found = _mm_or_pd(found, _mm_cmpunord_pd(_mm_loadu_pd(first + i), _mm_loadu_pd(first + i + 2)));
-  }
-  if (_mm_movemask_pd(found) != 0) return true;
-#endif
-  bool any = false;
-  for (; i < count; ++i) any |= std::isnan(first[i]);
-  return any;
-}
 
 void add_to_hru_month(ModelState& s, FromOne j) {
   namespace v = hru_output_vars;
@@ -276,6 +254,39 @@ void add_pesticides(ModelState& s, std::int32_t j) {
 }
 
 }  // namespace
+
+// A sum that takes in a NaN is NaN, so the values are summed first, one add
+// for each pair read straight from aligned memory; only a NaN sum, which
+// infinities of both signs (or overflows) also make, is searched value by
+// value.
+bool any_nan_in(const double* first, std::size_t count) {
+#ifdef __SSE2__
+  std::size_t i = 0;
+  double rest = 0;
+  if (count > 0 && reinterpret_cast<std::uintptr_t>(first) % 16 != 0) rest = first[i++];
+  __m128d x = _mm_setzero_pd();
+  __m128d y = _mm_setzero_pd();
+  for (; i + 16 <= count; i += 16) {
+    x = _mm_add_pd(x, _mm_load_pd(first + i));
+    y = _mm_add_pd(y, _mm_load_pd(first + i + 2));
+    x = _mm_add_pd(x, _mm_load_pd(first + i + 4));
+    y = _mm_add_pd(y, _mm_load_pd(first + i + 6));
+    x = _mm_add_pd(x, _mm_load_pd(first + i + 8));
+    y = _mm_add_pd(y, _mm_load_pd(first + i + 10));
+    x = _mm_add_pd(x, _mm_load_pd(first + i + 12));
+    y = _mm_add_pd(y, _mm_load_pd(first + i + 14));
+  }
+  for (; i + 2 <= count; i += 2) x = _mm_add_pd(x, _mm_load_pd(first + i));
+  if (i < count) rest += first[i];
+  x = _mm_add_pd(x, y);
+  const double sum = rest + _mm_cvtsd_f64(x) + _mm_cvtsd_f64(_mm_unpackhi_pd(x, x));
+  if (!std::isnan(sum)) return false;
+#endif
+  for (std::size_t k = 0; k < count; ++k) {
+    if (std::isnan(first[k])) return true;
+  }
+  return false;
+}
 
 void accumulate_hru_daily_output(ModelState& s, std::int32_t j) {
   if (s.simulation_clock.year_index <= s.run_control.skip_years) return;
