@@ -21,7 +21,6 @@ constexpr int sum_temperature_node_upper = 6;
 constexpr int sum_temperature_node_lower = 7;
 constexpr double mg_per_kg = 1'000'000;
 
-
 void add_to_hru_month(ModelState& s, FromOne j) {
   namespace v = hru_output_vars;
   const hru_state& h = s.hru_state;
