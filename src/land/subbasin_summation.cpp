@@ -72,11 +72,17 @@ void add_water_sums(ModelState& s, FromOne j, FromOne n, double f) {
   sub.deep_aquifer_flow_mm(n) += h.GW_Q_D(j) * f;
   sub.water_yield_mm(n) += h.WYLD(j) * f;
   sub.lateral_flow_mm(n) += h.LATQGEN(j) * f;
+  // The HRU's steps into the subbasin's: a row of each table, whose elements
+  // lie one column apart.
   Table<double, 2>& sub_steps = s.subbasin_substep.precip_mm;
   const Table<double, 2>& hru_steps = s.hru_substep.precip_mm;
-  const std::int64_t last_step = std::min(sub_steps.upper(1), hru_steps.upper(1));
-  for (std::int64_t k = sub_steps.lower(1); k <= last_step; ++k) {
-    sub_steps(n.index, k) += hru_steps(j.index, k) * f;
+  const std::int64_t steps = std::min(sub_steps.extent(1), hru_steps.extent(1));
+  if (steps > 0) {
+    double* to = &sub_steps(n, FromOne{1});
+    const double* from = &hru_steps(j, FromOne{1});
+    const std::int64_t to_stride = sub_steps.extent(0);
+    const std::int64_t from_stride = hru_steps.extent(0);
+    for (std::int64_t k = 0; k < steps; ++k) to[k * to_stride] += from[k * from_stride] * f;
   }
   sub.si_mm(n) += h.sol_ice(j) * f;
   sub.ir_mm(n) += h.IR(j) * f;
@@ -101,7 +107,7 @@ void add_sediment_and_floor_nutrients(ModelState& s, FromOne j, FromOne n) {
 // four flow components and the month's factor of the reach numbered like the
 // subbasin (none when there is no such reach).
 void add_salt_loads(ModelState& s, std::int32_t j, std::int32_t n, double f) {
-  const std::int32_t record = s.hru_state.op11_record_index(j);
+  const std::int32_t record = s.hru_state.op11_record_index(FromOne{j});
   if (record <= 0) return;
   const Table<float, 2>& salt_factor = s.reach_state.monthly_salt_factor;
   if (n > salt_factor.upper(0)) return;
@@ -193,22 +199,25 @@ void add_remaining_sums(ModelState& s, FromOne j, FromOne n, double f) {
 // The averaged water sums are divided by the fractions of the HRUs that were
 // summed into them, so that a subbasin of identical HRUs averages to one
 // HRU's value; without any fraction they are 0.
-void average_water_sums(ModelState& s, std::int32_t n) {
+void average_water_sums(ModelState& s, FromOne n) {
   subbasin_state& sub = s.subbasin_state;
   const std::int32_t first = sub.first_hru(n);
+  const std::int32_t end = first + sub.hru_count(n);
   double summed_fraction = 0;
-  for (std::int32_t h = first; h < first + sub.hru_count(n); ++h) {
-    summed_fraction += s.hru_state.subbasin_fraction(h);
+  for (std::int32_t h = first; h < end; ++h) {
+    summed_fraction += s.hru_state.subbasin_fraction(FromOne{h});
   }
-  const bool any = summed_fraction > single(1e-6f);
-  for (Table<double, 1>* sum : averaged_water_sums(sub)) {
-    (*sum)(n) = any ? (*sum)(n) * (1 / summed_fraction) : 0;
+  if (summed_fraction > single(1e-6f)) {
+    const double per_fraction = 1 / summed_fraction;
+    for (Table<double, 1>* sum : averaged_water_sums(sub)) (*sum)(n) *= per_fraction;
+  } else {
+    for (Table<double, 1>* sum : averaged_water_sums(sub)) (*sum)(n) = 0;
   }
 }
 
 // The subbasin's day as the routed values of its storage location; volumes
 // are 10 x area (ha) x depth (mm) m3.
-void hand_over_to_location(ModelState& s, std::int32_t n, std::int32_t location, double area_ha) {
+void hand_over_to_location(ModelState& s, FromOne n, std::int32_t location, double area_ha) {
   const subbasin_state& sub = s.subbasin_state;
   const TableColumn<double> loads = s.hydrograph_store.loads.column(location);
   std::fill(loads.begin(), loads.end(), 0.0);
@@ -246,7 +255,8 @@ void hand_over_to_location(ModelState& s, std::int32_t n, std::int32_t location,
   set(routed_vars::flow3_m3, 10 * area_ha * sub.tile_flow_mm(n));
   set(routed_vars::gw_m3, 10 * area_ha * sub.groundwater_flow_mm(n));
   for (std::int32_t ion = 1; ion <= salt_count; ++ion) {
-    set(routed_vars::salt1 + ion - 1, static_cast<double>(sub.salt_load(ion, n)) * 10 * area_ha);
+    set(routed_vars::salt1 + ion - 1,
+        static_cast<double>(sub.salt_load(FromOne{ion}, n)) * 10 * area_ha);
   }
 
   Table<double, 2>& totals = s.hydrograph_store.run_totals;
@@ -255,9 +265,9 @@ void hand_over_to_location(ModelState& s, std::int32_t n, std::int32_t location,
   }
 }
 
-void add_monthly_sums(ModelState& s, std::int32_t n, double area_ha) {
+void add_monthly_sums(ModelState& s, FromOne n, double area_ha) {
   const subbasin_state& sub = s.subbasin_state;
-  const TableColumn<double> monthly = s.subbasin_output_sums.monthly.column(n);
+  const TableColumn<double> monthly = s.subbasin_output_sums.monthly.column(n.index);
   auto add = [&](int value, double amount) { monthly(value) += amount; };
   namespace v = subbasin_output_vars;
   add(v::precip_mm, sub.precip_mm(n));
@@ -289,17 +299,18 @@ void add_monthly_sums(ModelState& s, std::int32_t n, double area_ha) {
 // routing storage location and the monthly sums.
 void close_subbasin_day(ModelState& s, std::int32_t n, std::int32_t location) {
   subbasin_state& sub = s.subbasin_state;
-  const double area_ha = sub.watershed_fraction(n) * s.watershed_constants.area_ha;
-  average_water_sums(s, n);
+  const FromOne at{n};  // the subbasin's values, each read from its own table
+  const double area_ha = sub.watershed_fraction(at) * s.watershed_constants.area_ha;
+  average_water_sums(s, at);
   const bool subdaily = s.basin_parameters.rainfall_runoff_routing_option > 0;
   if (subdaily) VELK_LAND_PROCESS(route_subbasin_step_runoff, s, n);
-  const double water_yield_mm = sub.water_yield_mm(n);
-  sub.water_temperature_c(n) =
-      water_yield_mm > single(0.1f) ? sub.water_temperature_c(n) / water_yield_mm : 0;
-  hand_over_to_location(s, n, location, area_ha);
+  const double water_yield_mm = sub.water_yield_mm(at);
+  sub.water_temperature_c(at) =
+      water_yield_mm > single(0.1f) ? sub.water_temperature_c(at) / water_yield_mm : 0;
+  hand_over_to_location(s, at, location, area_ha);
   if (subdaily) VELK_LAND_PROCESS(distribute_subbasin_loads_to_steps, s, n, location);
   if (s.simulation_clock.year_index > s.run_control.skip_years) {
-    add_monthly_sums(s, n, area_ha);
+    add_monthly_sums(s, at, area_ha);
     if (s.run_control.print_frequency == 1) VELK_LAND_PROCESS(write_daily_subbasin_output, s, n);
   }
 }
@@ -318,13 +329,15 @@ void clear_for_next_day(ModelState& s, FromOne j) {
 
 void accumulate_hru_into_subbasin_daily(ModelState& s, std::int32_t j, std::int32_t subbasin,
                                         std::int32_t location) {
-  if (daily_rows_due(s)) VELK_LAND_PROCESS(write_daily_hru_output, s, j);
-  if (daily_rows_due(s)) VELK_LAND_PROCESS(write_daily_pothole_output, s, j);
+  if (daily_rows_due(s)) {
+    VELK_LAND_PROCESS(write_daily_hru_output, s, j);
+    VELK_LAND_PROCESS(write_daily_pothole_output, s, j);
+  }
   const std::int32_t n = subbasin;
-  const double f = s.hru_state.subbasin_fraction(j);
   // The sums read one HRU's values and add to one subbasin's, each in many
   // tables.
   const FromOne hru{j}, to{n};
+  const double f = s.hru_state.subbasin_fraction(hru);
   add_water_sums(s, hru, to, f);
   if (s.basin_parameters.rainfall_runoff_routing_option > 0) {
     VELK_LAND_PROCESS(accumulate_hru_steps_into_subbasin, s, j, n);
@@ -339,7 +352,7 @@ void accumulate_hru_into_subbasin_daily(ModelState& s, std::int32_t j, std::int3
       s.hru_state.WYLD(hru) * s.reach_day.water_temperature * f;
   add_remaining_sums(s, hru, to, f);
 
-  if (s.current_objects.subbasin_hru_counter == s.subbasin_state.hru_count(n)) {
+  if (s.current_objects.subbasin_hru_counter == s.subbasin_state.hru_count(to)) {
     close_subbasin_day(s, n, location);
   }
   clear_for_next_day(s, hru);

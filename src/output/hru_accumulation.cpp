@@ -1,6 +1,12 @@
 #include "output/hru_accumulation.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "model/model_state.h"
 #include "model/output_vars.h"
@@ -23,12 +29,15 @@ void add_to_hru_month(ModelState& s, FromOne j) {
   const double area_ha = h.area_ha(j);
   const double per_ha = area_ha > 0 ? 1.0 / area_ha : 0.0;
   const Table<double, 2>& node = s.hru_soil_temperature_node.vsol_tmp;
+  // Read once: each is added twice, and the stores between would reload them.
+  const double latq_gen_mm = h.LATQGEN(j);
+  const double nlatq_kg_ha = h.NLATQ(j);
 
   m(v::precip_mm) += h.PRECIP(j);
   m(v::snowfall_mm) += d.snofall_mm;
   m(v::snowmelt_mm) += d.snomelt_mm;
   m(v::surq_cnt_mm) += d.surq_cnt_mm;
-  m(v::latq_gen_mm) += h.LATQGEN(j);
+  m(v::latq_gen_mm) += latq_gen_mm;
   m(v::gw_q_mm) += h.GW_Q(j);
   m(v::revap_mm) += d.revap_mm;
   m(v::da_rchg_mm) += d.da_rchg_mm;
@@ -61,7 +70,7 @@ void add_to_hru_month(ModelState& s, FromOne j) {
   m(v::orgn_kg_ha) += h.ORGN(j);
   m(v::orgp_kg_ha) += h.ORGP(j);
   m(v::nsurq_kg_ha) += h.NSURQ(j);
-  m(v::nlatq_kg_ha) += h.NLATQ(j);
+  m(v::nlatq_kg_ha) += nlatq_kg_ha;
   m(v::solp_kg_ha) += h.SOLP(j);
   m(v::nup_kg_ha) += h.NUP(j);
   m(v::no3l_kg_ha) += h.NO3L(j);
@@ -90,9 +99,9 @@ void add_to_hru_month(ModelState& s, FromOne j) {
   m(v::p_gw_kg_ha) += h.P_GW(j);
   m(v::sedp_kg_ha) += h.sediment_active_mineral_p_kg_ha(j) + h.sediment_stable_mineral_p_kg_ha(j);
   m(v::tno3_kg_ha) += h.TNO3(j);
-  m(v::lno3_kg_ha) += h.NLATQ(j);
+  m(v::lno3_kg_ha) += nlatq_kg_ha;
   m(v::gw_q_d_mm) += h.GW_Q_D(j);
-  m(v::latq_cnt_mm) += h.LATQGEN(j) - (d.pond_lateral_inflow_mm + d.wetland_lateral_inflow_mm);
+  m(v::latq_cnt_mm) += latq_gen_mm - (d.pond_lateral_inflow_mm + d.wetland_lateral_inflow_mm);
   m(v::tvap_kg_ha) += d.tvap_kg_ha;
   m(v::ir_mm) += h.IR(j);
   m(v::snow_water_sum_mm) += h.SNO(j);
@@ -189,7 +198,8 @@ void add_to_watershed_day(ModelState& s, FromOne j) {
     add(v::gw_q_deep_mm, h.GW_Q_D(j) * f);
   });
 
-  zero_nans_of_shared(s, w);
+  // Without a NaN the serial path has nothing to do; a worker logs the step.
+  if (s.shared_sums != nullptr || any_nan_in(w.data(), w.size())) zero_nans_of_shared(s, w);
 }
 
 void add_to_forecast_totals(ModelState& s, FromOne j) {
@@ -243,6 +253,39 @@ void add_pesticides(ModelState& s, std::int32_t j) {
 }
 
 }  // namespace
+
+// A sum that takes in a NaN is NaN, so the values are summed first, one add
+// for each pair read straight from aligned memory; only a NaN sum, which
+// infinities of both signs (or overflows) also make, is searched value by
+// value.
+bool any_nan_in(const double* first, std::size_t count) {
+#ifdef __SSE2__
+  std::size_t i = 0;
+  double rest = 0;
+  if (count > 0 && reinterpret_cast<std::uintptr_t>(first) % 16 != 0) rest = first[i++];
+  __m128d x = _mm_setzero_pd();
+  __m128d y = _mm_setzero_pd();
+  for (; i + 16 <= count; i += 16) {
+    x = _mm_add_pd(x, _mm_load_pd(first + i));
+    y = _mm_add_pd(y, _mm_load_pd(first + i + 2));
+    x = _mm_add_pd(x, _mm_load_pd(first + i + 4));
+    y = _mm_add_pd(y, _mm_load_pd(first + i + 6));
+    x = _mm_add_pd(x, _mm_load_pd(first + i + 8));
+    y = _mm_add_pd(y, _mm_load_pd(first + i + 10));
+    x = _mm_add_pd(x, _mm_load_pd(first + i + 12));
+    y = _mm_add_pd(y, _mm_load_pd(first + i + 14));
+  }
+  for (; i + 2 <= count; i += 2) x = _mm_add_pd(x, _mm_load_pd(first + i));
+  if (i < count) rest += first[i];
+  x = _mm_add_pd(x, y);
+  const double sum = rest + _mm_cvtsd_f64(x) + _mm_cvtsd_f64(_mm_unpackhi_pd(x, x));
+  if (!std::isnan(sum)) return false;
+#endif
+  for (std::size_t k = 0; k < count; ++k) {
+    if (std::isnan(first[k])) return true;
+  }
+  return false;
+}
 
 void accumulate_hru_daily_output(ModelState& s, std::int32_t j) {
   if (s.simulation_clock.year_index <= s.run_control.skip_years) return;

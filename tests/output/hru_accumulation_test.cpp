@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
+#include <vector>
 
 #include "model/output_vars.h"
 #include "output/output_codes.h"
@@ -113,6 +115,63 @@ TEST(HruAccumulation, WatershedDayWeightsDepthsAndAddsMassesAsTheyAre) {
   EXPECT_EQ(day(w::pnd_net_in), 30);
   // A value that is not a number holds 0 after the additions.
   EXPECT_EQ(day(w::sw_mm), 0);
+}
+
+// Whatever element of the watershed day holds a NaN (of either sign), the
+// HRU's day leaves none there: those it adds to and those it does not, in the
+// blocks of the scan and past them. Infinities are numbers and stay.
+TEST(HruAccumulation, ANanAnywhereInTheWatershedDayIsZeroed) {
+  namespace w = watershed_vars;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const auto count = static_cast<std::int64_t>(printed_year_state()->watershed_sums.daily.size());
+  ASSERT_GT(count, 16);
+  for (std::int64_t e = 1; e <= count; ++e) {
+    for (const double bad : {nan, -nan}) {
+      auto s = printed_year_state();
+      s->hru_state.PRECIP(1) = 8;  // 2 after the weight 0.25
+      Table<double, 1>& day = s->watershed_sums.daily;
+      const std::int64_t far = e == count ? 1 : count;  // an element other than e
+      if (far != w::precip_mm) day(far) = far == 1 ? -inf : inf;
+      day(e) = bad;
+      accumulate_hru_daily_output(*s, 1);
+      for (std::int64_t k = 1; k <= count; ++k) {
+        const double expected = k == e ? 0
+                                : k == far && far != w::precip_mm ? (far == 1 ? -inf : inf)
+                                : k == w::precip_mm ? 2
+                                                    : 0;
+        EXPECT_EQ(day(k), expected) << "NaN at " << e << ", element " << k;
+      }
+    }
+  }
+}
+
+// The search by sums against the values themselves: every length up to
+// three blocks of sixteen, from an aligned start and from one value past it,
+// with one NaN (of either sign) at every place. The numbers among them are
+// infinities of both signs and values whose sum overflows, whose sum is NaN
+// though none of them is.
+TEST(HruAccumulation, NanSearchFindsANanAtEveryPlaceAndNothingElse) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double numbers[] = {1e308, 1e308, -1e308, -1e308, inf, -inf, 0.0, -0.0, 4.9e-324, -2.5, 7};
+  for (std::size_t skip = 0; skip <= 1; ++skip) {
+    for (std::size_t count = 0; count <= 50; ++count) {
+      std::vector<double> v(count + skip + 1);
+      for (std::size_t i = 0; i < v.size(); ++i) v[i] = numbers[i % std::size(numbers)];
+      const double* first = v.data() + skip;
+      EXPECT_FALSE(any_nan_in(first, count)) << skip << " " << count;
+      for (std::size_t at = 0; at < count; ++at) {
+        for (const double bad : {nan, -nan}) {
+          std::vector<double> w = v;
+          w[skip + at] = bad;
+          EXPECT_TRUE(any_nan_in(w.data() + skip, count)) << skip << " " << count << " " << at;
+          // A NaN just past the counted values is not one of them.
+          EXPECT_FALSE(any_nan_in(w.data() + skip, at)) << skip << " " << count << " " << at;
+        }
+      }
+    }
+  }
 }
 
 TEST(HruAccumulation, WhichRunsFeedTheWatershedDay) {
