@@ -43,26 +43,38 @@ double approximate_erfc(double z);
 std::int32_t check_values_in_bounds(std::int32_t count, std::span<const double> values,
                                     std::span<const double> lows, std::span<const double> highs);
 
-// Whether any of the count values from first is NaN. With SSE2 (every
-// x86-64) eight values are compared per step, two per instruction; the rest
-// one by one.
+// Whether any of the count values from first is NaN. A sum that takes in a
+// NaN is NaN, so the values are summed first (with SSE2, every x86-64: one
+// add for each pair read straight from aligned memory); only a NaN sum, which
+// infinities of both signs or an overflow also make, is searched value by
+// value.
 inline bool any_nan(const double* first, std::size_t count) {
-  std::size_t i = 0;
-  bool any = false;
 #ifdef __SSE2__
-  __m128d found = _mm_setzero_pd();
-  for (; i + 8 <= count; i += 8) {
-    const __m128d a = _mm_loadu_pd(first + i);
-    const __m128d b = _mm_loadu_pd(first + i + 2);
-    const __m128d c = _mm_loadu_pd(first + i + 4);
-    const __m128d d = _mm_loadu_pd(first + i + 6);
-    found = _mm_or_pd(found, _mm_or_pd(_mm_or_pd(_mm_cmpunord_pd(a, a), _mm_cmpunord_pd(b, b)),
-                                       _mm_or_pd(_mm_cmpunord_pd(c, c), _mm_cmpunord_pd(d, d))));
+  std::size_t i = 0;
+  double rest = 0;
+  if (count > 0 && reinterpret_cast<std::uintptr_t>(first) % 16 != 0) rest = first[i++];
+  __m128d x = _mm_setzero_pd();
+  __m128d y = _mm_setzero_pd();
+  for (; i + 16 <= count; i += 16) {
+    x = _mm_add_pd(x, _mm_load_pd(first + i));
+    y = _mm_add_pd(y, _mm_load_pd(first + i + 2));
+    x = _mm_add_pd(x, _mm_load_pd(first + i + 4));
+    y = _mm_add_pd(y, _mm_load_pd(first + i + 6));
+    x = _mm_add_pd(x, _mm_load_pd(first + i + 8));
+    y = _mm_add_pd(y, _mm_load_pd(first + i + 10));
+    x = _mm_add_pd(x, _mm_load_pd(first + i + 12));
+    y = _mm_add_pd(y, _mm_load_pd(first + i + 14));
   }
-  any = _mm_movemask_pd(found) != 0;
+  for (; i + 2 <= count; i += 2) x = _mm_add_pd(x, _mm_load_pd(first + i));
+  if (i < count) rest += first[i];
+  x = _mm_add_pd(x, y);
+  const double sum = rest + _mm_cvtsd_f64(x) + _mm_cvtsd_f64(_mm_unpackhi_pd(x, x));
+  if (!std::isnan(sum)) return false;
 #endif
-  for (; i < count; ++i) any |= std::isnan(first[i]);
-  return any;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (std::isnan(first[k])) return true;
+  }
+  return false;
 }
 
 // True when the whole text, apart from surrounding blanks, is one 32-bit

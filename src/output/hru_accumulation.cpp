@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #ifdef __SSE2__
-#include <emmintrin.h>
 #endif
 
 #include "model/model_state.h"
@@ -198,8 +197,7 @@ void add_to_watershed_day(ModelState& s, FromOne j) {
     add(v::gw_q_deep_mm, h.GW_Q_D(j) * f);
   });
 
-  // Without a NaN the serial path has nothing to do; a worker logs the step.
-  if (s.shared_sums != nullptr || any_nan_in(w.data(), w.size())) zero_nans_of_shared(s, w);
+  zero_nans_of_shared(s, w);
 }
 
 void add_to_forecast_totals(ModelState& s, FromOne j) {
@@ -253,39 +251,6 @@ void add_pesticides(ModelState& s, std::int32_t j) {
 }
 
 }  // namespace
-
-// A sum that takes in a NaN is NaN, so the values are summed first, one add
-// for each pair read straight from aligned memory; only a NaN sum, which
-// infinities of both signs (or overflows) also make, is searched value by
-// value.
-bool any_nan_in(const double* first, std::size_t count) {
-#ifdef __SSE2__
-  std::size_t i = 0;
-  double rest = 0;
-  if (count > 0 && reinterpret_cast<std::uintptr_t>(first) % 16 != 0) rest = first[i++];
-  __m128d x = _mm_setzero_pd();
-  __m128d y = _mm_setzero_pd();
-  for (; i + 16 <= count; i += 16) {
-    x = _mm_add_pd(x, _mm_load_pd(first + i));
-    y = _mm_add_pd(y, _mm_load_pd(first + i + 2));
-    x = _mm_add_pd(x, _mm_load_pd(first + i + 4));
-    y = _mm_add_pd(y, _mm_load_pd(first + i + 6));
-    x = _mm_add_pd(x, _mm_load_pd(first + i + 8));
-    y = _mm_add_pd(y, _mm_load_pd(first + i + 10));
-    x = _mm_add_pd(x, _mm_load_pd(first + i + 12));
-    y = _mm_add_pd(y, _mm_load_pd(first + i + 14));
-  }
-  for (; i + 2 <= count; i += 2) x = _mm_add_pd(x, _mm_load_pd(first + i));
-  if (i < count) rest += first[i];
-  x = _mm_add_pd(x, y);
-  const double sum = rest + _mm_cvtsd_f64(x) + _mm_cvtsd_f64(_mm_unpackhi_pd(x, x));
-  if (!std::isnan(sum)) return false;
-#endif
-  for (std::size_t k = 0; k < count; ++k) {
-    if (std::isnan(first[k])) return true;
-  }
-  return false;
-}
 
 void accumulate_hru_daily_output(ModelState& s, std::int32_t j) {
   if (s.simulation_clock.year_index <= s.run_control.skip_years) return;

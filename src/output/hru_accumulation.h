@@ -16,8 +16,4 @@ void accumulate_hru_daily_output(ModelState& s, std::int32_t j);
 // The same for current_objects.hru.
 void accumulate_hru_daily_output(ModelState& s);
 
-// Whether any of the count values from first is NaN: the search run over the
-// watershed's day after each HRU.
-bool any_nan_in(const double* first, std::size_t count);
-
 }  // namespace velk

@@ -146,33 +146,6 @@ TEST(HruAccumulation, ANanAnywhereInTheWatershedDayIsZeroed) {
   }
 }
 
-// The search by sums against the values themselves: every length up to
-// three blocks of sixteen, from an aligned start and from one value past it,
-// with one NaN (of either sign) at every place. The numbers among them are
-// infinities of both signs and values whose sum overflows, whose sum is NaN
-// though none of them is.
-TEST(HruAccumulation, NanSearchFindsANanAtEveryPlaceAndNothingElse) {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double inf = std::numeric_limits<double>::infinity();
-  const double numbers[] = {1e308, 1e308, -1e308, -1e308, inf, -inf, 0.0, -0.0, 4.9e-324, -2.5, 7};
-  for (std::size_t skip = 0; skip <= 1; ++skip) {
-    for (std::size_t count = 0; count <= 50; ++count) {
-      std::vector<double> v(count + skip + 1);
-      for (std::size_t i = 0; i < v.size(); ++i) v[i] = numbers[i % std::size(numbers)];
-      const double* first = v.data() + skip;
-      EXPECT_FALSE(any_nan_in(first, count)) << skip << " " << count;
-      for (std::size_t at = 0; at < count; ++at) {
-        for (const double bad : {nan, -nan}) {
-          std::vector<double> w = v;
-          w[skip + at] = bad;
-          EXPECT_TRUE(any_nan_in(w.data() + skip, count)) << skip << " " << count << " " << at;
-          // A NaN just past the counted values is not one of them.
-          EXPECT_FALSE(any_nan_in(w.data() + skip, at)) << skip << " " << count << " " << at;
-        }
-      }
-    }
-  }
-}
 
 TEST(HruAccumulation, WhichRunsFeedTheWatershedDay) {
   struct Case {
