@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <span>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -26,6 +27,7 @@
 #include "model/model_state.h"
 #include "model/operation_code.h"
 #include "routing/hydrograph_operations.h"
+#include "run/line_run.h"
 #include "run/routing_commands.h"
 
 namespace velk {
@@ -278,6 +280,8 @@ class SubbasinThreads {
     const auto lines = static_cast<std::size_t>(owner.model_dimensions.command_line_count) + 1;
     slots_.resize(lines);
     done_ = std::make_unique<std::atomic<std::uint32_t>[]>(lines);
+    runs_storage_ = std::make_unique<LineRun[]>(workers_.size());
+    runs_ = {runs_storage_.get(), workers_.size()};
   }
 
   void run_block(ModelState& s, std::int32_t first, std::int32_t last);
@@ -304,6 +308,8 @@ class SubbasinThreads {
   void run_slot(int worker, Slot& slot);
   void finish_slot(ModelState& s, Slot& slot);
   static void job(void* context, int worker);
+  // The next line for thread w, or -1 when no line is left.
+  std::int32_t next_line(std::size_t w);
   static void parts_job(void* context, int worker) {
     auto& self = *static_cast<SubbasinThreads*>(context);
     self.parts_fn_(self.parts_context_, worker, static_cast<int>(self.workers_.size()));
@@ -329,6 +335,9 @@ class SubbasinThreads {
   std::int32_t segment_last_ = 0;
   bool segment_no_reach_source_ = false;  // the owner's flag at the segment's start
   std::vector<std::int32_t> part_first_;  // by thread, its first line; then segment_last_ + 1
+  // By thread, the lines of its run not yet taken.
+  std::unique_ptr<LineRun[]> runs_storage_;
+  std::span<LineRun> runs_;
   std::vector<double> part_bound_;        // scratch of divide_segment
   std::atomic<bool> stop_{false};         // set when the ordered step fails
   // Threads that have taken the owner's values for the segment; the ordered
@@ -466,15 +475,38 @@ void SubbasinThreads::job(void* context, int worker) {
   if (self.taken_.fetch_add(1, std::memory_order_acq_rel) + 1 == self.workers_.size()) {
     self.taken_.notify_one();
   }
-  for (std::int32_t k = self.part_first_[w]; k < self.part_first_[w + 1]; ++k) {
+  for (;;) {
     if (self.stop_.load(std::memory_order_relaxed)) break;
+    const std::int32_t k = self.next_line(w);
+    if (k < 0) break;
     self.run_slot(worker, self.slots_[static_cast<std::size_t>(k)]);
     std::atomic<std::uint32_t>& done = self.done_[static_cast<std::size_t>(k)];
     done.store(1, std::memory_order_release);
     done.notify_one();
     if (worker == 0) self.finish_ready_slots(false);
+    // The routing walk goes on with the scratch the segment's last line
+    // leaves, so the worker that ran it runs no later line.
+    if (k == self.segment_last_) break;
   }
   if (worker == 0) self.finish_ready_slots(true);
+}
+
+std::int32_t SubbasinThreads::next_line(std::size_t w) {
+  // A thread takes the lines of its own run from the front; once its run is
+  // done it takes the last line left of the run with the most lines left.
+  // Threads run at different speeds on a shared machine: a fixed division
+  // alone leaves the day waiting for the slowest one.
+  if (const std::int32_t k = runs_[w].take_front(); k >= 0) return k;
+  for (;;) {
+    std::size_t victim = runs_.size();
+    std::int32_t most = 0;
+    for (std::size_t v = 0; v < runs_.size(); ++v) {
+      const std::int32_t left = runs_[v].left();
+      if (left > most) most = left, victim = v;
+    }
+    if (victim == runs_.size()) return -1;
+    if (const std::int32_t k = runs_[victim].take_back(); k >= 0) return k;
+  }
 }
 
 void SubbasinThreads::finish_ready_slots(bool wait) {
@@ -588,12 +620,13 @@ void SubbasinThreads::run_parallel(ModelState& s, std::int32_t first, std::int32
   stop_.store(false, std::memory_order_relaxed);
   taken_.store(0, std::memory_order_relaxed);
   divide_segment(s);
+  for (std::size_t w = 0; w < workers_.size(); ++w) runs_[w].set(part_first_[w], part_first_[w + 1]);
   pool_.run(&SubbasinThreads::job, this);
   owner_ = nullptr;
   if (finish_error_) std::rethrow_exception(finish_error_);
   Slot& slot = slots_[static_cast<std::size_t>(last)];
   // The routing walk goes on with the scratch the last subbasin left; its
-  // line was taken last, so its worker ran no later one.
+  // worker ran no later line.
   if (!slot.error) workers_[static_cast<std::size_t>(slot.worker)].copy_scratch_to_owner();
   finish_slot(s, slot);
 }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+
+namespace velk {
+
+// The lines first .. end - 1 of a thread's run not yet taken, in one atomic
+// word (first in the low half, end in the high half): the owner takes from
+// the front, other threads from the back, and a line is taken exactly once.
+class alignas(64) LineRun {
+ public:
+  void set(std::int32_t first, std::int32_t end) {
+    range_.store(pack(first, end), std::memory_order_relaxed);
+  }
+  std::int32_t left() const {
+    const std::uint64_t r = range_.load(std::memory_order_relaxed);
+    return std::max(end_of(r) - first_of(r), 0);
+  }
+  std::int32_t take_front() {
+    std::uint64_t r = range_.load(std::memory_order_relaxed);
+    for (;;) {
+      const std::int32_t first = first_of(r);
+      const std::int32_t end = end_of(r);
+      if (first >= end) return -1;
+      if (range_.compare_exchange_weak(r, pack(first + 1, end), std::memory_order_acq_rel,
+                                       std::memory_order_relaxed)) {
+        return first;
+      }
+    }
+  }
+  std::int32_t take_back() {
+    std::uint64_t r = range_.load(std::memory_order_relaxed);
+    for (;;) {
+      const std::int32_t first = first_of(r);
+      const std::int32_t end = end_of(r);
+      if (first >= end) return -1;
+      if (range_.compare_exchange_weak(r, pack(first, end - 1), std::memory_order_acq_rel,
+                                       std::memory_order_relaxed)) {
+        return end - 1;
+      }
+    }
+  }
+
+ private:
+  static std::uint64_t pack(std::int32_t first, std::int32_t end) {
+    return static_cast<std::uint32_t>(first) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(end)) << 32;
+  }
+  static std::int32_t first_of(std::uint64_t r) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(r));
+  }
+  static std::int32_t end_of(std::uint64_t r) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(r >> 32));
+  }
+  std::atomic<std::uint64_t> range_{0};
+};
+
+}  // namespace velk
