@@ -370,20 +370,44 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
     diag[2] -= f * super[1];
     rhs[2] -= f * rhs[1];
   }
+  // Rows 3 .. 20 are eliminated as if no row above had a diag of 0, into
+  // the copies solved_diag and solved_rhs: when none has, each row took the
+  // values the rule gives it, and the back substitution solves every row.
+  // Else the rule runs again from the rows as assembled: a row below one
+  // whose diag is 0 is not eliminated, and a row whose diag is 0 keeps its
+  // node's value.
+  alignas(16) NodeValues solved_diag, solved_rhs;
+  solved_diag[2] = diag[2];
+  solved_rhs[2] = rhs[2];
 #pragma GCC unroll 18
   for (int m = 3; m <= nodes; ++m) {
-    if (diag[m - 1] != 0) [[likely]] {
-      const double f = super[m - 1] / diag[m - 1];
-      diag[m] -= f * super[m - 1];
-      rhs[m] -= f * rhs[m - 1];
-    }
+    const double f = super[m - 1] / solved_diag[m - 1];
+    solved_diag[m] = diag[m] - f * super[m - 1];
+    solved_rhs[m] = rhs[m] - f * solved_rhs[m - 1];
   }
-  // Back substitution; a row without heat capacity or conductance keeps its
-  // node's value.
-  if (diag[nodes] != 0) t[nodes] = rhs[nodes] / diag[nodes];
+  solved_diag[nodes + 1] = 1;
+  std::uint32_t zero_rows = 0;
+#pragma GCC unroll 10
+  for (int m = 2; m <= nodes; m += 2) {
+    zero_rows |= lane_bits(load_pair(&solved_diag[m]) == both(0.0));
+  }
+  if (zero_rows == 0) [[likely]] {
+    t[nodes] = solved_rhs[nodes] / solved_diag[nodes];
 #pragma GCC unroll 18
-  for (int m = nodes - 1; m >= 2; --m) {
-    if (diag[m] != 0) [[likely]] t[m] = (rhs[m] - super[m] * t[m + 1]) / diag[m];
+    for (int m = nodes - 1; m >= 2; --m) {
+      t[m] = (solved_rhs[m] - super[m] * t[m + 1]) / solved_diag[m];
+    }
+  } else {
+    for (int m = 3; m <= nodes; ++m) {
+      if (diag[m - 1] != 0) {
+        const double f = super[m - 1] / diag[m - 1];
+        diag[m] -= f * super[m - 1];
+        rhs[m] -= f * rhs[m - 1];
+      }
+    }
+    for (int m = nodes; m >= 2; --m) {
+      if (diag[m] != 0) t[m] = (rhs[m] - super[m] * t[m + 1]) / diag[m];
+    }
   }
   if (snowy && diag[1] != 0) t[1] = (rhs[1] - super[1] * t[2]) / diag[1];
 #pragma GCC unroll 10
