@@ -489,10 +489,14 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
 
   // 7. Back to the layers, each keeping its total water; the layers below
   // the profile are emptied. (10) The profile totals.
+  // The few layers below the profile are stored one by one: a zero the
+  // compiler cannot see keeps it from calling memset for each table.
+  double none = 0;
+  asm("" : "+m"(none));
   for (std::int64_t l = std::max<std::int64_t>(1, n + 1); l <= ly.sol_st.extent(0); ++l) {
-    ly.sol_st(FromOne{l}, hru) = 0;
-    ly.ice_mm(FromOne{l}, hru) = 0;
-    ly.temperature_c(FromOne{l}, hru) = 0;
+    ly.sol_st(FromOne{l}, hru) = none;
+    ly.ice_mm(FromOne{l}, hru) = none;
+    ly.temperature_c(FromOne{l}, hru) = none;
   }
   const std::int32_t* layer_starts = packed ? &nd.layer_list_start(first, hru) : nullptr;
   const std::int32_t* list_nodes = packed ? &nd.layer_list_node(first, hru) : nullptr;
