@@ -462,7 +462,6 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
     if (ice > 0) iced |= 1U << m;
   };
   const Pair zero = both(0.0);
-#pragma GCC unroll 10
   for (int m = 1; m <= nodes; m += 2) {
     const Pair temperature = (load_pair(&t[m]) + load_pair(&t[m + 1])) * both(0.5);
     const std::uint32_t warm = lane_bits(temperature > zero);
