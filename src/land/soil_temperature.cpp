@@ -405,7 +405,8 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
         rhs[m] -= f * rhs[m - 1];
       }
     }
-    for (int m = nodes; m >= 2; --m) {
+    if (diag[nodes] != 0) t[nodes] = rhs[nodes] / diag[nodes];
+    for (int m = nodes - 1; m >= 2; --m) {
       if (diag[m] != 0) t[m] = (rhs[m] - super[m] * t[m + 1]) / diag[m];
     }
   }
