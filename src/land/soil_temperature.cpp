@@ -5,6 +5,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "core/double_memo.h"
 #include "core/single.h"
@@ -70,24 +75,79 @@ double frozen_solids_conductivity(double p) {
   return kept(p, [](double x) { return std::pow(single(2505.6f), 1 - x); });
 }
 
-// (1 - reduction)^width of frozen interval m. The reduction and the grid are
-// fixed for the run, so each interval keeps its last value and the
-// arguments it came from.
-double frozen_interval_factor(int m, double reduction, double width) {
-  struct Entry {
-    double reduction = 0;
-    double width = 0;
-    double value = 0;
-    bool known = false;
-  };
-  thread_local std::array<Entry, nodes + 1> kept{};
-  Entry& e = kept[static_cast<std::size_t>(m)];
-  if (!e.known ||
-      std::bit_cast<std::uint64_t>(e.reduction) != std::bit_cast<std::uint64_t>(reduction) ||
-      std::bit_cast<std::uint64_t>(e.width) != std::bit_cast<std::uint64_t>(width)) {
-    e = {reduction, width, std::pow(1 - reduction, width), true};
+// The grid, per interval m (index m = 1 .. 20): its width and the depth of
+// its bottom node (index 0: the surface), cm.
+constexpr NodeValues interval_width = [] {
+  NodeValues w{};
+  for (int m = 1; m <= nodes; ++m) {
+    const double above = m == 1 ? 0 : soil_temperature_node_depths_cm[m - 2];
+    w[m] = soil_temperature_node_depths_cm[m - 1] - above;
   }
-  return e.value;
+  return w;
+}();
+constexpr NodeValues node_bottom = [] {
+  NodeValues d{};
+  for (int m = 1; m <= nodes; ++m) d[m] = soil_temperature_node_depths_cm[m - 1];
+  return d;
+}();
+// Per row m (2 .. 20): the widths of its two intervals, which is also the
+// distance between the nodes above and below it.
+constexpr NodeValues node_span = [] {
+  NodeValues d{};
+  for (int m = 2; m <= nodes; ++m) d[m] = interval_width[m - 1] + interval_width[m];
+  return d;
+}();
+static_assert([] {
+  for (int m = 2; m <= nodes; ++m) {
+    if (node_span[m] != node_bottom[m] - node_bottom[m - 2]) return false;
+  }
+  return true;
+}());
+
+// Intervals 1 .. 17 (the top metre), by bit.
+constexpr std::uint32_t top_metre_intervals = ((1U << (frozen_factor_intervals + 1)) - 1) & ~1U;
+
+// min(1, (1 - reduction)^width) of each interval m of the top metre (index
+// m). The reduction is fixed for the run, so the values are kept for the
+// reduction last seen.
+const std::array<double, frozen_factor_intervals + 1>& frozen_interval_factors(double reduction) {
+  struct Kept {
+    std::uint64_t reduction = 0;
+    bool known = false;
+    std::array<double, frozen_factor_intervals + 1> factor{};
+  };
+  thread_local Kept kept;
+  const auto bits = std::bit_cast<std::uint64_t>(reduction);
+  if (!kept.known || kept.reduction != bits) {
+    for (int m = 1; m <= frozen_factor_intervals; ++m) {
+      kept.factor[static_cast<std::size_t>(m)] =
+          std::min(std::pow(1 - reduction, interval_width[m]), 1.0);
+    }
+    kept.reduction = bits;
+    kept.known = true;
+  }
+  return kept.factor;
+}
+
+// Two doubles handled at once, lane by lane (each lane rounds as the lone
+// operation would), and the lanes' comparison masks.
+using Pair = double __attribute__((vector_size(16)));
+using PairMask = std::int64_t __attribute__((vector_size(16)));
+
+inline Pair load_pair(const double* p) {
+  Pair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void store_pair(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
+inline Pair both(double x) { return Pair{x, x}; }
+// Bit 0 set when lane 0's mask is, bit 1 for lane 1.
+inline std::uint32_t lane_bits(PairMask mask) {
+#ifdef __SSE2__
+  return static_cast<std::uint32_t>(_mm_movemask_pd(reinterpret_cast<__m128d>(mask)));
+#else
+  return (mask[0] != 0 ? 1U : 0U) | (mask[1] != 0 ? 2U : 0U);
+#endif
 }
 
 // The layer properties, inlined into the daily step's layer loop.
@@ -142,7 +202,6 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   hru_state& h = s.hru_state;
   hru_layer_state& ly = s.hru_layer_state;
   hru_soil_temperature_node& nd = s.hru_soil_temperature_node;
-  const soil_heat_grid& grid = s.soil_heat_grid;
   hru_work& work = s.hru_work;
   // The HRU and the first element of a table indexed from 1, reached without
   // the tables' lower bounds.
@@ -162,8 +221,6 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   const double* layer_porosity = layered ? &ly.porosity(first, hru) : nullptr;
   double* node_temperature = &nd.vsol_tmp(first, hru);
   double* node_ice = &nd.ice_mm(first, hru);
-  const double* width = &grid.node_width(first);
-  const double* boundary = &grid.node_boundary(first);
 
   // 1. Snow pack.
   const SnowLayer snow = snow_layer(snow_mm, ft.snow_conductivity_factor);
@@ -195,15 +252,15 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
     s.hru_day.vch1 = two_layers ? layer_c[1] : 0;
   }
 
-  // 3, 4. Interval properties and one implicit conduction step, node by
-  // node from the top. Each interval sums its layers from the top down,
-  // walking the packed list of the node weights that carry weight (or, when
-  // the weights are not packed, every layer's weight); a node whose packed
-  // weights repeat those of the node above takes its sums. The rows of the
-  // system are nodes first .. 20: each row is eliminated against the row
-  // above as soon as it is assembled, and the back substitution solves the
-  // system in place in the node temperatures, which hold the old values
-  // until then (node 1 holds the air temperature on a snow-free day).
+  // 3, 4. Interval properties and one implicit conduction step. Each
+  // interval sums its layers from the top down, walking the packed list of
+  // the node weights that carry weight (or, when the weights are not packed,
+  // every layer's weight); a node whose packed weights repeat those of the
+  // node above takes its sums. The rows of the system are nodes first .. 20
+  // (node 1 holds the air temperature on a snow-free day): the parts of a
+  // row that need no other row are formed two rows at once, then each row is
+  // eliminated against the row above and the back substitution solves the
+  // system from the bottom.
   const bool packed = !nd.packed_layer_count.empty() && nd.packed_layer_count(hru) == n;
   const std::int32_t* starts = packed ? &nd.node_list_start(first, hru) : nullptr;
   const std::int32_t* list_layers = packed ? &nd.node_list_layer(first, hru) : nullptr;
@@ -212,19 +269,19 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
   static constexpr std::array<std::int32_t, nodes> no_repeats{};
   const std::int32_t* repeats = packed ? &nd.node_list_repeats(first, hru) : no_repeats.data();
   const bool snowy = snow_mm > 0;
-  // Per interval m (or row m): heat is the interval's width times its heat
-  // capacity; diag, super and rhs are the row's eliminated coefficients.
-  struct Interval {
-    double conductance, heat, water, diag, super, rhs;
-  };
-  std::array<Interval, nodes + 2> iv;
-  // Node m's temperature.
-  const auto t = [node_temperature](int m) -> double& { return node_temperature[m - 1]; };
-  if (!snowy) t(1) = air;
+  // Per interval m (index m): the sums of its layers' conductivity, heat
+  // capacity and liquid water (its ice goes to node_ice); its conductance
+  // and heat, which is its width times its heat capacity. Per row m: the
+  // coefficients diag, super and rhs. t holds the node temperatures, node m
+  // at m, and the bottom boundary at 21.
+  alignas(16) NodeValues kn_of, cn_of, liquid_of, conductance, heat, diag, super, rhs, t;
+  for (int m = 1; m <= nodes; ++m) t[m] = node_temperature[m - 1];
+  t[nodes + 1] = tb;
+  if (!snowy) t[1] = air;
   const double two_dt = 2 * dt;
-  // The sums of the interval: conductivity, heat capacity, liquid water, ice.
   double kn = 0, cn = 0, liquid = 0, frozen = 0;
-  const auto sum_interval = [&](int m) __attribute__((always_inline)) {
+#pragma GCC unroll 20
+  for (int m = 1; m <= nodes; ++m) {
     if (repeats[m - 1] == 0) {
       double shares = 0, resistance = 0;
       cn = 0, liquid = 0, frozen = 0;
@@ -254,74 +311,125 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
       }
       kn = insulating || !(resistance > 0) ? 0 : shares / resistance;
     }
-    const double dz = width[m - 1];
-    iv[m].conductance = kn / dz;
-    iv[m].heat = cn * dz;
-    iv[m].water = liquid;
+    kn_of[m] = kn;
+    cn_of[m] = cn;
+    liquid_of[m] = liquid;
     node_ice[m - 1] = frozen;
-  };
-  // Row m of nodes 2 .. 20 (second: node 2, last: node 20).
-  const auto assemble_row = [&](int m, bool second, bool last) __attribute__((always_inline)) {
-    // Heat capacity of the node between intervals m - 1 and m.
-    const double cm = (iv[m - 1].heat + iv[m].heat) / (width[m - 2] + width[m - 1]);
-    const double a = cm * (boundary[m] - boundary[m - 2]) / two_dt;
-    const double k_above = iv[m - 1].conductance;
-    const double k_below = iv[m].conductance;
-    double d = w1 * (k_above + k_below) + a;
-    const double below_old = last ? 0 : k_below * t(m + 1);
-    double r = w0 * (k_above * t(m - 1) + below_old) + (a - w0 * (k_above + k_below)) * t(m);
-    if (last) r += (w0 + w1) * k_below * tb;
-    if (second && !snowy) r += w1 * k_above * air;
-    if ((!second || snowy) && iv[m - 1].diag != 0) {
-      const double f = -w1 * k_above / iv[m - 1].diag;
-      d -= f * iv[m - 1].super;
-      r -= f * iv[m - 1].rhs;
-    }
-    iv[m].diag = d;
-    iv[m].super = last ? 0 : -w1 * k_below;
-    iv[m].rhs = r;
-  };
-  sum_interval(1);
+  }
+#pragma GCC unroll 10
+  for (int m = 1; m <= nodes; m += 2) {
+    const Pair dz = load_pair(&interval_width[m]);
+    store_pair(&conductance[m], load_pair(&kn_of[m]) / dz);
+    store_pair(&heat[m], load_pair(&cn_of[m]) * dz);
+  }
   if (snowy) {
-    const double dz = width[0];
-    const double a = (snow.depth_cm + boundary[1]) *
-                     (dz * cn + snow.depth_cm * snow.heat_capacity) /
+    const double dz = interval_width[1];
+    const double a = (snow.depth_cm + node_bottom[1]) *
+                     (dz * cn_of[1] + snow.depth_cm * snow.heat_capacity) /
                      ((dz + snow.depth_cm) * 2 * dt);
     const double ks = snow.conductance;
-    const double k_below = iv[1].conductance;
-    iv[1].diag = w1 * (ks + k_below) + a;
-    iv[1].super = -w1 * k_below;
-    iv[1].rhs = w1 * ks * air + w0 * (k_below * t(2) + ks * air) + (a - w0 * (ks + k_below)) * t(1);
+    const double k_below = conductance[1];
+    diag[1] = w1 * (ks + k_below) + a;
+    super[1] = -w1 * k_below;
+    rhs[1] = w1 * ks * air + w0 * (k_below * t[2] + ks * air) + (a - w0 * (ks + k_below)) * t[1];
   }
-  sum_interval(2);
-  assemble_row(2, true, false);
-  for (int m = 3; m < nodes; ++m) {
-    sum_interval(m);
-    assemble_row(m, false, false);
+  // Rows 2 .. 19, two at once: node m lies between intervals m - 1 (above)
+  // and m; its heat capacity is theirs over the two widths.
+  const Pair w0s = both(w0), w1s = both(w1);
+#pragma GCC unroll 9
+  for (int m = 2; m < nodes; m += 2) {
+    const Pair span = load_pair(&node_span[m]);
+    const Pair cm = (load_pair(&heat[m - 1]) + load_pair(&heat[m])) / span;
+    const Pair a = cm * span / both(two_dt);
+    const Pair k_above = load_pair(&conductance[m - 1]);
+    const Pair k_below = load_pair(&conductance[m]);
+    const Pair k_sum = k_above + k_below;
+    store_pair(&diag[m], w1s * k_sum + a);
+    store_pair(&rhs[m], w0s * (k_above * load_pair(&t[m - 1]) + k_below * load_pair(&t[m + 1])) +
+                            (a - w0s * k_sum) * load_pair(&t[m]));
+    store_pair(&super[m], both(-w1) * k_below);
   }
-  sum_interval(nodes);
-  assemble_row(nodes, false, true);
+  {
+    // Row 20 meets the bottom boundary.
+    const double cm = (heat[nodes - 1] + heat[nodes]) / node_span[nodes];
+    const double a = cm * node_span[nodes] / two_dt;
+    const double k_above = conductance[nodes - 1];
+    const double k_below = conductance[nodes];
+    diag[nodes] = w1 * (k_above + k_below) + a;
+    rhs[nodes] = w0 * (k_above * t[nodes - 1] + 0.0) + (a - w0 * (k_above + k_below)) * t[nodes];
+    rhs[nodes] += (w0 + w1) * k_below * tb;
+    super[nodes] = 0;
+  }
+  // Row 2 takes the air on a snow-free day, and row 1 under snow. A row m
+  // is eliminated against row m - 1 by the factor -w1 k_above / diag of
+  // m - 1, and -w1 k_above is the super of row m - 1.
+  if (!snowy) {
+    rhs[2] += w1 * conductance[1] * air;
+  } else if (diag[1] != 0) {
+    const double f = super[1] / diag[1];
+    diag[2] -= f * super[1];
+    rhs[2] -= f * rhs[1];
+  }
+  // Rows 3 .. 20 are eliminated as if no row above had a diag of 0, into
+  // the copies solved_diag and solved_rhs: when none has, each row took the
+  // values the rule gives it, and the back substitution solves every row.
+  // Else the rule runs again from the rows as assembled: a row below one
+  // whose diag is 0 is not eliminated, and a row whose diag is 0 keeps its
+  // node's value.
+  alignas(16) NodeValues solved_diag, solved_rhs;
+  solved_diag[2] = diag[2];
+  solved_rhs[2] = rhs[2];
+#pragma GCC unroll 18
+  for (int m = 3; m <= nodes; ++m) {
+    const double f = super[m - 1] / solved_diag[m - 1];
+    solved_diag[m] = diag[m] - f * super[m - 1];
+    solved_rhs[m] = rhs[m] - f * solved_rhs[m - 1];
+  }
+  solved_diag[nodes + 1] = 1;
+  std::uint32_t zero_rows = 0;
+#pragma GCC unroll 10
+  for (int m = 2; m <= nodes; m += 2) {
+    zero_rows |= lane_bits(load_pair(&solved_diag[m]) == both(0.0));
+  }
+  if (zero_rows == 0) [[likely]] {
+    t[nodes] = solved_rhs[nodes] / solved_diag[nodes];
+#pragma GCC unroll 18
+    for (int m = nodes - 1; m >= 2; --m) {
+      t[m] = (solved_rhs[m] - super[m] * t[m + 1]) / solved_diag[m];
+    }
+  } else {
+    for (int m = 3; m <= nodes; ++m) {
+      if (diag[m - 1] != 0) {
+        const double f = super[m - 1] / diag[m - 1];
+        diag[m] -= f * super[m - 1];
+        rhs[m] -= f * rhs[m - 1];
+      }
+    }
+    if (diag[nodes] != 0) t[nodes] = rhs[nodes] / diag[nodes];
+    for (int m = nodes - 1; m >= 2; --m) {
+      if (diag[m] != 0) t[m] = (rhs[m] - super[m] * t[m + 1]) / diag[m];
+    }
+  }
+  if (snowy && diag[1] != 0) t[1] = (rhs[1] - super[1] * t[2]) / diag[1];
+#pragma GCC unroll 10
+  for (int m = 1; m <= nodes; m += 2) store_pair(&node_temperature[m - 1], load_pair(&t[m]));
 
-  // 4 (back substitution), 5, 6. From the bottom up, each node is solved (a
-  // row without heat capacity or conductance keeps its value), and then the
-  // interval below it, whose two nodes are known, takes its temperature and
+  // 5, 6. Each interval takes the mean temperature of its two nodes and
   // freezes or thaws. (9) The frozen-soil factor on the conductivity comes
   // from the ice of the top metre, interval by interval from the top: an
   // interval without ice leaves it as it is. The fifth value of the
-  // parameter file is held as node_spacing_base.
+  // parameter file is held as node_spacing_base. The intervals go two at
+  // once: a pair in which neither freezes nor thaws keeps its ice.
   const double reduction = ft.node_spacing_base;
-  NodeValues tm;
-  // Intervals of the top metre left with ice, by bit.
+  alignas(16) NodeValues tm;
+  // Intervals left with ice, by bit (interval m at bit m).
   std::uint32_t iced = 0;
-  // Interval m between nodes of temperatures above and below (top_metre:
-  // m is one of the top metre's). Its liquid water is not read after the
-  // step, so only its ice and temperature are kept.
-  const auto freeze_or_thaw = [&](int m, double above, double below, bool top_metre)
-      __attribute__((always_inline)) {
-    double temperature = (above + below) * 0.5;
+  // Interval m of the given temperature. Its liquid water is not read after
+  // the step, so only its ice and temperature are kept.
+  const auto freeze_or_thaw = [&](int m, double temperature) {
     double ice = node_ice[m - 1];
-    const double h_m = iv[m].heat;
-    const double w_m = iv[m].water;
+    const double h_m = heat[m];
+    const double w_m = liquid_of[m];
     if (w_m > 0 && !(temperature > 0)) {
       const double deficit = h_m * -temperature;
       const double latent = latent_heat * w_m;
@@ -352,35 +460,43 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
       temperature += d_temp;
     }
     tm[m] = temperature;
-    if (top_metre && ice > 0) iced |= 1U << m;
+    if (ice > 0) iced |= 1U << m;
   };
-  double t_below = t(nodes);
-  if (iv[nodes].diag != 0) t(nodes) = t_below = iv[nodes].rhs / iv[nodes].diag;
-  freeze_or_thaw(nodes, t_below, tb, false);
-  // Node m of 19 .. 2, then interval m.
-  const auto solve_row = [&](int m, bool top_metre) __attribute__((always_inline)) {
-    double t_node = t(m);
-    if (iv[m].diag != 0) t(m) = t_node = (iv[m].rhs - iv[m].super * t_below) / iv[m].diag;
-    freeze_or_thaw(m, t_node, t_below, top_metre);
-    t_below = t_node;
-  };
-  for (int m = nodes - 1; m > frozen_factor_intervals; --m) solve_row(m, false);
-  for (int m = frozen_factor_intervals; m >= 2; --m) solve_row(m, true);
-  if (snowy && iv[1].diag != 0) t(1) = (iv[1].rhs - iv[1].super * t_below) / iv[1].diag;
-  freeze_or_thaw(1, t(1), t_below, true);
-  double snow_temperature = snowy ? (t(1) + air) * 0.5 : air;
+  const Pair zero = both(0.0);
+  for (int m = 1; m <= nodes; m += 2) {
+    const Pair temperature = (load_pair(&t[m]) + load_pair(&t[m + 1])) * both(0.5);
+    const std::uint32_t warm = lane_bits(temperature > zero);
+    const std::uint32_t with_ice = lane_bits(load_pair(&node_ice[m - 1]) > zero);
+    const std::uint32_t wet = lane_bits(load_pair(&liquid_of[m]) > zero);
+    if (((wet & ~warm) | (with_ice & warm)) != 0) {
+      freeze_or_thaw(m, temperature[0]);
+      freeze_or_thaw(m + 1, temperature[1]);
+    } else {
+      store_pair(&tm[m], temperature);
+      iced |= with_ice << m;
+    }
+  }
+  double snow_temperature = snowy ? (t[1] + air) * 0.5 : air;
   double factor = 1;
-  for (std::uint32_t left = iced; left != 0; left &= left - 1) {
-    const int m = std::countr_zero(left);
-    factor *= std::min(frozen_interval_factor(m, reduction, width[m - 1]), 1.0);
+  iced &= top_metre_intervals;
+  if (iced != 0) {
+    const std::array<double, frozen_factor_intervals + 1>& interval_factor =
+        frozen_interval_factors(reduction);
+    for (std::uint32_t left = iced; left != 0; left &= left - 1) {
+      factor *= interval_factor[static_cast<std::size_t>(std::countr_zero(left))];
+    }
   }
 
   // 7. Back to the layers, each keeping its total water; the layers below
   // the profile are emptied. (10) The profile totals.
+  // The few layers below the profile are stored one by one: a zero the
+  // compiler cannot see keeps it from calling memset for each table.
+  double none = 0;
+  asm("" : "+m"(none));
   for (std::int64_t l = std::max<std::int64_t>(1, n + 1); l <= ly.sol_st.extent(0); ++l) {
-    ly.sol_st(FromOne{l}, hru) = 0;
-    ly.ice_mm(FromOne{l}, hru) = 0;
-    ly.temperature_c(FromOne{l}, hru) = 0;
+    ly.sol_st(FromOne{l}, hru) = none;
+    ly.ice_mm(FromOne{l}, hru) = none;
+    ly.temperature_c(FromOne{l}, hru) = none;
   }
   const std::int32_t* layer_starts = packed ? &nd.layer_list_start(first, hru) : nullptr;
   const std::int32_t* list_nodes = packed ? &nd.layer_list_node(first, hru) : nullptr;

@@ -6,18 +6,11 @@
 
 namespace velk {
 
-namespace {
-
-constexpr std::array<double, soil_temperature_node_count> node_depths_cm = {
-    1, 2, 3, 4, 6, 8, 12, 16, 20, 24, 29, 34, 40, 47, 60, 75, 100, 200, 500, 1000};
-
-}  // namespace
-
 void set_soil_heat_grid(soil_heat_grid& grid) {
   grid.node_boundary(1) = 0;
   for (int j = 1; j <= soil_temperature_node_count; ++j) {
-    const double depth = node_depths_cm[j - 1];
-    const double above = j == 1 ? 0 : node_depths_cm[j - 2];
+    const double depth = soil_temperature_node_depths_cm[j - 1];
+    const double above = j == 1 ? 0 : soil_temperature_node_depths_cm[j - 2];
     grid.node_depth(j) = depth;
     grid.node_width(j) = depth - above;
     grid.node_boundary(j + 1) = depth;

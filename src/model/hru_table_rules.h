@@ -3,6 +3,7 @@
 // between its nodes and the soil layers, and the pesticide layer amounts.
 #pragma once
 
+#include <array>
 #include <span>
 #include <utility>
 
@@ -13,6 +14,12 @@ namespace velk {
 
 // Number of nodes of the soil-temperature profile.
 inline constexpr int soil_temperature_node_count = 20;
+
+// Bottom depths of the nodes of the soil-temperature profile (cm), node 1
+// first: the fixed grid that set_soil_heat_grid gives the watershed and the
+// daily step works on.
+inline constexpr std::array<double, soil_temperature_node_count> soil_temperature_node_depths_cm = {
+    1, 2, 3, 4, 6, 8, 12, 16, 20, 24, 29, 34, 40, 47, 60, 75, 100, 200, 500, 1000};
 
 // Gives the three soil_heat_grid tables their fixed values (cm).
 void set_soil_heat_grid(soil_heat_grid& grid);

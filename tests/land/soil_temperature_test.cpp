@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -309,6 +311,242 @@ TEST(SoilTemperature, ThinlyFilledLayersTakeTheDryConductivityOfTheFormula) {
     EXPECT_EQ(p.conductivity, (dry + (saturated - dry) * kersten) * 1.5);
     if (filled < 0.1) {
       EXPECT_EQ(p.conductivity, dry * 1.5);
+    }
+  }
+}
+
+// The plain step: the rules worked row by row over the grid tables and the
+// full weight tables, without the pairs, the packed lists or the kept
+// values.
+void plain_soil_temperature_step(ModelState& s, std::int32_t j) {
+  constexpr int nodes = soil_temperature_node_count;
+  const freeze_thaw_parameters& ft = s.freeze_thaw_parameters;
+  const double tb = single(8.05f);
+  const double w1 = ft.new_step_weight;
+  const double w0 = ft.old_step_weight;
+  const double dt = ft.solver_step_scale;
+  hru_state& h = s.hru_state;
+  hru_layer_state& ly = s.hru_layer_state;
+  hru_soil_temperature_node& nd = s.hru_soil_temperature_node;
+  const soil_heat_grid& grid = s.soil_heat_grid;
+  const int n = h.layer_count(j);
+  const double air = h.TMP_AV(j);
+  const double snow_mm = h.SNO(j);
+  const bool snowy = snow_mm > 0;
+  double snow_depth = 0, snow_heat = 0, snow_conductance = 0;
+  if (snowy) {
+    snow_depth = single(0.3982f) * snow_mm;
+    const double density = 0.1 * snow_mm / snow_depth;
+    const double k = ((single(3.233f) * density - single(1.01f)) * density * 864 +
+                      single(0.138f) * 864) *
+                     ft.snow_conductivity_factor;
+    snow_conductance = k / snow_depth;
+    snow_heat = single(2.085f) * density;
+  }
+  std::vector<double> k(n + 1), c(n + 1), total(n + 1);
+  for (int l = 1; l <= n; ++l) {
+    const SoilThermalProperties p = soil_thermal_properties({
+        .thickness_mm = ly.thickness_mm(l, j),
+        .water_mm = ly.sol_st(l, j),
+        .ice_mm = ly.ice_mm(l, j),
+        .bulk_density = ly.bulk_density(l, j),
+        .organic_carbon_pct = ly.organic_carbon_pct(l, j),
+        .porosity = ly.porosity(l, j),
+        .conductivity_factor = ft.soil_conductivity_factor,
+    });
+    k[l] = p.conductivity;
+    c[l] = p.heat_capacity;
+    total[l] = ly.sol_st(l, j) + ice_density * ly.ice_mm(l, j);
+  }
+  std::vector<double> kn(nodes + 1), heat(nodes + 1), water(nodes + 1), ice(nodes + 1);
+  for (int m = 1; m <= nodes; ++m) {
+    double shares = 0, resistance = 0, cn = 0;
+    bool insulating = false;
+    for (int l = 1; l <= n; ++l) {
+      const double share = nd.node_share(m, l, j);
+      if (share == 0) continue;
+      if (share > 0) {
+        shares += share;
+        if (k[l] > 0) {
+          resistance += share / k[l];
+        } else {
+          insulating = true;
+        }
+      }
+      cn += share * c[l];
+      water[m] += share * ly.sol_st(l, j);
+      ice[m] += share * ly.ice_mm(l, j);
+    }
+    const double kn_m = insulating || !(resistance > 0) ? 0 : shares / resistance;
+    kn[m] = kn_m / grid.node_width(m);
+    heat[m] = cn * grid.node_width(m);
+    if (m == 1) heat[0] = cn;  // the heat capacity of interval 1, for the snow row
+  }
+  std::vector<double> t(nodes + 2), diag(nodes + 1), super(nodes + 1), rhs(nodes + 1);
+  for (int m = 1; m <= nodes; ++m) t[m] = nd.vsol_tmp(m, j);
+  if (!snowy) t[1] = air;
+  if (snowy) {
+    const double dz = grid.node_width(1);
+    const double a = (snow_depth + grid.node_boundary(2)) * (dz * heat[0] + snow_depth * snow_heat) /
+                     ((dz + snow_depth) * 2 * dt);
+    diag[1] = w1 * (snow_conductance + kn[1]) + a;
+    super[1] = -w1 * kn[1];
+    rhs[1] = w1 * snow_conductance * air + w0 * (kn[1] * t[2] + snow_conductance * air) +
+             (a - w0 * (snow_conductance + kn[1])) * t[1];
+  }
+  for (int m = 2; m <= nodes; ++m) {
+    const double cm = (heat[m - 1] + heat[m]) / (grid.node_width(m - 1) + grid.node_width(m));
+    const double a = cm * (grid.node_boundary(m + 1) - grid.node_boundary(m - 1)) / (2 * dt);
+    const bool last = m == nodes;
+    diag[m] = w1 * (kn[m - 1] + kn[m]) + a;
+    const double below = last ? 0 : kn[m] * t[m + 1];
+    rhs[m] = w0 * (kn[m - 1] * t[m - 1] + below) + (a - w0 * (kn[m - 1] + kn[m])) * t[m];
+    if (last) rhs[m] += (w0 + w1) * kn[m] * tb;
+    if (m == 2 && !snowy) rhs[m] += w1 * kn[m - 1] * air;
+    super[m] = last ? 0 : -w1 * kn[m];
+    if ((m > 2 || snowy) && diag[m - 1] != 0) {
+      const double f = -w1 * kn[m - 1] / diag[m - 1];
+      diag[m] -= f * super[m - 1];
+      rhs[m] -= f * rhs[m - 1];
+    }
+  }
+  t[nodes + 1] = tb;
+  for (int m = nodes; m >= 1; --m) {
+    if (m == 1 && !snowy) break;
+    if (diag[m] != 0) t[m] = (rhs[m] - super[m] * t[m + 1]) / diag[m];
+  }
+  std::vector<double> tm(nodes + 1);
+  double factor = 1;
+  for (int m = 1; m <= nodes; ++m) {
+    double temperature = (t[m] + t[m + 1]) * 0.5;
+    if (water[m] > 0 && !(temperature > 0)) {
+      const double deficit = heat[m] * -temperature;
+      const double latent = 33.4 * water[m];
+      if (deficit >= latent) {
+        ice[m] += water[m] * (1.0 / ice_density);
+        temperature += latent / heat[m];
+      } else {
+        ice[m] += deficit * (1.0 / (33.4 * ice_density));
+        temperature += -temperature;
+      }
+    } else if (ice[m] > 0 && temperature > 0) {
+      const double surplus = heat[m] * temperature;
+      const double latent = ice[m] * (33.4 * ice_density);
+      if (surplus >= latent) {
+        temperature += -latent / heat[m];
+        ice[m] += -ice[m];
+      } else {
+        ice[m] += -surplus * (1.0 / (33.4 * ice_density));
+        temperature += -temperature;
+      }
+    }
+    tm[m] = temperature;
+    if (m <= 17 && ice[m] > 0) {
+      factor *= std::min(std::pow(1 - ft.node_spacing_base, grid.node_width(m)), 1.0);
+    }
+  }
+  for (int m = 1; m <= nodes; ++m) {
+    nd.vsol_tmp(m, j) = t[m];
+    nd.ice_mm(m, j) = ice[m];
+  }
+  double profile_liquid = 0, profile_ice = 0;
+  for (int l = 1; l <= n; ++l) {
+    double temperature = 0, layer_ice = 0;
+    for (int m = 1; m <= nodes; ++m) {
+      const double share = nd.layer_share(m, l, j);
+      if (share == 0) continue;
+      temperature += share * tm[m];
+      layer_ice += share * ice[m];
+    }
+    ly.temperature_c(l, j) = temperature;
+    double w = total[l] - ice_density * layer_ice;
+    if (w < 0) {
+      w = 0;
+      layer_ice = total[l] * (1.0 / ice_density);
+    }
+    if (layer_ice < 0) {
+      layer_ice = 0;
+      w = total[l];
+    }
+    ly.sol_st(l, j) = w;
+    ly.ice_mm(l, j) = layer_ice;
+    profile_liquid += w;
+    profile_ice += ice_density * layer_ice;
+  }
+  h.sno_tmp(j) = std::min(snowy ? (t[1] + air) * 0.5 : air, 0.0);
+  h.IR(j) = std::min(1.0, factor);
+  h.sol_sw(j) = profile_liquid;
+  h.sol_ice(j) = profile_ice;
+  h.profile_water_with_ice_mm(j) = profile_liquid + profile_ice;
+}
+
+std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+
+// The daily step ends every day bit for bit where the plain step does:
+// profiles of 1 to 12 layers, bare and under snow, through frost, thaw and
+// days that swing across 0; and the edges of the rows: layers that do not
+// conduct (every row then rests on its heat capacity alone), and dry
+// layers without solids or conduction, whose rows vanish and whose nodes
+// keep their temperatures.
+TEST(SoilTemperature, TheDailyStepMatchesThePlainStepBitForBit) {
+  const struct {
+    const char* name;
+    int layers;
+    double snow_mm;
+    double conductivity_factor;
+    double bulk_density;
+    double water_share;
+  } cases[] = {
+      {"one layer, bare", 1, 0, 1, 1.4, 0.2},
+      {"three layers, bare", 3, 0, 1, 1.4, 0.2},
+      {"three layers, snow", 3, 40, 1, 1.4, 0.2},
+      {"twelve layers, bare", 12, 0, 1, 1.4, 0.2},
+      {"twelve layers, snow", 12, 25, 1, 1.4, 0.35},
+      {"twelve layers, thin snow", 12, 0.5, 0.7, 1.2, 0.05},
+      {"layers that do not conduct", 5, 0, 0, 1.4, 0.2},
+      {"layers that do not conduct, snow", 5, 30, 0, 1.4, 0.2},
+      {"dry layers without solids or conduction", 4, 0, 0, 0, 0},
+  };
+  const std::vector<double> air = {-15, -15, -20, -8, -3, -1, 0, 0.5, 2, 6, 12, 12, 15,
+                                   -4,  5,   -6,  7,  -2, 3,  0, -9,  9, 1, 20, 25};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto fast = frost_state(c.layers);
+    auto plain = frost_state(c.layers);
+    for (ModelState* s : {fast.get(), plain.get()}) {
+      s->hru_state.SNO(hru) = c.snow_mm;
+      s->freeze_thaw_parameters.soil_conductivity_factor = c.conductivity_factor;
+      for (int l = 1; l <= c.layers; ++l) {
+        s->hru_layer_state.bulk_density(l, hru) = c.bulk_density;
+        s->hru_layer_state.sol_st(l, hru) = c.water_share * s->hru_layer_state.thickness_mm(l, hru);
+      }
+    }
+    for (std::size_t day = 0; day < air.size(); ++day) {
+      SCOPED_TRACE("day " + std::to_string(day + 1));
+      fast->hru_state.TMP_AV(hru) = air[day];
+      plain->hru_state.TMP_AV(hru) = air[day];
+      simulate_soil_temperature_freeze_thaw(*fast, hru);
+      plain_soil_temperature_step(*plain, hru);
+      const hru_soil_temperature_node& a = fast->hru_soil_temperature_node;
+      const hru_soil_temperature_node& b = plain->hru_soil_temperature_node;
+      for (int m = 1; m <= soil_temperature_node_count; ++m) {
+        ASSERT_EQ(bits(a.vsol_tmp(m, hru)), bits(b.vsol_tmp(m, hru))) << "node " << m;
+        ASSERT_EQ(bits(a.ice_mm(m, hru)), bits(b.ice_mm(m, hru))) << "node " << m;
+      }
+      for (int l = 1; l <= c.layers; ++l) {
+        const hru_layer_state& x = fast->hru_layer_state;
+        const hru_layer_state& y = plain->hru_layer_state;
+        ASSERT_EQ(bits(x.sol_st(l, hru)), bits(y.sol_st(l, hru))) << "layer " << l;
+        ASSERT_EQ(bits(x.ice_mm(l, hru)), bits(y.ice_mm(l, hru))) << "layer " << l;
+        ASSERT_EQ(bits(x.temperature_c(l, hru)), bits(y.temperature_c(l, hru))) << "layer " << l;
+      }
+      const hru_state& x = fast->hru_state;
+      const hru_state& y = plain->hru_state;
+      ASSERT_EQ(bits(x.sno_tmp(hru)), bits(y.sno_tmp(hru)));
+      ASSERT_EQ(bits(x.IR(hru)), bits(y.IR(hru)));
+      ASSERT_EQ(bits(x.sol_sw(hru)), bits(y.sol_sw(hru)));
+      ASSERT_EQ(bits(x.sol_ice(hru)), bits(y.sol_ice(hru)));
+      ASSERT_EQ(bits(x.profile_water_with_ice_mm(hru)), bits(y.profile_water_with_ice_mm(hru)));
     }
   }
 }
