@@ -216,33 +216,38 @@ void move_soluble_phosphorus(ModelState& s, std::int32_t j) {
   s.hru_day.tvap_kg_ha = 0;
   const std::int32_t layers = h.layer_count(j);
   if (layers < 1) return;
-  double p = l.solution_p(1, j);
+  const LayerColumns column(l.solution_p, j);
+  double* solution_p = column(l.solution_p);
+  const double* percolation_mm = column(l.percolation_mm);
+  const double* soil_mass = column(l.soil_mass_kg_ha);
+  const double* percolation_coef = column(l.p_percolation_coef);
+  double p = solution_p[0];
   const double partition = l.depth_mm(1, j) * l.bulk_density(1, j) * h.phosphorus_partition_coef(j);
   const double runoff_p =
       partition > 0 ? std::max(0.0, std::min(p, h.SURQ_GEN(j) * p / partition)) : 0;
   h.SOLP(j) = runoff_p;
   p -= runoff_p;
-  double leached = leached_soluble_p(p, l.percolation_mm(1, j), l.soil_mass_kg_ha(1, j),
-                                     l.p_percolation_coef(1, j), top_layer_p_leach_cap);
-  l.solution_p(1, j) = p - leached;
+  double leached = leached_soluble_p(p, percolation_mm[0], soil_mass[0], percolation_coef[0],
+                                     top_layer_p_leach_cap);
+  solution_p[0] = p - leached;
   double tile = 0;
   if (h.drain_layer(j) > 0 && s.hru_day.qtile_mm >= single(1e-6f)) {
     tile = std::min(1.0, h.crack_volume_potential(j) * tile_p_crack_share) * leached;
     leached -= tile;
   }
   if (layers >= 2) {
-    l.solution_p(2, j) += leached;
+    solution_p[1] += leached;
     leached = 0;
     const std::int32_t septic = h.septic_layer(j);
     for (std::int32_t k = 2; k <= layers; ++k) {
       // The septic biozone keeps the P that reaches it.
       if (k == septic) continue;
-      const double w =
-          leached_soluble_p(l.solution_p(k, j), l.percolation_mm(k, j), l.soil_mass_kg_ha(k, j),
-                            l.p_percolation_coef(k, j), deeper_p_leach_cap);
-      l.solution_p(k, j) -= w;
+      const std::size_t i = static_cast<std::size_t>(k - 1);
+      const double w = leached_soluble_p(solution_p[i], percolation_mm[i], soil_mass[i],
+                                         percolation_coef[i], deeper_p_leach_cap);
+      solution_p[i] -= w;
       if (k < layers) {
-        l.solution_p(k + 1, j) += w;
+        solution_p[i + 1] += w;
       } else {
         leached = w;
       }
