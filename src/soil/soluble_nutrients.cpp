@@ -283,9 +283,13 @@ void balance_shallow_aquifer_nitrate(ModelState& s, std::int32_t j) {
   });
   h.nitrate_recharge_kg_ha(j) = out.recharge_kg_ha;
   // Water amounts too small to carry nitrate are cleared in the state too.
-  for (double* water : {&h.SA_ST(j), &h.GW_Q(j), &day.revap_mm, &day.da_rchg_mm}) {
-    if (*water < single(1e-6f)) *water = 0;
-  }
+  const auto clear_small = [](double& water) {
+    if (water < single(1e-6f)) water = 0;
+  };
+  clear_small(h.SA_ST(j));
+  clear_small(h.GW_Q(j));
+  clear_small(day.revap_mm);
+  clear_small(day.da_rchg_mm);
   h.shallow_aquifer_nitrate_kg_ha(j) = out.aquifer_kg_ha;
   h.NO3GW(j) = out.groundwater_kg_ha;
 }
