@@ -305,9 +305,12 @@ void add_subsurface_flow_sediment_loads(ModelState& s, std::int32_t j) {
   const auto cleared = [](double load) { return load < 0 ? 0.0 : load; };
   const double flow_mm = h.GW_Q(jj) + h.LATQGEN(jj);
   const double added_t = h.area_km2(jj) * flow_mm * h.flow_sediment_conc(jj);
-  h.sediment_yield_sand_t(jj) = cleared(h.sediment_yield_sand_t(jj) + h.sed_frac_sand(jj) * added_t);
-  h.sediment_yield_silt_t(jj) = cleared(h.sediment_yield_silt_t(jj) + h.sed_frac_silt(jj) * added_t);
-  h.sediment_yield_clay_t(jj) = cleared(h.sediment_yield_clay_t(jj) + h.sed_frac_clay(jj) * added_t);
+  h.sediment_yield_sand_t(jj) =
+      cleared(h.sediment_yield_sand_t(jj) + h.sed_frac_sand(jj) * added_t);
+  h.sediment_yield_silt_t(jj) =
+      cleared(h.sediment_yield_silt_t(jj) + h.sed_frac_silt(jj) * added_t);
+  h.sediment_yield_clay_t(jj) =
+      cleared(h.sediment_yield_clay_t(jj) + h.sed_frac_clay(jj) * added_t);
   h.sediment_yield_small_aggregate_t(jj) =
       cleared(h.sediment_yield_small_aggregate_t(jj) + h.sed_frac_small_agg(jj) * added_t);
   h.sediment_yield_large_aggregate_t(jj) =

@@ -315,14 +315,17 @@ TEST(SubsurfaceFlowLoads, EveryLoadBelowZeroIsClearedAndNoOtherIs) {
   // its value unless that is below 0 (a NaN is not).
   auto s = testing::small_state({.hrus = 2});
   hru_state& h = s->hru_state;
-  const std::array<Table<double, 1>*, 8> loads = {
-      &h.sediment_yield_t,        &h.sediment_yield_sand_t,
-      &h.sediment_yield_silt_t,   &h.sediment_yield_clay_t,
-      &h.sediment_yield_small_aggregate_t, &h.sediment_yield_large_aggregate_t,
-      &h.ORGN,                    &h.ORGP};
-  for (Table<double, 1>* factor : {&h.practice_subsurface_sediment_factor,
-                                   &h.practice_subsurface_organic_p_factor,
-                                   &h.practice_subsurface_organic_n_factor}) {
+  const std::array<Table<double, 1>*, 8> loads = {&h.sediment_yield_t,
+                                                  &h.sediment_yield_sand_t,
+                                                  &h.sediment_yield_silt_t,
+                                                  &h.sediment_yield_clay_t,
+                                                  &h.sediment_yield_small_aggregate_t,
+                                                  &h.sediment_yield_large_aggregate_t,
+                                                  &h.ORGN,
+                                                  &h.ORGP};
+  for (Table<double, 1>* factor :
+       {&h.practice_subsurface_sediment_factor, &h.practice_subsurface_organic_p_factor,
+        &h.practice_subsurface_organic_n_factor}) {
     (*factor)(2) = 1;
   }
   struct Case {
