@@ -75,14 +75,15 @@ AmmoniumLayerDay convert_layer_ammonium(const AmmoniumLayerInputs& in) {
 }
 
 void nitrify_and_volatilize_ammonium(ModelState& s, std::int32_t j) {
+  const FromOne jj{j};
   hru_state& h = s.hru_state;
   hru_layer_state& layer = s.hru_layer_state;
-  const std::int32_t layer_count = h.layer_count(j);
+  const std::int32_t layer_count = h.layer_count(jj);
   if (layer_count < 1) return;
 
-  const std::int32_t septic_layer = h.septic_status(j) == 1 ? h.septic_layer(j) : 0;
+  const std::int32_t septic_layer = h.septic_status(jj) == 1 ? h.septic_layer(jj) : 0;
   const bool summed = s.simulation_clock.year_index > s.run_control.skip_years;
-  const double w = h.watershed_fraction(j);
+  const double w = h.watershed_fraction(jj);
   const double volatilization_factor = s.basin_parameters.retention_adjust_coef;
   const LayerColumns column(layer.sol_no3, j);
   double* ammonium = column(layer.nh4_kg_ha);
@@ -112,8 +113,8 @@ void nitrify_and_volatilize_ammonium(ModelState& s, std::int32_t j) {
     nitrified += d.nitrified;
     volatilized += d.volatilized;
   }
-  h.NIT(j) += nitrified;
-  h.VOL(j) += volatilized;
+  h.NIT(jj) += nitrified;
+  h.VOL(jj) += volatilized;
 }
 
 }  // namespace velk

@@ -299,26 +299,29 @@ void erode_sediment_phosphorus(ModelState& s, std::int32_t j) {
 
 void add_subsurface_flow_sediment_loads(ModelState& s, std::int32_t j) {
   hru_state& h = s.hru_state;
-  const double flow_mm = h.GW_Q(j) + h.LATQGEN(j);
-  const double added_t = h.area_km2(j) * flow_mm * h.flow_sediment_conc(j);
-  h.sediment_yield_sand_t(j) += h.sed_frac_sand(j) * added_t;
-  h.sediment_yield_silt_t(j) += h.sed_frac_silt(j) * added_t;
-  h.sediment_yield_clay_t(j) += h.sed_frac_clay(j) * added_t;
-  h.sediment_yield_small_aggregate_t(j) += h.sed_frac_small_agg(j) * added_t;
-  h.sediment_yield_large_aggregate_t(j) += h.sed_frac_large_agg(j) * added_t;
-  h.sediment_yield_t(j) =
-      (h.sediment_yield_t(j) + added_t) * h.practice_subsurface_sediment_factor(j);
+  const FromOne jj{j};
+  // Each load is set once and read by no other, so it is cleared of a value
+  // below 0 as soon as it is worked out.
+  const auto cleared = [](double load) { return load < 0 ? 0.0 : load; };
+  const double flow_mm = h.GW_Q(jj) + h.LATQGEN(jj);
+  const double added_t = h.area_km2(jj) * flow_mm * h.flow_sediment_conc(jj);
+  h.sediment_yield_sand_t(jj) =
+      cleared(h.sediment_yield_sand_t(jj) + h.sed_frac_sand(jj) * added_t);
+  h.sediment_yield_silt_t(jj) =
+      cleared(h.sediment_yield_silt_t(jj) + h.sed_frac_silt(jj) * added_t);
+  h.sediment_yield_clay_t(jj) =
+      cleared(h.sediment_yield_clay_t(jj) + h.sed_frac_clay(jj) * added_t);
+  h.sediment_yield_small_aggregate_t(jj) =
+      cleared(h.sediment_yield_small_aggregate_t(jj) + h.sed_frac_small_agg(jj) * added_t);
+  h.sediment_yield_large_aggregate_t(jj) =
+      cleared(h.sediment_yield_large_aggregate_t(jj) + h.sed_frac_large_agg(jj) * added_t);
+  h.sediment_yield_t(jj) =
+      cleared((h.sediment_yield_t(jj) + added_t) * h.practice_subsurface_sediment_factor(jj));
   const double g = flow_mm * 0.01;
-  h.ORGP(j) =
-      (g * h.groundwater_organic_p_mg_l(j) + h.ORGP(j)) * h.practice_subsurface_organic_p_factor(j);
-  h.ORGN(j) =
-      (h.groundwater_organic_n_mg_l(j) * g + h.ORGN(j)) * h.practice_subsurface_organic_n_factor(j);
-  for (Table<double, 1>* load :
-       {&h.sediment_yield_t, &h.sediment_yield_sand_t, &h.sediment_yield_silt_t,
-        &h.sediment_yield_clay_t, &h.sediment_yield_small_aggregate_t,
-        &h.sediment_yield_large_aggregate_t, &h.ORGN, &h.ORGP}) {
-    if ((*load)(j) < 0) (*load)(j) = 0;
-  }
+  h.ORGP(jj) = cleared((g * h.groundwater_organic_p_mg_l(jj) + h.ORGP(jj)) *
+                       h.practice_subsurface_organic_p_factor(jj));
+  h.ORGN(jj) = cleared((h.groundwater_organic_n_mg_l(jj) * g + h.ORGN(jj)) *
+                       h.practice_subsurface_organic_n_factor(jj));
 }
 
 }  // namespace velk

@@ -176,6 +176,11 @@ void move_pesticide_in_soil_water(ModelState& s, std::int32_t j) {
     if (row > 0) move_from_top_layer(s, k, j, row);
   }
   for (std::int32_t l = 2; l <= s.hru_state.layer_count(j); ++l) {
+    // A layer that no water leaves moves none of its pesticides: the test of
+    // each pesticide's step is made once for all of them.
+    if (!(s.hru_layer_state.percolation_mm(l, j) + s.hru_layer_state.lateral_flow_mm(l, j) > 0)) {
+      continue;
+    }
     for (std::int32_t k = 1; k <= slots; ++k) {
       const std::int32_t row = slot_row(s, k);
       if (row > 0) move_from_lower_layer(s, k, j, l, row);

@@ -113,7 +113,8 @@ AquiferNitrateDay balance_aquifer_nitrate(const AquiferNitrateInputs& in) {
 }
 
 void add_atmospheric_nitrogen_deposition(ModelState& s, std::int32_t j) {
-  const std::int32_t sub = s.hru_state.subbasin(j);
+  const FromOne jj{j};
+  const FromOne sub{s.hru_state.subbasin(jj)};
   const double r = s.hru_day.effective_precip_mm * single(0.01f);
   const subbasin_state& b = s.subbasin_state;
   NitrogenDeposition d;
@@ -131,9 +132,10 @@ void add_atmospheric_nitrogen_deposition(ModelState& s, std::int32_t j) {
       if (m < 1 || m > rec.rain_no3_mg_l.extent(0)) return;
       const double days =
           clock.month_start_days(clock.month + 1) - clock.month_start_days(clock.month);
-      d = nitrogen_deposition(r, rec.rain_nh4_mg_l(m, sub), rec.rain_no3_mg_l(m, sub),
-                              rec.dry_nh4_kg_ha_month(m, sub) / days,
-                              rec.dry_no3_kg_ha_month(m, sub) / days);
+      const std::int64_t n = sub.index;
+      d = nitrogen_deposition(r, rec.rain_nh4_mg_l(m, n), rec.rain_no3_mg_l(m, n),
+                              rec.dry_nh4_kg_ha_month(m, n) / days,
+                              rec.dry_no3_kg_ha_month(m, n) / days);
       break;
     }
     case deposition_mode::daily:
@@ -149,28 +151,29 @@ void add_atmospheric_nitrogen_deposition(ModelState& s, std::int32_t j) {
   // in the top layer rather than leave the profile.
   const bool second_layer =
       s.basin_parameters.atmospheric_deposition_mode == deposition_mode::daily &&
-      s.hru_state.layer_count(j) >= 2;
+      s.hru_state.layer_count(jj) >= 2;
   const std::int32_t layer = second_layer ? 2 : 1;
-  s.hru_layer_state.nh4_kg_ha(layer, j) += d.ammonium;
-  s.hru_layer_state.sol_no3(layer, j) += d.nitrate;
+  s.hru_layer_state.nh4_kg_ha(FromOne{layer}, jj) += d.ammonium;
+  s.hru_layer_state.sol_no3(FromOne{layer}, jj) += d.nitrate;
   if (past_skipped_years(s)) {
     add_to_shared_sum(s, s.watershed_sums.no3_in_rainfall,
-                      s.hru_state.watershed_fraction(j) * d.nitrate_in_rain);
+                      s.hru_state.watershed_fraction(jj) * d.nitrate_in_rain);
   }
 }
 
 void move_soil_nitrate(ModelState& s, std::int32_t j) {
+  const FromOne jj{j};
   hru_state& h = s.hru_state;
   hru_layer_state& l = s.hru_layer_state;
-  const std::int32_t layers = h.layer_count(j);
-  const std::int32_t drain = h.drain_layer(j);
+  const std::int32_t layers = h.layer_count(jj);
+  const std::int32_t drain = h.drain_layer(jj);
   const double runoff_coef =
-      h.septic_status(j) == septic_failing ? 1 : h.nitrate_percolation_coef(j);
-  const double runoff_mm = h.SURQ_GEN(j);
+      h.septic_status(jj) == septic_failing ? 1 : h.nitrate_percolation_coef(jj);
+  const double runoff_mm = h.SURQ_GEN(jj);
   const double tile_mm = s.hru_day.qtile_mm;
-  const double anion_exclusion_fraction = h.anion_exclusion_fraction(j);
-  const double runoff_factor = h.practice_nitrate_factor(j);
-  const double tile_factor = h.practice_tile_nitrate_factor(j);
+  const double anion_exclusion_fraction = h.anion_exclusion_fraction(jj);
+  const double runoff_factor = h.practice_nitrate_factor(jj);
+  const double tile_factor = h.practice_tile_nitrate_factor(jj);
   double* nitrate = nullptr;
   const double* lateral_mm = nullptr;
   const double* percolation_mm = nullptr;
@@ -199,61 +202,68 @@ void move_soil_nitrate(ModelState& s, std::int32_t j) {
         .runoff_factor = top ? runoff_factor : 1,
         .tile_factor = tile_factor,
     });
-    if (top) h.NSURQ(j) = out.runoff;
-    if (k == drain) h.TNO3(j) = out.tile;
+    if (top) h.NSURQ(jj) = out.runoff;
+    if (k == drain) h.TNO3(jj) = out.tile;
     lateral += out.lateral;
     percolating = out.percolation;
     nitrate[i] = out.remaining;
   }
-  h.NO3L(j) = percolating;
-  h.NLATQ(j) += lateral;
-  h.NLATQ(j) *= lateral_nitrate_delivered_fraction(h.lateral_no3_reduction_param(j));
+  h.NO3L(jj) = percolating;
+  h.NLATQ(jj) += lateral;
+  h.NLATQ(jj) *= lateral_nitrate_delivered_fraction(h.lateral_no3_reduction_param(jj));
 }
 
 void move_soluble_phosphorus(ModelState& s, std::int32_t j) {
+  const FromOne jj{j};
   hru_state& h = s.hru_state;
   hru_layer_state& l = s.hru_layer_state;
   s.hru_day.tvap_kg_ha = 0;
-  const std::int32_t layers = h.layer_count(j);
+  const std::int32_t layers = h.layer_count(jj);
   if (layers < 1) return;
-  double p = l.solution_p(1, j);
-  const double partition = l.depth_mm(1, j) * l.bulk_density(1, j) * h.phosphorus_partition_coef(j);
+  const LayerColumns column(l.solution_p, j);
+  double* solution_p = column(l.solution_p);
+  const double* percolation_mm = column(l.percolation_mm);
+  const double* soil_mass = column(l.soil_mass_kg_ha);
+  const double* percolation_coef = column(l.p_percolation_coef);
+  double p = solution_p[0];
+  const double partition =
+      l.depth_mm(FromOne{1}, jj) * l.bulk_density(FromOne{1}, jj) * h.phosphorus_partition_coef(jj);
   const double runoff_p =
-      partition > 0 ? std::max(0.0, std::min(p, h.SURQ_GEN(j) * p / partition)) : 0;
-  h.SOLP(j) = runoff_p;
+      partition > 0 ? std::max(0.0, std::min(p, h.SURQ_GEN(jj) * p / partition)) : 0;
+  h.SOLP(jj) = runoff_p;
   p -= runoff_p;
-  double leached = leached_soluble_p(p, l.percolation_mm(1, j), l.soil_mass_kg_ha(1, j),
-                                     l.p_percolation_coef(1, j), top_layer_p_leach_cap);
-  l.solution_p(1, j) = p - leached;
+  double leached = leached_soluble_p(p, percolation_mm[0], soil_mass[0], percolation_coef[0],
+                                     top_layer_p_leach_cap);
+  solution_p[0] = p - leached;
   double tile = 0;
-  if (h.drain_layer(j) > 0 && s.hru_day.qtile_mm >= single(1e-6f)) {
-    tile = std::min(1.0, h.crack_volume_potential(j) * tile_p_crack_share) * leached;
+  if (h.drain_layer(jj) > 0 && s.hru_day.qtile_mm >= single(1e-6f)) {
+    tile = std::min(1.0, h.crack_volume_potential(jj) * tile_p_crack_share) * leached;
     leached -= tile;
   }
   if (layers >= 2) {
-    l.solution_p(2, j) += leached;
+    solution_p[1] += leached;
     leached = 0;
-    const std::int32_t septic = h.septic_layer(j);
+    const std::int32_t septic = h.septic_layer(jj);
     for (std::int32_t k = 2; k <= layers; ++k) {
       // The septic biozone keeps the P that reaches it.
       if (k == septic) continue;
-      const double w =
-          leached_soluble_p(l.solution_p(k, j), l.percolation_mm(k, j), l.soil_mass_kg_ha(k, j),
-                            l.p_percolation_coef(k, j), deeper_p_leach_cap);
-      l.solution_p(k, j) -= w;
+      const std::size_t i = static_cast<std::size_t>(k - 1);
+      const double w = leached_soluble_p(solution_p[i], percolation_mm[i], soil_mass[i],
+                                         percolation_coef[i], deeper_p_leach_cap);
+      solution_p[i] -= w;
       if (k < layers) {
-        l.solution_p(k + 1, j) += w;
+        solution_p[i + 1] += w;
       } else {
         leached = w;
       }
     }
   }
-  h.soluble_p_leached_kg_ha(j) = leached;
-  h.tile_soluble_p_kg_ha(j) = tile;
+  h.soluble_p_leached_kg_ha(jj) = leached;
+  h.tile_soluble_p_kg_ha(jj) = tile;
   s.hru_day.tvap_kg_ha = tile;
   if (past_skipped_years(s)) {
-    add_to_shared_sum(s, s.watershed_sums.p_leached, leached * h.watershed_fraction(j));
-    add_to_shared_sum(s, s.watershed_sums.solp_yield_tile, tile * h.watershed_fraction(j));
+    add_to_shared_sum(s, s.watershed_sums.p_leached, leached * h.watershed_fraction(jj));
+    add_to_shared_sum(s, s.watershed_sums.solp_yield_tile, tile * h.watershed_fraction(jj));
   }
 }
 
@@ -263,26 +273,31 @@ void compute_groundwater_soluble_phosphorus(ModelState& s, std::int32_t j) {
 }
 
 void balance_shallow_aquifer_nitrate(ModelState& s, std::int32_t j) {
+  const FromOne jj{j};
   hru_state& h = s.hru_state;
   hru_day& day = s.hru_day;
   const AquiferNitrateDay out = balance_aquifer_nitrate({
-      .recharge_kg_ha = h.nitrate_recharge_kg_ha(j),
-      .leached_kg_ha = h.NO3L(j),
-      .delay_factor = h.gw_delay_factor(j),
-      .aquifer_kg_ha = h.shallow_aquifer_nitrate_kg_ha(j),
-      .aquifer_mm = h.SA_ST(j),
-      .groundwater_mm = h.GW_Q(j),
+      .recharge_kg_ha = h.nitrate_recharge_kg_ha(jj),
+      .leached_kg_ha = h.NO3L(jj),
+      .delay_factor = h.gw_delay_factor(jj),
+      .aquifer_kg_ha = h.shallow_aquifer_nitrate_kg_ha(jj),
+      .aquifer_mm = h.SA_ST(jj),
+      .groundwater_mm = h.GW_Q(jj),
       .revap_mm = day.revap_mm,
       .deep_recharge_mm = day.da_rchg_mm,
-      .decay_factor = h.gw_no3_decay_factor(j),
+      .decay_factor = h.gw_no3_decay_factor(jj),
   });
-  h.nitrate_recharge_kg_ha(j) = out.recharge_kg_ha;
+  h.nitrate_recharge_kg_ha(jj) = out.recharge_kg_ha;
   // Water amounts too small to carry nitrate are cleared in the state too.
-  for (double* water : {&h.SA_ST(j), &h.GW_Q(j), &day.revap_mm, &day.da_rchg_mm}) {
-    if (*water < single(1e-6f)) *water = 0;
-  }
-  h.shallow_aquifer_nitrate_kg_ha(j) = out.aquifer_kg_ha;
-  h.NO3GW(j) = out.groundwater_kg_ha;
+  const auto clear_small = [](double& water) {
+    if (water < single(1e-6f)) water = 0;
+  };
+  clear_small(h.SA_ST(jj));
+  clear_small(h.GW_Q(jj));
+  clear_small(day.revap_mm);
+  clear_small(day.da_rchg_mm);
+  h.shallow_aquifer_nitrate_kg_ha(jj) = out.aquifer_kg_ha;
+  h.NO3GW(jj) = out.groundwater_kg_ha;
 }
 
 }  // namespace velk

@@ -134,9 +134,10 @@ StaticCarbonFlows mineralize_static_carbon_layer(const StaticCarbonLayerInputs& 
 }
 
 void mineralize_nutrients_static_carbon(ModelState& s, std::int32_t j) {
+  const FromOne jj{j};
   const hru_state& h = s.hru_state;
   hru_layer_state& layer = s.hru_layer_state;
-  const std::int32_t layer_count = h.layer_count(j);
+  const std::int32_t layer_count = h.layer_count(jj);
   if (layer_count < 1) return;
 
   const basin_parameters& basin = s.basin_parameters;
@@ -144,21 +145,21 @@ void mineralize_nutrients_static_carbon(ModelState& s, std::int32_t j) {
   // active pool to hold a target for, so the exchange then stops.
   const double humus_ratio =
       basin.active_humus_fraction > 0 ? 1 / basin.active_humus_fraction - 1 : 0;
-  const std::int32_t land_cover = h.land_cover(j);
+  const std::int32_t land_cover = h.land_cover(jj);
   const bool has_land_cover = land_cover >= 1;
   const double plant_decay_coef =
       has_land_cover ? s.plant_db_record.residue_decomposition_coef(land_cover) : 0;
-  const bool septic_active = h.septic_status(j) == 1;
-  const std::int32_t septic_layer = septic_active ? h.septic_layer(j) : 0;
+  const bool septic_active = h.septic_status(jj) == 1;
+  const std::int32_t septic_layer = septic_active ? h.septic_layer(jj) : 0;
   const bool summed = s.simulation_clock.year_index > s.run_control.skip_years;
-  const double w = h.watershed_fraction(j);
+  const double w = h.watershed_fraction(jj);
 
   // What every layer of the HRU shares; the factor-layer fields stay unset,
   // since the factors are passed beside them.
   StaticCarbonLayerInputs in{.humus_ratio = humus_ratio,
-                             .humus_rate = h.humus_mineralization_rate(j),
-                             .denitrification_rate = h.denitrification_rate_exp(j),
-                             .denitrification_threshold = h.denitrification_water_threshold(j),
+                             .humus_rate = h.humus_mineralization_rate(jj),
+                             .denitrification_rate = h.denitrification_rate_exp(jj),
+                             .denitrification_threshold = h.denitrification_water_threshold(jj),
                              .has_land_cover = has_land_cover,
                              .plant_decay_coef = plant_decay_coef,
                              .min_residue_decay = basin.min_residue_decay};

@@ -23,6 +23,11 @@ TEST(LayerColumns, EveryTablesColumnHoldsTheHrusLayersInOrder) {
       }
     }
     EXPECT_EQ(column(read_only.sol_st), &read_only.sol_st(1, j)) << "HRU " << j;
+    // A table of whole numbers of the same shape: the offset counts elements.
+    std::int32_t* days = column(l.p_sorption_days);
+    for (std::int32_t k = 1; k <= 4; ++k) {
+      EXPECT_EQ(days + (k - 1), &l.p_sorption_days(k, j)) << "layer " << k << " HRU " << j;
+    }
   }
 }
 

@@ -120,7 +120,10 @@ TEST(DailySorptionFactors, TheSorptionRateMatchesTheFullRuleBitForBit) {
   const auto full_rule = full_sorption_rate_rule;
   std::vector<std::int32_t> days;
   for (std::int32_t d = 0; d <= 400; ++d) days.push_back(d);
-  for (const std::int32_t d : {1000, 36500, 1 << 20, 2147483647}) days.push_back(d);
+  // Runs on both sides of the longest run whose logarithm is kept by length.
+  for (const std::int32_t d : {1000, 4094, 4095, 4096, 4097, 36500, 1 << 20, 2147483647}) {
+    days.push_back(d);
+  }
   int beside_the_limit = 0;
   for (int i = -200; i <= 1500; ++i) {
     const double p = i * 0.001;  // the coefficient is clamped to [0.1, 0.7]; wider here

@@ -310,6 +310,44 @@ TEST(SubsurfaceFlowLoads, AddSedimentAndOrganicNutrientsThenApplyThePracticeFact
   EXPECT_NEAR(h.sediment_yield_t(1), 1.2 * 0.8, 1e-12);
 }
 
+TEST(SubsurfaceFlowLoads, EveryLoadBelowZeroIsClearedAndNoOtherIs) {
+  // HRU 2 of 2 without flow and with practice factors of 1: each load keeps
+  // its value unless that is below 0 (a NaN is not).
+  auto s = testing::small_state({.hrus = 2});
+  hru_state& h = s->hru_state;
+  const std::array<Table<double, 1>*, 8> loads = {&h.sediment_yield_t,
+                                                  &h.sediment_yield_sand_t,
+                                                  &h.sediment_yield_silt_t,
+                                                  &h.sediment_yield_clay_t,
+                                                  &h.sediment_yield_small_aggregate_t,
+                                                  &h.sediment_yield_large_aggregate_t,
+                                                  &h.ORGN,
+                                                  &h.ORGP};
+  for (Table<double, 1>* factor :
+       {&h.practice_subsurface_sediment_factor, &h.practice_subsurface_organic_p_factor,
+        &h.practice_subsurface_organic_n_factor}) {
+    (*factor)(2) = 1;
+  }
+  struct Case {
+    double before, after;
+  };
+  for (const Case c : {Case{-0.5, 0}, Case{-1e-300, 0}, Case{0.25, 0.25}}) {
+    for (std::size_t cleared = 0; cleared < loads.size(); ++cleared) {
+      SCOPED_TRACE(::testing::Message() << loads[cleared]->name() << " at " << c.before);
+      for (Table<double, 1>* load : loads) (*load)(1) = (*load)(2) = 0.125;
+      (*loads[cleared])(2) = c.before;
+      add_subsurface_flow_sediment_loads(*s, 2);
+      for (std::size_t i = 0; i < loads.size(); ++i) {
+        EXPECT_EQ((*loads[i])(2), i == cleared ? c.after : 0.125) << loads[i]->name();
+        EXPECT_EQ((*loads[i])(1), 0.125) << "HRU 1, " << loads[i]->name();
+      }
+    }
+  }
+  for (Table<double, 1>* load : loads) (*load)(2) = std::nan("");
+  add_subsurface_flow_sediment_loads(*s, 2);
+  for (Table<double, 1>* load : loads) EXPECT_TRUE(std::isnan((*load)(2))) << load->name();
+}
+
 // A top layer of 10 mm at 1.3 Mg/m3 over 2 ha (260 t of soil) under carbon
 // model 2, and a second layer of 290 mm.
 struct CarbonModelTwoLayers {

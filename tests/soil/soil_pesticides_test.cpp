@@ -211,6 +211,38 @@ TEST(PesticideMovement, ASmallAmountOrADryDayMovesNothingButThePartitionTermIsKe
   }
 }
 
+TEST(PesticideMovement, ALowerLayerThatNoWaterLeavesKeepsItsPesticideAndTheOthersStillMove) {
+  struct Case {
+    const char* what;
+    double percolation2, lateral2, percolation3, lateral3;
+    double layer2, layer3, lateral_load, below_profile;
+  };
+  // 1 mg/L caps the concentration at 0.01 kg/ha per mm, and every moving
+  // layer's mobile concentration lies above it; the top layer is dry.
+  const Case cases[] = {
+      {"a dry layer 2 above a wet layer 3", 0, 0, 3, 1, 0.5, 0.2 - 0.03 - 0.01, 0.01, 0.03},
+      {"a wet layer 2 above a dry layer 3", 5, 2, 0, 0, 0.5 - 0.05 - 0.02, 0.2 + 0.05, 0.02, 0},
+      {"percolation and lateral flow that cancel", 1, -1, 0, 0, 0.5, 0.2, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto state = pesticide_state();
+    ModelState& s = *state;
+    hru_pesticide_state& p = s.hru_pesticide_state;
+    s.pesticide_db_record.solubility_mg_l(1) = 1;
+    s.hru_layer_state.sol_ul(2, hru) = 1;
+    s.hru_layer_state.sol_ul(3, hru) = 1;
+    p.layer_amount_kg_ha(used, hru, 2) = 0.5;
+    p.layer_amount_kg_ha(used, hru, 3) = 0.2;
+    set_water(s, 0, {0, c.percolation2, c.percolation3}, {0, c.lateral2, c.lateral3});
+    move_pesticide_in_soil_water(s, hru);
+    EXPECT_NEAR(p.layer_amount_kg_ha(used, hru, 2), c.layer2, 1e-15);
+    EXPECT_NEAR(p.layer_amount_kg_ha(used, hru, 3), c.layer3, 1e-15);
+    EXPECT_NEAR(s.pesticide_in_use.lateral_load_today(used), c.lateral_load, 1e-15);
+    EXPECT_NEAR(s.pesticide_in_use.second_load_today(used), c.below_profile, 1e-15);
+  }
+}
+
 TEST(SorbedPesticide, TheLossFollowsTheEnrichmentRatioAndNeverExceedsTheTopLayer) {
   struct Case {
     const char* what;
