@@ -91,6 +91,12 @@ double growth_exp(double x) {
   return taken;
 }
 
+// The automatic fertilization, kept out of the flattened day's body: it runs
+// seldom and would bring its management lines into the hot path.
+[[gnu::noinline]] void call_auto_fertilize_nitrogen(ModelState& s, std::int32_t j) {
+  auto_fertilize_nitrogen(s, j);
+}
+
 }  // namespace
 
 void start_plant_growth(ModelState& s, std::int32_t j) {
@@ -288,7 +294,9 @@ void grow_plant(ModelState& s, std::int32_t j) {
     h.n_stress_factor(j) = 1;
     h.p_stress_factor(j) = 1;
   }
-  if (type >= 4 && type <= 7 && h.auto_fert_n_stress_trigger(j) > 0) auto_fertilize_nitrogen(s, j);
+  if (type >= 4 && type <= 7 && h.auto_fert_n_stress_trigger(j) > 0) {
+    call_auto_fertilize_nitrogen(s, j);
+  }
 
   const double w = h.water_stress_factor(j);
   const double t = h.temperature_stress_factor(j);
