@@ -79,18 +79,19 @@ double climatic_water_table_depth(std::span<const double, 30> balance_ring_mm,
 }
 
 void update_climatic_water_table(ModelState& s, std::int32_t j) {
+  const FromOne jj{j};
   hru_state& h = s.hru_state;
   const hru_day& day = s.hru_day;
-  h.water_table_target_wet_m(j) = wet_target_m;
-  h.water_table_target_dry_m(j) = dry_target_m;
+  h.water_table_target_wet_m(jj) = wet_target_m;
+  h.water_table_target_dry_m(jj) = dry_target_m;
   const std::int32_t d = s.simulation_clock.day_cycle_30;
   if (d >= 1 && d <= ring_days) {
     h.wtab_balance_ring(d, j) = day.effective_precip_mm - (day.surq_cnt_mm + day.pet_mm);
     h.wtab_pet_ring(d, j) = day.pet_mm;
   }
-  h.WTAB_CLI(j) = climatic_water_table_depth(
+  h.WTAB_CLI(jj) = climatic_water_table_depth(
       std::span<const double, ring_days>(&h.wtab_balance_ring(1, j), ring_days),
-      std::span<const double, ring_days>(&h.wtab_pet_ring(1, j), ring_days), h.WTAB_CLI(j));
+      std::span<const double, ring_days>(&h.wtab_pet_ring(1, j), ring_days), h.WTAB_CLI(jj));
 }
 
 void cap_yield_concentrations(ModelState& s, std::int32_t j) {
