@@ -20,7 +20,11 @@ double rainfall_erosivity_index(double p, double r) {
   return ei < single(1e-4f) ? 0 : ei;
 }
 
-double usle_cover_factor(const CoverInputs& in) {
+namespace {
+
+// The body of usle_cover_factor, built into the day's cover factor of an HRU
+// so that its inputs need not be laid out in memory for a call.
+[[gnu::always_inline]] inline double usle_cover_factor_kernel(const CoverInputs& in) {
   const double r = in.soil_cover_kg_ha;
   if (in.method != 0) {
     const double residue = std::exp(-in.residue_cover_coef * r);
@@ -35,6 +39,12 @@ double usle_cover_factor(const CoverInputs& in) {
   }
   if (r > single(1e-4f)) return std::exp(-single(0.2231f) * std::exp(-single(0.00115f) * r));
   return single(0.8f);
+}
+
+}  // namespace
+
+double usle_cover_factor(const CoverInputs& in) {
+  return usle_cover_factor_kernel(in);
 }
 
 double musle_sediment_yield(const MusleInputs& in) {
@@ -71,7 +81,7 @@ void compute_usle_cover_factor(ModelState& s, std::int32_t j) {
   const FromOne jj{j};
   hru_state& h = s.hru_state;
   const std::int32_t plant = h.land_cover(jj);
-  h.usle_c_factor(jj) = usle_cover_factor({
+  h.usle_c_factor(jj) = usle_cover_factor_kernel({
       .method = s.basin_parameters.c_factor_method,
       .residue_cover_coef = s.basin_parameters.residue_cover_coef,
       .soil_cover_kg_ha = h.soil_cover_kg_ha(jj),
