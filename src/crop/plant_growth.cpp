@@ -192,17 +192,19 @@ void take_up_plant_water(ModelState& s, std::int32_t j) {
     // The root zone (the layers down to the first whose bottom reaches the root
     // depth, or all of them) gives water; the profile's sum runs beside it in
     // layer order and goes on below.
+    // A layer's potential (cumulative to its bottom) is 0 without a positive
+    // normalizer, the whole demand over it for roots of 0.01 mm or less, else
+    // by the depth distribution: the same rule for every layer, chosen once.
+    const bool by_depth = normalizer > 0 && !(root_depth <= single(0.01f));
+    const double flat = normalizer > 0 ? demand / normalizer : 0;
     std::int32_t i = 0;
     for (; i < n; ++i) {
-      double potential = 0;
-      if (normalizer > 0) {
-        potential = root_depth <= single(0.01f)
-                        ? demand / normalizer
-                        : demand *
-                              (1 - uptake_depth_exp(-distribution * std::min(depth[i], root_depth) /
-                                                    root_depth)) /
-                              normalizer;
-      }
+      const double potential =
+          by_depth ? demand *
+                         (1 - uptake_depth_exp(-distribution * std::min(depth[i], root_depth) /
+                                               root_depth)) /
+                         normalizer
+                   : flat;
       double want = (potential - above) + (above - taken) * epco;
       const double st = water[i];
       const double fc = field_capacity[i];
