@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/double_memo.h"
+#include "core/exp_memo.h"
 #include "core/single.h"
 #include "crop/auto_fertilization.h"
 #include "hydro/curve_number_parameters.h"
@@ -38,8 +38,8 @@ bool is_past_skip_years(const ModelState& s) {
 // layer depths and the root depth, which stays the same for days on end once
 // the roots are grown: kept by the argument's bits.
 double uptake_depth_exp(double x) {
-  thread_local DoubleMemo kept;
-  return kept(x, [](double v) { return std::exp(v); });
+  constinit thread_local ExpMemo kept;
+  return kept(x);
 }
 
 // exp(x) of one term of the day's growth, kept by the argument's bits in a
@@ -59,8 +59,8 @@ enum class GrowthTerm {
 
 template <GrowthTerm term>
 double growth_exp(double x) {
-  thread_local DoubleMemo kept;
-  return kept(x, [](double v) { return std::exp(v); });
+  constinit thread_local ExpMemo kept;
+  return kept(x);
 }
 
 // Soil uptake of one nutrient from the root zone: the potential is cumulative
@@ -89,6 +89,12 @@ double growth_exp(double x) {
     if (depth[i] >= root_depth) break;
   }
   return taken;
+}
+
+// The automatic fertilization, kept out of the flattened day's body: it runs
+// seldom and would bring its management lines into the hot path.
+[[gnu::noinline]] void call_auto_fertilize_nitrogen(ModelState& s, std::int32_t j) {
+  auto_fertilize_nitrogen(s, j);
 }
 
 }  // namespace
@@ -124,12 +130,13 @@ void start_plant_growth(ModelState& s, std::int32_t j) {
 // Flattened: the day's uptake and growth and the factors they call are built
 // into one body, which saves the calls and the values they read again.
 [[gnu::flatten]] void update_cover_and_grow_plant(ModelState& s, std::int32_t j) {
+  const FromOne jj{j};
   hru_state& h = s.hru_state;
-  h.soil_cover_kg_ha(j) =
-      std::max(0.0, single(0.8f) * h.bio_ms(j) + s.hru_layer_state.sol_rsd(1, j));
-  if (h.growing_flag(j) != 1) return;
+  h.soil_cover_kg_ha(jj) =
+      std::max(0.0, single(0.8f) * h.bio_ms(jj) + s.hru_layer_state.sol_rsd(1, j));
+  if (h.growing_flag(jj) != 1) return;
   take_up_plant_water(s, j);
-  if (h.growing_flag(j) == 1) grow_plant(s, j);
+  if (h.growing_flag(jj) == 1) grow_plant(s, j);
 }
 
 double aeration_stress(double soil_water_mm, double field_capacity_mm, double saturation_mm) {
@@ -142,36 +149,38 @@ double aeration_stress(double soil_water_mm, double field_capacity_mm, double sa
 }
 
 void take_up_plant_water(ModelState& s, std::int32_t j) {
+  const FromOne jj{j};
   hru_state& h = s.hru_state;
   hru_layer_state& layer = s.hru_layer_state;
   hru_day& day = s.hru_day;
-  const std::int32_t cover = h.land_cover(j);
+  const std::int32_t cover = h.land_cover(jj);
+  const FromOne plant{cover};
   const plant_db_record& db = s.plant_db_record;
 
-  double max_root = h.MaxRtDpth(j);
-  if (cover > 0) max_root = std::min(max_root, db.max_root_depth_m(cover) * 1000);
+  double max_root = h.MaxRtDpth(jj);
+  if (cover > 0) max_root = std::min(max_root, db.max_root_depth_m(plant) * 1000);
   max_root = to_single(max_root);
-  const std::int32_t type = cover > 0 ? db.plant_type(cover) : 0;
+  const std::int32_t type = cover > 0 ? db.plant_type(plant) : 0;
   const double root_depth = roots_grow(type)
-                                ? std::max(10.0, std::min(max_root, 2.5 * max_root * h.phuacc(j)))
+                                ? std::max(10.0, std::min(max_root, 2.5 * max_root * h.phuacc(jj)))
                                 : max_root;
   day.root_depth_mm = root_depth;
-  h.root_depth_mm(j) = root_depth;
+  h.root_depth_mm(jj) = root_depth;
 
   const double demand = day.max_plant_transpiration_mm;
   if (demand <= single(0.01f)) {
-    h.water_stress_factor(j) = 1;
+    h.water_stress_factor(jj) = 1;
     return;
   }
-  if (h.sol_sw(j) > h.ProfileAWC(j)) {
-    h.aeration_stress_factor(j) =
-        aeration_stress(h.sol_sw(j), h.ProfileAWC(j), h.profile_saturation_mm(j));
+  if (h.sol_sw(jj) > h.ProfileAWC(jj)) {
+    h.aeration_stress_factor(jj) =
+        aeration_stress(h.sol_sw(jj), h.ProfileAWC(jj), h.profile_saturation_mm(jj));
   }
 
   const double distribution = s.basin_parameters.water_uptake_distribution;
   const double normalizer = s.basin_parameters.water_uptake_normalizer;
-  const double epco = h.EPCO(j);
-  const std::int32_t n = h.layer_count(j);
+  const double epco = h.EPCO(jj);
+  const std::int32_t n = h.layer_count(jj);
   double taken = 0;
   double above = 0;
   double sw = 0;
@@ -183,17 +192,19 @@ void take_up_plant_water(ModelState& s, std::int32_t j) {
     // The root zone (the layers down to the first whose bottom reaches the root
     // depth, or all of them) gives water; the profile's sum runs beside it in
     // layer order and goes on below.
+    // A layer's potential (cumulative to its bottom) is 0 without a positive
+    // normalizer, the whole demand over it for roots of 0.01 mm or less, else
+    // by the depth distribution: the same rule for every layer, chosen once.
+    const bool by_depth = normalizer > 0 && !(root_depth <= single(0.01f));
+    const double flat = normalizer > 0 ? demand / normalizer : 0;
     std::int32_t i = 0;
     for (; i < n; ++i) {
-      double potential = 0;
-      if (normalizer > 0) {
-        potential = root_depth <= single(0.01f)
-                        ? demand / normalizer
-                        : demand *
-                              (1 - uptake_depth_exp(-distribution * std::min(depth[i], root_depth) /
-                                                    root_depth)) /
-                              normalizer;
-      }
+      const double potential =
+          by_depth ? demand *
+                         (1 - uptake_depth_exp(-distribution * std::min(depth[i], root_depth) /
+                                               root_depth)) /
+                         normalizer
+                   : flat;
       double want = (potential - above) + (above - taken) * epco;
       const double st = water[i];
       const double fc = field_capacity[i];
@@ -210,8 +221,8 @@ void take_up_plant_water(ModelState& s, std::int32_t j) {
     }
     for (; i < n; ++i) sw += water[i];
   }
-  h.sol_sw(j) = sw;
-  h.water_stress_factor(j) = taken / demand;
+  h.sol_sw(jj) = sw;
+  h.water_stress_factor(jj) = taken / demand;
   day.plant_et_mm = taken;
 }
 
@@ -230,131 +241,136 @@ double plant_temperature_stress(const TemperatureStressInputs& in) {
 }
 
 void grow_plant(ModelState& s, std::int32_t j) {
+  const FromOne jj{j};
   hru_state& h = s.hru_state;
   hru_day& day = s.hru_day;
   const plant_db_record& db = s.plant_db_record;
-  const std::int32_t cover = h.land_cover(j);
-  if (h.dormant_flag(j) == 1 || cover < 1) return;
-  const std::int32_t type = db.plant_type(cover);
-  const double decline = db.lai_decline_fraction(cover);
+  const std::int32_t cover = h.land_cover(jj);
+  const FromOne plant{cover};
+  if (h.dormant_flag(jj) == 1 || cover < 1) return;
+  const std::int32_t type = db.plant_type(plant);
+  const double decline = db.lai_decline_fraction(plant);
 
   const double delta =
-      h.heat_units_to_maturity(j) > single(0.1f)
-          ? (h.TMP_AV(j) - db.base_temperature_c(cover)) / h.heat_units_to_maturity(j)
+      h.heat_units_to_maturity(jj) > single(0.1f)
+          ? (h.TMP_AV(jj) - db.base_temperature_c(plant)) / h.heat_units_to_maturity(jj)
           : 0;
-  h.phuacc(j) += std::max(0.0, delta);
-  const double x = h.phuacc(j);
+  h.phuacc(jj) += std::max(0.0, delta);
+  const double x = h.phuacc(jj);
 
   if (x > 1) {
     if (decline > 1 && x > decline) {
-      h.LAI(j) =
-          std::max(0.0, ((decline - x) / (single(1.2f) - decline) + 1) * h.lai_before_decline(j));
+      h.LAI(jj) =
+          std::max(0.0, ((decline - x) / (single(1.2f) - decline) + 1) * h.lai_before_decline(jj));
     }
     return;
   }
 
-  const std::int32_t sub = h.subbasin(j);
-  h.temperature_stress_factor(j) = plant_temperature_stress({
-      .t_mean_c = h.TMP_AV(j),
-      .t_min_c = h.TMP_MN(j),
-      .base_c = db.base_temperature_c(cover),
-      .optimal_c = db.optimal_temperature_c(cover),
-      .annual_mean_c = s.subbasin_state.annual_mean_temp_c(sub),
+  const std::int32_t sub = h.subbasin(jj);
+  const FromOne subbasin{sub};
+  h.temperature_stress_factor(jj) = plant_temperature_stress({
+      .t_mean_c = h.TMP_AV(jj),
+      .t_min_c = h.TMP_MN(jj),
+      .base_c = db.base_temperature_c(plant),
+      .optimal_c = db.optimal_temperature_c(plant),
+      .annual_mean_c = s.subbasin_state.annual_mean_temp_c(subbasin),
   });
 
   const double intercepted =
-      0.5 * h.SOLAR(j) *
-      (1 - growth_exp<GrowthTerm::light_interception>(-db.light_extinction_coef(cover) *
-                                                      (h.LAI(j) + single(0.05f))));
-  const double co2 = s.subbasin_state.co2_ppm(sub);
+      0.5 * h.SOLAR(jj) *
+      (1 - growth_exp<GrowthTerm::light_interception>(-db.light_extinction_coef(plant) *
+                                                      (h.LAI(jj) + single(0.05f))));
+  const double co2 = s.subbasin_state.co2_ppm(subbasin);
   double rue = co2 > 330 ? 100 * co2 /
                                (co2 + growth_exp<GrowthTerm::co2_efficiency>(
-                                          db.co2_curve_c1(cover) - db.co2_curve_c2(cover) * co2))
-                         : db.radiation_use_efficiency(cover);
+                                          db.co2_curve_c1(plant) - db.co2_curve_c2(plant) * co2))
+                         : db.radiation_use_efficiency(plant);
   const double vpd = day.vapour_pressure_deficit_kpa;
   if (vpd > 1) {
-    rue = std::max(rue + (1 - vpd) * db.rue_decline_per_vpd(cover),
-                   single(0.27f) * db.radiation_use_efficiency(cover));
+    rue = std::max(rue + (1 - vpd) * db.rue_decline_per_vpd(plant),
+                   single(0.27f) * db.radiation_use_efficiency(plant));
   }
   day.biomass_increase = std::max(0.0, intercepted * rue);
 
   const double limiting =
-      std::max(0.0, std::min({h.water_stress_factor(j), h.temperature_stress_factor(j),
-                              h.aeration_stress_factor(j)}));
+      std::max(0.0, std::min({h.water_stress_factor(jj), h.temperature_stress_factor(jj),
+                              h.aeration_stress_factor(jj)}));
   if (limiting > 0) {
     take_up_plant_nitrogen(s, j);
     take_up_plant_phosphorus(s, j);
   } else {
-    h.n_stress_factor(j) = 1;
-    h.p_stress_factor(j) = 1;
+    h.n_stress_factor(jj) = 1;
+    h.p_stress_factor(jj) = 1;
   }
-  if (type >= 4 && type <= 7 && h.auto_fert_n_stress_trigger(j) > 0) auto_fertilize_nitrogen(s, j);
+  if (type >= 4 && type <= 7 && h.auto_fert_n_stress_trigger(jj) > 0) {
+    call_auto_fertilize_nitrogen(s, j);
+  }
 
-  const double w = h.water_stress_factor(j);
-  const double t = h.temperature_stress_factor(j);
-  const double n = h.n_stress_factor(j);
-  const double p = h.p_stress_factor(j);
-  const double a = h.aeration_stress_factor(j);
+  const double w = h.water_stress_factor(jj);
+  const double t = h.temperature_stress_factor(jj);
+  const double n = h.n_stress_factor(jj);
+  const double p = h.p_stress_factor(jj);
+  const double a = h.aeration_stress_factor(jj);
 
   double growth = 1;
-  const double target = h.max_biomass_kg_ha(j);
+  const double target = h.max_biomass_kg_ha(jj);
   if (target > single(0.01f)) {
-    day.biomass_increase = (target - h.bio_ms(j)) * day.biomass_increase / target;
+    day.biomass_increase = (target - h.bio_ms(jj)) * day.biomass_increase / target;
   } else {
     growth = std::min(1.0, std::max(0.0, std::min({w, t, n, p, a})));
   }
   const double increase = day.biomass_increase * growth;
-  double bio = h.bio_ms(j) + increase;
+  double bio = h.bio_ms(jj) + increase;
   double age_fraction = 1;
   const bool capped_tree =
-      type == tree_type && h.tree_age_cap_off(j) == 0 && db.years_to_maturity(cover) >= 1;
+      type == tree_type && h.tree_age_cap_off(jj) == 0 && db.years_to_maturity(plant) >= 1;
   if (capped_tree) {
-    age_fraction = static_cast<double>(static_cast<float>(h.tree_age(j)) /
-                                       static_cast<float>(db.years_to_maturity(cover)));
-    bio = std::min(bio, to_single(db.max_tree_biomass_kg_ha(cover) * age_fraction));
+    age_fraction = static_cast<double>(static_cast<float>(h.tree_age(jj)) /
+                                       static_cast<float>(db.years_to_maturity(plant)));
+    bio = std::min(bio, to_single(db.max_tree_biomass_kg_ha(plant) * age_fraction));
   }
-  h.bio_ms(j) = std::max(0.0, bio);
-  if (s.basin_parameters.carbon_model == 2) h.NPPC(j) += increase * single(0.42f);
+  h.bio_ms(jj) = std::max(0.0, bio);
+  if (s.basin_parameters.carbon_model == 2) h.NPPC(jj) += increase * single(0.42f);
 
-  h.rwtf(j) = db.root_shoot_ratio_start(cover) +
-              (db.root_shoot_ratio_maturity(cover) - db.root_shoot_ratio_start(cover)) * x;
+  h.rwtf(jj) = db.root_shoot_ratio_start(plant) +
+              (db.root_shoot_ratio_maturity(plant) - db.root_shoot_ratio_start(plant)) * x;
 
-  const double dev_prev = h.lai_dev_fraction(j);
-  const double dev = x / (x + growth_exp<GrowthTerm::leaf_development>(db.lai_curve_c1(cover) -
-                                                                       db.lai_curve_c2(cover) * x));
-  h.lai_dev_fraction(j) = dev;
-  h.canopy_height_m(j) =
-      db.max_canopy_height_m(cover) * (type == tree_type ? age_fraction : std::sqrt(dev));
+  const double dev_prev = h.lai_dev_fraction(jj);
+  const double dev = x / (x + growth_exp<GrowthTerm::leaf_development>(db.lai_curve_c1(plant) -
+                                                                       db.lai_curve_c2(plant) * x));
+  h.lai_dev_fraction(jj) = dev;
+  h.canopy_height_m(jj) =
+      db.max_canopy_height_m(plant) * (type == tree_type ? age_fraction : std::sqrt(dev));
 
   if (x <= decline) {
-    const double lai_max = db.max_lai(cover) * (type == tree_type ? age_fraction : 1.0);
-    const double lai_start = std::min(h.LAI(j), lai_max);
-    h.LAI(j) = std::min(
+    const double lai_max = db.max_lai(plant) * (type == tree_type ? age_fraction : 1.0);
+    const double lai_start = std::min(h.LAI(jj), lai_max);
+    h.LAI(jj) = std::min(
         lai_max,
         lai_start + (dev - dev_prev) * lai_max * std::sqrt(growth) *
                         (1 - growth_exp<GrowthTerm::leaf_area_growth>(5 * (lai_start - lai_max))));
-    h.lai_before_decline(j) = h.LAI(j);
-    if (h.LAI(j) > s.hru_output_sums.lai_max_year(j)) s.hru_output_sums.lai_max_year(j) = h.LAI(j);
+    h.lai_before_decline(jj) = h.LAI(jj);
+    if (h.LAI(jj) > s.hru_output_sums.lai_max_year(jj)) s.hru_output_sums.lai_max_year(jj) = h.LAI(jj);
   } else if (decline < 1) {
-    h.LAI(j) = (1 - x) * h.lai_before_decline(j) / (1 - decline);
+    h.LAI(jj) = (1 - x) * h.lai_before_decline(jj) / (1 - decline);
   }
-  h.LAI(j) = std::max(h.LAI(j), db.min_lai_dormancy(cover));
+  h.LAI(jj) = std::max(h.LAI(jj), db.min_lai_dormancy(plant));
 
   if (x > 0.5 && x < decline) {
-    h.late_season_actual_et_mm(j) += day.plant_et_mm + day.soil_et_mm;
-    h.late_season_potential_et_mm(j) += day.pet_mm;
+    h.late_season_actual_et_mm(jj) += day.plant_et_mm + day.soil_et_mm;
+    h.late_season_potential_et_mm(jj) += day.pet_mm;
   }
-  h.harvest_index(j) = db.harvest_index(cover) * 100 * x /
+  h.harvest_index(jj) = db.harvest_index(plant) * 100 * x /
                        (100 * x + growth_exp<GrowthTerm::harvest_index>(single(11.1f) - 10 * x));
 
-  h.strsw(j) += 1 - w;
-  h.strstmp(j) += 1 - t;
-  h.strsn(j) += 1 - n;
-  h.strsp(j) += 1 - p;
-  h.strsa(j) += 1 - a;
+  h.strsw(jj) += 1 - w;
+  h.strstmp(jj) += 1 - t;
+  h.strsn(jj) += 1 - n;
+  h.strsp(jj) += 1 - p;
+  h.strsa(jj) += 1 - a;
   if (is_past_skip_years(s)) {
     watershed_sums& ws = s.watershed_sums;
-    const double share = h.watershed_fraction(j);
+    const double share = h.watershed_fraction(jj);
     add_to_shared_sum(s, ws.water_stress_days, (1 - w) * share);
     add_to_shared_sum(s, ws.temperature_stress_days, (1 - t) * share);
     add_to_shared_sum(s, ws.nitrogen_stress_days, (1 - n) * share);
@@ -400,78 +416,82 @@ double legume_n_fixation(const FixationInputs& in) {
 }
 
 void take_up_plant_nitrogen(ModelState& s, std::int32_t j) {
+  const FromOne jj{j};
   hru_state& h = s.hru_state;
   hru_day& day = s.hru_day;
   const plant_db_record& db = s.plant_db_record;
-  const std::int32_t cover = h.land_cover(j);
-  const double x = h.phuacc(j);
+  const std::int32_t cover = h.land_cover(jj);
+  const FromOne plant{cover};
+  const double x = h.phuacc(jj);
   const double f1 = db.n_uptake_fractions(1, cover);
   const double f3 = db.n_uptake_fractions(3, cover);
   const double stage = x / (x + growth_exp<GrowthTerm::n_uptake_stage>(
-                                    db.n_uptake_curve_c1(cover) - db.n_uptake_curve_c2(cover) * x));
-  h.optimal_plant_n_fraction(j) = (1 - stage) * (f1 - f3) + f3;
-  const double optimal = std::max(h.optimal_plant_n_fraction(j) * h.bio_ms(j), h.plant_n_kg_ha(j));
-  const double demand = std::min(4 * f3 * day.biomass_increase, optimal - h.plant_n_kg_ha(j));
+                                    db.n_uptake_curve_c1(plant) - db.n_uptake_curve_c2(plant) * x));
+  h.optimal_plant_n_fraction(jj) = (1 - stage) * (f1 - f3) + f3;
+  const double optimal = std::max(h.optimal_plant_n_fraction(jj) * h.bio_ms(jj), h.plant_n_kg_ha(jj));
+  const double demand = std::min(4 * f3 * day.biomass_increase, optimal - h.plant_n_kg_ha(jj));
   day.plant_n_demand_kg_ha = demand;
-  h.n_stress_factor(j) = 1;
+  h.n_stress_factor(jj) = 1;
   if (demand < small_value) return;
 
   const basin_parameters& basin = s.basin_parameters;
-  h.NUP(j) += take_up_from_layers(s, j, s.hru_layer_state.sol_no3, demand,
+  h.NUP(jj) += take_up_from_layers(s, j, s.hru_layer_state.sol_no3, demand,
                                   basin.n_uptake_distribution, basin.n_uptake_normalizer);
-  if (h.NUP(j) < 0) h.NUP(j) = 0;
-  const std::int32_t type = db.plant_type(cover);
-  if (is_legume(type) && demand > h.NUP(j)) {
+  if (h.NUP(jj) < 0) h.NUP(jj) = 0;
+  const std::int32_t type = db.plant_type(plant);
+  if (is_legume(type) && demand > h.NUP(jj)) {
     double nitrate = 0;
-    for (std::int32_t l = 1; l <= h.layer_count(j); ++l) nitrate += s.hru_layer_state.sol_no3(l, j);
+    for (std::int32_t l = 1; l <= h.layer_count(jj); ++l) nitrate += s.hru_layer_state.sol_no3(l, j);
     day.nfix_kg_ha = legume_n_fixation({
-        .shortfall_kg_ha = demand - h.NUP(j),
-        .soil_water_mm = h.sol_sw(j),
-        .field_capacity_mm = h.ProfileAWC(j),
+        .shortfall_kg_ha = demand - h.NUP(jj),
+        .soil_water_mm = h.sol_sw(jj),
+        .field_capacity_mm = h.ProfileAWC(jj),
         .profile_nitrate_kg_ha = nitrate,
-        .layer_count = h.layer_count(j),
+        .layer_count = h.layer_count(jj),
         .heat_unit_fraction = x,
         .fixation_coef = basin.n_fixation_coef,
         .fixation_max_kg_ha = basin.n_fixation_max,
     });
     if (is_past_skip_years(s))
-      add_to_shared_sum(s, s.watershed_sums.n_fixation, day.nfix_kg_ha * h.watershed_fraction(j));
+      add_to_shared_sum(s, s.watershed_sums.n_fixation, day.nfix_kg_ha * h.watershed_fraction(jj));
   } else if (is_legume(type)) {
     day.nfix_kg_ha = 0;
   }
-  h.NUP(j) += day.nfix_kg_ha;
-  h.plant_n_kg_ha(j) += h.NUP(j);
+  h.NUP(jj) += day.nfix_kg_ha;
+  h.plant_n_kg_ha(jj) += h.NUP(jj);
   if (is_legume(type)) {
-    h.n_stress_factor(j) = 1;
+    h.n_stress_factor(jj) = 1;
     return;
   }
-  const double factor = nutrient_stress_factor(h.plant_n_kg_ha(j), optimal);
-  const double ratio = demand > single(0.00001f) ? to_single(h.NUP(j) / demand) : 1.0;
-  h.n_stress_factor(j) = std::min(1.0, std::max(factor, ratio));
+  const double factor = nutrient_stress_factor(h.plant_n_kg_ha(jj), optimal);
+  const double ratio = demand > single(0.00001f) ? to_single(h.NUP(jj) / demand) : 1.0;
+  h.n_stress_factor(jj) = std::min(1.0, std::max(factor, ratio));
 }
 
 void take_up_plant_phosphorus(ModelState& s, std::int32_t j) {
+  const FromOne jj{j};
   hru_state& h = s.hru_state;
   const plant_db_record& db = s.plant_db_record;
-  const std::int32_t cover = h.land_cover(j);
-  const double x = h.phuacc(j);
+  const std::int32_t cover = h.land_cover(jj);
+  const FromOne plant{cover};
+  const double x = h.phuacc(jj);
   const double f1 = db.p_uptake_fractions(1, cover);
   const double f3 = db.p_uptake_fractions(3, cover);
   const double stage = x / (x + growth_exp<GrowthTerm::p_uptake_stage>(
-                                    db.p_uptake_curve_c1(cover) - db.p_uptake_curve_c2(cover) * x));
-  h.optimal_plant_p_fraction(j) = (1 - stage) * (f1 - f3) + f3;
-  const double optimal = std::max(h.optimal_plant_p_fraction(j) * h.bio_ms(j), h.plant_p_kg_ha(j));
-  const double demand = 1.5 * (optimal - h.plant_p_kg_ha(j));
-  h.p_stress_factor(j) = 1;
+                                    db.p_uptake_curve_c1(plant) - db.p_uptake_curve_c2(plant) * x));
+  h.optimal_plant_p_fraction(jj) = (1 - stage) * (f1 - f3) + f3;
+  const double optimal = std::max(h.optimal_plant_p_fraction(jj) * h.bio_ms(jj), h.plant_p_kg_ha(jj));
+  const double demand = 1.5 * (optimal - h.plant_p_kg_ha(jj));
+  h.p_stress_factor(jj) = 1;
   if (demand < small_value) return;
   const basin_parameters& basin = s.basin_parameters;
-  h.PUP(j) += take_up_from_layers(s, j, s.hru_layer_state.solution_p, demand,
+  h.PUP(jj) += take_up_from_layers(s, j, s.hru_layer_state.solution_p, demand,
                                   basin.p_uptake_distribution, basin.p_uptake_normalizer);
-  if (h.PUP(j) < 0) h.PUP(j) = 0;
-  h.plant_p_kg_ha(j) += h.PUP(j);
-  h.p_stress_factor(j) = nutrient_stress_factor(h.plant_p_kg_ha(j), optimal);
+  if (h.PUP(jj) < 0) h.PUP(jj) = 0;
+  h.plant_p_kg_ha(jj) += h.PUP(jj);
+  h.p_stress_factor(jj) = nutrient_stress_factor(h.plant_p_kg_ha(jj), optimal);
   if (is_past_skip_years(s))
-    add_to_shared_sum(s, s.watershed_sums.p_uptake, h.PUP(j) * h.watershed_fraction(j));
+    add_to_shared_sum(s, s.watershed_sums.p_uptake, h.PUP(jj) * h.watershed_fraction(jj));
 }
 
 }  // namespace velk

@@ -126,36 +126,39 @@ PetResult potential_evapotranspiration(const PetInputs& in) {
 }
 
 void compute_potential_evapotranspiration(ModelState& s, std::int32_t j) {
+  const FromOne jj{j};
   hru_state& h = s.hru_state;
   hru_day& day = s.hru_day;
-  const std::int32_t sub = h.subbasin(j);
-  const std::int32_t cover = h.land_cover(j);
+  const std::int32_t sub = h.subbasin(jj);
+  const FromOne subbasin{sub};
+  const std::int32_t cover = h.land_cover(jj);
+  const FromOne plant{cover};
   const PetResult result = potential_evapotranspiration({
       .method = s.basin_parameters.pet_method,
-      .tmean_c = h.TMP_AV(j),
-      .tmax_c = h.TMP_MX(j),
-      .tmin_c = h.TMP_MN(j),
-      .solar_mj_m2 = h.SOLAR(j),
-      .max_solar_mj_m2 = h.max_solar_radiation_mj_m2(j),
-      .relative_humidity = h.relative_humidity(j),
-      .wind_m_s = h.wind_speed_m_s(j),
-      .elevation_m = s.subbasin_state.Elev(sub),
-      .co2_ppm = s.subbasin_state.co2_ppm(sub),
-      .hargreaves_coef = s.subbasin_state.hargreaves_coef(sub),
-      .snow_mm = h.SNO(j),
+      .tmean_c = h.TMP_AV(jj),
+      .tmax_c = h.TMP_MX(jj),
+      .tmin_c = h.TMP_MN(jj),
+      .solar_mj_m2 = h.SOLAR(jj),
+      .max_solar_mj_m2 = h.max_solar_radiation_mj_m2(jj),
+      .relative_humidity = h.relative_humidity(jj),
+      .wind_m_s = h.wind_speed_m_s(jj),
+      .elevation_m = s.subbasin_state.Elev(subbasin),
+      .co2_ppm = s.subbasin_state.co2_ppm(subbasin),
+      .hargreaves_coef = s.subbasin_state.hargreaves_coef(subbasin),
+      .snow_mm = h.SNO(jj),
       .albedo = day.albedo,
-      .lai = h.LAI(j),
-      .canopy_height_m = h.canopy_height_m(j),
-      .growing_flag = h.growing_flag(j),
-      .max_stomatal_conductance = cover > 0 ? s.plant_db_record.max_stomatal_conductance(cover) : 0,
-      .vpd_conductance_slope = cover > 0 ? s.plant_db_record.vpd_conductance_slope(cover) : 0,
+      .lai = h.LAI(jj),
+      .canopy_height_m = h.canopy_height_m(jj),
+      .growing_flag = h.growing_flag(jj),
+      .max_stomatal_conductance = cover > 0 ? s.plant_db_record.max_stomatal_conductance(plant) : 0,
+      .vpd_conductance_slope = cover > 0 ? s.plant_db_record.vpd_conductance_slope(plant) : 0,
       .pet_from_file_mm = s.watershed_daily.pet_from_file,
   });
   day.vapour_pressure_deficit_kpa = result.vpd_kpa;
   if (s.basin_parameters.pet_method < 0 || s.basin_parameters.pet_method > 3) return;
   day.pet_mm = result.pet_mm;
   if (s.basin_parameters.pet_method == 1) {
-    h.wind_speed_m_s(j) = result.wind_m_s;
+    h.wind_speed_m_s(jj) = result.wind_m_s;
     day.max_plant_transpiration_mm = result.max_transpiration_mm;
   }
 }

@@ -1,13 +1,16 @@
 #include "land/evapotranspiration.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "core/double_memo.h"
 #include "core/single.h"
 #include "hydro/potential_evapotranspiration.h"
 #include "land/snow.h"
 #include "model/model_state.h"
+#include "soil/layer_columns.h"
 #include "weather/generated_weather.h"
 
 namespace velk {
@@ -18,8 +21,21 @@ namespace {
 constexpr double evaporating_depth_mm = 500;
 constexpr std::int32_t band_slots = 10;
 
+// The soil cover's factor: the albedo and then the evapotranspiration of an
+// HRU's day ask for it of the same cover, so the last one is kept by the
+// cover's bits.
 double soil_cover_factor(double soil_cover_kg_ha) {
-  return std::exp(-single(5e-5f) * soil_cover_kg_ha - single(5e-6f));
+  struct Kept {
+    std::uint64_t bits = 0;
+    double value = 0;
+    bool known = false;
+  };
+  thread_local Kept kept;
+  const auto bits = std::bit_cast<std::uint64_t>(soil_cover_kg_ha);
+  if (!kept.known || kept.bits != bits) {
+    kept = {bits, std::exp(-single(5e-5f) * soil_cover_kg_ha - single(5e-6f)), true};
+  }
+  return kept.value;
 }
 
 }  // namespace
@@ -58,15 +74,16 @@ void compute_water_surface_evaporation(ModelState& s, std::int32_t j) {
 }
 
 void compute_daily_albedo(ModelState& s, std::int32_t j) {
+  const FromOne jj{j};
   const hru_state& h = s.hru_state;
-  const double soil = h.Albedo(j);
+  const double soil = h.Albedo(jj);
   double albedo = soil;
-  if (h.SNO(j) <= 0) {
-    if (h.LAI(j) > 0)
-      albedo = single(0.23f) + (soil - single(0.23f)) * soil_cover_factor(h.soil_cover_kg_ha(j));
+  if (h.SNO(jj) <= 0) {
+    if (h.LAI(jj) > 0)
+      albedo = single(0.23f) + (soil - single(0.23f)) * soil_cover_factor(h.soil_cover_kg_ha(jj));
   } else {
     const basin_parameters& b = s.basin_parameters;
-    const double cover = snow_cover_fraction(h.SNO(j), b.snow_cover_full_depth,
+    const double cover = snow_cover_fraction(h.SNO(jj), b.snow_cover_full_depth,
                                              b.snow_cover_curve_c1, b.snow_cover_curve_c2);
     albedo = soil + (single(0.8f) - soil) * cover;
   }
@@ -74,10 +91,11 @@ void compute_daily_albedo(ModelState& s, std::int32_t j) {
 }
 
 void compute_actual_evapotranspiration(ModelState& s, std::int32_t j) {
+  const FromOne jj{j};
   hru_state& h = s.hru_state;
   hru_day& day = s.hru_day;
   const double pet = day.pet_mm;
-  double& canopy = h.canopy_storage_mm(j);
+  double& canopy = h.canopy_storage_mm(jj);
   day.canopy_evap_mm = canopy;
   const double demand = pet - canopy;
   if (demand < 0) {
@@ -91,10 +109,10 @@ void compute_actual_evapotranspiration(ModelState& s, std::int32_t j) {
 
   double e_p = day.max_plant_transpiration_mm;
   if (s.basin_parameters.pet_method != 1) {
-    e_p = std::max(0.0, h.LAI(j) > 3 ? demand : demand * h.LAI(j) / 3);
+    e_p = std::max(0.0, h.LAI(jj) > 3 ? demand : demand * h.LAI(jj) / 3);
   }
   const double cover =
-      h.SNO(j) >= snow_albedo_depth_mm ? 0.5 : soil_cover_factor(h.soil_cover_kg_ha(j));
+      h.SNO(jj) >= snow_albedo_depth_mm ? 0.5 : soil_cover_factor(h.soil_cover_kg_ha(jj));
   double e_s = cover * demand;
   e_s = std::max(0.0, std::min(e_s, e_s * demand / (e_p + single(1e-10f) + e_s)));
   if (e_s + e_p > demand) {
@@ -105,12 +123,12 @@ void compute_actual_evapotranspiration(ModelState& s, std::int32_t j) {
   day.max_plant_transpiration_mm = e_p;
 
   // Sublimation from the snow pack.
-  const std::int32_t sub = h.subbasin(j);
+  const std::int32_t sub = h.subbasin(jj);
   const elevation_band& band = s.elevation_band;
   if (!(band.area_fraction(1, sub) > 0)) {
-    if (h.TMP_AV(j) > 0) {
-      const double taken = std::min(e_s, h.SNO(j));
-      h.SNO(j) -= taken;
+    if (h.TMP_AV(jj) > 0) {
+      const double taken = std::min(e_s, h.SNO(jj));
+      h.SNO(jj) -= taken;
       day.sublimation_mm += taken;
     }
   } else {
@@ -129,43 +147,50 @@ void compute_actual_evapotranspiration(ModelState& s, std::int32_t j) {
       day.sublimation_mm += f * taken;
       hb.snow_mm(b, j) -= taken;
     }
-    h.SNO(j) -= day.sublimation_mm;
+    h.SNO(jj) -= day.sublimation_mm;
   }
   const double soil_demand = e_s - day.sublimation_mm;
 
-  // Soil evaporation by layer, the top layers first.
+  // Soil evaporation by layer, the top layers first; the profile's water is
+  // summed beside it in layer order, each layer's water being final once its
+  // turn is over.
   hru_layer_state& l = s.hru_layer_state;
-  const std::int32_t layers = h.layer_count(j);
+  const std::int32_t layers = h.layer_count(jj);
   double remaining = soil_demand;
   double previous_potential = 0;
-  for (std::int32_t layer = 1; layer <= layers; ++layer) {
-    SoilLayerWater water{.depth_mm = l.depth_mm(layer, j),
-                         .water_mm = l.sol_st(layer, j),
-                         .field_capacity_mm = l.sol_fc(layer, j)};
-    const double top_depth = layer == 1 ? water.depth_mm : l.depth_mm(layer - 1, j);
-    if (top_depth < evaporating_depth_mm) {
-      const SoilEvaporation step =
-          evaporate_layer(water, {.soil_demand_mm = soil_demand,
-                                  .remaining_mm = remaining,
-                                  .previous_potential_mm = previous_potential,
-                                  .top_layer = layer == 1,
-                                  .esco = h.ESCO(j)});
-      l.sol_st(layer, j) = water.water_mm;
-      remaining = step.remaining_mm;
-      previous_potential = step.potential_mm;
-    }
-    if (layer == 2) {
-      double& no3_2 = l.sol_no3(2, j);
-      const double moved = std::min(
-          no3_2, water.evaporated_mm * single(0.1f) * no3_2 / (l.sol_st(2, j) + single(1e-6f)));
-      no3_2 -= moved;
-      l.sol_no3(1, j) += moved;
-      add_to_shared_sum(s, s.watershed_sums.no3_evap_layer_2_to_1, moved * h.watershed_fraction(j));
+  double profile = 0;
+  if (layers >= 1) {
+    const LayerColumns column(l.sol_st, j);
+    const double* depth = column(l.depth_mm);
+    const double* field_capacity = column(l.sol_fc);
+    double* st = column(l.sol_st);
+    double* no3 = column(l.sol_no3);
+    const double esco = h.ESCO(jj);
+    for (std::int32_t i = 0; i < layers; ++i) {
+      SoilLayerWater water{
+          .depth_mm = depth[i], .water_mm = st[i], .field_capacity_mm = field_capacity[i]};
+      const double top_depth = i == 0 ? water.depth_mm : depth[i - 1];
+      if (top_depth < evaporating_depth_mm) {
+        const SoilEvaporation step = evaporate_layer(water, {.soil_demand_mm = soil_demand,
+                                                             .remaining_mm = remaining,
+                                                             .previous_potential_mm = previous_potential,
+                                                             .top_layer = i == 0,
+                                                             .esco = esco});
+        st[i] = water.water_mm;
+        remaining = step.remaining_mm;
+        previous_potential = step.potential_mm;
+      }
+      if (i == 1) {
+        const double moved =
+            std::min(no3[1], water.evaporated_mm * single(0.1f) * no3[1] / (st[1] + single(1e-6f)));
+        no3[1] -= moved;
+        no3[0] += moved;
+        add_to_shared_sum(s, s.watershed_sums.no3_evap_layer_2_to_1, moved * h.watershed_fraction(jj));
+      }
+      profile += st[i];
     }
   }
-  double profile = 0;
-  for (std::int32_t layer = 1; layer <= layers; ++layer) profile += l.sol_st(layer, j);
-  h.sol_sw(j) = profile;
+  h.sol_sw(jj) = profile;
   day.soil_et_mm = std::max(0.0, e_s - remaining);
 }
 

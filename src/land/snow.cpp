@@ -31,38 +31,40 @@ void spread_over_steps(ModelState& s, double change_mm) {
 }
 
 void melt_without_bands(ModelState& s, std::int32_t j, float seasonal_sine) {
+  const FromOne jj{j};
   hru_state& h = s.hru_state;
   hru_day& day = s.hru_day;
-  const std::int32_t sub = h.subbasin(j);
+  const std::int32_t sub = h.subbasin(jj);
   const elevation_band& band = s.elevation_band;
   const double base_temp = band.snowmelt_base_temp_c(1, sub);
-  if (!(h.TMP_MX(j) > base_temp && h.SNO(j) > 0)) {
+  if (!(h.TMP_MX(jj) > base_temp && h.SNO(jj) > 0)) {
     day.snomelt_mm = 0;
     return;
   }
   const double fmax = band.melt_factor_max(1, sub);
   const double fmin = band.melt_factor_min(1, sub);
   const double melt = melt_snow({
-      .snow_mm = h.SNO(j),
-      .tmax_c = h.TMP_MX(j),
-      .snowpack_temp_c = h.sno_tmp(j),
+      .snow_mm = h.SNO(jj),
+      .tmax_c = h.TMP_MX(jj),
+      .snowpack_temp_c = h.sno_tmp(jj),
       .base_temp_c = base_temp,
       .melt_factor = (fmax + fmin) / 2 + seasonal_sine * (fmax - fmin) / 2,
-      .cover_fraction = snow_cover(s, h.SNO(j)),
+      .cover_fraction = snow_cover(s, h.SNO(jj)),
   });
   day.snomelt_mm = melt;
-  h.SNO(j) -= melt;
+  h.SNO(jj) -= melt;
   day.effective_precip_mm = std::max(0.0, day.effective_precip_mm + melt);
   spread_over_steps(s, melt);
 }
 
 void snow_with_bands(ModelState& s, std::int32_t j, float seasonal_sine) {
+  const FromOne jj{j};
   hru_state& h = s.hru_state;
   hru_day& day = s.hru_day;
   hru_elevation_band& hb = s.hru_elevation_band;
   const elevation_band& band = s.elevation_band;
-  const std::int32_t sub = h.subbasin(j);
-  const double precip = h.PRECIP(j);
+  const std::int32_t sub = h.subbasin(jj);
+  const double precip = h.PRECIP(jj);
   const double passed_share =
       precip > 0 ? static_cast<float>(day.effective_precip_mm / precip) : 0.0;
   double precip_sum = 0;
@@ -96,7 +98,7 @@ void snow_with_bands(ModelState& s, std::int32_t j, float seasonal_sine) {
   }
   day.effective_precip_mm = std::max(0.0, precip_sum + day.snomelt_mm - day.snofall_mm);
   spread_over_steps(s, day.snomelt_mm - day.snofall_mm);
-  h.SNO(j) = snow_sum;
+  h.SNO(jj) = snow_sum;
 }
 
 }  // namespace
@@ -121,14 +123,23 @@ double melt_snow(const SnowMeltInputs& in) {
 }
 
 bool has_elevation_bands(const ModelState& s, std::int32_t j) {
-  const std::int32_t sub = s.hru_state.subbasin(j);
+  const FromOne jj{j};
+  const std::int32_t sub = s.hru_state.subbasin(jj);
   return s.elevation_band.elevation_m(1, sub) > 0 && s.elevation_band.area_fraction(1, sub) > 0;
 }
 
 void simulate_snowfall_and_snowmelt(ModelState& s, std::int32_t j) {
-  const float angle =
-      static_cast<float>(s.simulation_clock.day_of_year - melt_factor_mean_day) * 0.017214667f;
-  const float seasonal_sine = std::sin(angle);
+  // The HRUs of a day share the melt season's sine: the last day's is kept.
+  thread_local bool known = false;
+  thread_local std::int32_t kept_day = 0;
+  thread_local float seasonal_sine = 0;
+  const std::int32_t day_of_year = s.simulation_clock.day_of_year;
+  if (!known || kept_day != day_of_year) {
+    const float angle = static_cast<float>(day_of_year - melt_factor_mean_day) * 0.017214667f;
+    seasonal_sine = std::sin(angle);
+    kept_day = day_of_year;
+    known = true;
+  }
   if (has_elevation_bands(s, j)) {
     snow_with_bands(s, j, seasonal_sine);
   } else {

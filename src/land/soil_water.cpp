@@ -146,29 +146,30 @@ void overflow_failing_septic(ModelState& s, std::int32_t j, std::int32_t septic_
 
 // Height of the water table above the impervious layer.
 double water_table_height(ModelState& s, std::int32_t j, double impervious_mm) {
+  const FromOne jj{j};
   hru_state& h = s.hru_state;
   hru_layer_state& ly = s.hru_layer_state;
   double height = impervious_mm;
   if (s.basin_parameters.water_table_method == 0) {
-    const double sw = h.sol_sw(j);
-    const double fc = h.ProfileAWC(j);
+    const double sw = h.sol_sw(jj);
+    const double fc = h.ProfileAWC(jj);
     if (sw > fc) {
       const double full =
-          std::max(to_single(0.5 * h.profile_saturation_mm(j)), to_single(single(1.1f) * fc));
+          std::max(to_single(0.5 * h.profile_saturation_mm(jj)), to_single(single(1.1f) * fc));
       // A profile whose saturation does not lie above field capacity is full.
       const double ratio = full > fc ? to_single((sw - fc) / (full - fc)) : 1.0;
       height *= std::min(1.0, ratio);
     }
     return height;
   }
-  double depth = h.WTAB_SOL(j);
-  for (std::int32_t l = 1; l <= h.layer_count(j); ++l) {
+  double depth = h.WTAB_SOL(jj);
+  for (std::int32_t l = 1; l <= h.layer_count(jj); ++l) {
     const double change = to_single(to_single(ly.initial_soil_water_mm(l, j) - ly.sol_st(l, j)) *
                                     ly.drainable_porosity_factor(l, j));
     depth = std::clamp(depth + change, 0.0, std::max(height, 0.0));
     ly.initial_soil_water_mm(l, j) = ly.sol_st(l, j);
   }
-  h.WTAB_SOL(j) = depth;
+  h.WTAB_SOL(jj) = depth;
   return height - depth;
 }
 
@@ -176,15 +177,16 @@ double water_table_height(ModelState& s, std::int32_t j, double impervious_mm) {
 // Returns whether it went on to the tile flow: when it did not, the layers'
 // water is as it was.
 bool drain_tiles(ModelState& s, std::int32_t j) {
+  const FromOne jj{j};
   hru_state& h = s.hru_state;
   hru_layer_state& ly = s.hru_layer_state;
   hru_day& day = s.hru_day;
-  const double impervious_mm = h.impervious_layer_depth_mm(j);
+  const double impervious_mm = h.impervious_layer_depth_mm(jj);
   day.qtile_mm = 0;
   day.water_table_height_mm = impervious_mm;
   const auto& temperature = ly.temperature_c;
   if (temperature.upper(0) < 2 || !(temperature(2, j) > 0)) return false;
-  const double drain_depth = h.drain_depth_mm(j);
+  const double drain_depth = h.drain_depth_mm(jj);
   float drain_height = static_cast<float>(impervious_mm - drain_depth);
   day.water_table_height_mm = water_table_height(s, j, impervious_mm);
   if (!(drain_depth > 0 && drain_height < day.water_table_height_mm)) return false;
@@ -197,7 +199,7 @@ bool drain_tiles(ModelState& s, std::int32_t j) {
   double tile = day.qtile_mm;
   if (!(tile > 0)) return true;
   float remaining = static_cast<float>(tile);
-  for (std::int32_t l = 1; l <= h.layer_count(j) && remaining > 0; ++l) {
+  for (std::int32_t l = 1; l <= h.layer_count(jj) && remaining > 0; ++l) {
     const double above_fc = ly.sol_st(l, j) - ly.sol_fc(l, j);
     if (!(above_fc > 0)) continue;
     const double take = std::min(static_cast<double>(remaining), to_single(above_fc));
@@ -209,13 +211,14 @@ bool drain_tiles(ModelState& s, std::int32_t j) {
 }
 
 [[gnu::always_inline]] inline void sum_profile_water(ModelState& s, std::int32_t j) {
-  const std::int32_t n = s.hru_state.layer_count(j);
+  const FromOne jj{j};
+  const std::int32_t n = s.hru_state.layer_count(jj);
   double sum = 0;
   if (n >= 1) {
     const double* st = LayerColumns(s.hru_layer_state.sol_st, j)(s.hru_layer_state.sol_st);
     for (std::int32_t i = 0; i < n; ++i) sum += st[i];
   }
-  s.hru_state.sol_sw(j) = sum;
+  s.hru_state.sol_sw(jj) = sum;
 }
 
 // The values of HRU j that the drainage of each of its layers reads, found
@@ -237,6 +240,7 @@ struct ProfileDrainage {
 };
 
 [[gnu::always_inline]] inline ProfileDrainage profile_drainage(ModelState& s, std::int32_t j) {
+  const FromOne jj{j};
   const hru_state& h = s.hru_state;
   hru_layer_state& ly = s.hru_layer_state;
   const LayerColumns column(ly.sol_st, j);
@@ -247,13 +251,13 @@ struct ProfileDrainage {
       .sol_fc = column(ly.sol_fc),
       .sol_st = column(ly.sol_st),
       .travel_time_h = column(ly.percolation_travel_time_h),
-      .frozen_factor = h.IR(j),
-      .slope = h.Slope(j),
-      .slope_length_m = h.lateral_flow_slope_length_m(j),
-      .impervious_mm = h.impervious_layer_depth_mm(j),
-      .layer_count = h.layer_count(j),
-      .septic_layer = h.septic_layer(j),
-      .septic_status = h.septic_status(j),
+      .frozen_factor = h.IR(jj),
+      .slope = h.Slope(jj),
+      .slope_length_m = h.lateral_flow_slope_length_m(jj),
+      .impervious_mm = h.impervious_layer_depth_mm(jj),
+      .layer_count = h.layer_count(jj),
+      .septic_layer = h.septic_layer(jj),
+      .septic_status = h.septic_status(jj),
   };
 }
 
@@ -416,13 +420,14 @@ void route_crack_bypass_flow(ModelState& s, std::int32_t j) {
 }
 
 void percolate_soil_water(ModelState& s, std::int32_t j, SoilWaterPass pass) {
+  const FromOne jj{j};
   hru_state& h = s.hru_state;
   hru_layer_state& ly = s.hru_layer_state;
   hru_day& day = s.hru_day;
-  const std::int32_t n = h.layer_count(j);
+  const std::int32_t n = h.layer_count(jj);
 
-  day.layer_percolation_mm = h.IRR(j) + day.infiltration_mm + h.pothole_seepage_total_mm(j);
-  h.pothole_seepage_total_mm(j) = 0;
+  day.layer_percolation_mm = h.IRR(jj) + day.infiltration_mm + h.pothole_seepage_total_mm(jj);
+  h.pothole_seepage_total_mm(jj) = 0;
   if (s.basin_parameters.crack_flow == 1) {
     route_crack_bypass_flow(s, j);
     day.layer_percolation_mm -= day.crack_inflow_mm;
@@ -442,7 +447,7 @@ void percolate_soil_water(ModelState& s, std::int32_t j, SoilWaterPass pass) {
     double perc = day.layer_percolation_mm;
     double lateral = day.layer_lateral_flow_mm;
     double drainable = day.layer_drainable_water_mm;
-    double latq = h.LATQGEN(j);
+    double latq = h.LATQGEN(jj);
     for (std::int32_t l = 1; l <= n; ++l) {
       const std::int32_t i = l - 1;
       st[i] += perc;
@@ -464,15 +469,15 @@ void percolate_soil_water(ModelState& s, std::int32_t j, SoilWaterPass pass) {
       percolation[i] += perc;
       if (latq < single(1e-6f)) latq = 0;
     }
-    h.PERC(j) += perc;
-    h.LATQGEN(j) = latq;
+    h.PERC(jj) += perc;
+    h.LATQGEN(jj) = latq;
     day.layer_percolation_mm = perc;
     day.layer_lateral_flow_mm = lateral;
     day.layer_drainable_water_mm = drainable;
   }
-  h.LATQGEN(j) *= h.practice_subsurface_flow_factor(j);
+  h.LATQGEN(jj) *= h.practice_subsurface_flow_factor(jj);
   if (pass == SoilWaterPass::own_day && s.basin_parameters.rainfall_runoff_routing_option > 0) {
-    h.PERC(j) += s.subbasin_state.bmp_recharge(h.subbasin(j));
+    h.PERC(jj) += s.subbasin_state.bmp_recharge(h.subbasin(jj));
   }
   sum_profile_water(s, j);
   // The sum is taken again only when the tile flow may have changed the layers.

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "core/single.h"
 #include "model/model_state.h"
 
@@ -35,14 +39,34 @@ double climatic_water_table_depth(const ClimaticWaterTableInputs& in) {
   return climatic_water_table_depth(in.balance_ring_mm, in.pet_ring_mm, in.depth_m);
 }
 
-double climatic_water_table_depth(std::span<const double, 30> balance_ring_mm,
-                                  std::span<const double, 30> pet_ring_mm, double depth_m) {
+RingSums sum_rings_in_single(std::span<const double, 30> balance_ring_mm,
+                             std::span<const double, 30> pet_ring_mm) {
+#ifdef __SSE2__
+  // The two sums ride in the two lanes of one register: each step widens the
+  // pair, adds the day's pair and rounds both lanes to single, the same
+  // operations lane by lane as the scalar steps.
+  __m128 sums = _mm_setzero_ps();
+#pragma GCC unroll 30
+  for (std::size_t d = 0; d < balance_ring_mm.size(); ++d) {
+    const __m128d day = _mm_loadh_pd(_mm_load_sd(&balance_ring_mm[d]), &pet_ring_mm[d]);
+    sums = _mm_cvtpd_ps(_mm_add_pd(_mm_cvtps_pd(sums), day));
+  }
+  return {.balance = _mm_cvtss_f32(sums),
+          .pet = _mm_cvtss_f32(_mm_shuffle_ps(sums, sums, _MM_SHUFFLE(1, 1, 1, 1)))};
+#else
   float balance = 0;
   float pet = 0;
   for (std::size_t d = 0; d < balance_ring_mm.size(); ++d) {
     balance = static_cast<float>(balance + balance_ring_mm[d]);
     pet = static_cast<float>(pet + pet_ring_mm[d]);
   }
+  return {.balance = balance, .pet = pet};
+#endif
+}
+
+double climatic_water_table_depth(std::span<const double, 30> balance_ring_mm,
+                                  std::span<const double, 30> pet_ring_mm, double depth_m) {
+  const auto [balance, pet] = sum_rings_in_single(balance_ring_mm, pet_ring_mm);
   const bool has_pet = pet > single(1e-4f);
   // Without PET in the window the ratio is not formed; the rate is then 0.
   const float ratio = has_pet ? balance / pet : 0.0f;
@@ -55,18 +79,19 @@ double climatic_water_table_depth(std::span<const double, 30> balance_ring_mm,
 }
 
 void update_climatic_water_table(ModelState& s, std::int32_t j) {
+  const FromOne jj{j};
   hru_state& h = s.hru_state;
   const hru_day& day = s.hru_day;
-  h.water_table_target_wet_m(j) = wet_target_m;
-  h.water_table_target_dry_m(j) = dry_target_m;
+  h.water_table_target_wet_m(jj) = wet_target_m;
+  h.water_table_target_dry_m(jj) = dry_target_m;
   const std::int32_t d = s.simulation_clock.day_cycle_30;
   if (d >= 1 && d <= ring_days) {
     h.wtab_balance_ring(d, j) = day.effective_precip_mm - (day.surq_cnt_mm + day.pet_mm);
     h.wtab_pet_ring(d, j) = day.pet_mm;
   }
-  h.WTAB_CLI(j) = climatic_water_table_depth(
+  h.WTAB_CLI(jj) = climatic_water_table_depth(
       std::span<const double, ring_days>(&h.wtab_balance_ring(1, j), ring_days),
-      std::span<const double, ring_days>(&h.wtab_pet_ring(1, j), ring_days), h.WTAB_CLI(j));
+      std::span<const double, ring_days>(&h.wtab_pet_ring(1, j), ring_days), h.WTAB_CLI(jj));
 }
 
 void cap_yield_concentrations(ModelState& s, std::int32_t j) {

@@ -21,6 +21,15 @@ struct ClimaticWaterTableInputs {
   double depth_m = 0;                        // current depth
 };
 
+// The sums of the two 30-day windows, each formed in day order with every
+// partial sum rounded to single precision.
+struct RingSums {
+  float balance = 0;
+  float pet = 0;
+};
+RingSums sum_rings_in_single(std::span<const double, 30> balance_ring_mm,
+                             std::span<const double, 30> pet_ring_mm);
+
 // The climatic water-table depth after one day, m.
 double climatic_water_table_depth(const ClimaticWaterTableInputs& in);
 // The same from the two rings where they lie (an HRU's rows of the state).

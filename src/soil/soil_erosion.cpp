@@ -20,7 +20,11 @@ double rainfall_erosivity_index(double p, double r) {
   return ei < single(1e-4f) ? 0 : ei;
 }
 
-double usle_cover_factor(const CoverInputs& in) {
+namespace {
+
+// The body of usle_cover_factor, built into the day's cover factor of an HRU
+// so that its inputs need not be laid out in memory for a call.
+[[gnu::always_inline]] inline double usle_cover_factor_kernel(const CoverInputs& in) {
   const double r = in.soil_cover_kg_ha;
   if (in.method != 0) {
     const double residue = std::exp(-in.residue_cover_coef * r);
@@ -35,6 +39,12 @@ double usle_cover_factor(const CoverInputs& in) {
   }
   if (r > single(1e-4f)) return std::exp(-single(0.2231f) * std::exp(-single(0.00115f) * r));
   return single(0.8f);
+}
+
+}  // namespace
+
+double usle_cover_factor(const CoverInputs& in) {
+  return usle_cover_factor_kernel(in);
 }
 
 double musle_sediment_yield(const MusleInputs& in) {
@@ -68,39 +78,41 @@ void compute_rainfall_erosivity_index(ModelState& s, std::int32_t j) {
 }
 
 void compute_usle_cover_factor(ModelState& s, std::int32_t j) {
+  const FromOne jj{j};
   hru_state& h = s.hru_state;
-  const std::int32_t plant = h.land_cover(j);
-  h.usle_c_factor(j) = usle_cover_factor({
+  const std::int32_t plant = h.land_cover(jj);
+  h.usle_c_factor(jj) = usle_cover_factor_kernel({
       .method = s.basin_parameters.c_factor_method,
       .residue_cover_coef = s.basin_parameters.residue_cover_coef,
-      .soil_cover_kg_ha = h.soil_cover_kg_ha(j),
-      .lai = h.LAI(j),
-      .canopy_height_m = h.canopy_height_m(j),
+      .soil_cover_kg_ha = h.soil_cover_kg_ha(jj),
+      .lai = h.LAI(jj),
+      .canopy_height_m = h.canopy_height_m(jj),
       .has_land_cover = plant >= 1,
       .ln_min_usle_c = plant >= 1 ? s.plant_db_record.ln_min_usle_c(plant) : 0,
   });
 }
 
 void compute_musle_sediment_yield(ModelState& s, std::int32_t j) {
+  const FromOne jj{j};
   hru_state& h = s.hru_state;
   const double y = musle_sediment_yield({
-      .musle_factor = h.musle_factor(j),
-      .usle_c_factor = h.usle_c_factor(j),
-      .runoff_mm = h.SURQ_GEN(j),
+      .musle_factor = h.musle_factor(jj),
+      .usle_c_factor = h.usle_c_factor(jj),
+      .runoff_mm = h.SURQ_GEN(jj),
       .peak_runoff_cms = s.hru_day.peak_runoff_rate,
-      .area_km2 = h.area_km2(j),
+      .area_km2 = h.area_km2(jj),
       .apply_tconc_factor = s.run_control.special_project_mode == 2,
-      .tconc_factor = h.musle_tconc_factor(j),
-      .snow_mm = h.SNO(j),
+      .tconc_factor = h.musle_tconc_factor(jj),
+      .snow_mm = h.SNO(jj),
   });
-  h.sediment_yield_t(j) = y;
-  h.sediment_yield_sand_t(j) = h.sed_frac_sand(j) * y;
-  h.sediment_yield_silt_t(j) = h.sed_frac_silt(j) * y;
-  h.sediment_yield_clay_t(j) = h.sed_frac_clay(j) * y;
-  h.sediment_yield_small_aggregate_t(j) = h.sed_frac_small_agg(j) * y;
-  h.sediment_yield_large_aggregate_t(j) = h.sed_frac_large_agg(j) * y;
+  h.sediment_yield_t(jj) = y;
+  h.sediment_yield_sand_t(jj) = h.sed_frac_sand(jj) * y;
+  h.sediment_yield_silt_t(jj) = h.sed_frac_silt(jj) * y;
+  h.sediment_yield_clay_t(jj) = h.sed_frac_clay(jj) * y;
+  h.sediment_yield_small_aggregate_t(jj) = h.sed_frac_small_agg(jj) * y;
+  h.sediment_yield_large_aggregate_t(jj) = h.sed_frac_large_agg(jj) * y;
   s.hru_day.usle_t_ha =
-      s.hru_day.usle_erosion_index * 0.10949152834146259 * h.musle_factor(j) * h.usle_c_factor(j);
+      s.hru_day.usle_erosion_index * 0.10949152834146259 * h.musle_factor(jj) * h.usle_c_factor(jj);
 }
 
 double soil_detachability(double clay_pct, double silt_pct) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "support/small_state.h"
 
@@ -159,6 +161,93 @@ TEST(PlantWaterUptake, RootDepthAndTheWaterBudget) {
   take_up_plant_water(*s, 1);
   EXPECT_EQ(s->hru_day.root_depth_mm, 10);  // never shallower than 10 mm
   EXPECT_EQ(s->hru_state.water_stress_factor(1), 1);
+}
+
+// The water uptake of the layers by the plain rule: each layer's potential
+// chosen layer by layer, the shortfall of the layers above made up as far as
+// EPCO allows, a dry layer giving less.
+struct PlainWaterUptake {
+  std::vector<double> water;
+  double taken = 0;
+  double profile = 0;
+};
+PlainWaterUptake plain_water_uptake(std::vector<double> water, const std::vector<double>& depth,
+                                    const std::vector<double>& fc, double demand,
+                                    double root_depth, double distribution, double normalizer,
+                                    double epco) {
+  PlainWaterUptake out;
+  double above = 0;
+  bool in_root_zone = true;
+  for (std::size_t i = 0; i < water.size(); ++i) {
+    if (in_root_zone) {
+      double potential = 0;
+      if (normalizer > 0) {
+        if (root_depth <= static_cast<double>(0.01f)) {
+          potential = demand / normalizer;
+        } else {
+          potential = demand *
+                      (1 - std::exp(-distribution * std::min(depth[i], root_depth) / root_depth)) /
+                      normalizer;
+        }
+      }
+      double want = (potential - above) + (above - out.taken) * epco;
+      if (fc[i] > 0 && water[i] < 0.25 * fc[i]) want *= std::exp(20 * water[i] / fc[i] - 5);
+      const double u = std::min(water[i], want);
+      water[i] = std::max(water[i] - u, 1e-6);
+      out.taken += u;
+      above = potential;
+      if (depth[i] >= root_depth) in_root_zone = false;
+    }
+    out.profile += water[i];
+  }
+  out.water = water;
+  return out;
+}
+
+// Every rule of a layer's potential (by depth, the whole demand for roots of
+// 0.01 mm or less, none without a positive normalizer) against the plain
+// rule, to the bit: shallow and deep roots, dry and wet layers, EPCO 0 and 1.
+TEST(PlantWaterUptake, EachPotentialRuleGivesThePlainRulesWater) {
+  struct Case {
+    const char* what;
+    double max_root_mm, normalizer, epco;
+    std::vector<double> water;
+  };
+  const double by_depth = 1 - std::exp(-10.0);
+  const std::vector<Case> cases = {
+      {"roots into the second layer", 300, by_depth, 1, {40, 40, 40}},
+      {"roots below the profile", 1500, by_depth, 0.5, {40, 30, 20}},
+      {"dry layers give less", 1500, by_depth, 1, {5, 2, 12}},
+      {"no compensation", 900, by_depth, 0, {40, 11, 40}},
+      {"roots of 0.01 mm take the whole demand", 0.005, by_depth, 1, {40, 40, 40}},
+      {"roots of 0.01 mm from a dry top layer", 0.005, 0.8, 1, {3, 40, 40}},
+      {"no normalizer", 800, 0, 1, {40, 40, 40}},
+      {"a negative normalizer", 800, -1, 1, {40, 40, 40}},
+  };
+  const std::vector<double> depth = {10, 400, 1000};
+  const std::vector<double> fc = {50, 50, 50};
+  for (const Case& c : cases) {
+    auto s = growing_state();
+    hru_state& h = s->hru_state;
+    // A cover whose roots do not grow with the heat units: the root depth
+    // is the maximum, in single precision.
+    s->plant_db_record.plant_type(1) = 7;
+    s->plant_db_record.max_root_depth_m(1) = 10;
+    h.MaxRtDpth(1) = c.max_root_mm;
+    h.EPCO(1) = c.epco;
+    s->basin_parameters.water_uptake_normalizer = c.normalizer;
+    for (int k = 1; k <= 3; ++k) s->hru_layer_state.sol_st(k, 1) = c.water[k - 1];
+    const double root_depth = static_cast<float>(c.max_root_mm);
+    const PlainWaterUptake expected =
+        plain_water_uptake(c.water, depth, fc, 5, root_depth, 10, c.normalizer, c.epco);
+    take_up_plant_water(*s, 1);
+    EXPECT_EQ(s->hru_day.root_depth_mm, root_depth) << c.what;
+    EXPECT_EQ(s->hru_day.plant_et_mm, expected.taken) << c.what;
+    EXPECT_EQ(h.sol_sw(1), expected.profile) << c.what;
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_EQ(s->hru_layer_state.sol_st(k, 1), expected.water[k - 1]) << c.what << " layer " << k;
+    }
+  }
 }
 
 TEST(PlantNutrientUptake, NeverAboveWhatTheSoilHoldsAndOnlyFromTheRootZone) {

@@ -185,6 +185,41 @@ TEST_F(Evaporation, NoSublimationOnAFreezingDayWithoutBands) {
   EXPECT_LT(soil_water(), 90);
 }
 
+// The soil cover's factor is kept from the albedo for the day's evaporation:
+// the albedo is the plain formula's whichever cover came before, and the
+// evaporation of a cover is the same after the albedo of that cover as after
+// the albedo of another.
+TEST_F(Evaporation, TheSoilCoverFactorServesOnlyItsOwnCover) {
+  hru_state& h = s.hru_state;
+  h.Albedo(1) = 0.15;
+  struct Outcome {
+    double albedo, soil_et, water;
+  };
+  const auto day_of = [&](double albedo_cover, double et_cover) {
+    for (int layer = 1; layer <= 3; ++layer) s.hru_layer_state.sol_st(layer, 1) = 25;
+    h.canopy_storage_mm(1) = 0;
+    s.hru_day.pet_mm = 6;
+    s.hru_day.sublimation_mm = 0;
+    h.soil_cover_kg_ha(1) = albedo_cover;
+    compute_daily_albedo(s, 1);
+    const double albedo = s.hru_day.albedo;
+    h.soil_cover_kg_ha(1) = et_cover;
+    compute_actual_evapotranspiration(s, 1);
+    return Outcome{albedo, s.hru_day.soil_et_mm, soil_water()};
+  };
+  for (const double cover : {0.0, 500.0, 3200.5, 500.0, 1e5}) {
+    for (const double other : {cover, 0.0, 1234.0}) {
+      const Outcome same = day_of(cover, cover);
+      const Outcome after_other = day_of(other, cover);
+      EXPECT_EQ(same.albedo, single(0.23f) + (0.15 - single(0.23f)) *
+                                                 std::exp(-single(5e-5f) * cover - single(5e-6f)))
+          << cover;
+      EXPECT_EQ(same.soil_et, after_other.soil_et) << cover << " after " << other;
+      EXPECT_EQ(same.water, after_other.water) << cover << " after " << other;
+    }
+  }
+}
+
 TEST(LayerEvaporation, ByHand) {
   // Bottom 100 mm: potential 10 x 100 / (100 + exp(2.374 - 0.713)) = 9.49987.
   struct Case {

@@ -1,6 +1,7 @@
 // Canopy interception and snowfall and melt with and without elevation bands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -158,6 +159,26 @@ TEST_F(BandSnow, WithoutBandsTheMeltGoesToEveryStep) {
   EXPECT_DOUBLE_EQ(s.hru_state.SNO(1), 8);
   EXPECT_DOUBLE_EQ(s.hru_day.effective_precip_mm, 16);
   EXPECT_DOUBLE_EQ(s.hru_work.precip_by_step_mm(3), 8);
+}
+
+// The melt season's sine is kept from one HRU to the next of a day: days
+// asked for in turn, and again, each melt with their own factor.
+TEST_F(BandSnow, EachDayMeltsWithItsOwnSeasonalFactorWhateverDayCameBefore) {
+  s.elevation_band.elevation_m(1, 1) = 0;
+  s.elevation_band.melt_factor_max(1, 1) = 6;
+  s.elevation_band.melt_factor_min(1, 1) = 2;
+  for (const std::int32_t day : {81, 81, 200, 355, 81, 1, 1, 366, 200}) {
+    s.simulation_clock.day_of_year = day;
+    s.hru_state.TMP_MX(1) = 6;
+    s.hru_state.sno_tmp(1) = 2;
+    s.hru_state.SNO(1) = 200;
+    s.hru_day.effective_precip_mm = 0;
+    simulate_snowfall_and_snowmelt(s, 1);
+    // Full cover: ((6 + 2) / 2 - 0) x the day's factor.
+    const double expected = std::min(
+        std::max(((6 + 2) * 0.5 - 0) * seasonal_melt_factor(day, 6, 2), 0.0), 200.0);
+    EXPECT_EQ(s.hru_day.snomelt_mm, expected) << "day " << day;
+  }
 }
 
 TEST_F(BandSnow, TheSwitchWritesOneRowOfBandSnowAndTemperaturePerHruDay) {

@@ -3,6 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
 #include "core/single.h"
 #include "model/model_state.h"
 #include "support/small_state.h"
@@ -33,6 +41,68 @@ TEST(ClimaticWaterTable, TheDepthClosesAShareOfItsDistanceToTheTarget) {
     in.balance_ring_mm[7] = c.balance;
     in.pet_ring_mm[7] = c.pet;
     EXPECT_DOUBLE_EQ(climatic_water_table_depth(in), c.expected) << c.what;
+  }
+}
+
+// The plain rule: each window summed in day order, every partial sum rounded
+// to single precision.
+float plain_single_sum(const std::array<double, 30>& ring) {
+  float sum = 0;
+  for (double v : ring) sum = static_cast<float>(sum + v);
+  return sum;
+}
+
+TEST(ClimaticWaterTable, TheWindowSumsMatchThePlainSingleSumsBitForBit) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* what;
+    std::array<double, 30> balance, pet;
+  };
+  std::vector<Case> cases;
+  auto filled = [](auto value_of) {
+    std::array<double, 30> ring{};
+    for (std::size_t d = 0; d < ring.size(); ++d) ring[d] = value_of(d);
+    return ring;
+  };
+  cases.push_back({"all zero", {}, {}});
+  // A sum rounded to double and then to single can differ from one rounded
+  // once: 1 + 2^-24 + 2^-53 lies just above a single halfway point.
+  cases.push_back({"double rounding near single halfway points",
+                   filled([](std::size_t d) { return d % 2 ? 0x1p-24 + 0x1p-53 : 1.0; }),
+                   filled([](std::size_t d) { return d % 3 ? -0x1p-25 : 3.0 + 0x1p-30; })});
+  cases.push_back({"a large term swallows the small ones",
+                   filled([](std::size_t d) { return d == 0 ? 1e8 : 0.7; }),
+                   filled([](std::size_t d) { return d == 29 ? 1e8 : 0.3; })});
+  cases.push_back({"overflow to infinity in one window only",
+                   filled([](std::size_t) { return 3e38; }), filled([](std::size_t) { return 1.0; })});
+  cases.push_back({"infinities of both signs give NaN",
+                   filled([](std::size_t d) { return d == 3 ? inf : d == 9 ? -inf : 1.0; }),
+                   filled([](std::size_t d) { return static_cast<double>(d); })});
+  cases.push_back({"a NaN stays in its own window",
+                   filled([](std::size_t) { return 2.5; }),
+                   filled([](std::size_t d) { return d == 17 ? nan : 0.1; })});
+  cases.push_back({"subnormal singles",
+                   filled([](std::size_t d) { return d % 2 ? 1e-45 : -3e-46; }),
+                   filled([](std::size_t) { return 1e-40; })});
+  std::mt19937_64 random(42);
+  std::uniform_real_distribution<double> magnitude(-8, 4);
+  for (int k = 0; k < 200; ++k) {
+    Case c{"random mixed magnitudes", {}, {}};
+    for (std::size_t d = 0; d < 30; ++d) {
+      c.balance[d] = (random() % 2 ? -1 : 1) * std::pow(10.0, magnitude(random));
+      c.pet[d] = std::pow(10.0, magnitude(random));
+    }
+    cases.push_back(c);
+  }
+  for (const Case& c : cases) {
+    const RingSums sums = sum_rings_in_single(c.balance, c.pet);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(sums.balance),
+              std::bit_cast<std::uint32_t>(plain_single_sum(c.balance)))
+        << c.what;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(sums.pet),
+              std::bit_cast<std::uint32_t>(plain_single_sum(c.pet)))
+        << c.what;
   }
 }
 
