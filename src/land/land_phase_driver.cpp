@@ -55,6 +55,31 @@ constexpr std::int32_t tillage_effect_days = 29;
 // Continuous operations and grazing run while their switch is on.
 constexpr std::int32_t switched_on = 1;
 
+// Sets a work table to 0. The step tables of a daily run hold two to four
+// elements, which are stored one by one, where a call to memset would cost
+// more than the stores; larger tables are filled.
+void clear_work_table(Table<double, 1>& table) {
+  double* const first = table.data();
+  switch (table.size()) {
+    case 4:
+      first[3] = 0;
+      [[fallthrough]];
+    case 3:
+      first[2] = 0;
+      [[fallthrough]];
+    case 2:
+      first[1] = 0;
+      [[fallthrough]];
+    case 1:
+      first[0] = 0;
+      [[fallthrough]];
+    case 0:
+      break;
+    default:
+      table.fill(0);
+  }
+}
+
 bool is_open_water(const ModelState& s, std::int32_t j) {
   static const FixedText<4> open_water("WATR");
   const std::int32_t cover = s.hru_state.land_cover(j);
@@ -342,13 +367,13 @@ void reset_hru_daily_variables(ModelState& s, std::int32_t j) {
   clear_hru_day(s);
   s.reach_day.do_saturation = 0;
 
+  // The retention-irrigation steps are never set: they stay 0.
   hru_work& work = s.hru_work;
-  work.surface_runoff_by_step_mm.fill(0);
-  work.impervious_runoff_by_step_mm.fill(0);
-  work.ri_irrigation_by_step.fill(0);
-  work.washoff_solids_by_step.fill(0);
-  s.pesticide_in_use.lateral_load_today.fill(0);
-  s.pesticide_in_use.second_load_today.fill(0);
+  clear_work_table(work.surface_runoff_by_step_mm);
+  clear_work_table(work.impervious_runoff_by_step_mm);
+  clear_work_table(work.washoff_solids_by_step);
+  clear_work_table(s.pesticide_in_use.lateral_load_today);
+  clear_work_table(s.pesticide_in_use.second_load_today);
   // Only the HRU's own pond seepage and step sediment are cleared: they are
   // set and read by the processes of that HRU alone, so the values of the
   // other HRUs are never read before their own next HRU-day clears them. The
@@ -361,7 +386,7 @@ void reset_hru_daily_variables(ModelState& s, std::int32_t j) {
 
   s.hru_day.effective_precip_mm = s.hru_state.PRECIP(j);
   Table<double, 1>& precip_by_step = work.precip_by_step_mm;
-  precip_by_step.fill(0);
+  clear_work_table(precip_by_step);
   const Table<double, 2>& step_precip = s.hru_substep.precip_mm;
   const std::int64_t steps =
       std::min<std::int64_t>(step_precip.upper(1), precip_by_step.upper(0) - 1);

@@ -2,6 +2,13 @@
 // HRU in turn and cleared before each HRU-day.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "model/extents.h"
 
 namespace velk {
@@ -133,9 +140,24 @@ struct hru_day : hru_day_values {
   double& impervious_depth_today = water_table_height_mm;
   double& n_uptake_shortfall = plant_n_demand_kg_ha;
 
-  // Sets every value to 0 at once.
+  // Sets every value to 0 at once. With SSE2 (every x86-64) the block takes
+  // 16-byte stores written out in full, half the steps of the block fill the
+  // compiler makes of the assignment, which stores 8 bytes a step.
   void clear() {
+#ifdef __SSE2__
+    constexpr std::size_t pairs = sizeof(hru_day_values) / 16;
+    auto* const bytes = reinterpret_cast<unsigned char*>(static_cast<hru_day_values*>(this));
+    const __m128i zero = _mm_setzero_si128();
+#pragma GCC unroll 64
+    for (std::size_t k = 0; k < pairs; ++k) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + 16 * k), zero);
+    }
+    if constexpr (sizeof(hru_day_values) % 16 != 0) {
+      std::memset(bytes + 16 * pairs, 0, sizeof(hru_day_values) % 16);
+    }
+#else
     static_cast<hru_day_values&>(*this) = hru_day_values{};
+#endif
   }
 };
 

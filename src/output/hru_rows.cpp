@@ -7,9 +7,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "core/single.h"
 #include "fileio/form.h"
@@ -53,19 +56,50 @@ std::string_view period_year_value_item(int p) {
 
 constexpr std::string_view labels = "(A4,I5,1X,A5,A4,I5,1X,I4,1X";
 
+// The selected columns of the rows and whether they are every column in its
+// own order, when a row's values are already its printed values.
+struct RowColumns {
+  ColumnSelection selection;
+  bool every_column_in_order = false;
+};
+
+RowColumns row_columns(const ColumnSelection& selection) {
+  RowColumns columns{selection};
+  columns.every_column_in_order = selection.count == c::count;
+  for (int p = 1; p <= selection.count; ++p) {
+    if (selection.codes[static_cast<std::size_t>(p)] != p) columns.every_column_in_order = false;
+  }
+  return columns;
+}
+
+// The printed values of a row from index 1: the row itself when every
+// column is printed in order, else its selected values gathered in order.
+const double* printed_values(const hru_output_row& row, const RowColumns& columns,
+                             hru_output_row& gathered) {
+  if (columns.every_column_in_order) return row.data();
+  for (int p = 1; p <= columns.selection.count; ++p) {
+    gathered[static_cast<std::size_t>(p)] =
+        row[static_cast<std::size_t>(columns.selection.codes[static_cast<std::size_t>(p)])];
+  }
+  return gathered.data();
+}
+
+// True when the row's area and every printed value (from index 1) are finite.
+bool row_is_finite(double area_km2, const double* values, int count) {
+  return std::isfinite(area_km2) && all_finite(values + 1, static_cast<std::size_t>(count));
+}
+
 // The daily row of HRU j, item by item: A4,I5,1X,A5,A4,I5,1X,I4,1X, the day
-// (I4; dated: I2,1X,I2,1X,I4,1X), E10.5, the values in the items of
-// daily_value_item, and with a year column 1X,I4. The items are the same for
-// every row of the run, so no form is interpreted per row; every field is
-// laid out in place as the edit helper a form would call for its item
-// writes it. A month's or year's row has the same items, with its month or
-// year in place of the day.
+// (I4; dated: I2,1X,I2,1X,I4,1X), E10.5, the count printed values (from
+// index 1) in the items of daily_value_item, and with a year column 1X,I4.
+// The items are the same for every row of the run, so no form is interpreted
+// per row; every field is laid out in place as the edit helper a form would
+// call for its item writes it. A month's or year's row has the same items,
+// with its month or year in place of the day.
 void append_daily_row(std::string& line, const ModelState& s, std::int32_t j, bool dated,
-                      std::int64_t day, bool year_column, const hru_output_row& row,
-                      const ColumnSelection& selection) {
+                      std::int64_t day, bool year_column, const double* values, int count) {
   const hru_state& h = s.hru_state;
   const simulation_clock& clock = s.simulation_clock;
-  const int count = selection.count;
   RowLayout f(line, 30 + (dated ? 11 : 4) + 10 + 10 * static_cast<std::size_t>(count) +
                         (count >= 67 ? 1 : 0) + (count >= 68 ? 1 : 0) + (year_column ? 5 : 0) + 1);
   f.text(land_cover_label(s, j), 4);
@@ -85,19 +119,15 @@ void append_daily_row(std::string& line, const ModelState& s, std::int32_t j, bo
   f.exponent(h.area_km2(j), 10, 5);
   // The values in runs of one item (positions 1-66 F10.3, 67-68 1X,E10.5,
   // 69-76 E10.3, 77-84 F10.3).
-  std::array<double, std::tuple_size_v<decltype(selection.codes)>> values;
-  for (int p = 1; p <= count; ++p) {
-    values[static_cast<std::size_t>(p)] = row[static_cast<std::size_t>(selection.codes[p])];
-  }
   const auto run = [&](int first, int last) {
-    return std::pair<const double*, int>{values.data() + first,
+    return std::pair<const double*, int>{values + first,
                                          std::max(0, std::min(last, count) - first + 1)};
   };
   const auto [fixed_first, fixed_first_count] = run(1, 66);
   f.fixeds(fixed_first, fixed_first_count, 10, 3);
   for (int p = 67; p <= std::min(68, count); ++p) {
     f.blanks(1);
-    f.exponent(values[static_cast<std::size_t>(p)], 10, 5);
+    f.exponent(values[p], 10, 5);
   }
   const auto [exponent_values, exponent_count] = run(69, 76);
   f.exponents(exponent_values, exponent_count, 10, 3);
@@ -169,30 +199,20 @@ ColumnSelection hru_selection(const run_control& run) {
   return select_columns(run.hru_print_vars, run.hru_print_var_count, c::count);
 }
 
-// The selection of the daily rows, made again only when the list or its
-// count differs from the one it was made from (once a run).
-const ColumnSelection& daily_hru_selection(const run_control& run) {
-  thread_local ColumnSelection selection;
+// The columns of the daily rows, made again only when the list or its count
+// differs from the one they were made from (once a run).
+const RowColumns& daily_hru_columns(const run_control& run) {
+  thread_local RowColumns columns;
   thread_local std::vector<std::int32_t> list;
   thread_local std::int32_t count = -1;
   const Table<std::int32_t, 1>& vars = run.hru_print_vars;
   if (count != run.hru_print_var_count || list.size() != vars.size() ||
       !std::equal(list.begin(), list.end(), vars.begin())) {
-    selection = hru_selection(run);
+    columns = row_columns(hru_selection(run));
     list.assign(vars.begin(), vars.end());
     count = run.hru_print_var_count;
   }
-  return selection;
-}
-
-// True when the daily row's area and every selected value are finite.
-bool daily_row_is_finite(const ModelState& s, std::int32_t j, const hru_output_row& row,
-                         const ColumnSelection& selection) {
-  bool finite = std::isfinite(s.hru_state.area_km2(j));
-  for (int p = 1; p <= selection.count; ++p) {
-    finite &= std::isfinite(row[static_cast<std::size_t>(selection.codes[p])]);
-  }
-  return finite;
+  return columns;
 }
 
 // Writes the daily row through its form. The fast row writer hands over the
@@ -408,7 +428,8 @@ void period_rows_part(void* context, int part, int parts) {
     c.captures[static_cast<std::size_t>(part)] = out;
   }
   const bool trailing_year = s.run_control.special_project_mode == project_mode::year_column;
-  const ColumnSelection selection = hru_selection(s.run_control);
+  const RowColumns columns = row_columns(hru_selection(s.run_control));
+  const ColumnSelection& selection = columns.selection;
   CountedForm& counted = c.period == Period::run
                              ? (trailing_year ? average_with_year : average)
                              : (trailing_year ? month_or_year_with_year : month_or_year);
@@ -420,16 +441,20 @@ void period_rows_part(void* context, int part, int parts) {
   const std::int64_t count = s.model_dimensions.hru_count;
   const auto [first, last] = part_range(count, part, parts);
   hru_output_row row;
+  hru_output_row gathered;
   thread_local std::string line;
   try {
     for (std::int32_t j = first; j <= last; ++j) {
       if (!is_printed_hru(s.run_control, j)) continue;
       form_period_row(s, j, c.period, c.day_factor, row);
-      if (laid_out && daily_row_is_finite(s, j, row, selection)) {
-        line.clear();
-        append_daily_row(line, s, j, false, c.time.integer(), false, row, selection);
-        out->write(line);
-        continue;
+      if (laid_out) {
+        const double* values = printed_values(row, columns, gathered);
+        if (row_is_finite(s.hru_state.area_km2(j), values, selection.count)) {
+          line.clear();
+          append_daily_row(line, s, j, false, c.time.integer(), false, values, selection.count);
+          out->write(line);
+          continue;
+        }
       }
       std::vector<FormValue>& values = row_values();
       add_labels(values, s, j);
@@ -462,6 +487,34 @@ void write_period_rows(ModelState& s, Period period, double day_factor, FormValu
 }
 
 }  // namespace
+
+// x - x is 0 for every
+// finite x and NaN for an infinity or a NaN, and a sum that takes in a NaN is
+// NaN, so the differences are summed (with SSE2, every x86-64: a pair at a
+// time) and the sum alone is tested.
+bool all_finite(const double* first, std::size_t count) {
+#ifdef __SSE2__
+  __m128d x = _mm_setzero_pd();
+  __m128d y = _mm_setzero_pd();
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128d a = _mm_loadu_pd(first + i);
+    const __m128d b = _mm_loadu_pd(first + i + 2);
+    x = _mm_add_pd(x, _mm_sub_pd(a, a));
+    y = _mm_add_pd(y, _mm_sub_pd(b, b));
+  }
+  double rest = 0;
+  for (; i < count; ++i) rest += first[i] - first[i];
+  x = _mm_add_pd(x, y);
+  const double sum = rest + _mm_cvtsd_f64(x) + _mm_cvtsd_f64(_mm_unpackhi_pd(x, x));
+  return !std::isnan(sum);
+#else
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!std::isfinite(first[i])) return false;
+  }
+  return true;
+#endif
+}
 
 void form_daily_hru_row(ModelState& s, std::int32_t j, hru_output_row& row) {
   const hru_state& h = s.hru_state;
@@ -562,7 +615,8 @@ void write_daily_hru_output(ModelState& s, std::int32_t j) {
   hru_output_row row;
   form_daily_hru_row(s, j, row);
   set_month_from_day_of_year(s);
-  const ColumnSelection& selection = daily_hru_selection(run);
+  const RowColumns& columns = daily_hru_columns(run);
+  const ColumnSelection& selection = columns.selection;
 
   const std::int32_t mode = run.special_project_mode;
   const bool first_run = s.current_objects.run_index == 1;
@@ -579,13 +633,15 @@ void write_daily_hru_output(ModelState& s, std::int32_t j) {
   }
   if (out != nullptr) {
     const bool year_column = mode == project_mode::year_column;
-    if (!daily_row_is_finite(s, j, row, selection)) [[unlikely]] {
+    hru_output_row gathered;
+    const double* values = printed_values(row, columns, gathered);
+    if (!row_is_finite(s.hru_state.area_km2(j), values, selection.count)) [[unlikely]] {
       write_daily_row_through_form(*out, s, j, dated, year_column, row, selection);
     } else {
       thread_local std::string line;
       line.clear();
-      append_daily_row(line, s, j, dated, s.simulation_clock.day_of_year, year_column, row,
-                       selection);
+      append_daily_row(line, s, j, dated, s.simulation_clock.day_of_year, year_column, values,
+                       selection.count);
       out->write(line);
     }
   }

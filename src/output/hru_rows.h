@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace velk {
@@ -12,6 +13,10 @@ struct ModelState;
 // The 84 values of one HRU row in printed column order (hru_columns), from
 // index 1; index 0 is unused.
 using hru_output_row = std::array<double, 85>;
+
+// Whether all count values from first are finite: the test of a row's
+// values before they are laid out in place.
+bool all_finite(const double* first, std::size_t count);
 
 // The day's values of HRU j; sets hru_day.yld to 0 once it is taken.
 void form_daily_hru_row(ModelState& s, std::int32_t j, hru_output_row& row);

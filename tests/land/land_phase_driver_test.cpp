@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "land/surface_runoff.h"
 #include "model/model_state.h"
 #include "run/routing_commands.h"
+#include "support/small_state.h"
 
 namespace velk {
 namespace {
@@ -660,6 +662,34 @@ TEST_F(HruDayReset, ClearsTheRecordAndTheStepTablesAndCopiesTheDayPrecipitation)
   EXPECT_EQ(steps(3), 2);
   EXPECT_EQ(steps(4), 3);
   EXPECT_EQ(steps(5), 0);
+}
+
+// The step and pesticide tables are cleared whatever their size: the few
+// elements of a daily run's steps one by one, larger tables whole.
+TEST(HruDayResetSizes, ClearsEveryElementOfTablesOfEachSize) {
+  for (int steps : {0, 1, 2, 3, 4, 5, 9}) {
+    for (int slots : {1, 2, 5}) {
+      auto state =
+          testing::small_state({.hrus = 2, .steps_per_day = steps, .pesticide_slots = slots});
+      ModelState& s = *state;
+      hru_work& work = s.hru_work;
+      pesticide_in_use& in_use = s.pesticide_in_use;
+      const std::vector<Table<double, 1>*> tables = {
+          &work.surface_runoff_by_step_mm, &work.impervious_runoff_by_step_mm,
+          &work.washoff_solids_by_step,    &work.precip_by_step_mm,
+          &in_use.lateral_load_today,      &in_use.second_load_today};
+      for (Table<double, 1>* table : tables) table->fill(9);
+      reset_hru_daily_variables(s, 1);
+      for (const Table<double, 1>* table : tables) {
+        for (const double value : *table) {
+          EXPECT_EQ(value, 0) << table->name() << " steps " << steps << " slots " << slots;
+        }
+      }
+      EXPECT_EQ(work.surface_runoff_by_step_mm.size(),
+                static_cast<std::size_t>(std::max(steps, 0)));
+      EXPECT_EQ(in_use.lateral_load_today.size(), static_cast<std::size_t>(slots));
+    }
+  }
 }
 
 TEST_F(HruDayReset, ASnowDayEmptiesTheStepSeries) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <vector>
 
 #include "model/extents.h"
 
@@ -105,6 +106,23 @@ void check_daily_reset(const T& daily_value, const T& dirty) {
   EXPECT_TRUE(holds_bytes_of<T>(f, 4, 5, dirty));
   f.reset_daily_part(5, 0);
   EXPECT_TRUE(holds_bytes_of<T>(f, 4, 5, dirty));
+}
+
+// A byte fill of any length sets exactly its bytes, in one piece or in
+// several pieces of 2 KiB and a last one of what remains.
+TEST(Fields, AByteFillSetsExactlyItsBytesInPiecesOfAnyLength) {
+  constexpr std::size_t guard = 16;
+  for (const std::size_t bytes : {0u, 1u, 8u, 2047u, 2048u, 2049u, 4096u, 4097u, 6151u}) {
+    for (const std::size_t offset : {0u, 3u}) {
+      std::vector<unsigned char> buffer(guard + offset + bytes + guard, 0xAB);
+      set_bytes(buffer.data() + guard + offset, 0x5C, bytes);
+      for (std::size_t k = 0; k < buffer.size(); ++k) {
+        const bool inside = k >= guard + offset && k < guard + offset + bytes;
+        ASSERT_EQ(buffer[k], inside ? 0x5C : 0xAB)
+            << "byte " << k << " of a fill of " << bytes << " at " << offset;
+      }
+    }
+  }
 }
 
 // Values of one repeated byte are set by one byte fill, the others element by

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -44,10 +47,20 @@ TEST(HruDay, ClearingSetsEveryValueToZeroAtOnce) {
     });
   }
   EXPECT_EQ(s.hru_day.et_mm, 2.5);
+  // The bytes just past the block belong to the record's field list: the
+  // clear leaves them as they are.
+  std::array<unsigned char, 16> after{};
+  std::memcpy(after.data(), first + sizeof(hru_day_values), after.size());
   clear_hru_day(s);
   for (const FieldBase* f : s.hru_day.fields.fields()) {
     visit_numeric(*f, [&](const auto& value) { EXPECT_EQ(*value.data(), 0) << f->full_name(); });
   }
+  // Zero bits in every byte: positive zeros.
+  const auto* values = reinterpret_cast<const unsigned char*>(first);
+  EXPECT_TRUE(
+      std::all_of(values, values + sizeof(hru_day_values), [](unsigned char b) { return b == 0; }));
+  EXPECT_EQ(std::memcmp(after.data(), first + sizeof(hru_day_values), after.size()), 0);
+  EXPECT_EQ(s.hru_day.fields.fields().size(), 104u);
 }
 
 }  // namespace

@@ -127,6 +127,95 @@ TEST(HruDailyRows, ARowHoldingNaNOrInfinityIsRefused) {
   }
 }
 
+// The test of a row's values before they are laid out agrees with the test
+// of each value, for every count up to a few pairs and every position of a
+// value that is not finite among finite ones of every kind.
+TEST(HruRowValues, AllFiniteAgreesWithTheTestOfEachValue) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<double> finite = {0.0,
+                                      -0.0,
+                                      1.5,
+                                      -2.25,
+                                      std::numeric_limits<double>::max(),
+                                      -std::numeric_limits<double>::max(),
+                                      std::numeric_limits<double>::min(),
+                                      std::numeric_limits<double>::denorm_min(),
+                                      -std::numeric_limits<double>::denorm_min()};
+  const std::vector<double> not_finite = {nan, -nan, inf, -inf};
+  const auto plain = [](const double* v, std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k) {
+      if (!std::isfinite(v[k])) return false;
+    }
+    return true;
+  };
+  // From the first element and from the second, so that pairs start both on
+  // and off a 16-byte boundary.
+  for (std::size_t offset : {0u, 1u}) {
+    for (std::size_t count = 0; count <= 11; ++count) {
+      std::vector<double> values(offset + count);
+      for (std::size_t k = 0; k < values.size(); ++k) values[k] = finite[k % finite.size()];
+      const double* first = values.data() + offset;
+      EXPECT_TRUE(all_finite(first, count)) << "count " << count;
+      EXPECT_EQ(all_finite(first, count), plain(first, count));
+      for (std::size_t at = 0; at < count; ++at) {
+        for (double bad : not_finite) {
+          std::vector<double> with_bad = values;
+          with_bad[offset + at] = bad;
+          EXPECT_FALSE(all_finite(with_bad.data() + offset, count))
+              << "count " << count << " at " << at << " value " << bad;
+        }
+      }
+      // Infinities of both signs together, whose sum would be NaN, and values
+      // whose sum would overflow.
+      if (count >= 2) {
+        std::vector<double> both = values;
+        both[offset] = inf;
+        both[offset + count - 1] = -inf;
+        EXPECT_FALSE(all_finite(both.data() + offset, count)) << "count " << count;
+        std::vector<double> large(offset + count, std::numeric_limits<double>::max());
+        EXPECT_TRUE(all_finite(large.data() + offset, count)) << "count " << count;
+      }
+    }
+  }
+}
+
+// Only the printed values and the area refuse a row: a NaN in a column the
+// list leaves out is never printed, and the row is laid out as usual.
+TEST(HruDailyRows, OnlyPrintedValuesAndTheAreaRefuseARow) {
+  struct Case {
+    const char* name;
+    std::vector<int> columns;  // empty: every column in order
+    double snowfall, vol, area_km2;
+    bool refused;
+  };
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  const std::vector<Case> cases = {
+      {"NaN in a column left out", {1, 84}, nan, 0.25, 1.5, false},
+      {"infinite area, two columns", {1, 84}, 0, 0.25, inf, true},
+      {"infinite area, every column", {}, 0, 0.25, -inf, true},
+      {"NaN in column 2 of every column", {}, nan, 0.25, 1.5, true},
+      {"NaN in the last of every column", {}, 0, nan, 1.5, true},
+      {"NaN in the first of two out of order", {84, 1}, 0, nan, 1.5, true},
+  };
+  for (const Case& c : cases) {
+    auto o = hru_day_state();
+    run_control& run = o->s->run_control;
+    if (!c.columns.empty()) select(run.hru_print_vars, run.hru_print_var_count, c.columns);
+    o->s->hru_day.snofall_mm = c.snowfall;
+    o->s->hru_state.VOL(1) = c.vol;
+    o->s->hru_state.area_km2(1) = c.area_km2;
+    if (c.refused) {
+      EXPECT_THROW(write_daily_hru_output(*o->s, 1), NonFiniteResult) << c.name;
+      EXPECT_EQ(o->read("output.hru"), "") << c.name;
+    } else {
+      write_daily_hru_output(*o->s, 1);
+      EXPECT_EQ(o->read("output.hru"), labels + "  45.15000E+01    12.500     0.250\n") << c.name;
+    }
+  }
+}
+
 TEST(HruDailyRows, EveryColumnFillsTheWholeLayout) {
   for (int calendar : {0, 1}) {
     auto o = hru_day_state(0, calendar);
