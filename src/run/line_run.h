@@ -18,32 +18,24 @@ class alignas(64) LineRun {
     const std::uint64_t r = range_.load(std::memory_order_relaxed);
     return std::max(end_of(r) - first_of(r), 0);
   }
-  std::int32_t take_front() {
-    std::uint64_t r = range_.load(std::memory_order_relaxed);
-    for (;;) {
-      const std::int32_t first = first_of(r);
-      const std::int32_t end = end_of(r);
-      if (first >= end) return -1;
-      if (range_.compare_exchange_weak(r, pack(first + 1, end), std::memory_order_acq_rel,
-                                       std::memory_order_relaxed)) {
-        return first;
-      }
-    }
-  }
-  std::int32_t take_back() {
-    std::uint64_t r = range_.load(std::memory_order_relaxed);
-    for (;;) {
-      const std::int32_t first = first_of(r);
-      const std::int32_t end = end_of(r);
-      if (first >= end) return -1;
-      if (range_.compare_exchange_weak(r, pack(first, end - 1), std::memory_order_acq_rel,
-                                       std::memory_order_relaxed)) {
-        return end - 1;
-      }
-    }
-  }
+  std::int32_t take_front() { return take(true); }
+  std::int32_t take_back() { return take(false); }
 
  private:
+  // Takes the first line (front) or the last one; -1 when none is left.
+  std::int32_t take(bool front) {
+    std::uint64_t r = range_.load(std::memory_order_relaxed);
+    for (;;) {
+      const std::int32_t first = first_of(r);
+      const std::int32_t end = end_of(r);
+      if (first >= end) return -1;
+      const std::uint64_t rest = front ? pack(first + 1, end) : pack(first, end - 1);
+      if (range_.compare_exchange_weak(r, rest, std::memory_order_acq_rel,
+                                       std::memory_order_relaxed)) {
+        return front ? first : end - 1;
+      }
+    }
+  }
   static std::uint64_t pack(std::int32_t first, std::int32_t end) {
     return static_cast<std::uint32_t>(first) |
            static_cast<std::uint64_t>(static_cast<std::uint32_t>(end)) << 32;
