@@ -288,15 +288,20 @@ class Field : public Table<T, Rank>, public FieldBase {
       lower[d] = rules_[d].lower;
     }
     Table<T, Rank>::allocate(counts, lower);
+    fresh_ = std::is_arithmetic_v<T>;
   }
   void set_start_value() override {
-    Table<T, Rank>::fill(start_);
+    // A number table just made holds zero bytes: a start value of zero bytes
+    // is there without a write, which would map every page of the table.
+    if (!(fresh_ && repeated_byte(start_) == 0)) Table<T, Rank>::fill(start_);
+    fresh_ = false;
     const std::size_t n = std::min(start_list_.size(), Table<T, Rank>::size());
     std::copy_n(start_list_.begin(), n, Table<T, Rank>::data());
   }
   void clear() override { Table<T, Rank>::fill(blank_value<T>()); }
   void set_to_one() override {
     if constexpr (std::is_arithmetic_v<T>) Table<T, Rank>::fill(T{1});
+    fresh_ = false;
   }
   void reset_daily() override { reset_elements(Table<T, Rank>::data(), Table<T, Rank>::size()); }
   void reset_daily_part(std::size_t first, std::size_t count) override {
@@ -306,12 +311,14 @@ class Field : public Table<T, Rank>, public FieldBase {
     const auto* same = dynamic_cast<const Table<T, Rank>*>(&other);
     if (same == nullptr) throw_kind_mismatch<T>(other, *this);
     Table<T, Rank>::copy_from(*same);
+    fresh_ = false;
   }
   void share_storage_of(FieldBase& other) override {
     auto* same = dynamic_cast<Table<T, Rank>*>(&other);
     if (same == nullptr) throw_kind_mismatch<T>(other, *this);
     Table<T, Rank>::share_storage_of(*same);
     Table<T, Rank>::set_name(full_name_);
+    fresh_ = false;
   }
   void own_elements() override { Table<T, Rank>::own_elements(); }
   const void* element_data() const override { return Table<T, Rank>::data(); }
@@ -363,6 +370,9 @@ class Field : public Table<T, Rank>, public FieldBase {
   std::span<const T> start_list_;
   T daily_value_;
   int daily_byte_;  // repeated_byte(daily_value_)
+  // Made by allocate and given no value since: the caller writes nothing to
+  // a table between making it and giving it its start value.
+  bool fresh_ = false;
   std::string full_name_;
 };
 

@@ -5,9 +5,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -30,6 +33,33 @@ constexpr T blank_value() {
 }
 
 namespace detail {
+// Table storage from calloc. Large blocks are fresh pages, which the system
+// gives zeroed and maps only when first written; an element inserted without
+// a value keeps the zero bytes (every element kind whose blank is zero bytes
+// is made that way; nothing else is inserted without a value).
+template <class T>
+struct ZeroedAllocator {
+  using value_type = T;
+  ZeroedAllocator() = default;
+  template <class U>
+  ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    void* p = std::calloc(n == 0 ? 1 : n, sizeof(T));
+    if (p == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+  template <class U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
+};
+
 // Product of extents times element size, or throws when it overflows 64 bits.
 std::size_t checked_byte_size(std::string_view name, const std::int64_t* extents, int rank,
                               std::size_t element_size);
@@ -123,7 +153,14 @@ class Table {
       bias_ += lower_[d] * stride;
       stride *= extent_[d];
     }
-    data_.assign(static_cast<std::size_t>(stride), blank_value<T>());
+    if constexpr (std::is_arithmetic_v<T>) {
+      // The storage comes zeroed: no element is written, and a page of a
+      // large table costs nothing until an element on it is.
+      Storage fresh(static_cast<std::size_t>(stride));
+      data_.swap(fresh);
+    } else {
+      data_.assign(static_cast<std::size_t>(stride), blank_value<T>());
+    }
     base_ = data_.data();
     count_ = data_.size();
   }
@@ -312,7 +349,8 @@ class Table {
   Extents lower_;
   Extents stride_;
   std::int64_t bias_ = 0;  // sum of lower bound times stride over the dimensions
-  std::vector<T> data_;
+  using Storage = std::vector<T, detail::ZeroedAllocator<T>>;
+  Storage data_;
   T* base_ = nullptr;  // data_, or the elements of the table this one views
   std::size_t count_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -64,6 +65,46 @@ TEST(Fields, AllocateFromDimensionsAndSetStartValues) {
   // An alias is the same table.
   r.level_alias(1) = 4.0;
   EXPECT_EQ(r.level(1), 4.0);
+}
+
+// A table made anew holds zeros without a write; its start value is written
+// only when it is not zero bytes, or when the table has been given values
+// since it was made (a second start, a copy, ones).
+TEST(Fields, StartValuesOverTablesMadeAnewAndUsed) {
+  demo_record r;
+  model_dimensions d = small_dimensions();
+  for (FieldBase* f : r.fields.fields()) f->allocate(d);
+  for (FieldBase* f : r.fields.fields()) f->set_start_value();
+  for (int l = 1; l <= 5; ++l) {
+    for (int j = 1; j <= 3; ++j) EXPECT_EQ(r.ring(l, j), 0.0f);
+  }
+  for (int j = 1; j <= 3; ++j) EXPECT_EQ(r.today(j), 0.0);
+  // Values written after the start: a second start sets them back.
+  r.ring(2, 3) = 7.5f;
+  r.today(1) = -1.0;
+  r.ring.set_start_value();
+  r.today.set_start_value();
+  EXPECT_EQ(r.ring(2, 3), 0.0f);
+  EXPECT_EQ(r.today(1), 0.0);
+  // A table made again after use is zero again, larger or smaller.
+  r.ring(5, 3) = 2.0f;
+  d.hru_dim = 40;
+  r.ring.allocate(d);
+  for (float v : r.ring) EXPECT_EQ(v, 0.0f);
+  d.hru_dim = 2;
+  r.ring.allocate(d);
+  for (float v : r.ring) EXPECT_EQ(v, 0.0f);
+  // Ones after making, then the start value: zeros again.
+  r.today.allocate(d);
+  r.today.set_to_one();
+  r.today.set_start_value();
+  for (double v : r.today) EXPECT_EQ(v, 0.0);
+  // A start of -0.0 is not zero bytes: it is written.
+  Real<1> signed_zero{r.fields, "signed_zero", {ext::hru_dim}, {.start = -0.0}};
+  signed_zero.allocate(d);
+  signed_zero.set_start_value();
+  EXPECT_TRUE(std::signbit(signed_zero(1)));
+  EXPECT_TRUE(std::signbit(signed_zero(2)));
 }
 
 TEST(Fields, ClearSetsBlankValueAndKeepsExtents) {
