@@ -146,16 +146,6 @@ double nitrification_inhibition(double oxygen) {
   return 1 - std::exp(-single(0.6f) * oxygen);
 }
 
-// Light extinction (1/m) of the water with its algae.
-double light_extinction(const StreamQualityConstants& c, double algae) {
-  const double chl = c.chla_to_algae_ratio * algae;
-  if (chl > tiny) {
-    return c.light_extinction_nonalgal + c.light_extinction_linear * chl +
-           c.light_extinction_nonlinear * std::pow(chl, single(0.66667f));
-  }
-  return c.light_extinction_nonalgal;
-}
-
 // Depth-averaged light limitation of growth for the light intensity (MJ/(m2 h))
 // at the surface; an extinction or depth of 0 leaves the surface value, and
 // no light (or no half-saturation and no light) gives 0.
@@ -264,9 +254,7 @@ KineticsResult qual2e_day_kinetics(const KineticsInputs& in) {
   const double oxygen = std::min(30.0, std::max(single(0.001f), m.oxygen));
   const CorrectedRates k = correct_rates(in.rates, temp, nitrification_inhibition(oxygen));
 
-  // The algal self-shading terms never raise the extinction above its
-  // non-algal value in the daily form.
-  const double extinction = std::min(c.light_extinction_nonalgal, light_extinction(c, m.algae));
+  const double extinction = daily_light_extinction(c, m.algae);
   const double day_h = in.day_length_h;
   const double intensity = day_h > 0 ? c.photosynthetic_light_fraction * in.light_mj_m2 / day_h : 0;
   const double light = day_h * single(0.92f / 24.0f) *
@@ -406,6 +394,26 @@ StreamQualityConstants stream_quality_constants(const ModelState& s) {
           .light_extinction_nonlinear = q.light_extinction_nonlinear,
           .algal_n_preference = q.algal_n_preference,
           .algal_growth_option = q.algal_growth_option};
+}
+
+double light_extinction(const StreamQualityConstants& c, double algae) {
+  const double chl = c.chla_to_algae_ratio * algae;
+  if (chl > tiny) {
+    return c.light_extinction_nonalgal + c.light_extinction_linear * chl +
+           c.light_extinction_nonlinear * std::pow(chl, single(0.66667f));
+  }
+  return c.light_extinction_nonalgal;
+}
+
+double daily_light_extinction(const StreamQualityConstants& c, double algae) {
+  // With coefficients of 0 or more the algal terms added to the non-algal
+  // value are 0 or more (or NaN, which the lesser-of passes over), and a
+  // rounded sum of such terms is never below it: the lesser is the
+  // non-algal value, found without the power.
+  if (c.light_extinction_linear >= 0 && c.light_extinction_nonlinear >= 0) {
+    return c.light_extinction_nonalgal;
+  }
+  return std::min(c.light_extinction_nonalgal, light_extinction(c, algae));
 }
 
 namespace {

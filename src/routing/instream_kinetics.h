@@ -64,6 +64,12 @@ struct StreamQualityConstants {
 // Oxygen saturation concentration (mg/l) of fresh water at the temperature.
 double oxygen_saturation_mg_l(double water_temperature_c);
 
+// Light extinction (1/m) of the water with its algae (mg/l).
+double light_extinction(const StreamQualityConstants& c, double algae);
+// The extinction of the daily form: the algal self-shading terms never raise
+// it above the non-algal value, so it is the lesser of the two.
+double daily_light_extinction(const StreamQualityConstants& c, double algae);
+
 struct KineticsInputs {
   ReachQuality mixed;  // the inflow mixed with the stored water
   ReachKineticRates rates;

@@ -409,11 +409,16 @@ void store_reach_outflow_hydrograph(ModelState& s) {
   lo(v::bact_p) = rs.bacteria_p(r);
   lo(v::bact_lp) = rs.bacteria_lp(r);
   for (int col = v::cmetal1_kg; col <= v::cmetal3_kg; ++col) lo(col) = li(col) * keep;
-  const std::array<double*, 6> classes = class_outputs(d);
-  for (int i = 0; i < 6; ++i) lo(v::sand_t + i) = *classes[i];
-  for (int col = v::salt1; col <= v::salt10; ++col) {
-    lo(col) = li(col) * rs.salt_passthrough(r);
-  }
+  lo(v::sand_t) = d.sand_out_t;
+  lo(v::sand_t + 1) = d.silt_out_t;
+  lo(v::sand_t + 2) = d.clay_out_t;
+  lo(v::sand_t + 3) = d.small_aggregate_out_t;
+  lo(v::sand_t + 4) = d.large_aggregate_out_t;
+  lo(v::sand_t + 5) = d.gravel_out_t;
+  // The share is read once: the location values written are no part of the
+  // reach's state.
+  const double salt_passthrough = rs.salt_passthrough(r);
+  for (int col = v::salt1; col <= v::salt10; ++col) lo(col) = li(col) * salt_passthrough;
 
   // The reach's output vector of the day.
   const TableColumn<double> er = s.reach_output_sums.daily.column(r);
@@ -464,7 +469,9 @@ void store_reach_outflow_hydrograph(ModelState& s) {
     er(o::silt_out_t) = lo(v::sediment_t);
   }
   er(o::wtmp_degc) = lo(v::water_temp_degc);
-  for (int i = 0; i < 10; ++i) er(o::salt1 + i) = lo(v::salt1 + i);
+  // The ten salts lie side by side in both vectors.
+  static_assert(v::salt10 - v::salt1 == 9 && o::salt10 - o::salt1 == 9);
+  std::copy_n(&lo(v::salt1), 10, &er(o::salt1));
 
   // The day joins the reach's month sums, in the period layout.
   const TableColumn<double> month = s.reach_output_sums.monthly.column(r);

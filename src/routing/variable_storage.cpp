@@ -93,20 +93,31 @@ class SectionFlowMemo {
  public:
   static constexpr std::int64_t kept_steps = 4096;
 
-  // The memo of section c, emptied when its slot held another section.
+  // The memo of section c. A section looks for its memo in the few slots
+  // from its own on: two sections whose slots collide each keep their
+  // flows instead of emptying the other's every day. A section found in
+  // none of them takes the first unused one, or else empties its own.
   static SectionFlowMemo& of(const ChannelSection& c) {
     thread_local std::vector<SectionFlowMemo> slots(slot_count);
     const Key key = key_of(c);
     std::uint64_t h = 0;
     for (std::uint64_t word : key) h = (h ^ word) * 0x100000001b3ULL;
-    SectionFlowMemo& m = slots[(h ^ (h >> 29)) % slot_count];
-    if (!m.used_ || m.key_ != key) {
-      m.used_ = true;
-      m.key_ = key;
-      for (std::vector<double>& f : m.flows_) f.clear();
-      m.bankfull_perimeter_m_ = bankfull_perimeter(c);
-      m.bankfull_flow_cms_ = manning(c, c.bankfull_area_m2, m.bankfull_perimeter_m_);
+    const std::size_t home = (h ^ (h >> 29)) % slot_count;
+    SectionFlowMemo* taken = &slots[home];
+    for (std::size_t p = 0; p < probed_slots; ++p) {
+      SectionFlowMemo& m = slots[(home + p) % slot_count];
+      if (!m.used_) {
+        taken = &m;
+        break;
+      }
+      if (m.key_ == key) return m;
     }
+    SectionFlowMemo& m = *taken;
+    m.used_ = true;
+    m.key_ = key;
+    for (std::vector<double>& f : m.flows_) f.clear();
+    m.bankfull_perimeter_m_ = bankfull_perimeter(c);
+    m.bankfull_flow_cms_ = manning(c, c.bankfull_area_m2, m.bankfull_perimeter_m_);
     return m;
   }
 
@@ -132,6 +143,7 @@ class SectionFlowMemo {
  private:
   using Key = std::array<std::uint64_t, 7>;
   static constexpr std::size_t slot_count = 1024;
+  static constexpr std::size_t probed_slots = 8;
 
   static Key key_of(const ChannelSection& c) {
     return {std::bit_cast<std::uint64_t>(c.bankfull_depth_m),

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "../support/budget.h"
@@ -55,6 +59,38 @@ StreamQualityConstants test_constants() {
 
 // One rate law at a time, in the dark (no growth): the product of each
 // transformation is kept also where its pool was empty.
+// The daily extinction skips the power whenever the algal coefficients are
+// 0 or more; over coefficients of every sign (and 0, -0, NaN and infinity)
+// and algae from none to infinite, it gives the bits of the lesser of the
+// non-algal value and the full extinction.
+TEST(DailyKinetics, DailyExtinctionIsTheLesserOfTheNonAlgalAndTheFullValue) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double coefficients[] = {0, -0.0, 1e-300, 0.0088, 0.054, 2, 1e300, inf, -0.0088, -inf, nan};
+  const double nonalgal[] = {0, -0.0, 0.1, 1.7, -0.5, inf, -inf, nan};
+  const double ratios[] = {50, 0, -20};
+  const double algae[] = {0, -0.0, 1e-9, 1e-6, 2e-8, 0.01, 3.5, 1e5, 1e300, inf, -1, -inf, nan};
+  for (double k0 : nonalgal) {
+    for (double k1 : coefficients) {
+      for (double k2 : coefficients) {
+        for (double ratio : ratios) {
+          const StreamQualityConstants c{.chla_to_algae_ratio = ratio,
+                                         .light_extinction_nonalgal = k0,
+                                         .light_extinction_linear = k1,
+                                         .light_extinction_nonlinear = k2};
+          for (double a : algae) {
+            const double plain = std::min(k0, light_extinction(c, a));
+            const double fast = daily_light_extinction(c, a);
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(fast), std::bit_cast<std::uint64_t>(plain))
+                << "k0 " << k0 << " k1 " << k1 << " k2 " << k2 << " ratio " << ratio << " algae "
+                << a;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(DailyKinetics, SingleRateLawsWorkedByHand) {
   struct Case {
     std::string name;

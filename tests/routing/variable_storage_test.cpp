@@ -290,6 +290,33 @@ TEST(FlowDepthSearch, KeptStepFlowsGiveTheDepthsOfTheSearchThatKeepsNone) {
   }
 }
 
+// More sections than the memo has slots, searched in turn day after day:
+// sections whose slots collide share the few slots from theirs, and once
+// those are all held a section empties its own. Whichever memo a section
+// finds, reuses or takes, the search gives the bytes of the search that
+// keeps nothing.
+TEST(FlowDepthSearch, ManySectionsSharingSlotsGiveTheDepthsOfTheSearchThatKeepsNone) {
+  std::vector<ChannelSection> sections;
+  for (int i = 0; i < 1500; ++i) {
+    ChannelSection c = shapes[i % std::size(shapes)];
+    c.slope = 0.0001 * (1 + i);
+    c.bankfull_width_m += 0.25 * (i % 7);
+    sections.push_back(c);
+  }
+  const double flows[] = {1e-6, 0.3, 2.5, 40, 900, 1e38};
+  for (int day = 0; day < 3; ++day) {
+    for (std::size_t n = 0; n < sections.size(); ++n) {
+      const ChannelSection& c = sections[n];
+      const double q = flows[(n + static_cast<std::size_t>(day)) % std::size(flows)];
+      const FlowDepth kept = find_flow_depth(c, q);
+      const FlowDepth direct = find_flow_depth_within(c, q, 100'000'000);
+      ASSERT_EQ(kept.depth_m, direct.depth_m) << "section " << n << " q " << q;
+      ASSERT_EQ(kept.area_m2, direct.area_m2) << "section " << n << " q " << q;
+      ASSERT_EQ(kept.perimeter_m, direct.perimeter_m) << "section " << n << " q " << q;
+    }
+  }
+}
+
 // A flow no channel carries stops at the last of the 1e8 steps: 1e6 m of
 // water (1e8 x 0.009999999776482582) above bankfull, found at once.
 TEST(FlowDepthSearch, AFlowNoChannelCarriesEndsAtTheLastStep) {
