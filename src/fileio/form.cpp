@@ -189,12 +189,14 @@ constexpr std::array<std::uint64_t, quick_digits + 1> integer_powers_of_ten = {1
 // half-way point: the product is then within x * 2^-53 of the exact one, and
 // a fraction farther than x * 2^-50 from one half rounds as the exact value
 // does. Returns false near a half-way point (exact ties among them) and for
-// products of 2^52 or more; the caller then takes the exact decimal text.
-[[gnu::always_inline]] inline bool round_scaled(double a, int k, std::uint64_t& n) {
+// products of 2^52 or more (or of `limit`, a lower bound a caller may set);
+// the caller then takes the exact decimal text.
+[[gnu::always_inline]] inline bool round_scaled(double a, int k, std::uint64_t& n,
+                                                double limit = 0x1p52) {
   if (k > 22 || k < -22) return false;
   const double x = k >= 0 ? a * exact_powers_of_ten[static_cast<std::size_t>(k)]
                           : a / exact_powers_of_ten[static_cast<std::size_t>(-k)];
-  if (!(x < 0x1p52)) return false;
+  if (!(x < limit)) return false;
   // floor(x): x lies in [0, 2^52), where truncation is exact; the signed
   // conversions are single instructions, the unsigned ones are not.
   const auto truncated = static_cast<std::int64_t>(x);
@@ -642,20 +644,20 @@ constexpr ThousandthsText thousandths_text = make_thousandths_text();
     std::memcpy(out, "     0.000", 10);
     return true;
   }
-  // round_scaled refuses NaN and the infinities (x < 2^52 fails).
+  // Below 999999 thousandths the rounded value has at most three integer
+  // digits; the rest (NaN and the infinities among them) and the values
+  // near a tie take the general layout, which refuses what it must.
   std::uint64_t scaled = 0;
-  if (!round_scaled(std::fabs(value), 3, scaled)) return false;
-  const bool negative = value < 0;
-  if (scaled < 1000000) {
-    const auto n = static_cast<std::uint32_t>(scaled);
-    const std::uint32_t q = n / 1000;
-    const std::uint32_t r = n - q * 1000;
-    std::memcpy(out, "  ", 2);
-    std::memcpy(out + 2, thousandths_text.whole[q + (negative ? 1000 : 0)].data(), 4);
-    std::memcpy(out + 6, thousandths_text.decimals[r].data(), 4);
-    return true;
+  if (!round_scaled(std::fabs(value), 3, scaled, 999999.0)) [[unlikely]] {
+    return plain_fixed(out, value, 10, 3);
   }
-  return lay_out_plain_fixed(out, negative, scaled, 10, 3);
+  const auto n = static_cast<std::uint32_t>(scaled);
+  const std::uint32_t q = n / 1000;
+  const std::uint32_t r = n - q * 1000;
+  std::memcpy(out, "  ", 2);
+  std::memcpy(out + 2, thousandths_text.whole[q + (value < 0 ? 1000 : 0)].data(), 4);
+  std::memcpy(out + 6, thousandths_text.decimals[r].data(), 4);
+  return true;
 }
 
 }  // namespace
