@@ -606,7 +606,8 @@ namespace {
 // The pieces of F10.3 for a value below 1000 in magnitude once rounded to
 // thousandths: its integer part q right-justified in four columns, "   0" to
 // " 999" at q, with the sign before it, "  -0" to "-999", at 1000 + q; and
-// the point with the three decimals r, ".000" to ".999" at r.
+// the point with the three decimals r, ".000" to ".999" at r (which E10.3
+// takes for its point and three digits too).
 struct ThousandthsText {
   std::array<std::array<char, 4>, 2000> whole{};
   std::array<std::array<char, 4>, 1000> decimals{};
