@@ -189,12 +189,14 @@ constexpr std::array<std::uint64_t, quick_digits + 1> integer_powers_of_ten = {1
 // half-way point: the product is then within x * 2^-53 of the exact one, and
 // a fraction farther than x * 2^-50 from one half rounds as the exact value
 // does. Returns false near a half-way point (exact ties among them) and for
-// products of 2^52 or more; the caller then takes the exact decimal text.
-[[gnu::always_inline]] inline bool round_scaled(double a, int k, std::uint64_t& n) {
+// products of 2^52 or more (or of `limit`, a lower bound a caller may set);
+// the caller then takes the exact decimal text.
+[[gnu::always_inline]] inline bool round_scaled(double a, int k, std::uint64_t& n,
+                                                double limit = 0x1p52) {
   if (k > 22 || k < -22) return false;
   const double x = k >= 0 ? a * exact_powers_of_ten[static_cast<std::size_t>(k)]
                           : a / exact_powers_of_ten[static_cast<std::size_t>(-k)];
-  if (!(x < 0x1p52)) return false;
+  if (!(x < limit)) return false;
   // floor(x): x lies in [0, 2^52), where truncation is exact; the signed
   // conversions are single instructions, the unsigned ones are not.
   const auto truncated = static_cast<std::int64_t>(x);
@@ -297,6 +299,15 @@ char* write_scaled_fixed(char* out, std::uint64_t n, int decimals) {
   return out + decimals;
 }
 
+// The doubles nearest 10^-30 .. 10^30.
+constexpr int nearest_power_bias = 30;
+constexpr std::array<double, 2 * nearest_power_bias + 1> nearest_powers_of_ten = {
+    1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19, 1e-18,
+    1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,
+    1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,   1e7,   1e8,
+    1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,
+    1e22,  1e23,  1e24,  1e25,  1e26,  1e27,  1e28,  1e29,  1e30};
+
 // The first `digits` digits (at most quick_digits) of a (> 0, finite)
 // rounded, as the integer n in [10^(digits-1), 10^digits), and q with
 // a ~ 0.n x 10^q, by one scaling to an integer of that many digits; false
@@ -311,6 +322,13 @@ char* write_scaled_fixed(char* out, std::uint64_t n, int decimals) {
   const auto biased = static_cast<int>(std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff;
   const int e2 = biased != 0 ? biased - 1023 : std::ilogb(a);
   int q = ((e2 * 78913) >> 18) + 1;
+  // One more when a >= 10^q, so that the first scaling is nearly always the
+  // last; the double nearest 10^q may differ from it by a fraction of a unit,
+  // and a value that close is put right by the loop below as before.
+  if (q >= -nearest_power_bias && q <= nearest_power_bias &&
+      a >= nearest_powers_of_ten[static_cast<std::size_t>(q + nearest_power_bias)]) {
+    ++q;
+  }
   std::uint64_t n = 0;
   for (int tries = 0;; ++tries) {
     if (tries == 3 || !round_scaled(a, digits - q, n)) return false;
@@ -455,6 +473,30 @@ void append_integer(std::string& out, std::int64_t value, int width, int min_dig
 
 bool write_plain_integer(char* out, std::int64_t value, int width) {
   if (width < 1 || width > 24) return false;
+  if (value >= 0 && value < 10000 && width >= 4) {
+    // The numbers, days and years of the rows: four columns of two digit
+    // pairs from the end, their leading zeros but the last made blanks.
+    const auto v = static_cast<std::uint32_t>(value);
+    const std::uint32_t high = v / 100;
+    const std::uint32_t low = v - high * 100;
+    const char text[4] = {v >= 1000 ? pairs[2 * high] : ' ', v >= 100 ? pairs[2 * high + 1] : ' ',
+                          v >= 10 ? pairs[2 * low] : ' ', pairs[2 * low + 1]};
+    if (width <= 8) {
+      std::memcpy(out, "    ", 4);
+    } else {
+      fill_blanks(out, width - 4);
+    }
+    std::memcpy(out + width - 4, text, 4);
+    return true;
+  }
+  if (value >= 0 && value < 100 && width >= 2) {
+    // A month or day of the month, I2 (or I3).
+    const auto v = static_cast<std::size_t>(value);
+    char text[2] = {v >= 10 ? pairs[2 * v] : ' ', pairs[2 * v + 1]};
+    if (width == 3) *out = ' ';
+    std::memcpy(out + width - 2, text, 2);
+    return true;
+  }
   const bool negative = value < 0;
   std::uint64_t n =
       negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
@@ -561,11 +603,69 @@ namespace {
   return lay_out_plain_fixed(out, value < 0, scaled, width, decimals);
 }
 
+// The pieces of F10.3 for a value below 1000 in magnitude once rounded to
+// thousandths: its integer part q right-justified in four columns, "   0" to
+// " 999" at q, with the sign before it, "  -0" to "-999", at 1000 + q; and
+// the point with the three decimals r, ".000" to ".999" at r (which E10.3
+// takes for its point and three digits too).
+struct ThousandthsText {
+  std::array<std::array<char, 4>, 2000> whole{};
+  std::array<std::array<char, 4>, 1000> decimals{};
+};
+
+constexpr ThousandthsText make_thousandths_text() {
+  ThousandthsText t;
+  for (int q = 0; q < 1000; ++q) {
+    for (int negative = 0; negative <= 1; ++negative) {
+      std::array<char, 4>& w = t.whole[static_cast<std::size_t>(negative * 1000 + q)];
+      w = {' ', ' ', ' ', ' '};
+      int k = 3;
+      int rest = q;
+      do {
+        w[static_cast<std::size_t>(k--)] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+      } while (rest != 0);
+      if (negative != 0) w[static_cast<std::size_t>(k)] = '-';
+    }
+    t.decimals[static_cast<std::size_t>(q)] = {'.', static_cast<char>('0' + q / 100),
+                                               static_cast<char>('0' + q / 10 % 10),
+                                               static_cast<char>('0' + q % 10)};
+  }
+  return t;
+}
+
+constexpr ThousandthsText thousandths_text = make_thousandths_text();
+
+// F10.3, the item of nearly every value of the daily HRU rows: as
+// plain_fixed(out, value, 10, 3), with the zero as one constant and a value
+// below 1000 once rounded laid out from the tables above, two blanks, the
+// integer part and the decimals, without dividing digit by digit.
+[[gnu::always_inline]] inline bool plain_fixed_10_3(char* out, double value) {
+  if (value == 0) {
+    std::memcpy(out, "     0.000", 10);
+    return true;
+  }
+  // Below 999999 thousandths the rounded value has at most three integer
+  // digits; the rest (NaN and the infinities among them) and the values
+  // near a tie take the general layout, which refuses what it must.
+  std::uint64_t scaled = 0;
+  if (!round_scaled(std::fabs(value), 3, scaled, 999999.0)) [[unlikely]] {
+    return plain_fixed(out, value, 10, 3);
+  }
+  const auto n = static_cast<std::uint32_t>(scaled);
+  const std::uint32_t q = n / 1000;
+  const std::uint32_t r = n - q * 1000;
+  std::memcpy(out, "  ", 2);
+  std::memcpy(out + 2, thousandths_text.whole[q + (value < 0 ? 1000 : 0)].data(), 4);
+  std::memcpy(out + 6, thousandths_text.decimals[r].data(), 4);
+  return true;
+}
+
 }  // namespace
 
 bool write_plain_fixed(char* out, double value, int width, int decimals) {
   // The F10.3 of the daily HRU rows, with its width and decimals known.
-  if (width == 10 && decimals == 3) return plain_fixed(out, value, 10, 3);
+  if (width == 10 && decimals == 3) return plain_fixed_10_3(out, value);
   return plain_fixed(out, value, width, decimals);
 }
 
@@ -587,7 +687,7 @@ template <class Plain>
 int write_plain_fixed_run(char* out, const double* values, int count, int width, int decimals) {
   if (width == 10 && decimals == 3) {
     return plain_run(out, values, count, 10,
-                     [](char* f, double v) { return plain_fixed(f, v, 10, 3); });
+                     [](char* f, double v) { return plain_fixed_10_3(f, v); });
   }
   return plain_run(out, values, count, width,
                    [&](char* f, double v) { return plain_fixed(f, v, width, decimals); });
@@ -662,6 +762,30 @@ int exponent_length(bool negative, int decimals) {
   std::uint64_t n = 0;
   int q = 0;
   if (!quick_significant_digits(a, decimals, n, q)) return false;
+  if (q >= -99 && q <= 99) {
+    // E10.3 and E12.4 with a two-digit exponent, the items of the daily
+    // subbasin, HRU, reach and sediment rows, piece by piece from the left:
+    // the sign or a blank and the zero, the point and the digits, "E" with
+    // the exponent's sign, and its two digits.
+    const auto e = static_cast<std::size_t>(q < 0 ? -q : q);
+    if (width == 10 && decimals == 3) {
+      std::memcpy(f, negative ? "-0" : " 0", 2);
+      std::memcpy(f + 2, thousandths_text.decimals[n].data(), 4);
+      std::memcpy(f + 6, q < 0 ? "E-" : "E+", 2);
+      std::memcpy(f + 8, pairs + 2 * e, 2);
+      return true;
+    }
+    if (width == 12 && decimals == 4) {
+      const auto high = static_cast<std::size_t>(static_cast<std::uint32_t>(n) / 100);
+      const auto low = static_cast<std::size_t>(n) - 100 * high;
+      std::memcpy(f, negative ? " -0." : "  0.", 4);
+      std::memcpy(f + 4, pairs + 2 * high, 2);
+      std::memcpy(f + 6, pairs + 2 * low, 2);
+      std::memcpy(f + 8, q < 0 ? "E-" : "E+", 2);
+      std::memcpy(f + 10, pairs + 2 * e, 2);
+      return true;
+    }
+  }
   // As lay_out_exponent lays out the digit text, right to left from the
   // field's end: the exponent, the digits of n, the point, the zero where
   // it fits and the sign.

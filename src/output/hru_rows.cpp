@@ -95,8 +95,10 @@ bool row_is_finite(double area_km2, const double* values, int count) {
 // The items are the same for every row of the run, so no form is interpreted
 // per row; every field is laid out in place as the edit helper a form would
 // call for its item writes it. A month's or year's row has the same items,
-// with its month or year in place of the day.
-void append_daily_row(std::string& line, const ModelState& s, std::int32_t j, bool dated,
+// with its month or year in place of the day. Returns false when the area or
+// a value was not finite (the row is then laid out with their text but is
+// not to be written: the form writer reports it).
+bool append_daily_row(std::string& line, const ModelState& s, std::int32_t j, bool dated,
                       std::int64_t day, bool year_column, const double* values, int count) {
   const hru_state& h = s.hru_state;
   const simulation_clock& clock = s.simulation_clock;
@@ -138,6 +140,7 @@ void append_daily_row(std::string& line, const ModelState& s, std::int32_t j, bo
     f.integer(clock.calendar_year, 4);
   }
   f.end_line();
+  return f.all_finite();
 }
 
 std::string day_row(int n) {
@@ -635,14 +638,15 @@ void write_daily_hru_output(ModelState& s, std::int32_t j) {
     const bool year_column = mode == project_mode::year_column;
     hru_output_row gathered;
     const double* values = printed_values(row, columns, gathered);
-    if (!row_is_finite(s.hru_state.area_km2(j), values, selection.count)) [[unlikely]] {
-      write_daily_row_through_form(*out, s, j, dated, year_column, row, selection);
-    } else {
-      thread_local std::string line;
-      line.clear();
-      append_daily_row(line, s, j, dated, s.simulation_clock.day_of_year, year_column, values,
-                       selection.count);
+    // The row is laid out first; one with a value that is not finite goes
+    // through the form instead.
+    thread_local std::string line;
+    line.clear();
+    if (append_daily_row(line, s, j, dated, s.simulation_clock.day_of_year, year_column, values,
+                         selection.count)) [[likely]] {
       out->write(line);
+    } else {
+      write_daily_row_through_form(*out, s, j, dated, year_column, row, selection);
     }
   }
   if (first_run && mode == project_mode::normal && run.binary_output == switch_on) {

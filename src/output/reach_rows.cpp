@@ -194,21 +194,12 @@ void write_period_rows(ModelState& s, Period period, std::int32_t days, std::int
   }
 }
 
-// True when the drainage area and every selected value are finite.
-bool daily_row_is_finite(double area, const reach_output_row& row,
-                         const ColumnSelection& selection) {
-  bool finite = std::isfinite(area);
-  for (int p = 1; p <= selection.count; ++p) {
-    finite &= std::isfinite(row[static_cast<std::size_t>(selection.codes[p])]);
-  }
-  return finite;
-}
-
 // The daily row of reach r laid out in place, as the day, date and year
 // forms above write it: 'REACH ',I4,1X,I8, then 1X,I5 (the day) or
 // 2X,I2,1X,I2,1X,I4,1X (the date; 1X,I2,... with a year column), the area
-// and the values in E12.4, and 1X,I4 for the year column.
-void lay_out_daily_row(std::string& line, const ModelState& s, std::int32_t r, bool dated,
+// and the values in E12.4, and 1X,I4 for the year column. Returns false when
+// the area or a value was not finite: the row is then not to be written.
+bool lay_out_daily_row(std::string& line, const ModelState& s, std::int32_t r, bool dated,
                        bool year_column, double area, const reach_output_row& row,
                        const ColumnSelection& selection) {
   const simulation_clock& clock = s.simulation_clock;
@@ -238,6 +229,7 @@ void lay_out_daily_row(std::string& line, const ModelState& s, std::int32_t r, b
     f.integer(clock.calendar_year, 4);
   }
   f.end_line();
+  return f.all_finite();
 }
 
 }  // namespace
@@ -320,10 +312,10 @@ void write_reach_daily_output(ModelState& s) {
       else
         counted = calendar ? &date_form : &day_form;
     }
-    if (out != nullptr && daily_row_is_finite(area, row, selection)) {
-      thread_local std::string line;
-      lay_out_daily_row(line, s, r, calendar && mode != project_mode::two_runs,
-                        mode == project_mode::year_column, area, row, selection);
+    thread_local std::string line;
+    if (out != nullptr &&
+        lay_out_daily_row(line, s, r, calendar && mode != project_mode::two_runs,
+                          mode == project_mode::year_column, area, row, selection)) {
       out->write(line);
     } else if (out != nullptr) {
       // A row holding a NaN or an infinity goes through its form, which

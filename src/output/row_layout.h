@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -58,6 +59,7 @@ class RowLayout {
   void exponent(double value, int width, int decimals) {
     assert(end_ - f_ >= width);
     if (!write_plain_exponent(f_, value, width, decimals)) {
+      note_refused(value);
       put_field([&](std::string& t) { append_exponent(t, value, width, decimals); });
     }
     f_ += width;
@@ -95,6 +97,10 @@ class RowLayout {
   }
   // The end of a part without a line end.
   void finish() const { assert(f_ == end_); }
+  // True when every real value laid out so far was finite. The in-place
+  // writers refuse NaN and the infinities, so only a refused value is
+  // looked at: a row needs no separate pass over its values to find out.
+  bool all_finite() const { return all_finite_; }
 
  private:
   // Values side by side through the in-place run writer, each value it
@@ -107,11 +113,15 @@ class RowLayout {
       f_ += static_cast<std::ptrdiff_t>(written) * width;
       if (written == count) return;
       const double value = values[written];
+      note_refused(value);
       put_field([&](std::string& t) { append(t, value, width, decimals); });
       f_ += width;
       values += written + 1;
       count -= written + 1;
     }
+  }
+  void note_refused(double value) {
+    if (!std::isfinite(value)) all_finite_ = false;
   }
   template <class Append>
   void put_field(Append&& append) {
@@ -124,6 +134,7 @@ class RowLayout {
   std::string& line_;
   char* f_;
   char* end_;
+  bool all_finite_ = true;
 };
 
 }  // namespace velk

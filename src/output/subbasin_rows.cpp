@@ -128,22 +128,14 @@ void form_daily_row(const ModelState& s, std::int32_t n, subbasin_row& row) {
   row[c::snowe_mm] = sub.snow_water_mm(n);
 }
 
-// True when the area and every selected value are finite.
-bool daily_row_is_finite(double area, const subbasin_row& row, const ColumnSelection& selection) {
-  bool finite = std::isfinite(area);
-  for (int p = 1; p <= selection.count; ++p) {
-    finite &= std::isfinite(row[static_cast<std::size_t>(selection.codes[p])]);
-  }
-  return finite;
-}
-
 // The daily row of subbasin n laid out in place, as day_form and date_form
 // write it (the print list holds at most c::count entries, which the forms
 // hold all): 'BIGSUB',I5,1X,I8,1X, the day (I4) or
 // the date (I2,1X,I2,1X,I4,1X), the area in E10.5, then values 1-18 in
 // E10.3, a blank once the 18th is written, value 19 in E10.5 and 20-27 in
-// E10.3.
-void lay_out_daily_row(std::string& line, const ModelState& s, std::int32_t n, bool dated,
+// E10.3. Returns false when the area or a value was not finite: the row is
+// then not to be written.
+bool lay_out_daily_row(std::string& line, const ModelState& s, std::int32_t n, bool dated,
                        const subbasin_row& row, const ColumnSelection& selection) {
   const simulation_clock& clock = s.simulation_clock;
   const subbasin_state& sub = s.subbasin_state;
@@ -173,6 +165,7 @@ void lay_out_daily_row(std::string& line, const ModelState& s, std::int32_t n, b
     f.exponents(values.data() + 19, count - 19, 10, 3);
   }
   f.end_line();
+  return f.all_finite();
 }
 
 enum class Period { month, year, run };
@@ -232,10 +225,9 @@ void write_daily_subbasin_output(ModelState& s, std::int32_t n) {
   OutputFile* out = result_file(s.units, subbasin_output_unit);
   const bool day_of_year = run.calendar_dates == calendar_option::day_of_year;
   const bool calendar = run.calendar_dates == calendar_option::month_day_year;
+  thread_local std::string line;
   if (out != nullptr && (day_of_year || calendar) &&
-      daily_row_is_finite(sub.area_km2(n), row, selection)) {
-    thread_local std::string line;
-    lay_out_daily_row(line, s, n, calendar, row, selection);
+      lay_out_daily_row(line, s, n, calendar, row, selection)) {
     out->write(line);
   } else if (out != nullptr && (day_of_year || calendar)) {
     // A row holding a NaN or an infinity goes through its form, which

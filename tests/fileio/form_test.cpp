@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -298,7 +299,7 @@ std::string round_digits_up(std::string digits, std::size_t keep, bool& carried)
 }
 
 std::string exact_text(double a) {
-  std::array<char, 1200> buf;
+  std::array<char, 1500> buf;  // 309 integer digits, the point and 1100 decimals
   const auto r =
       std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::fixed, 1100);
   return std::string(buf.data(), r.ptr);
@@ -504,6 +505,208 @@ TEST(FormTest, InPlaceZeroMatchesTheItems) {
         EXPECT_EQ(item, c.expected) << where;
         ASSERT_TRUE(written) << where;
         EXPECT_EQ(field, std::string(c.expected) + "#") << where;
+      }
+    }
+  }
+}
+
+// F10.3 of x from the exact decimal text of |x|, rounded half away from zero.
+std::string reference_f10_3(double x) {
+  const std::string exact = exact_text(std::fabs(x));
+  const std::size_t point = exact.find('.');
+  const std::string int_part = exact.substr(0, point);
+  bool carried = false;
+  const std::string all =
+      round_digits_up(int_part + exact.substr(point + 1), int_part.size() + 3, carried);
+  std::string text = all.substr(0, all.size() - 3) + "." + all.substr(all.size() - 3);
+  if (x < 0) text = "-" + text;
+  return fixed_field(text, 10, 3);
+}
+
+// F10.3 in place, the item of nearly every daily HRU value, against the exact
+// rounding: values of random magnitude and sign, thousandths and the doubles
+// beside their half-way points, the carries into 1, 10, 100 and 1000, values
+// that round to a signed zero, both zeros, the widest values and those past
+// the field, NaN and the infinities. In a run each field is the single one.
+TEST(FormTest, InPlaceThousandthsMatchExactRounding) {
+  std::vector<double> values = {
+      0.0,        -0.0,    0.0004,     -0.0004,     0.0005,     -0.0005,     0.00049999, 0.0010001,
+      0.9995,     -0.9995, 9.9995,     99.9995,     999.9995,   -999.9995,   999.999,    -999.999,
+      1000.0,     -1000.0, 999999.999, 999999.9995, -99999.999, -99999.9995, 1e6,        -1e5,
+      123456.789, 5e-324,  1e-300,     1e300,       -1e300,     nan,         inf,        -inf};
+  for (int k = -1001; k <= 1001; ++k) {
+    const double tie = (k + 0.5) / 1000;
+    values.push_back(tie);
+    values.push_back(std::nextafter(tie, 1e300));
+    values.push_back(std::nextafter(tie, -1e300));
+    values.push_back(k / 1000.0);
+  }
+  const std::size_t first_random = values.size();
+  std::mt19937_64 random(20240611);
+  std::uniform_real_distribution<double> exponent(-7.0, 7.5);
+  std::uniform_int_distribution<int> sign(0, 1);
+  for (int k = 0; k < 20000; ++k) {
+    const double x = std::pow(10.0, exponent(random));
+    values.push_back(sign(random) != 0 ? -x : x);
+  }
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    const double x = values[k];
+    std::string item;
+    append_fixed(item, x, 10, 3);
+    std::string field(11, '#');
+    if (std::isfinite(x)) {
+      EXPECT_EQ(item, reference_f10_3(x)) << x;
+    }
+    const bool written = write_plain_fixed(field.data(), x, 10, 3);
+    // A random value that fits goes in place (one within 2^-50 of a tie
+    // would not, but none of them is).
+    if (k >= first_random && std::fabs(x) < 1e5) EXPECT_TRUE(written) << x;
+    if (written) {
+      EXPECT_EQ(field, item + "#") << x;
+      std::string run(21, '#');
+      const double pair[2] = {x, 0.0};
+      ASSERT_EQ(write_plain_fixed_run(run.data(), pair, 2, 10, 3), 2) << x;
+      EXPECT_EQ(run, item + "     0.000#") << x;
+    } else {
+      EXPECT_EQ(field, std::string(11, '#')) << x;
+      const double pair[2] = {x, 0.0};
+      EXPECT_EQ(write_plain_fixed_run(field.data(), pair, 2, 10, 3), 0) << x;
+    }
+  }
+}
+
+// Ew.d of x (finite) from the exact decimal text of |x|, rounded half away
+// from zero: the sign, the zero before the point where the field holds it,
+// the digits and the exponent (E+qq, or +qqq beyond 99); asterisks when the
+// field is too narrow.
+std::string reference_exponent(double x, int w, int d) {
+  std::string digits(static_cast<std::size_t>(d), '0');
+  int q = 0;
+  if (x != 0) {
+    const std::string exact = exact_text(std::fabs(x));
+    const std::size_t point = exact.find('.');
+    const std::string all = exact.substr(0, point) + exact.substr(point + 1);
+    const std::size_t first = all.find_first_not_of('0');
+    bool carried = false;
+    digits = round_digits_up(all.substr(first), static_cast<std::size_t>(d), carried)
+                 .substr(0, static_cast<std::size_t>(d));
+    q = static_cast<int>(point) - static_cast<int>(first) + (carried ? 1 : 0);
+  }
+  const int e = std::abs(q);
+  const std::string exponent =
+      e <= 99 ? std::string("E") + (q < 0 ? "-" : "+") + (e < 10 ? "0" : "") + std::to_string(e)
+              : std::string(q < 0 ? "-" : "+") + std::to_string(e);
+  std::string text = "." + digits + exponent;
+  if (static_cast<int>(text.size()) + (x < 0 ? 1 : 0) + 1 <= w) text = "0" + text;
+  if (x < 0) text = "-" + text;
+  if (static_cast<int>(text.size()) > w) return std::string(static_cast<std::size_t>(w), '*');
+  return std::string(static_cast<std::size_t>(w) - text.size(), ' ') + text;
+}
+
+// E10.3 and E12.4 in place, the items of the daily subbasin, HRU, reach and
+// sediment rows, and E10.5 beside them, against the exact rounding: random
+// magnitudes and signs, the doubles beside the carries into a new power of
+// ten, exponents of one, two and three digits, zeros, NaN and the
+// infinities. In a run each field is the single one.
+TEST(FormTest, InPlaceRowExponentsMatchExactRounding) {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1.0,
+                                -1.0,
+                                0.1,
+                                0.09995,
+                                0.099995,
+                                9.995,
+                                9.9995,
+                                -9.9995,
+                                99950.0,
+                                99995.0,
+                                0.9995,
+                                0.99995,
+                                1e-99,
+                                9.9951e-100,
+                                9.99949e-100,
+                                1e99,
+                                9.9995e99,
+                                1.2345e-101,
+                                1e150,
+                                5e-324,
+                                1.7976931348623157e308,
+                                nan,
+                                inf,
+                                -inf};
+  for (int k = -40; k <= 40; ++k) {
+    const double p = std::pow(10.0, k);
+    for (const double m : {1.0, 0.9995, 0.99995, 0.999995}) {
+      for (double x = m * p, step = 0; step < 3; ++step, x = std::nextafter(x, 0.0)) {
+        values.push_back(x);
+        values.push_back(std::nextafter(x, 1e308));
+        values.push_back(-x);
+      }
+    }
+  }
+  std::mt19937_64 random(20240612);
+  std::uniform_real_distribution<double> exponent(-12.0, 12.0);
+  std::uniform_int_distribution<int> sign(0, 1);
+  for (int k = 0; k < 20000; ++k) {
+    const double x = std::pow(10.0, exponent(random));
+    values.push_back(sign(random) != 0 ? -x : x);
+  }
+  struct Item {
+    int width, decimals;
+  };
+  for (const Item item : {Item{10, 3}, Item{12, 4}, Item{10, 5}}) {
+    int written = 0;
+    for (const double x : values) {
+      const std::string where = std::to_string(x) + " E" + std::to_string(item.width) + "." +
+                                std::to_string(item.decimals);
+      std::string whole;
+      append_exponent(whole, x, item.width, item.decimals);
+      if (std::isfinite(x)) {
+        EXPECT_EQ(whole, reference_exponent(x, item.width, item.decimals)) << where;
+      }
+      std::string field(static_cast<std::size_t>(item.width) + 1, '#');
+      const double pair[2] = {x, 0.0};
+      std::string run(static_cast<std::size_t>(2 * item.width) + 1, '#');
+      const int in_run = write_plain_exponent_run(run.data(), pair, 2, item.width, item.decimals);
+      if (write_plain_exponent(field.data(), x, item.width, item.decimals)) {
+        ++written;
+        EXPECT_EQ(field, whole + "#") << where;
+        ASSERT_EQ(in_run, 2) << where;
+        std::string zero;
+        append_exponent(zero, 0.0, item.width, item.decimals);
+        EXPECT_EQ(run, whole + zero + "#") << where;
+      } else {
+        EXPECT_EQ(field, std::string(field.size(), '#')) << where;
+        EXPECT_EQ(in_run, 0) << where;
+      }
+    }
+    // E10.5 holds no sign: half the values are refused there.
+    EXPECT_GT(written, static_cast<int>(values.size()) * (item.decimals == 5 ? 4 : 9) / 10)
+        << item.width << "." << item.decimals;
+  }
+}
+
+// Iw in place for the small non-negative values of the rows (numbers, days,
+// months, years) and their neighbours, in every width it serves, against Iw.
+TEST(FormTest, InPlaceSmallIntegersMatchTheItem) {
+  std::vector<long long> values;
+  for (long long v = -120; v <= 1200; ++v) values.push_back(v);
+  for (const long long v : {9899LL, 9900LL, 9998LL, 9999LL, 10000LL, 10001LL, 99999LL, 100000LL,
+                            -999LL, -1000LL, -9999LL, 2001LL, 1999LL, 2024LL}) {
+    values.push_back(v);
+  }
+  for (const long long v : values) {
+    for (int width = 1; width <= 24; ++width) {
+      std::string item;
+      append_integer(item, v, width);
+      std::string field(static_cast<std::size_t>(width) + 1, '#');
+      const std::string where = std::to_string(v) + " I" + std::to_string(width);
+      if (write_plain_integer(field.data(), v, width)) {
+        EXPECT_EQ(field, item + "#") << where;
+      } else {
+        EXPECT_EQ(item, std::string(static_cast<std::size_t>(width), '*')) << where;
+        EXPECT_EQ(field, std::string(field.size(), '#')) << where;
       }
     }
   }
