@@ -109,6 +109,71 @@ TEST_F(LandBacteria, TenDaysOfDieOffFollowTheFirstOrderRuleAtTheAirTemperature) 
   EXPECT_NEAR(s.watershed_sums.die_gro_lp_sed, (1e6 - less_persistent) * 0.5, 1e-6);
 }
 
+// The two HRUs' days in turns, with the air temperature, the temperature
+// factor and a rate kept, changed and changed back, and one HRU's day after
+// the other's at the same and at another temperature: each pool ends to the
+// bit where the first-order rule takes it from its value of the day before.
+TEST_F(LandBacteria, DayAfterDayEveryPoolFollowsTheRuleToTheBitWhateverChanges) {
+  constexpr std::int32_t other = 1;
+  s.hru_layer_state.depth_mm(1, other) = 10;
+  s.hru_layer_state.bulk_density(1, other) = 1.5;
+  s.hru_layer_state.soil_mass_kg_ha(1, other) = 150000;
+  h.area_ha(other) = 4;
+  h.watershed_fraction(other) = 0.5;
+  basin_parameters& bp = s.basin_parameters;
+  bp.bact_p_soln_net_dieoff = 0.05;
+  bp.bact_p_sorbed_net_dieoff = 0.03;
+  bp.bact_p_foliage_net_dieoff = 0.07;
+  bp.bact_lp_soln_net_dieoff = 0.5;
+  bp.bact_lp_sorbed_net_dieoff = 0.3;
+  bp.bact_lp_foliage_net_dieoff = 0.7;
+  for (const std::int32_t j : {hru, other}) {
+    h.bact_p_foliage(j) = h.bact_p_soil_solution(j) = h.bact_p_soil_sorbed(j) = 1e6;
+    h.bact_lp_foliage(j) = h.bact_lp_soil_solution(j) = h.bact_lp_soil_sorbed(j) = 1e6 + j;
+  }
+  struct Day {
+    std::int32_t j;
+    double air_c, theta, p_solution_rate;
+  };
+  const Day days[] = {
+      {hru, 25, 1.07, 0.05},   {other, 25, 1.07, 0.05},  {hru, 25, 1.05, 0.05},
+      {other, 25, 1.05, 0.05}, {hru, 12.5, 1.05, 0.05},  {other, 25, 1.05, 0.05},
+      {hru, 25, 1.05, 0.08},   {other, 25, 1.05, 0.08},  {hru, 25, 1.05, 0.05},
+      {other, -3, 1.05, 0.05}, {hru, -3, 1.05, 0.05},    {other, 20, 1.07, 0.05},
+      {hru, 20, 1.07, 0.05},   {other, 1e-7, 1.07, 0.05}, {hru, 25, 1.07, 0.05},
+  };
+  for (const Day& d : days) {
+    SCOPED_TRACE(::testing::Message() << "HRU " << d.j << " at " << d.air_c << " theta "
+                                      << d.theta << " rate " << d.p_solution_rate);
+    bp.bact_temp_factor = d.theta;
+    bp.bact_p_soln_net_dieoff = d.p_solution_rate;
+    h.TMP_AV(d.j) = d.air_c;
+    const auto rule = [&](double pool, double rate) {
+      return decay_bacteria_pool(pool, {.net_dieoff_rate = rate,
+                                        .theta = d.theta,
+                                        .temperature_c = d.air_c,
+                                        .min_daily_loss = 0});
+    };
+    const bool foliage_decays = d.air_c > single(1e-6f);
+    const double p_foliage =
+        foliage_decays ? rule(h.bact_p_foliage(d.j), 0.07) : h.bact_p_foliage(d.j);
+    const double lp_foliage =
+        foliage_decays ? rule(h.bact_lp_foliage(d.j), 0.7) : h.bact_lp_foliage(d.j);
+    const double p_solution = rule(h.bact_p_soil_solution(d.j), d.p_solution_rate);
+    const double p_sorbed = rule(h.bact_p_soil_sorbed(d.j), 0.03);
+    const double lp_solution = rule(h.bact_lp_soil_solution(d.j), 0.5);
+    const double lp_sorbed = rule(h.bact_lp_soil_sorbed(d.j), 0.3);
+    s.hru_day.effective_precip_mm = 0;
+    wash_off_and_decay_bacteria(s, d.j);
+    EXPECT_EQ(h.bact_p_foliage(d.j), p_foliage);
+    EXPECT_EQ(h.bact_lp_foliage(d.j), lp_foliage);
+    EXPECT_EQ(h.bact_p_soil_solution(d.j), p_solution);
+    EXPECT_EQ(h.bact_p_soil_sorbed(d.j), p_sorbed);
+    EXPECT_EQ(h.bact_lp_soil_solution(d.j), lp_solution);
+    EXPECT_EQ(h.bact_lp_soil_sorbed(d.j), lp_sorbed);
+  }
+}
+
 TEST_F(LandBacteria, BelowFreezingTheFoliageKeepsItsBacteriaAndTheSoilDecaysSlower) {
   basin_parameters& bp = s.basin_parameters;
   bp.bact_p_foliage_net_dieoff = 0.5;
