@@ -13,6 +13,9 @@ namespace velk {
 namespace {
 
 constexpr double pool_floor = 1e-6;
+// Exponents (of -16.7 to 0) further apart than this have exponentials in the
+// same order: their ratio differs from 1 by far more than the rounding.
+constexpr double exponent_gap = 1e-9;
 
 // Decay rate of the residue of layers 1 and 2 from its C:N and C:P ratios.
 // Inlined, so that the pools it reads need not be kept in memory.
@@ -24,18 +27,38 @@ constexpr double pool_floor = 1e-6;
   if (in.has_land_cover) {
     // A ratio at or below its threshold gives a factor of at least 1, which
     // the limit of 1 replaces: the exponential is needed only above it.
-    double n_factor = 1;
+    bool n_limits = false;
+    double n_exponent = 0;
     const double n_available = pools.fresh_n + pools.nitrate;
     if (n_available > single(1e-4f)) {
       const double ratio = std::min(500.0, residue_c / n_available);
-      if (!(ratio <= 25)) n_factor = std::exp(-single(0.693f) * (ratio - 25) / 25);
+      if (!(ratio <= 25)) {
+        n_limits = true;
+        n_exponent = -single(0.693f) * (ratio - 25) / 25;
+      }
     }
-    double p_factor = 1;
+    bool p_limits = false;
+    double p_exponent = 0;
     const double p_available = pools.fresh_p + pools.labile_p;
     if (p_available > single(1e-4f)) {
       const double ratio = std::min(5000.0, residue_c / p_available);
-      if (!(ratio <= 200)) p_factor = std::exp(-single(0.693f) * (ratio - 200) / 200);
+      if (!(ratio <= 200)) {
+        p_limits = true;
+        p_exponent = -single(0.693f) * (ratio - 200) / 200;
+      }
     }
+    // Only the smaller factor counts. Where both apply and one exponent lies
+    // below the other by more than the exponential's rounding can undo, the
+    // other factor is the larger and is not worked out.
+    if (n_limits && p_limits) {
+      if (n_exponent < p_exponent - exponent_gap) {
+        p_limits = false;
+      } else if (p_exponent < n_exponent - exponent_gap) {
+        n_limits = false;
+      }
+    }
+    const double n_factor = n_limits ? std::exp(n_exponent) : 1;
+    const double p_factor = p_limits ? std::exp(p_exponent) : 1;
     rate = std::min({n_factor, p_factor, 1.0}) * combined_factor * in.plant_decay_coef;
   }
   return std::min(1.0, std::max(in.min_residue_decay, rate));

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "../support/small_state.h"
 #include "core/single.h"
+#include "soil/nutrient_factors.h"
 
 namespace velk {
 namespace {
@@ -139,6 +141,70 @@ TEST(StaticCarbonLayer, WideCarbonToNitrogenSlowsTheDecay) {
   const double ratio = single(0.58f) * 5000 / 15;
   const double rate = std::exp(-single(0.693f) * (ratio - 25) / 25) * warm_c * 0.05;
   EXPECT_NEAR(f.fresh_n_mineralized, rate * 10, 1e-12);
+}
+
+// Both ratios above their thresholds: the decay takes the smaller of the two
+// exponential factors, of which only one may be worked out where their
+// exponents lie apart. Every case is checked to the bit against both
+// exponentials taken, from exponents far apart either way to equal ones,
+// ones a hair apart, capped ratios and a ratio a hair above its threshold.
+TEST(StaticCarbonLayer, TheSmallerRatioFactorToTheBitWhicheverExponentialIsSkipped) {
+  struct Case {
+    const char* what;
+    double ratio_n, ratio_p;  // wanted C:N and C:P of the residue
+  };
+  const Case cases[] = {
+      {"C:N limits by far", 400, 300},
+      {"C:P limits by far", 30, 3000},
+      {"equal exponents", 50, 400},
+      {"exponents a hair apart, N lower", 50 * (1 + 1e-13), 400},
+      {"exponents a hair apart, P lower", 50, 400 * (1 + 1e-13)},
+      {"both ratios at their caps", 1000, 1e4},
+      {"C:N a hair above 25", 25 * (1 + 1e-15), 250},
+      {"C:P a hair above 200", 100, 200 * (1 + 1e-15)},
+      {"C:N only", 100, 50},
+      {"C:P only", 20, 900},
+  };
+  const double residue = 1000;
+  const double residue_c = single(0.58f) * residue;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StaticCarbonLayerInputs in = warm_layer();
+    in.humus_rate = 0;  // the humus gives no N or P to the ratios
+    in.decomposes_residue = true;
+    in.has_land_cover = true;
+    in.plant_decay_coef = 0.05;
+    in.min_residue_decay = 0;
+    StaticCarbonPools pools = humus_in_target_ratio();
+    pools.residue = residue;
+    pools.nitrate = 0.5 * residue_c / c.ratio_n;
+    pools.fresh_n = 0.5 * residue_c / c.ratio_n;
+    pools.labile_p = 0.25 * residue_c / c.ratio_p;
+    pools.fresh_p = 0.75 * residue_c / c.ratio_p;
+
+    // The rule with both factors always taken.
+    ASSERT_GT(pools.fresh_n + pools.nitrate, single(1e-4f));
+    ASSERT_GT(pools.fresh_p + pools.labile_p, single(1e-4f));
+    const double n_ratio = std::min(500.0, residue_c / (pools.fresh_n + pools.nitrate));
+    const double p_ratio = std::min(5000.0, residue_c / (pools.fresh_p + pools.labile_p));
+    const double n_factor = n_ratio <= 25 ? 1 : std::exp(-single(0.693f) * (n_ratio - 25) / 25);
+    const double p_factor =
+        p_ratio <= 200 ? 1 : std::exp(-single(0.693f) * (p_ratio - 200) / 200);
+    const double water = nutrient_cycling_water_factor(in.factor_soil_water_mm,
+                                                       in.factor_field_capacity_mm);
+    const double temperature = nutrient_cycling_temperature_factor(in.factor_temperature_c);
+    const double combined = std::sqrt(std::min(1e6, std::max(0.0, temperature * water)));
+    const double rate = std::min({n_factor, p_factor, 1.0}) * combined * in.plant_decay_coef;
+    const double decay = std::min(1.0, std::max(in.min_residue_decay, rate));
+    const double fresh_n = decay * pools.fresh_n;
+    const double fresh_p = decay * pools.fresh_p;
+    const double residue_after = std::max(0.0, residue - decay * residue);
+
+    const StaticCarbonFlows f = mineralize_static_carbon_layer(in, pools);
+    EXPECT_EQ(pools.residue, residue_after);
+    EXPECT_EQ(f.fresh_n_mineralized, fresh_n);
+    EXPECT_EQ(f.fresh_p_mineralized, fresh_p);
+  }
 }
 
 TEST(StaticCarbonLayer, EmptyPoolsGiveNoNumberThatIsNotOne) {
