@@ -340,11 +340,18 @@ void HruPrefetch::add_block(const char* first_element, std::int64_t lower, std::
     }
     return;
   }
+  if (count == 1 && bytes >= 1 && bytes <= 2 * static_cast<std::int64_t>(line_bytes)) {
+    (bytes <= static_cast<std::int64_t>(line_bytes) ? short_runs_ : long_runs_)
+        .push_back({origin, bytes});
+    return;
+  }
   blocks_.push_back({origin, bytes, count, spacing});
 }
 
 void HruPrefetch::plan(const ModelState& s, std::int32_t from_hrus) {
   blocks_.clear();
+  short_runs_.clear();
+  long_runs_.clear();
   for (auto& list : doubles_) list.clear();
   for (auto& list : integers_) list.clear();
   planned_ = true;
@@ -409,6 +416,19 @@ void HruPrefetch::walk(std::int32_t j, std::vector<const void*>* lines) const {
       lines->push_back(at);
     }
   };
+  // A line may be asked for twice (a short run within one line): the second
+  // ask costs less than the test that would spare it.
+  for (const Run& r : short_runs_) {
+    const char* first = r.origin + j * r.bytes;
+    take(first);
+    take(first + (r.bytes - 1));
+  }
+  for (const Run& r : long_runs_) {
+    const char* first = r.origin + j * r.bytes;
+    take(first);
+    take(first + line_bytes);
+    take(first + (r.bytes - 1));
+  }
   for (const Block& b : blocks_) {
     const char* first = b.origin + j * b.bytes;
     for (std::int64_t k = 0; k < b.count; ++k, first += b.spacing) {

@@ -42,9 +42,9 @@ class HruPrefetch {
   // Fetches the elements of HRU j (nothing for j outside the HRUs).
   void fetch(std::int32_t j) const;
 
-  // The addresses fetch(j) asks for, in the order it asks (for tests): the
-  // first byte of each line of a block, the element itself for a table of
-  // one number per HRU.
+  // The addresses fetch(j) asks for, in the order it asks (for tests): a byte
+  // of each line of a block (of a short run, its first and last byte, which
+  // may share a line), the element itself for a table of one number per HRU.
   std::vector<const void*> lines_of(std::int32_t j) const;
 
  private:
@@ -59,6 +59,14 @@ class HruPrefetch {
     std::int64_t spacing;
   };
   std::vector<Block> blocks_;
+  // Blocks of one run (count 1) of at most two lines' worth of bytes, apart
+  // by size: a run of up to 64 bytes lies on the lines of its first and last
+  // byte, one of up to 128 bytes on those and the line 64 bytes on.
+  struct Run {
+    const char* origin;
+    std::int64_t bytes;
+  };
+  std::vector<Run> short_runs_, long_runs_;
   // Tables of one 8- or 4-byte number per HRU, by the HRU number modulo 16
   // at which an element opens a line (origin: the address of element 0).
   std::array<std::vector<const char*>, phases> doubles_, integers_;
