@@ -233,11 +233,9 @@ struct ModelState {
   int thread_count = 1;
   std::unique_ptr<SubbasinThreads, void (*)(SubbasinThreads*)> subbasin_threads{nullptr, nullptr};
   // Runs fn(context, part, parts) for every part, each on a thread of its
-  // own, and returns true (set by the program with the thread count; see
-  // run_in_parts). With wake false it runs nothing and returns false when
-  // the threads are asleep.
-  bool (*run_parts)(ModelState& s, void (*fn)(void* context, int part, int parts), void* context,
-                    bool wake) = nullptr;
+  // own (set by the program with the thread count; see run_in_parts).
+  void (*run_parts)(ModelState& s, void (*fn)(void* context, int part, int parts),
+                    void* context) = nullptr;
 
   // Set on a worker: the state whose values it shares, and the log that its
   // additions to watershed-wide values go to while it runs a subbasin.
@@ -279,24 +277,17 @@ struct ModelState {
   std::vector<char> scratch_flags_;   // by position: 1 for a worker scratch field
 };
 
-// HRUs from which the small per-HRU parts of a day (the profile sums, the
-// weather's residuals and adjustments) wake sleeping threads.
-inline constexpr std::size_t hrus_worth_waking = 2048;
-
 // Calls fn(context, part, parts) for part 0 .. parts - 1: on the threads of
-// s when it has several and the work is worth sharing (at least `worth`
-// items), else one part on the calling thread. Threads that have gone to
-// sleep are woken only for work of at least `worth_waking` items: a wake-up
-// through the kernel costs more than a small part of a day takes on one
-// thread. The parts must touch separate values.
+// s when it has several and is worth waking them for (work of at least
+// `worth` items), else one part on the calling thread. The parts must touch
+// separate values.
 inline void run_in_parts(ModelState& s, std::size_t work, std::size_t worth,
-                         void (*fn)(void* context, int part, int parts), void* context,
-                         std::size_t worth_waking = 0) {
-  if (s.run_parts != nullptr && s.thread_count > 1 && work >= worth &&
-      s.run_parts(s, fn, context, work >= worth_waking)) {
-    return;
+                         void (*fn)(void* context, int part, int parts), void* context) {
+  if (s.run_parts != nullptr && s.thread_count > 1 && work >= worth) {
+    s.run_parts(s, fn, context);
+  } else {
+    fn(context, 0, 1);
   }
-  fn(context, 0, 1);
 }
 
 // The numbers first .. last (from 1) of part `part` of `parts` of count items

@@ -76,10 +76,6 @@ class ThreadPool {
   ThreadPool(const ThreadPool&) = delete;
   ThreadPool& operator=(const ThreadPool&) = delete;
 
-  // Whether a thread of the pool has gone to sleep (read without the lock:
-  // only a choice of how to run, never a result, depends on it).
-  bool asleep() const { return sleeping_.load(std::memory_order_relaxed) > 0; }
-
   void run(Job job, void* context) {
     bool wake = false;
     {
@@ -115,9 +111,7 @@ class ThreadPool {
       if (!look_until(called)) {
         std::unique_lock lock(mutex_);
         ++sleepers_;
-        sleeping_.fetch_add(1, std::memory_order_relaxed);
         start_.wait(lock, called);
-        sleeping_.fetch_sub(1, std::memory_order_relaxed);
         --sleepers_;
       }
       if (stop_.load(std::memory_order_acquire)) return;
@@ -136,9 +130,8 @@ class ThreadPool {
   std::atomic<std::uint64_t> generation_{0};
   std::atomic<int> busy_{0};
   std::atomic<bool> stop_{false};
-  int sleepers_ = 0;              // threads asleep on start_ (under mutex_)
-  std::atomic<int> sleeping_{0};  // the same, for a look without the lock
-  bool owner_waiting_ = false;    // the calling thread asleep on done_ (under mutex_)
+  int sleepers_ = 0;            // threads asleep on start_ (under mutex_)
+  bool owner_waiting_ = false;  // the calling thread asleep on done_ (under mutex_)
   Job job_ = nullptr;
   void* context_ = nullptr;
   std::fenv_t floating_point_{};
@@ -292,12 +285,10 @@ class SubbasinThreads {
   }
 
   void run_block(ModelState& s, std::int32_t first, std::int32_t last);
-  bool run_parts(void (*fn)(void*, int, int), void* context, bool wake) {
-    if (!wake && pool_.asleep()) return false;
+  void run_parts(void (*fn)(void*, int, int), void* context) {
     parts_fn_ = fn;
     parts_context_ = context;
     pool_.run(&SubbasinThreads::parts_job, this);
-    return true;
   }
 
  private:
@@ -711,13 +702,13 @@ SubbasinThreads& threads_of(ModelState& s) {
 
 }  // namespace
 
-bool run_parts_on_threads(ModelState& s, void (*fn)(void* context, int part, int parts),
-                          void* context, bool wake) {
+void run_parts_on_threads(ModelState& s, void (*fn)(void* context, int part, int parts),
+                          void* context) {
   if (s.thread_count <= 1) {
     fn(context, 0, 1);
-    return true;
+    return;
   }
-  return threads_of(s).run_parts(fn, context, wake);
+  threads_of(s).run_parts(fn, context);
 }
 
 void run_subbasin_block(ModelState& s, std::int32_t first, std::int32_t last) {

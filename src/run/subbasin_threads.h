@@ -42,11 +42,9 @@ void run_subbasin_block(ModelState& s, std::int32_t first, std::int32_t last);
 
 // Calls fn(context, part, parts) for every part from 0 to parts - 1, each
 // on a thread of s's own (parts is the thread count; one part, on the calling
-// thread, when s runs one thread), and returns true. With wake false, when
-// the threads are asleep, it calls nothing and returns false. The parts must
-// touch separate values.
-bool run_parts_on_threads(ModelState& s, void (*fn)(void* context, int part, int parts),
-                          void* context, bool wake);
+// thread, when s runs one thread). The parts must touch separate values.
+void run_parts_on_threads(ModelState& s, void (*fn)(void* context, int part, int parts),
+                          void* context);
 
 // Releases the threads and worker states of s (the state's destructor calls it).
 void destroy_subbasin_threads(SubbasinThreads* threads);

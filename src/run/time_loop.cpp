@@ -97,7 +97,7 @@ void sum_profile_nutrients_part(void* context, int part, int parts) {
 
 void sum_profile_nutrients(ModelState& s) {
   run_in_parts(s, static_cast<std::size_t>(std::max(s.model_dimensions.hru_dim, 0)),
-               shared_profile_hrus, &sum_profile_nutrients_part, &s, hrus_worth_waking);
+               shared_profile_hrus, &sum_profile_nutrients_part, &s);
 }
 
 // From the forecast day on, the weather is generated from the forecast

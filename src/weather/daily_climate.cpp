@@ -301,7 +301,7 @@ void run_daily_climate(ModelState& s) {
   }
 
   run_in_parts(s, static_cast<std::size_t>(std::max(hru_count, 0)), shared_adjustment_hrus,
-               &adjust_weather_part, &s, hrus_worth_waking);
+               &adjust_weather_part, &s);
 }
 
 }  // namespace velk

@@ -105,7 +105,7 @@ void read_measured_temperature(ModelState& s) {
   hru_state& hru = s.hru_state;
   hru_work& work = s.hru_work;
   run_in_parts(s, static_cast<std::size_t>(std::max(s.model_dimensions.hru_count, 0)),
-               shared_residual_hrus, &advance_residuals_part, &s, hrus_worth_waking);
+               shared_residual_hrus, &advance_residuals_part, &s);
   work.gage_day_tmax_c.fill(0);
   work.gage_day_tmin_c.fill(0);
   for (std::int32_t w = 1; w <= run.temp_file_count; ++w) {

@@ -499,9 +499,8 @@ namespace {
 // Runs the parts of a day's shared work each on a thread of its own, one
 // after the other and the last part first, as threads finishing in any order
 // would leave them.
-bool parts_in_reverse(ModelState&, void (*fn)(void*, int, int), void* context, bool) {
+void parts_in_reverse(ModelState&, void (*fn)(void*, int, int), void* context) {
   for (int part = 3; part >= 0; --part) std::thread([&] { fn(context, part, 4); }).join();
-  return true;
 }
 
 // 300 HRUs, each with its month's precipitation sum: j mm for HRU j.

@@ -3,12 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <functional>
-#include <mutex>
-#include <thread>
-#include <utility>
 #include <vector>
 
 #include "model/hru_operation_slots.h"
@@ -102,90 +97,6 @@ TEST(SubbasinRunsAlone, WhenItMayTakeWaterFromOutsideOrShareAStream) {
     EXPECT_FALSE(subbasin_runs_alone(*s, 1)) << c.name;
     EXPECT_EQ(subbasin_runs_alone(*s, 2), c.expected) << c.name;
   }
-}
-
-}  // namespace
-}  // namespace velk
-
-namespace velk {
-namespace {
-
-struct PartCalls {
-  std::mutex mutex;
-  std::vector<std::pair<int, int>> calls;  // (part, parts)
-  void clear() {
-    std::lock_guard lock(mutex);
-    calls.clear();
-  }
-  std::size_t parts_seen() {
-    std::lock_guard lock(mutex);
-    return calls.empty() ? 0 : static_cast<std::size_t>(calls.front().second);
-  }
-};
-
-void note_part(void* context, int part, int parts) {
-  auto& c = *static_cast<PartCalls*>(context);
-  std::lock_guard lock(c.mutex);
-  c.calls.emplace_back(part, parts);
-}
-
-void nothing(void*, int, int) {}
-
-// Work too small to be worth a wake-up runs as one part on the calling thread
-// while the threads sleep; threads awake, or work worth waking them for, take
-// a part each.
-TEST(RunInParts, WakesSleepingThreadsOnlyForWorkWorthIt) {
-  auto s = testing::small_state({.hrus = 4, .subbasins = 2});
-  s->thread_count = 4;
-  s->run_parts = &run_parts_on_threads;
-  PartCalls c;
-
-  // Work below the sharing size: one part.
-  run_in_parts(*s, 5, 10, &note_part, &c, 1000);
-  EXPECT_EQ(c.calls.size(), 1u);
-  EXPECT_EQ(c.parts_seen(), 1u);
-
-  // Work worth waking the threads for: four parts, each once.
-  c.clear();
-  run_in_parts(*s, 1000, 10, &note_part, &c, 1000);
-  ASSERT_EQ(c.calls.size(), 4u);
-  std::vector<int> parts;
-  for (const auto& [part, n] : c.calls) {
-    parts.push_back(part);
-    EXPECT_EQ(n, 4);
-  }
-  std::sort(parts.begin(), parts.end());
-  EXPECT_EQ(parts, (std::vector<int>{0, 1, 2, 3}));
-
-  // Right after, the threads are still looking for work: small work takes
-  // them too (a thread held off its core past its look may have gone to
-  // sleep, so a few tries).
-  bool shared = false;
-  for (int attempt = 0; attempt < 50 && !shared; ++attempt) {
-    run_in_parts(*s, 1000, 10, &nothing, nullptr, 1000);
-    c.clear();
-    run_in_parts(*s, 100, 10, &note_part, &c, 1000);
-    ASSERT_TRUE(c.calls.size() == 1 || c.calls.size() == 4) << c.calls.size();
-    shared = c.calls.size() == 4;
-  }
-  EXPECT_TRUE(shared);
-
-  // Once they sleep, the same work runs as one part...
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (run_parts_on_threads(*s, &nothing, nullptr, false)) {
-    ASSERT_LT(std::chrono::steady_clock::now(), give_up) << "the threads never went to sleep";
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  c.clear();
-  run_in_parts(*s, 100, 10, &note_part, &c, 1000);
-  EXPECT_EQ(c.calls.size(), 1u);
-  EXPECT_EQ(c.parts_seen(), 1u);
-
-  // ...and work worth the wake-up wakes them.
-  c.clear();
-  run_in_parts(*s, 1000, 10, &note_part, &c, 1000);
-  EXPECT_EQ(c.calls.size(), 4u);
-  EXPECT_EQ(c.parts_seen(), 4u);
 }
 
 }  // namespace
