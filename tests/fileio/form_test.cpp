@@ -560,7 +560,9 @@ TEST(FormTest, InPlaceThousandthsMatchExactRounding) {
     const bool written = write_plain_fixed(field.data(), x, 10, 3);
     // A random value that fits goes in place (one within 2^-50 of a tie
     // would not, but none of them is).
-    if (k >= first_random && std::fabs(x) < 1e5) EXPECT_TRUE(written) << x;
+    if (k >= first_random && std::fabs(x) < 1e5) {
+      EXPECT_TRUE(written) << x;
+    }
     if (written) {
       EXPECT_EQ(field, item + "#") << x;
       std::string run(21, '#');
