@@ -63,6 +63,19 @@ bool is_subdaily_run(const ModelState& s) {
   return s.basin_parameters.rainfall_runoff_routing_option > 0;
 }
 
+// Clears the step values a reach's sub-daily routing fills in.
+void clear_step_values(reach_substep& st) {
+  for (Table<double, 1>* t :
+       {&st.outflow_m3,         &st.flow_rate_cms,  &st.depth_m,       &st.flow_area_m2,
+        &st.storage_start_m3,   &st.storage_end_m3, &st.travel_time_h, &st.sediment_out_t,
+        &st.sediment_storage_t, &st.orgn_conc,      &st.orgp_conc,     &st.no3_conc,
+        &st.solp_conc,          &st.chla_conc,      &st.nh4_conc,      &st.no2_conc,
+        &st.cbod_conc,          &st.do_conc,        &st.algae_conc,    &st.solpst_conc,
+        &st.sorpst_conc}) {
+    t->fill(0);
+  }
+}
+
 std::array<double*, 6> class_outputs(reach_day& d) {
   return {&d.sand_out_t,
           &d.silt_out_t,
@@ -233,16 +246,9 @@ void init_reach_day(ModelState& s) {
       for (int col = 1; col <= v::count; ++col) h.step_loads(col, c.ic, k) = 0;
     }
   }
-  reach_substep& st = s.reach_substep;
-  for (Table<double, 1>* t :
-       {&st.outflow_m3,         &st.flow_rate_cms,  &st.depth_m,       &st.flow_area_m2,
-        &st.storage_start_m3,   &st.storage_end_m3, &st.travel_time_h, &st.sediment_out_t,
-        &st.sediment_storage_t, &st.orgn_conc,      &st.orgp_conc,     &st.no3_conc,
-        &st.solp_conc,          &st.chla_conc,      &st.nh4_conc,      &st.no2_conc,
-        &st.cbod_conc,          &st.do_conc,        &st.algae_conc,    &st.solpst_conc,
-        &st.sorpst_conc}) {
-    t->fill(0);
-  }
+  // A daily run neither writes nor reads the step values: they keep the
+  // zeros they were allocated with, so only a sub-daily run clears them.
+  if (is_subdaily_run(s)) clear_step_values(s.reach_substep);
   s.hru_day.pet_mm = s.subbasin_state.pet_mm(r);
   s.hru_day.peak_runoff_rate = 0;
   s.hru_day.revap_mm = 0;
