@@ -34,7 +34,7 @@ class BitsMemo {
     for (std::uint64_t word : key) h = (h ^ word) * 0x9E3779B97F4A7C15ULL;
     if (slots_.empty()) slots_.resize(std::size_t{1} << SlotBits);
     Slot& slot = slots_[static_cast<std::size_t>(h >> (64 - SlotBits))];
-    if (!slot.used || slot.key != key) {
+    if (!slot.used || !same_key(slot.key, key)) {
       slot.value = compute(args);
       slot.key = key;
       slot.used = true;
@@ -43,6 +43,13 @@ class BitsMemo {
   }
 
  private:
+  // Word by word: the few words compare in registers, without a call.
+  static bool same_key(const Key& a, const Key& b) {
+    bool same = true;
+    for (std::size_t i = 0; i < Arity; ++i) same = same && a[i] == b[i];
+    return same;
+  }
+
   struct Slot {
     Key key{};
     bool used = false;

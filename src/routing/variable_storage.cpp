@@ -110,7 +110,7 @@ class SectionFlowMemo {
         taken = &m;
         break;
       }
-      if (m.key_ == key) return m;
+      if (same_key(m.key_, key)) return m;
     }
     SectionFlowMemo& m = *taken;
     m.used_ = true;
@@ -124,26 +124,52 @@ class SectionFlowMemo {
   double bankfull_perimeter_m() const { return bankfull_perimeter_m_; }
   double bankfull_flow_cms() const { return bankfull_flow_cms_; }
 
-  // The flow of step i on the side of bankfull given, from the memo or
-  // worked out by compute (and then kept).
-  template <class Compute>
-  double flow(bool above_bankfull, std::int64_t i, Compute&& compute) {
-    if (i >= kept_steps) return compute(i);
-    std::vector<double>& f = flows_[above_bankfull ? 1 : 0];
-    const auto at = static_cast<std::size_t>(i);
-    if (at >= f.size()) {
-      std::size_t size = std::max<std::size_t>(f.size(), 64);
-      while (size <= at) size *= 2;
-      f.resize(size, std::numeric_limits<double>::quiet_NaN());
+  // The kept flows of one side of bankfull.
+  class Side {
+   public:
+    explicit Side(std::vector<double>& f) : f_(f), data_(f.data()), size_(f.size()) {}
+
+    // The flow of step i, from the memo or worked out by compute (and then
+    // kept).
+    template <class Compute>
+    double flow(std::int64_t i, Compute&& compute) {
+      if (i >= kept_steps) return compute(i);
+      const auto at = static_cast<std::size_t>(i);
+      if (at >= size_) grow(at);
+      double& f = data_[at];
+      if (std::isnan(f)) f = compute(i);
+      return f;
     }
-    if (std::isnan(f[at])) f[at] = compute(i);
-    return f[at];
-  }
+
+   private:
+    void grow(std::size_t at) {
+      std::size_t size = std::max<std::size_t>(f_.size(), 64);
+      while (size <= at) size *= 2;
+      f_.resize(size, std::numeric_limits<double>::quiet_NaN());
+      data_ = f_.data();
+      size_ = f_.size();
+    }
+
+    std::vector<double>& f_;
+    double* data_;
+    std::size_t size_;
+  };
+
+  Side side(bool above_bankfull) { return Side(flows_[above_bankfull ? 1 : 0]); }
 
  private:
   using Key = std::array<std::uint64_t, 7>;
   static constexpr std::size_t slot_count = 1024;
   static constexpr std::size_t probed_slots = 8;
+
+  // Word by word, without a call: a section's key differs from another's
+  // mostly in its first words.
+  static bool same_key(const Key& a, const Key& b) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
 
   static Key key_of(const ChannelSection& c) {
     return {std::bit_cast<std::uint64_t>(c.bankfull_depth_m),
@@ -173,8 +199,9 @@ FlowDepth find_flow_depth(const ChannelSection& c, double q) {
     const FlowDepth f = section_at(c, pbf, above_bankfull, i);
     return manning(c, f.area_m2, f.perimeter_m);
   };
+  SectionFlowMemo::Side kept = memo.side(above_bankfull);
   const std::int64_t at = first_carrying_step(
-      q, max_depth_steps, [&](std::int64_t i) { return memo.flow(above_bankfull, i, compute); });
+      q, max_depth_steps, [&](std::int64_t i) { return kept.flow(i, compute); });
   return section_at(c, pbf, above_bankfull, at);
 }
 
