@@ -470,10 +470,15 @@ void store_quality(reach_state& rs, std::int32_t r, const ReachQuality& q, doubl
 
 template <typename F>
 void for_each_constituent(ReachQuality& q, F f) {
-  for (double* x : {&q.algae, &q.organic_n, &q.ammonium, &q.nitrite, &q.nitrate, &q.organic_p,
-                    &q.soluble_p, &q.cbod, &q.oxygen}) {
-    f(*x);
-  }
+  f(q.algae);
+  f(q.organic_n);
+  f(q.ammonium);
+  f(q.nitrite);
+  f(q.nitrate);
+  f(q.organic_p);
+  f(q.soluble_p);
+  f(q.cbod);
+  f(q.oxygen);
 }
 
 ReachQuality mix(const ReachQuality& stored, double stored_m3, const ReachQuality& inflow,
