@@ -17,18 +17,51 @@ constexpr double tiny = single(1e-6f);
 
 }  // namespace
 
+namespace {
+
+// The pesticide (mg) in the water with the inflow, and in the bed, before
+// the processes; a bed of no depth or volume holds nothing and takes nothing.
+struct HeldPesticide {
+  bool bed;
+  double inflow_mg;
+  double water_mg;
+  double bed_mg;
+};
+
+HeldPesticide held_pesticide(const ReachPesticideInputs& in) {
+  const bool bed = in.bed_m3 > 0 && in.bed_depth_m > 0;
+  const double inflow_mg = in.inflow_dissolved_mg + in.inflow_sorbed_mg;
+  return {.bed = bed,
+          .inflow_mg = inflow_mg,
+          .water_mg = in.water_mg_m3 * in.stored_m3 + inflow_mg,
+          .bed_mg = bed ? in.bed_mg_m3 * in.bed_m3 : 0};
+}
+
+bool has_pesticide(const HeldPesticide& h) {
+  return !(h.water_mg + h.bed_mg < tiny);
+}
+
+// The result when there is no pesticide to route: the water holds none and
+// the bed none either (a bed that is none keeps its concentration).
+ReachPesticideResult unrouted(const ReachPesticideInputs& in, const HeldPesticide& h) {
+  ReachPesticideResult out{};
+  out.bed_mg_m3 = h.bed ? 0 : in.bed_mg_m3;
+  return out;
+}
+
+}  // namespace
+
 ReachPesticideResult route_pesticide_through_reach(const ReachPesticideInputs& in) {
   const ReachPesticideRates& k = in.rates;
   const double dt = in.time_days;
-  ReachPesticideResult out{};
-  // A bed of no depth or volume holds nothing and takes nothing.
-  const bool bed = in.bed_m3 > 0 && in.bed_depth_m > 0;
-  const double inflow_mg = in.inflow_dissolved_mg + in.inflow_sorbed_mg;
-  double water = in.water_mg_m3 * in.stored_m3 + inflow_mg;
-  double bed_mg = bed ? in.bed_mg_m3 * in.bed_m3 : 0;
-  out.bed_mg_m3 = bed ? 0 : in.bed_mg_m3;
-  if (water + bed_mg < tiny) return out;
+  const HeldPesticide held = held_pesticide(in);
+  if (!has_pesticide(held)) return unrouted(in, held);
+  ReachPesticideResult out = unrouted(in, held);
   out.routed = true;
+  const bool bed = held.bed;
+  const double inflow_mg = held.inflow_mg;
+  double water = held.water_mg;
+  double bed_mg = held.bed_mg;
 
   double fd = 1;
   if (inflow_mg > tiny) {
@@ -144,22 +177,26 @@ void route_reach_pesticide_daily(ModelState& s) {
   reach_day& d = s.reach_day;
   const double bed_m3 = bed_volume_m3(s, r);
   const bool flowing = d.outflow_m3 / 86400 > single(0.002f);
+  ReachPesticideInputs inputs{.water_mg_m3 = rs.pesticide_water_mg_m3(r),
+                              .bed_mg_m3 = rs.bed_pesticide_mg_m3(r),
+                              .stored_m3 = d.storage_start_m3,
+                              .inflow_m3 = keep * loads(v::water_m3, in),
+                              .inflow_dissolved_mg = keep * loads(v::sol_pst_mg, in),
+                              .inflow_sorbed_mg = keep * loads(v::sor_pst_mg, in),
+                              .outflow_m3 = d.outflow_m3,
+                              .sediment_out_t = d.sediment_out_t,
+                              .flowing = flowing,
+                              .depth_m = d.flow_depth_m,
+                              .bed_m3 = bed_m3,
+                              .bed_depth_m = rs.active_bed_depth_m(r),
+                              .time_days = 1,
+                              .step_form = false,
+                              .rates = {}};
+  // Most reaches carry no pesticide: their rates are not needed.
+  const HeldPesticide held = held_pesticide(inputs);
+  if (has_pesticide(held)) inputs.rates = reach_pesticide_rates(s, r);
   const ReachPesticideResult p =
-      route_pesticide_through_reach({.water_mg_m3 = rs.pesticide_water_mg_m3(r),
-                                     .bed_mg_m3 = rs.bed_pesticide_mg_m3(r),
-                                     .stored_m3 = d.storage_start_m3,
-                                     .inflow_m3 = keep * loads(v::water_m3, in),
-                                     .inflow_dissolved_mg = keep * loads(v::sol_pst_mg, in),
-                                     .inflow_sorbed_mg = keep * loads(v::sor_pst_mg, in),
-                                     .outflow_m3 = d.outflow_m3,
-                                     .sediment_out_t = d.sediment_out_t,
-                                     .flowing = flowing,
-                                     .depth_m = d.flow_depth_m,
-                                     .bed_m3 = bed_m3,
-                                     .bed_depth_m = rs.active_bed_depth_m(r),
-                                     .time_days = 1,
-                                     .step_form = false,
-                                     .rates = reach_pesticide_rates(s, r)});
+      has_pesticide(held) ? route_pesticide_through_reach(inputs) : unrouted(inputs, held);
   rs.pesticide_water_mg_m3(r) = p.water_mg_m3;
   rs.bed_pesticide_mg_m3(r) = p.bed_mg_m3;
   if (!p.routed) return;
