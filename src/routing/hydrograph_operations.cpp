@@ -10,6 +10,7 @@
 #include "fileio/unit_numbers.h"
 #include "model/hydrograph_store.h"
 #include "model/model_state.h"
+#include "routing/pair_add.h"
 
 namespace velk {
 
@@ -23,11 +24,15 @@ constexpr std::array<int, 3> weighted_columns = {routed_vars::water_temp_degc, r
                                                  routed_vars::bact_lp};
 
 // out = a + b for values First to count of a location's values (value c at
-// place c - 1), one add per value laid out at compile time; out may be a or
-// b, as each value reads only its own place.
-template <int First, std::size_t... I>
-void add_columns(double* out, const double* a, const double* b, std::index_sequence<I...>) {
-  ((out[First - 1 + I] = a[First - 1 + I] + b[First - 1 + I]), ...);
+// place c - 1), the adds laid out at compile time by pairs of neighbours;
+// out may be a or b, as each value reads only its own place.
+template <int First, std::size_t... P>
+void add_columns(double* out, const double* a, const double* b, std::index_sequence<P...>) {
+  constexpr std::size_t first = First - 1;
+  constexpr std::size_t n = routed_vars::count - first;
+  static_assert(sizeof...(P) == n / 2);
+  (add_pair(out + first + 2 * P, a + first + 2 * P, b + first + 2 * P), ...);
+  if constexpr (n % 2 == 1) out[first + n - 1] = a[first + n - 1] + b[first + n - 1];
 }
 
 // Adds the location's values of the run totals to them, one add per total
@@ -65,7 +70,7 @@ void add_hydrographs(ModelState& s) {
   // 0) and the weighted ones (their water-weighted mean, 0 with little water).
   add_columns<routed_vars::sediment_t>(
       out.begin(), in_a.begin(), in_b.begin(),
-      std::make_index_sequence<n_values - routed_vars::sediment_t + 1>{});
+      std::make_index_sequence<(n_values - routed_vars::sediment_t + 1) / 2>{});
   for (std::size_t i = 0; i < weighted_columns.size(); ++i) out(weighted_columns[i]) = weighted[i];
   out(routed_vars::water_m3) = w < 0 ? 0 : w;
 
@@ -93,7 +98,7 @@ void add_hydrographs(ModelState& s) {
         }
       }
       add_columns<routed_vars::water_m3>(
-          so, sa, sb, std::make_index_sequence<n_values - routed_vars::water_m3 + 1>{});
+          so, sa, sb, std::make_index_sequence<(n_values - routed_vars::water_m3 + 1) / 2>{});
       if (weighted_step) {
         for (std::size_t i = 0; i < weighted_columns.size(); ++i) {
           so[weighted_columns[i] - 1] = step_weighted[i];
