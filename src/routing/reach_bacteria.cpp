@@ -36,6 +36,11 @@ double bacteria_after_dieoff(double amount, double rate_per_time, double time) {
 }
 
 void route_reach_bacteria(ModelState& s) {
+  compute_water_temperature(s, s.current_command.inum1);
+  route_reach_bacteria_at_day_temperature(s);
+}
+
+void route_reach_bacteria_at_day_temperature(ModelState& s) {
   const current_command& cmd = s.current_command;
   const std::int32_t r = cmd.inum1;
   const std::int32_t in = cmd.inum2;
@@ -43,7 +48,6 @@ void route_reach_bacteria(ModelState& s) {
   reach_state& rs = s.reach_state;
   const basin_parameters& bp = s.basin_parameters;
 
-  compute_water_temperature(s, r);
   double& temp = s.reach_day.water_temperature;
   if (temp <= 0) temp = single(0.1f);
 

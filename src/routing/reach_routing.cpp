@@ -13,6 +13,7 @@
 #include "routing/instream_kinetics.h"
 #include "routing/instream_quality_option2.h"
 #include "routing/muskingum.h"
+#include "routing/pair_add.h"
 #include "routing/reach_bacteria.h"
 #include "routing/reach_mixing.h"
 #include "routing/reach_pesticide.h"
@@ -52,15 +53,61 @@ constexpr std::array<SummedElement, reach_period_used_count> summed_reach_elemen
   return list;
 }();
 
-// Adds the day's elements to the month sums: one add per summed element,
-// laid out at compile time.
+// The month-sum adds: each takes one summed element, or two neighbours whose
+// slots are neighbours too.
+struct MonthSumAdd {
+  int element;
+  int slot;
+  bool pair;
+};
+
+constexpr bool continues(const SummedElement& a, const SummedElement& b) {
+  return b.element == a.element + 1 && b.slot == a.slot + 1;
+}
+
+template <std::size_t N>
+constexpr std::size_t month_sum_add_count(const std::array<SummedElement, N>& list) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < N; ++n) i += i + 1 < N && continues(list[i], list[i + 1]) ? 2 : 1;
+  return n;
+}
+
+constexpr std::array<MonthSumAdd, month_sum_add_count(summed_reach_elements)> month_sum_adds = [] {
+  std::array<MonthSumAdd, month_sum_add_count(summed_reach_elements)> adds{};
+  const auto& list = summed_reach_elements;
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < list.size(); ++n) {
+    const bool pair = i + 1 < list.size() && continues(list[i], list[i + 1]);
+    adds[n] = {list[i].element, list[i].slot, pair};
+    i += pair ? 2 : 1;
+  }
+  return adds;
+}();
+
+// Adds the day's elements to the month sums, laid out at compile time: each
+// month element gets its one day element, neighbours two at a time.
 template <std::size_t... I>
 void add_day_to_month_sums(double* month, const double* day, std::index_sequence<I...>) {
-  ((month[summed_reach_elements[I].slot - 1] += day[summed_reach_elements[I].element - 1]), ...);
+  const auto add = [&]<std::size_t A>() {
+    constexpr MonthSumAdd a = month_sum_adds[A];
+    if constexpr (a.pair) {
+      add_pair(month + (a.slot - 1), month + (a.slot - 1), day + (a.element - 1));
+    } else {
+      month[a.slot - 1] += day[a.element - 1];
+    }
+  };
+  (add.template operator()<I>(), ...);
 }
 
 bool is_subdaily_run(const ModelState& s) {
   return s.basin_parameters.rainfall_runoff_routing_option > 0;
+}
+
+// compute_water_temperature sets the temperature in months 1 to 12 only;
+// outside them the reach keeps the value it has.
+bool has_water_temperature_season(const ModelState& s) {
+  const std::int32_t month = s.simulation_clock.month;
+  return month >= 1 && month <= 12;
 }
 
 // Clears the step values a reach's sub-daily routing fills in.
@@ -108,7 +155,14 @@ void split_transmission_loss(ModelState& s, std::int32_t r) {
   if (!(area_ha > single(1e-9f)) || sub.hru_count(r) <= 0 || !(subbasin_ha > 0)) return;
   const double depth_mm = deep * loss / subbasin_ha;
   const std::int32_t first = sub.first_hru(r);
-  for (std::int32_t j = first; j < first + sub.hru_count(r); ++j) s.hru_state.DA_ST(j) += depth_mm;
+  const std::int32_t end = first + sub.hru_count(r);
+  // The subbasin's HRUs lie side by side: two at a time, then the odd one.
+  double* const deep_aquifer = &s.hru_state.DA_ST(first);
+  const double both[2] = {depth_mm, depth_mm};
+  const std::int32_t count = end - first;
+  std::int32_t j = 0;
+  for (; j + 1 < count; j += 2) add_pair(deep_aquifer + j, deep_aquifer + j, both);
+  if (j < count) deep_aquifer[j] += depth_mm;
 }
 
 // Evaporation from bank storage and the return flow into the outflow.
@@ -292,10 +346,15 @@ void route_reach(ModelState& s) {
   rs.organic_p_from_erosion_kg(r) = 0;
   route_sediment(s, r);
   route_reach_quality(s);
-  route_reach_bacteria(s);
+  // The water temperature depends on the month and the subbasin's air
+  // alone, which routing leaves as they are: worked out once, it serves the
+  // die-off (raised to 0.1 deg C there) and, as it is, the outflow.
+  compute_water_temperature(s, r);
+  const double water_temperature = s.reach_day.water_temperature;
+  route_reach_bacteria_at_day_temperature(s);
   auto_irrigate_from_reach(s);
   remove_reach_water_use(s);
-  compute_water_temperature(s, r);
+  if (has_water_temperature_season(s)) s.reach_day.water_temperature = water_temperature;
   store_reach_outflow_hydrograph(s);
 }
 
@@ -424,7 +483,10 @@ void store_reach_outflow_hydrograph(ModelState& s) {
   // The share is read once: the location values written are no part of the
   // reach's state.
   const double salt_passthrough = rs.salt_passthrough(r);
-  for (int col = v::salt1; col <= v::salt10; ++col) lo(col) = li(col) * salt_passthrough;
+  static_assert(v::salt10 - v::salt1 == 9);
+  for (int col = v::salt1; col <= v::salt10; col += 2) {
+    scale_pair(&lo(col), &li(col), salt_passthrough);
+  }
 
   // The reach's output vector of the day.
   const TableColumn<double> er = s.reach_output_sums.daily.column(r);
@@ -482,7 +544,7 @@ void store_reach_outflow_hydrograph(ModelState& s) {
   // The day joins the reach's month sums, in the period layout.
   const TableColumn<double> month = s.reach_output_sums.monthly.column(r);
   add_day_to_month_sums(month.begin(), er.begin(),
-                        std::make_index_sequence<summed_reach_elements.size()>{});
+                        std::make_index_sequence<month_sum_adds.size()>{});
 
   if (s.basin_parameters.rainfall_runoff_routing_option == 1 &&
       s.run_control.print_frequency == 3 && n > 0) {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include "../support/budget.h"
 #include "core/single.h"
 #include "model/model_state.h"
@@ -116,6 +120,64 @@ TEST_F(RouteCommand, EachDayJoinsTheMonthSumsInThePeriodLayout) {
   EXPECT_DOUBLE_EQ(m(10, 1), evap_cms);
   EXPECT_DOUBLE_EQ(m(11, 1), tloss_cms);
   for (int slot = 69; slot <= 74; ++slot) EXPECT_EQ(m(slot, 1), 0) << "slot " << slot;
+}
+
+// Every summed daily element, added day by day in the plain way, is its
+// period slot's month sum, bit for bit; the slots that sum nothing stay 0.
+TEST_F(RouteCommand, EverySummedElementJoinsItsMonthSlot) {
+  namespace o = reach_output_vars;
+  const double inflows[] = {120000, 60000, 250000, 5000};
+  std::array<double, reach_period_used_count + 1> sums{};
+  int day = 0;
+  for (double inflow : inflows) {
+    s.simulation_clock.day = ++day;
+    load(v::water_m3, 2) = inflow;
+    for (int c = v::sediment_t; c <= v::count; ++c) {
+      if (c != v::water_temp_degc) load(c, 2) = 0.5 * c + day;
+    }
+    route_reach(s);
+    const auto& e = s.reach_output_sums.daily;
+    for (int el = 1; el <= o::count; ++el) {
+      const int slot = reach_period_position[static_cast<std::size_t>(el)];
+      if (slot != 0) sums[static_cast<std::size_t>(slot)] += e(el, 1);
+    }
+  }
+  const auto& m = s.reach_output_sums.monthly;
+  for (int slot = 1; slot <= reach_period_used_count; ++slot) {
+    EXPECT_EQ(m(slot, 1), sums[static_cast<std::size_t>(slot)]) << "slot " << slot;
+  }
+  EXPECT_NE(sums[1], 0);
+  for (int slot = reach_period_used_count + 1; slot <= 74; ++slot) {
+    EXPECT_EQ(m(slot, 1), 0) << "slot " << slot;
+  }
+}
+
+// The die-off runs at 0.1 deg C for water at 0 deg C or below, while the
+// outflow and the reach's day carry the day's water temperature as it is.
+TEST_F(RouteCommand, OutflowKeepsTheWaterTemperatureTheDieOffRaises) {
+  namespace o = reach_output_vars;
+  struct Case {
+    const char* what;
+    double water_c, dieoff_c;
+  };
+  const Case cases[] = {
+      {"below 0", -3, single(0.1f)}, {"at 0", 0, single(0.1f)}, {"above 0", 12, 12}};
+  s.basin_parameters.reach_bact_p_dieoff = 0.5;
+  s.basin_parameters.bact_temp_factor = 1.07;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.reach_state.water_temp_winter_intercept(1) = c.water_c;
+    s.reach_state.storage_m3(1) = 0;
+    s.reach_state.bacteria_p(1) = 0;
+    load(v::water_m3, 2) = 120000;
+    load(v::bact_p, 2) = 1000;
+    route_reach(s);
+    EXPECT_EQ(load(v::water_temp_degc, 3), c.water_c);
+    EXPECT_EQ(s.reach_output_sums.daily(o::wtmp_degc, 1), c.water_c);
+    const double days = std::min(1.0, s.reach_day.travel_time_h / 24);
+    const double k = std::pow(1.07, c.dieoff_c - 20) * 0.5;
+    EXPECT_NEAR(s.reach_state.bacteria_p(1), 1000 * std::exp(-k * days), 1e-9);
+  }
 }
 
 TEST_F(RouteCommand, HeldOutflowStaysInTheReachButBankReturnFlowLeaves) {
