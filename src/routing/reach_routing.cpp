@@ -341,7 +341,8 @@ void route_reach(ModelState& s) {
   }
   split_transmission_loss(s, r);
   drain_bank_storage(s, r);
-  clear_sediment_outputs(s, r);
+  // The sediment outputs are still those init_reach_day cleared: the water
+  // routing writes none of them.
   rs.organic_n_from_erosion_kg(r) = 0;
   rs.organic_p_from_erosion_kg(r) = 0;
   route_sediment(s, r);

@@ -230,6 +230,82 @@ TEST_F(ReachPesticide, WaterAndBedCloseThroughTheReachEveryDay) {
   }
 }
 
+// The day's reach state and amounts are those of the plain routing of the
+// same inputs with the reach's rates, on either side of the gate that finds
+// no pesticide to route: nothing anywhere, amounts below and at the least
+// one, a bed of no depth keeping its concentration, and NaN in the water.
+TEST_F(ReachPesticide, DailyRoutingIsThePlainRoutingOnBothSidesOfTheEmptyGate) {
+  struct Case {
+    const char* what;
+    double water_mg_m3, bed_mg_m3, bed_depth_m, dissolved_mg, sorbed_mg;
+  };
+  const double tiny = single(1e-6f);
+  const Case cases[] = {
+      {"nothing anywhere", 0, 0, 0.03, 0, 0},
+      {"nothing, a bed of no depth keeps its concentration", 0, 2, 0, 0, 0},
+      {"inflow just below the least amount", 0, 0, 0.03, tiny * 0.5, tiny * 0.25},
+      {"inflow at the least amount", 0, 0, 0.03, tiny, 0},
+      {"only the bed holds some", 0, 1e-3, 0.03, 0, 0},
+      {"water and inflow", 2e-3, 0.5, 0.03, 300, 100},
+      {"NaN in the water is routed", std::nan(""), 0, 0.03, 0, 0},
+  };
+  current(command(command_code::route, 3, 1, 2, 0.1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reach_state& rs = s.reach_state;
+    reach_day& d = s.reach_day;
+    rs.pesticide_water_mg_m3(1) = c.water_mg_m3;
+    rs.bed_pesticide_mg_m3(1) = c.bed_mg_m3;
+    rs.active_bed_depth_m(1) = c.bed_depth_m;
+    load(v::water_m3, 2) = 2000;
+    load(v::sol_pst_mg, 2) = c.dissolved_mg / 0.9;
+    load(v::sor_pst_mg, 2) = c.sorbed_mg / 0.9;
+    d.soluble_pesticide_mg_m3 = d.sorbed_pesticide_mg_m3 = d.pesticide_reacted_mg = 0;
+    d.pesticide_volatilized_mg = d.pesticide_settled_mg = d.pesticide_resuspended_mg = 0;
+    d.pesticide_diffused_mg = d.bed_pesticide_reacted_mg = d.pesticide_buried_mg = 0;
+    d.storage_start_m3 = 1000;
+    d.outflow_m3 = 86400;
+    d.flow_depth_m = 1;
+    d.sediment_out_t = 0.5;
+    const ReachPesticideInputs in{
+        .water_mg_m3 = c.water_mg_m3,
+        .bed_mg_m3 = c.bed_mg_m3,
+        .stored_m3 = 1000,
+        .inflow_m3 = 0.9 * 2000,
+        .inflow_dissolved_mg = 0.9 * load(v::sol_pst_mg, 2),
+        .inflow_sorbed_mg = 0.9 * load(v::sor_pst_mg, 2),
+        .outflow_m3 = 86400,
+        .sediment_out_t = 0.5,
+        .flowing = true,
+        .depth_m = 1,
+        .bed_m3 =
+            s.channel_geometry.width_m(2, 1) * 1000 * rs.main_channel_length_km(1) * c.bed_depth_m,
+        .bed_depth_m = c.bed_depth_m,
+        .time_days = 1,
+        .step_form = false,
+        .rates = {.partition_m3_g = rs.pesticide_partition_coef(1),
+                  .reaction = rs.pesticide_reaction_rate(1),
+                  .volatilization = rs.pesticide_volatilization_velocity(1),
+                  .settling = rs.pesticide_settling_velocity(1),
+                  .resuspension = rs.pesticide_resuspension_velocity(1),
+                  .mixing = rs.pesticide_mixing_velocity(1),
+                  .burial = rs.pesticide_burial_velocity(1),
+                  .bed_reaction = rs.bed_pesticide_reaction_rate(1),
+                  .solubility_mg_m3 = s.basin_parameters.routed_pesticide_solubility}};
+    const ReachPesticideResult plain = route_pesticide_through_reach(in);
+    route_reach_pesticide_daily(s);
+    auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
+    EXPECT_TRUE(same(rs.pesticide_water_mg_m3(1), plain.water_mg_m3));
+    EXPECT_TRUE(same(rs.bed_pesticide_mg_m3(1), plain.bed_mg_m3));
+    EXPECT_TRUE(same(d.pesticide_reacted_mg, plain.reacted));
+    EXPECT_TRUE(same(d.pesticide_settled_mg, plain.settled));
+    EXPECT_TRUE(same(d.pesticide_buried_mg, plain.buried));
+    EXPECT_TRUE(same(d.bed_pesticide_reacted_mg, plain.bed_reacted));
+    const double soluble = plain.routed ? plain.dissolved_fraction * plain.water_mg_m3 : 0;
+    EXPECT_TRUE(same(d.soluble_pesticide_mg_m3, soluble));
+  }
+}
+
 // A sub-daily day of four 6-hour steps, one of them too slow to flow, the
 // second without pesticide: the day's process amounts are the sums of the
 // steps, so in + before = out + after + processes over the day.
