@@ -64,9 +64,14 @@ WaterTemperatureCoefficients season_coefficients(const reach_state& r, std::int3
 
 }  // namespace
 
-void compute_water_temperature(ModelState& s, std::int32_t n) {
+bool sets_water_temperature(const ModelState& s) {
   const std::int32_t month = s.simulation_clock.month;
-  if (month < 1 || month > 12) return;
+  return month >= 1 && month <= 12;
+}
+
+void compute_water_temperature(ModelState& s, std::int32_t n) {
+  if (!sets_water_temperature(s)) return;
+  const std::int32_t month = s.simulation_clock.month;
   const WaterTemperatureCoefficients season =
       season_coefficients(s.reach_state, n, water_temperature_season(month));
   s.reach_day.water_temperature =

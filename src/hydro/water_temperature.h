@@ -38,5 +38,7 @@ double subbasin_air_temperature(const ModelState& s, std::int32_t n);
 // air temperature of the subbasin's land and the season's coefficients of
 // reach n; a month outside 1 .. 12 leaves the previous value.
 void compute_water_temperature(ModelState& s, std::int32_t n);
+// Whether compute_water_temperature sets the value in the month of the day.
+bool sets_water_temperature(const ModelState& s);
 
 }  // namespace velk

@@ -103,13 +103,6 @@ bool is_subdaily_run(const ModelState& s) {
   return s.basin_parameters.rainfall_runoff_routing_option > 0;
 }
 
-// compute_water_temperature sets the temperature in months 1 to 12 only;
-// outside them the reach keeps the value it has.
-bool has_water_temperature_season(const ModelState& s) {
-  const std::int32_t month = s.simulation_clock.month;
-  return month >= 1 && month <= 12;
-}
-
 // Clears the step values a reach's sub-daily routing fills in.
 void clear_step_values(reach_substep& st) {
   for (Table<double, 1>* t :
@@ -355,7 +348,7 @@ void route_reach(ModelState& s) {
   route_reach_bacteria_at_day_temperature(s);
   auto_irrigate_from_reach(s);
   remove_reach_water_use(s);
-  if (has_water_temperature_season(s)) s.reach_day.water_temperature = water_temperature;
+  if (sets_water_temperature(s)) s.reach_day.water_temperature = water_temperature;
   store_reach_outflow_hydrograph(s);
 }
 
