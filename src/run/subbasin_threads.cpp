@@ -39,8 +39,11 @@ constexpr int most_threads = 256;
 // How long a waiting thread looks for what it waits for, giving way to other
 // threads, before it sleeps. A wake-up through the kernel costs tens of
 // microseconds on a virtual machine, more than the gaps between most jobs of
-// a day.
-constexpr auto look_time = std::chrono::microseconds(100);
+// a day. The longest gap is the routing walk and the rows between the last
+// subbasin block of a day and the next day's reset, some 200 to 300
+// microseconds on a thousand HRUs: threads that slept through it made the
+// reset wait for their wake-up.
+constexpr auto look_time = std::chrono::microseconds(500);
 
 // Looks until ready() or look_time has passed; whether ready() was seen.
 template <class Ready>
