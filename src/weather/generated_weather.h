@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/random.h"
+
 namespace velk {
 
 struct ModelState;
@@ -75,6 +77,30 @@ void generate_correlated_weather_residuals(ModelState& s, std::int32_t j);
 // seeds and spare uniforms as generate_correlated_weather_residuals does, but
 // computes no residuals: for an HRU whose residuals are never read.
 void advance_residual_streams(ModelState& s, std::int32_t j);
+
+// advance_residual_streams for many HRUs: the seed slots of the three
+// streams and the places of the tables are found once, and advance(j) then
+// makes the same draws for HRU j in the same order.
+class ResidualStreamAdvance {
+ public:
+  explicit ResidualStreamAdvance(ModelState& s);
+  void operator()(std::int32_t j) const {
+    std::int32_t* const seeds = seeds_ + (j - 1) * seed_stride_;
+    tmax_spare_[j - 1] = draw_uniform_random(seeds[tmax_slot_]);
+    tmin_spare_[j - 1] = draw_uniform_random(seeds[tmin_slot_]);
+    radiation_spare_[j - 1] = draw_uniform_random(seeds[radiation_slot_]);
+  }
+
+ private:
+  std::int32_t* seeds_;  // hru_state.random_seeds of HRU 1
+  std::int64_t seed_stride_;
+  std::int64_t tmax_slot_;  // from 0
+  std::int64_t tmin_slot_;
+  std::int64_t radiation_slot_;
+  double* tmax_spare_;  // of HRU 1
+  double* tmin_spare_;
+  double* radiation_spare_;
+};
 
 // hru_state.TMP_MX and TMP_MN of HRU j from today's residuals and precipitation.
 void generate_daily_temperature(ModelState& s, std::int32_t j);

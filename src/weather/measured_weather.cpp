@@ -86,13 +86,14 @@ void advance_residuals_part(void* context, int part, int parts) {
   const std::int64_t count = s.model_dimensions.hru_count;
   const auto [first, last] = part_range(count, part, parts);
   std::int32_t previous = previous_subbasin(hru, first);
+  const ResidualStreamAdvance advance(s);
   for (std::int32_t j = first; j <= last; ++j) {
     const std::int32_t i = hru.subbasin(j);
     if (i < 1) continue;
     if (i != previous) {
       generate_correlated_weather_residuals(s, j);
     } else {
-      advance_residual_streams(s, j);
+      advance(j);
     }
     previous = i;
   }
