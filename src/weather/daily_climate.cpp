@@ -80,26 +80,50 @@ SharedWeather keep_hru_weather(ModelState& s, std::int32_t j) {
   return w;
 }
 
-// HRU j takes the generated variables of its subbasin's generating HRU.
-void share_hru_weather(ModelState& s, std::int32_t j, const SharedWeather& w) {
+// The day's choices of share_hru_weather, read once for all HRUs: the
+// stores of the HRUs' values would otherwise make the compiler read the
+// settings again for every HRU.
+struct ShareSettings {
+  bool temp = false;
+  bool precip = false;
+  bool precip_steps = false;
+  bool humidity = false;
+  bool solar = false;
+  bool wind = false;
+  std::int32_t steps = 0;
+};
+
+ShareSettings share_settings(const ModelState& s) {
   const run_control& run = s.run_control;
+  return {.temp = is_generated(run.temp_source),
+          .precip = is_generated(run.precip_source),
+          .precip_steps = s.basin_parameters.rainfall_runoff_routing_option > 0,
+          .humidity = is_generated(run.humidity_source),
+          .solar = is_generated(run.solar_source),
+          .wind = is_generated(run.wind_source),
+          .steps = s.model_dimensions.steps_per_day};
+}
+
+// HRU j takes the generated variables of its subbasin's generating HRU.
+void share_hru_weather(ModelState& s, std::int32_t j, const SharedWeather& w,
+                       const ShareSettings& c) {
   hru_state& hru = s.hru_state;
   const hru_work& work = s.hru_work;
-  const std::int32_t steps = s.model_dimensions.steps_per_day;
-  if (is_generated(run.temp_source)) {
+  const std::int32_t steps = c.steps;
+  if (c.temp) {
     hru.TMP_MX(j) = w.tmax_c;
     hru.TMP_MN(j) = w.tmin_c;
   }
-  if (is_generated(run.precip_source)) {
+  if (c.precip) {
     hru.PRECIP(j) = w.precip_mm;
-    if (s.basin_parameters.rainfall_runoff_routing_option > 0) {
+    if (c.precip_steps) {
       for (std::int32_t k = 1; k <= steps; ++k) {
         s.hru_substep.precip_mm(j, k) = work.gage_precip_by_step_mm(k);
       }
     }
   }
-  if (is_generated(run.humidity_source)) hru.relative_humidity(j) = w.humidity;
-  if (is_generated(run.solar_source)) {
+  if (c.humidity) hru.relative_humidity(j) = w.humidity;
+  if (c.solar) {
     hru.SOLAR(j) = w.solar_mj_m2;
     hru.max_solar_radiation_mj_m2(j) = w.max_solar_mj_m2;
     hru.day_length_h(j) = w.day_length_h;
@@ -108,7 +132,7 @@ void share_hru_weather(ModelState& s, std::int32_t j, const SharedWeather& w) {
       s.hru_substep.radiation_fraction(j, k) = work.radiation_fraction_by_step(k);
     }
   }
-  if (is_generated(run.wind_source)) hru.wind_speed_m_s(j) = w.wind_m_s;
+  if (c.wind) hru.wind_speed_m_s(j) = w.wind_m_s;
 }
 
 }  // namespace
@@ -285,13 +309,14 @@ void run_daily_climate(ModelState& s) {
   const std::int32_t hru_count = s.model_dimensions.hru_count;
   std::int32_t generating_subbasin = 0;
   SharedWeather shared;
+  const ShareSettings settings = share_settings(s);
   for (std::int32_t j = 1; j <= hru_count; ++j) {
     const std::int32_t i = hru.subbasin(j);
     // An HRU outside every subbasin has no weather statistics: it keeps the
     // daily-reset zeros.
     if (i < 1) continue;
     if (i == generating_subbasin) {
-      share_hru_weather(s, j, shared);
+      share_hru_weather(s, j, shared, settings);
     } else {
       generate_hru_weather(s, j);
       shared = keep_hru_weather(s, j);
