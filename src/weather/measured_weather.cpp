@@ -125,20 +125,27 @@ void read_measured_temperature(ModelState& s) {
   std::int32_t generating_subbasin = 0;
   double generated_tmax = 0;
   double generated_tmin = 0;
+  // The gage of a run of HRUs of one subbasin is looked up and checked once.
+  std::int32_t gage_subbasin = 0;
+  std::int32_t g = 0;
   for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
     const std::int32_t i = hru.subbasin(j);
     if (i < 1) continue;
-    const std::int32_t g = s.subbasin_state.temperature_gage(i);
-    if (!is_gage_read(g, run.temp_gage_total)) {
-      refuse_gage(file_name_on(s, temp_file_unit(run.temp_file_count)), "temperature", i, g,
-                  run.temp_gage_total);
+    if (i != gage_subbasin) {
+      g = s.subbasin_state.temperature_gage(i);
+      if (!is_gage_read(g, run.temp_gage_total)) {
+        refuse_gage(file_name_on(s, temp_file_unit(run.temp_file_count)), "temperature", i, g,
+                    run.temp_gage_total);
+      }
+      gage_subbasin = i;
     }
-    hru.TMP_MX(j) = work.gage_day_tmax_c(g);
-    hru.TMP_MN(j) = work.gage_day_tmin_c(g);
+    const double tmax = work.gage_day_tmax_c(g);
+    const double tmin = work.gage_day_tmin_c(g);
+    hru.TMP_MX(j) = tmax;
+    hru.TMP_MN(j) = tmin;
     // A value below the limit is missing, and so is a day whose maximum and
     // minimum sum to 0: that is how blank fields read.
-    if (hru.TMP_MX(j) >= missing_value_limit && hru.TMP_MN(j) >= missing_value_limit &&
-        hru.TMP_MX(j) + hru.TMP_MN(j) != 0) {
+    if (tmax >= missing_value_limit && tmin >= missing_value_limit && tmax + tmin != 0) {
       continue;
     }
     if (i == generating_subbasin && i != 0) {
