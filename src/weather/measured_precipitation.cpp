@@ -53,7 +53,8 @@ void write_date_message(ModelState& s) {
 double generated_amount_for_gage(ModelState& s, std::int32_t g) {
   const hru_state& hru = s.hru_state;
   for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
-    const std::int32_t i = hru.subbasin(j);
+    const FromOne jj{j};
+    const std::int32_t i = hru.subbasin(jj);
     if (i >= 1 && s.subbasin_state.precip_gage(i) == g) {
       generate_daily_precipitation(s, j);
       return s.hru_state.PRECIP(j);
@@ -168,7 +169,8 @@ void read_measured_precipitation(ModelState& s) {
   std::int32_t gage_subbasin = 0;
   std::int32_t g = 0;
   for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
-    const std::int32_t i = hru.subbasin(j);
+    const FromOne jj{j};
+    const std::int32_t i = hru.subbasin(jj);
     if (i < 1) continue;
     if (i != gage_subbasin) {
       g = s.subbasin_state.precip_gage(i);
@@ -179,7 +181,7 @@ void read_measured_precipitation(ModelState& s) {
       gage_subbasin = i;
     }
     const double day_mm = work.gage_day_precip_mm(g);
-    hru.PRECIP(j) = day_mm;
+    hru.PRECIP(jj) = day_mm;
     if (subdaily) {
       for (std::int32_t k = 1; k <= steps; ++k) {
         s.hru_substep.precip_mm(j, k) = work.gage_step_precip_mm(g, k);
@@ -187,7 +189,7 @@ void read_measured_precipitation(ModelState& s) {
     }
     if (day_mm >= missing_value_limit) continue;
     if (i == generating_subbasin && i != 0) {
-      hru.PRECIP(j) = generated_mm;
+      hru.PRECIP(jj) = generated_mm;
       if (subdaily) {
         for (std::int32_t k = 1; k <= steps; ++k) {
           s.hru_substep.precip_mm(j, k) = work.gage_precip_by_step_mm(k);
@@ -197,7 +199,7 @@ void read_measured_precipitation(ModelState& s) {
     }
     generate_daily_precipitation(s, j);
     generating_subbasin = i;
-    generated_mm = hru.PRECIP(j);
+    generated_mm = hru.PRECIP(jj);
     if (subdaily) {
       work.gage_precip_by_step_mm.fill(0);
       for (std::int32_t k = 1; k <= steps; ++k) {
