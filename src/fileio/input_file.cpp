@@ -191,6 +191,43 @@ PlainDecimal read_plain_decimal(std::string_view s, int implied_decimals, bool s
   return PlainDecimal::value;
 }
 
+}  // namespace
+
+bool detail::read_short_decimal(std::string_view field, int implied_decimals, double& out) {
+  if (field.size() > short_decimal_width) return false;
+  const char* p = field.data();
+  const char* const end = p + field.size();
+  while (p != end && *p == ' ') ++p;
+  if (p == end) {
+    out = 0;
+    return true;
+  }
+  const bool negative = *p == '-';
+  if (negative || *p == '+') ++p;
+  const char* const digits_from = p;
+  const char* point = nullptr;
+  std::uint64_t mantissa = 0;
+  for (; p != end; ++p) {
+    const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - unsigned{'0'};
+    if (digit < 10) {
+      mantissa = mantissa * 10 + digit;
+      continue;
+    }
+    if (*p != '.' || point != nullptr) return false;
+    point = p;
+  }
+  if (end - digits_from == (point != nullptr ? 1 : 0)) return false;  // no digit
+  const long decimals = point != nullptr ? end - point - 1 : std::max(implied_decimals, 0);
+  if (decimals > 22) return false;
+  // As in read_plain_decimal: an exact integer over an exact power of ten.
+  double value = static_cast<double>(mantissa);
+  if (decimals > 0) value = value / exact_powers_of_ten[decimals];
+  out = negative ? -value : value;
+  return true;
+}
+
+namespace {
+
 template <class T>
 bool parse_real(std::string_view s, int implied_decimals, std::string& scratch, T& out) {
   switch (read_plain_decimal(s, implied_decimals, false, out)) {
@@ -262,6 +299,22 @@ std::int32_t FixedLine::i(int width) {
 }
 
 double FixedLine::f(int width, int decimals) {
+  const int first = column_;
+  // A short field wholly on the line mostly takes the quick reading.
+  if (width > 0 && static_cast<std::size_t>(width) <= detail::short_decimal_width &&
+      static_cast<std::size_t>(first - 1 + width) <= text_.size()) {
+    double quick = 0;
+    if (detail::read_short_decimal(
+            std::string_view(text_.data() + (first - 1), static_cast<std::size_t>(width)),
+            decimals, quick)) {
+      column_ += width;
+      return quick;
+    }
+  }
+  return f_general(width, decimals);
+}
+
+double FixedLine::f_general(int width, int decimals) {
   const int first = column_;
   const std::string_view raw = field(width);
   double value = 0;

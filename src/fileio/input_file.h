@@ -73,6 +73,9 @@ class FixedLine {
  private:
   friend class InputFile;  // refills a FixedLine in place (no allocation per line)
   std::string_view field(int width);
+  // f for the fields that the quick reading leaves: kept apart, so that f
+  // itself stays small.
+  [[gnu::noinline]] double f_general(int width, int decimals);
   // Copies the field without blanks into scratch_; false when it is all blank.
   bool compact(std::string_view raw);
   [[noreturn]] void fail_field(int first_column, int width, char code, int decimals,
@@ -84,6 +87,20 @@ class FixedLine {
   std::string scratch_;  // the field without blanks
   std::string number_;   // the field rewritten for conversion
 };
+
+namespace detail {
+// Widest field that read_short_decimal takes: its digits always form an
+// integer below 2^53.
+inline constexpr std::size_t short_decimal_width = 15;
+
+// The quick reading of the usual short real field: [blanks] [sign] digits
+// [. digits] up to the field's end, or blanks only (0). It gives the value the
+// general reading gives, and false for anything else (blanks or tabs after
+// the first non-blank, an exponent, a faulty text, more than
+// short_decimal_width characters, more than 22 decimals), which is left to
+// the general reading and its errors.
+bool read_short_decimal(std::string_view field, int implied_decimals, double& out);
+}  // namespace detail
 
 // A text file opened for reading, held in memory as lines (a trailing '\r' is
 // dropped from each). A missing file reads as an empty file (and is never

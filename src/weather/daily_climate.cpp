@@ -58,15 +58,16 @@ SharedWeather keep_hru_weather(ModelState& s, std::int32_t j) {
   const hru_state& hru = s.hru_state;
   hru_work& work = s.hru_work;
   const std::int32_t steps = s.model_dimensions.steps_per_day;
-  SharedWeather w{.tmax_c = hru.TMP_MX(j),
-                  .tmin_c = hru.TMP_MN(j),
-                  .precip_mm = hru.PRECIP(j),
-                  .humidity = hru.relative_humidity(j),
-                  .solar_mj_m2 = hru.SOLAR(j),
-                  .max_solar_mj_m2 = hru.max_solar_radiation_mj_m2(j),
-                  .day_length_h = hru.day_length_h(j),
-                  .wet_dry_state = hru.wet_dry_state(j),
-                  .wind_m_s = hru.wind_speed_m_s(j)};
+  const FromOne jj{j};
+  SharedWeather w{.tmax_c = hru.TMP_MX(jj),
+                  .tmin_c = hru.TMP_MN(jj),
+                  .precip_mm = hru.PRECIP(jj),
+                  .humidity = hru.relative_humidity(jj),
+                  .solar_mj_m2 = hru.SOLAR(jj),
+                  .max_solar_mj_m2 = hru.max_solar_radiation_mj_m2(jj),
+                  .day_length_h = hru.day_length_h(jj),
+                  .wet_dry_state = hru.wet_dry_state(jj),
+                  .wind_m_s = hru.wind_speed_m_s(jj)};
   work.radiation_fraction_by_step.fill(0);
   for (std::int32_t k = 1; k <= steps; ++k) {
     work.radiation_fraction_by_step(k) = s.hru_substep.radiation_fraction(j, k);
@@ -80,35 +81,60 @@ SharedWeather keep_hru_weather(ModelState& s, std::int32_t j) {
   return w;
 }
 
-// HRU j takes the generated variables of its subbasin's generating HRU.
-void share_hru_weather(ModelState& s, std::int32_t j, const SharedWeather& w) {
+// The day's choices of share_hru_weather, read once for all HRUs: the
+// stores of the HRUs' values would otherwise make the compiler read the
+// settings again for every HRU.
+struct ShareSettings {
+  bool temp = false;
+  bool precip = false;
+  bool precip_steps = false;
+  bool humidity = false;
+  bool solar = false;
+  bool wind = false;
+  std::int32_t steps = 0;
+};
+
+ShareSettings share_settings(const ModelState& s) {
   const run_control& run = s.run_control;
+  return {.temp = is_generated(run.temp_source),
+          .precip = is_generated(run.precip_source),
+          .precip_steps = s.basin_parameters.rainfall_runoff_routing_option > 0,
+          .humidity = is_generated(run.humidity_source),
+          .solar = is_generated(run.solar_source),
+          .wind = is_generated(run.wind_source),
+          .steps = s.model_dimensions.steps_per_day};
+}
+
+// HRU j takes the generated variables of its subbasin's generating HRU.
+void share_hru_weather(ModelState& s, std::int32_t j, const SharedWeather& w,
+                       const ShareSettings& c) {
   hru_state& hru = s.hru_state;
   const hru_work& work = s.hru_work;
-  const std::int32_t steps = s.model_dimensions.steps_per_day;
-  if (is_generated(run.temp_source)) {
-    hru.TMP_MX(j) = w.tmax_c;
-    hru.TMP_MN(j) = w.tmin_c;
+  const std::int32_t steps = c.steps;
+  const FromOne jj{j};
+  if (c.temp) {
+    hru.TMP_MX(jj) = w.tmax_c;
+    hru.TMP_MN(jj) = w.tmin_c;
   }
-  if (is_generated(run.precip_source)) {
-    hru.PRECIP(j) = w.precip_mm;
-    if (s.basin_parameters.rainfall_runoff_routing_option > 0) {
+  if (c.precip) {
+    hru.PRECIP(jj) = w.precip_mm;
+    if (c.precip_steps) {
       for (std::int32_t k = 1; k <= steps; ++k) {
         s.hru_substep.precip_mm(j, k) = work.gage_precip_by_step_mm(k);
       }
     }
   }
-  if (is_generated(run.humidity_source)) hru.relative_humidity(j) = w.humidity;
-  if (is_generated(run.solar_source)) {
-    hru.SOLAR(j) = w.solar_mj_m2;
-    hru.max_solar_radiation_mj_m2(j) = w.max_solar_mj_m2;
-    hru.day_length_h(j) = w.day_length_h;
-    hru.wet_dry_state(j) = w.wet_dry_state;
+  if (c.humidity) hru.relative_humidity(jj) = w.humidity;
+  if (c.solar) {
+    hru.SOLAR(jj) = w.solar_mj_m2;
+    hru.max_solar_radiation_mj_m2(jj) = w.max_solar_mj_m2;
+    hru.day_length_h(jj) = w.day_length_h;
+    hru.wet_dry_state(jj) = w.wet_dry_state;
     for (std::int32_t k = 1; k <= steps; ++k) {
       s.hru_substep.radiation_fraction(j, k) = work.radiation_fraction_by_step(k);
     }
   }
-  if (is_generated(run.wind_source)) hru.wind_speed_m_s(j) = w.wind_m_s;
+  if (c.wind) hru.wind_speed_m_s(jj) = w.wind_m_s;
 }
 
 }  // namespace
@@ -150,18 +176,20 @@ ClimateChange climate_change_of(const ModelState& s, std::int32_t i) {
 [[gnu::always_inline]] inline void change_hru_climate(ModelState& s, std::int32_t j,
                                                    const ClimateChange& c) {
   hru_state& hru = s.hru_state;
-  hru.PRECIP(j) = std::max(0.0, hru.PRECIP(j) * c.precip_factor);
+  const FromOne jj{j};
+  hru.PRECIP(jj) = std::max(0.0, hru.PRECIP(jj) * c.precip_factor);
   for (std::int32_t k = 1; k <= s.model_dimensions.steps_per_day; ++k) {
     s.hru_substep.precip_mm(j, k) = std::max(0.0, s.hru_substep.precip_mm(j, k) * c.precip_factor);
   }
 
-  hru.TMP_MX(j) += c.warming_c;
-  hru.TMP_MN(j) += c.warming_c;
-  hru.TMP_AV(j) += c.warming_c;
+  hru.TMP_MX(jj) += c.warming_c;
+  hru.TMP_MN(jj) += c.warming_c;
+  hru.TMP_AV(jj) += c.warming_c;
 
-  hru.SOLAR(j) = std::max(0.0, hru.SOLAR(j) + c.radiation);
+  hru.SOLAR(jj) = std::max(0.0, hru.SOLAR(jj) + c.radiation);
   // Double-precision limits, unlike the single-precision ones of the generator.
-  hru.relative_humidity(j) = std::min(0.99, std::max(0.01, hru.relative_humidity(j) + c.humidity));
+  hru.relative_humidity(jj) =
+      std::min(0.99, std::max(0.01, hru.relative_humidity(jj) + c.humidity));
 }
 
 // Whether subbasin i has elevation bands.
@@ -182,7 +210,8 @@ void apply_elevation_bands(ModelState& s, std::int32_t j) {
   const elevation_band& band = s.elevation_band;
   const subbasin_state& sub = s.subbasin_state;
   const run_control& run = s.run_control;
-  const std::int32_t i = hru.subbasin(j);
+  const FromOne jj{j};
+  const std::int32_t i = hru.subbasin(jj);
   if (!has_elevation_bands(s, i)) return;
 
   const double temperature_reference =
@@ -194,7 +223,7 @@ void apply_elevation_bands(ModelState& s, std::int32_t j) {
           ? static_cast<double>(s.weather_gage.precip_gage_elevation(sub.precip_gage(i)))
           : sub.weather_station_elev_m(i);
 
-  const double precip = hru.PRECIP(j);
+  const double precip = hru.PRECIP(jj);
   double fraction_sum = 0;
   double weighted_dp = 0;
   double tmean = 0;
@@ -208,9 +237,9 @@ void apply_elevation_bands(ModelState& s, std::int32_t j) {
         (band.elevation_m(b, i) - temperature_reference) * sub.temperature_lapse_rate(i) * 0.001;
     const double dp =
         (band.elevation_m(b, i) - precip_reference) * sub.precip_lapse_rate(i) * 0.001;
-    hband.tmean_c(b, j) = hru.TMP_AV(j) + dt;
-    hband.tmax_c(b, j) = hru.TMP_MX(j) + dt;
-    hband.tmin_c(b, j) = hru.TMP_MN(j) + dt;
+    hband.tmean_c(b, j) = hru.TMP_AV(jj) + dt;
+    hband.tmax_c(b, j) = hru.TMP_MX(jj) + dt;
+    hband.tmin_c(b, j) = hru.TMP_MN(jj) + dt;
     // Small amounts are not shifted by the lapse rate, but they stay the band's rain.
     hband.precip_mm(b, j) = precip > band_precip_threshold_mm ? std::max(0.0, precip + dp) : precip;
     weighted_dp += dp * fraction;
@@ -223,10 +252,10 @@ void apply_elevation_bands(ModelState& s, std::int32_t j) {
 
   // Area-weighted means over the bands: fractions that do not add up to 1
   // are normalised by their sum (band 1's fraction is above 0).
-  hru.TMP_AV(j) = tmean / fraction_sum;
-  hru.TMP_MX(j) = tmax / fraction_sum;
-  hru.TMP_MN(j) = tmin / fraction_sum;
-  hru.PRECIP(j) = band_precip / fraction_sum;
+  hru.TMP_AV(jj) = tmean / fraction_sum;
+  hru.TMP_MX(jj) = tmax / fraction_sum;
+  hru.TMP_MN(jj) = tmin / fraction_sum;
+  hru.PRECIP(jj) = band_precip / fraction_sum;
 
   const double ratio =
       precip >= band_precip_threshold_mm ? weighted_dp / fraction_sum / precip : 0.0;
@@ -254,7 +283,8 @@ void adjust_weather_part(void* context, int part, int parts) {
   ClimateChange change;
   bool bands = false;
   for (std::int32_t j = first; j <= last; ++j) {
-    const std::int32_t i = hru.subbasin(j);
+    const FromOne jj{j};
+    const std::int32_t i = hru.subbasin(jj);
     if (i < 1) continue;
     if (i != kept_subbasin) {
       change = climate_change_of(s, i);
@@ -285,19 +315,21 @@ void run_daily_climate(ModelState& s) {
   const std::int32_t hru_count = s.model_dimensions.hru_count;
   std::int32_t generating_subbasin = 0;
   SharedWeather shared;
+  const ShareSettings settings = share_settings(s);
   for (std::int32_t j = 1; j <= hru_count; ++j) {
-    const std::int32_t i = hru.subbasin(j);
+    const FromOne jj{j};
+    const std::int32_t i = hru.subbasin(jj);
     // An HRU outside every subbasin has no weather statistics: it keeps the
     // daily-reset zeros.
     if (i < 1) continue;
     if (i == generating_subbasin) {
-      share_hru_weather(s, j, shared);
+      share_hru_weather(s, j, shared, settings);
     } else {
       generate_hru_weather(s, j);
       shared = keep_hru_weather(s, j);
       generating_subbasin = i;
     }
-    hru.TMP_AV(j) = (hru.TMP_MX(j) + hru.TMP_MN(j)) * 0.5;
+    hru.TMP_AV(jj) = (hru.TMP_MX(jj) + hru.TMP_MN(jj)) * 0.5;
   }
 
   run_in_parts(s, static_cast<std::size_t>(std::max(hru_count, 0)), shared_adjustment_hrus,

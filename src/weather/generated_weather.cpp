@@ -101,6 +101,20 @@ void advance_residual_streams(ModelState& s, std::int32_t j) {
   hru.radiation_spare_uniform(j) = draw_uniform_random(seeds(order(seed_role::solar_radiation)));
 }
 
+ResidualStreamAdvance::ResidualStreamAdvance(ModelState& s) {
+  hru_state& hru = s.hru_state;
+  const Table<std::int32_t, 1>& order = s.run_control.seed_stream_order;
+  // A column of the seeds is contiguous, and the next HRU's follows it.
+  seeds_ = hru.random_seeds.column(1).begin();
+  seed_stride_ = hru.random_seeds.extent(0);
+  tmax_slot_ = order(seed_role::max_temperature) - 1;
+  tmin_slot_ = order(seed_role::min_temperature) - 1;
+  radiation_slot_ = order(seed_role::solar_radiation) - 1;
+  tmax_spare_ = hru.tmax_spare_uniform.column().begin();
+  tmin_spare_ = hru.tmin_spare_uniform.column().begin();
+  radiation_spare_ = hru.radiation_spare_uniform.column().begin();
+}
+
 void generate_correlated_weather_residuals(ModelState& s, std::int32_t j) {
   hru_state& hru = s.hru_state;
   const Table<std::int32_t, 1>& order = s.run_control.seed_stream_order;

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/random.h"
+
 namespace velk {
 
 struct ModelState;
@@ -75,6 +77,46 @@ void generate_correlated_weather_residuals(ModelState& s, std::int32_t j);
 // seeds and spare uniforms as generate_correlated_weather_residuals does, but
 // computes no residuals: for an HRU whose residuals are never read.
 void advance_residual_streams(ModelState& s, std::int32_t j);
+
+// advance_residual_streams for many HRUs: the seed slots of the three
+// streams and the places of the tables are found once, and advance(j) then
+// makes the same draws for HRU j in the same order.
+class ResidualStreamAdvance {
+ public:
+  explicit ResidualStreamAdvance(ModelState& s);
+  void operator()(std::int32_t j) const {
+    std::int32_t* const seeds = seeds_ + (j - 1) * seed_stride_;
+    tmax_spare_[j - 1] = draw(seeds[tmax_slot_]);
+    tmin_spare_[j - 1] = draw(seeds[tmin_slot_]);
+    radiation_spare_[j - 1] = draw(seeds[radiation_slot_]);
+  }
+
+  // draw_uniform_random, the product taken modulo 2^31 - 1 by folding its
+  // high bits onto its low ones. For a seed s in [0, 2^31 - 1] both give
+  // 16807 s mod (2^31 - 1): Schrage's terms keep that residue within
+  // (-modulus, modulus), and 16807 s = a 2^31 + b folds to a + b < 2 modulus.
+  // A negative seed takes draw_uniform_random itself.
+  static double draw(std::int32_t& seed) {
+    using namespace uniform_generator;
+    if (seed < 0) return draw_uniform_random(seed);
+    const std::uint64_t product =
+        std::uint64_t{multiplier} * static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed));
+    std::uint64_t next = (product & std::uint64_t{modulus}) + (product >> 31);
+    if (next >= std::uint64_t{modulus}) next -= std::uint64_t{modulus};
+    seed = static_cast<std::int32_t>(next);
+    return seed * seed_to_uniform;
+  }
+
+ private:
+  std::int32_t* seeds_;  // hru_state.random_seeds of HRU 1
+  std::int64_t seed_stride_;
+  std::int64_t tmax_slot_;  // from 0
+  std::int64_t tmin_slot_;
+  std::int64_t radiation_slot_;
+  double* tmax_spare_;  // of HRU 1
+  double* tmin_spare_;
+  double* radiation_spare_;
+};
 
 // hru_state.TMP_MX and TMP_MN of HRU j from today's residuals and precipitation.
 void generate_daily_temperature(ModelState& s, std::int32_t j);

@@ -53,7 +53,8 @@ void write_date_message(ModelState& s) {
 double generated_amount_for_gage(ModelState& s, std::int32_t g) {
   const hru_state& hru = s.hru_state;
   for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
-    const std::int32_t i = hru.subbasin(j);
+    const FromOne jj{j};
+    const std::int32_t i = hru.subbasin(jj);
     if (i >= 1 && s.subbasin_state.precip_gage(i) == g) {
       generate_daily_precipitation(s, j);
       return s.hru_state.PRECIP(j);
@@ -164,22 +165,31 @@ void read_measured_precipitation(ModelState& s) {
   // first such HRU of its subbasin generated.
   std::int32_t generating_subbasin = 0;
   double generated_mm = 0;
+  // The gage of a run of HRUs of one subbasin is looked up and checked once.
+  std::int32_t gage_subbasin = 0;
+  std::int32_t g = 0;
   for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
-    const std::int32_t i = hru.subbasin(j);
+    const FromOne jj{j};
+    const std::int32_t i = hru.subbasin(jj);
     if (i < 1) continue;
-    const std::int32_t g = s.subbasin_state.precip_gage(i);
-    if (!is_gage_read(g, s.run_control.precip_gage_total)) {
-      refuse_gage(last_precipitation_file(s), precipitation, i, g, s.run_control.precip_gage_total);
+    if (i != gage_subbasin) {
+      g = s.subbasin_state.precip_gage(i);
+      if (!is_gage_read(g, s.run_control.precip_gage_total)) {
+        refuse_gage(last_precipitation_file(s), precipitation, i, g,
+                    s.run_control.precip_gage_total);
+      }
+      gage_subbasin = i;
     }
-    hru.PRECIP(j) = work.gage_day_precip_mm(g);
+    const double day_mm = work.gage_day_precip_mm(g);
+    hru.PRECIP(jj) = day_mm;
     if (subdaily) {
       for (std::int32_t k = 1; k <= steps; ++k) {
         s.hru_substep.precip_mm(j, k) = work.gage_step_precip_mm(g, k);
       }
     }
-    if (hru.PRECIP(j) >= missing_value_limit) continue;
+    if (day_mm >= missing_value_limit) continue;
     if (i == generating_subbasin && i != 0) {
-      hru.PRECIP(j) = generated_mm;
+      hru.PRECIP(jj) = generated_mm;
       if (subdaily) {
         for (std::int32_t k = 1; k <= steps; ++k) {
           s.hru_substep.precip_mm(j, k) = work.gage_precip_by_step_mm(k);
@@ -189,7 +199,7 @@ void read_measured_precipitation(ModelState& s) {
     }
     generate_daily_precipitation(s, j);
     generating_subbasin = i;
-    generated_mm = hru.PRECIP(j);
+    generated_mm = hru.PRECIP(jj);
     if (subdaily) {
       work.gage_precip_by_step_mm.fill(0);
       for (std::int32_t k = 1; k <= steps; ++k) {

@@ -86,13 +86,15 @@ void advance_residuals_part(void* context, int part, int parts) {
   const std::int64_t count = s.model_dimensions.hru_count;
   const auto [first, last] = part_range(count, part, parts);
   std::int32_t previous = previous_subbasin(hru, first);
+  const ResidualStreamAdvance advance(s);
   for (std::int32_t j = first; j <= last; ++j) {
-    const std::int32_t i = hru.subbasin(j);
+    const FromOne jj{j};
+    const std::int32_t i = hru.subbasin(jj);
     if (i < 1) continue;
     if (i != previous) {
       generate_correlated_weather_residuals(s, j);
     } else {
-      advance_residual_streams(s, j);
+      advance(j);
     }
     previous = i;
   }
@@ -124,31 +126,39 @@ void read_measured_temperature(ModelState& s) {
   std::int32_t generating_subbasin = 0;
   double generated_tmax = 0;
   double generated_tmin = 0;
+  // The gage of a run of HRUs of one subbasin is looked up and checked once.
+  std::int32_t gage_subbasin = 0;
+  std::int32_t g = 0;
   for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
-    const std::int32_t i = hru.subbasin(j);
+    const FromOne jj{j};
+    const std::int32_t i = hru.subbasin(jj);
     if (i < 1) continue;
-    const std::int32_t g = s.subbasin_state.temperature_gage(i);
-    if (!is_gage_read(g, run.temp_gage_total)) {
-      refuse_gage(file_name_on(s, temp_file_unit(run.temp_file_count)), "temperature", i, g,
-                  run.temp_gage_total);
+    if (i != gage_subbasin) {
+      g = s.subbasin_state.temperature_gage(i);
+      if (!is_gage_read(g, run.temp_gage_total)) {
+        refuse_gage(file_name_on(s, temp_file_unit(run.temp_file_count)), "temperature", i, g,
+                    run.temp_gage_total);
+      }
+      gage_subbasin = i;
     }
-    hru.TMP_MX(j) = work.gage_day_tmax_c(g);
-    hru.TMP_MN(j) = work.gage_day_tmin_c(g);
+    const double tmax = work.gage_day_tmax_c(g);
+    const double tmin = work.gage_day_tmin_c(g);
+    hru.TMP_MX(jj) = tmax;
+    hru.TMP_MN(jj) = tmin;
     // A value below the limit is missing, and so is a day whose maximum and
     // minimum sum to 0: that is how blank fields read.
-    if (hru.TMP_MX(j) >= missing_value_limit && hru.TMP_MN(j) >= missing_value_limit &&
-        hru.TMP_MX(j) + hru.TMP_MN(j) != 0) {
+    if (tmax >= missing_value_limit && tmin >= missing_value_limit && tmax + tmin != 0) {
       continue;
     }
     if (i == generating_subbasin && i != 0) {
-      hru.TMP_MX(j) = generated_tmax;
-      hru.TMP_MN(j) = generated_tmin;
+      hru.TMP_MX(jj) = generated_tmax;
+      hru.TMP_MN(jj) = generated_tmin;
       continue;
     }
     generate_daily_temperature(s, j);
     generating_subbasin = i;
-    generated_tmax = hru.TMP_MX(j);
-    generated_tmin = hru.TMP_MN(j);
+    generated_tmax = hru.TMP_MX(jj);
+    generated_tmin = hru.TMP_MN(jj);
   }
 }
 
@@ -160,20 +170,21 @@ void read_measured_solar_radiation(ModelState& s) {
   std::int32_t generating_subbasin = 0;
   double generated = 0;
   for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
-    const std::int32_t i = hru.subbasin(j);
+    const FromOne jj{j};
+    const std::int32_t i = hru.subbasin(jj);
     if (i < 1) continue;
     compute_solar_geometry(s, j);
     const std::int32_t g = checked_gage(s, s.subbasin_state.solar_gage(i), gages, solar_file_unit,
                                         "solar radiation", i);
-    hru.SOLAR(j) = s.hru_work.gage_day_value(g);
-    if (hru.SOLAR(j) >= missing_value_limit) continue;
+    hru.SOLAR(jj) = s.hru_work.gage_day_value(g);
+    if (hru.SOLAR(jj) >= missing_value_limit) continue;
     if (i == generating_subbasin && i != 0) {
-      hru.SOLAR(j) = generated;
+      hru.SOLAR(jj) = generated;
       continue;
     }
     generate_daily_solar_radiation(s, j);
     generating_subbasin = i;
-    generated = hru.SOLAR(j);
+    generated = hru.SOLAR(jj);
   }
 }
 
@@ -187,25 +198,26 @@ void read_measured_relative_humidity(ModelState& s) {
   std::int32_t generating_subbasin = 0;
   double generated = 0;
   for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
-    const std::int32_t i = hru.subbasin(j);
+    const FromOne jj{j};
+    const std::int32_t i = hru.subbasin(jj);
     if (i < 1) continue;
     const std::int32_t g = checked_gage(s, s.subbasin_state.humidity_gage(i), gages,
                                         humidity_file_unit, "relative humidity", i);
     const double v = s.hru_work.gage_day_value(g);
     if (v < missing_value_limit) {
       if (i == generating_subbasin && i != 0) {
-        hru.relative_humidity(j) = generated;
+        hru.relative_humidity(jj) = generated;
         continue;
       }
       generate_relative_humidity(s, j);
       generating_subbasin = i;
-      generated = hru.relative_humidity(j);
+      generated = hru.relative_humidity(jj);
     } else if (v > 1 || v < 0) {
       // A value outside [0, 1] is a dew point, set against the month's mean temperature.
-      hru.relative_humidity(j) =
+      hru.relative_humidity(jj) =
           humidity_from_dew_point(v, (stats.tmin_mean_c(m, i) + stats.tmax_mean_c(m, i)) * 0.5);
     } else {
-      hru.relative_humidity(j) = v;
+      hru.relative_humidity(jj) = v;
     }
   }
 }
@@ -218,19 +230,20 @@ void read_measured_wind_speed(ModelState& s) {
   std::int32_t generating_subbasin = 0;
   double generated = 0;
   for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
-    const std::int32_t i = hru.subbasin(j);
+    const FromOne jj{j};
+    const std::int32_t i = hru.subbasin(jj);
     if (i < 1) continue;
     const std::int32_t g =
         checked_gage(s, s.subbasin_state.wind_gage(i), gages, wind_file_unit, "wind speed", i);
-    hru.wind_speed_m_s(j) = s.hru_work.gage_day_value(g);
-    if (hru.wind_speed_m_s(j) >= missing_value_limit) continue;
+    hru.wind_speed_m_s(jj) = s.hru_work.gage_day_value(g);
+    if (hru.wind_speed_m_s(jj) >= missing_value_limit) continue;
     if (i == generating_subbasin && i != 0) {
-      hru.wind_speed_m_s(j) = generated;
+      hru.wind_speed_m_s(jj) = generated;
       continue;
     }
     generate_wind_speed(s, j);
     generating_subbasin = i;
-    generated = hru.wind_speed_m_s(j);
+    generated = hru.wind_speed_m_s(jj);
   }
 }
 

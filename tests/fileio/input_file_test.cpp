@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -137,6 +139,127 @@ TEST(FixedLine, PlainDecimalsReadAsTheNearestValue) {
     file.rewind();
     ASSERT_EQ(file.try_read_list({f}), ReadStatus::ok) << "'" << text << "'";
     EXPECT_EQ(f, std::strtof(written.c_str(), nullptr)) << "'" << text << "' as a single";
+  }
+}
+
+// The quick reading of short fields against the general one. A field of w
+// columns on a line of w characters takes the quick reading; the same text
+// read as a field of w + 1 columns runs past the line's end, which the quick
+// reading never takes, so it gives the general reading of the same number
+// (the missing column reads as a blank, and blanks are ignored).
+struct Reading {
+  bool read = false;  // false: the reading threw
+  double value = 0;
+};
+
+Reading read_field(const std::string& text, int width, int decimals) {
+  FixedLine line(text, "t.dat", 1);
+  try {
+    return {true, line.f(width, decimals)};
+  } catch (const FileLayerError&) {
+    return {};
+  }
+}
+
+std::uint64_t bits_of(double x) {
+  return std::bit_cast<std::uint64_t>(x);
+}
+
+// Checks one field text under the given implied decimals; returns whether
+// the quick reading took it.
+bool check_quick_reading(const std::string& text, int decimals) {
+  const int width = static_cast<int>(text.size());
+  double quick = -1234.5;
+  const bool taken = detail::read_short_decimal(text, decimals, quick);
+  const Reading general = read_field(text, width + 1, decimals);
+  const Reading combined = read_field(text, width, decimals);
+  const std::string what = "'" + text + "' as F" + std::to_string(width) + "." +
+                           std::to_string(decimals);
+  EXPECT_EQ(combined.read, general.read) << what;
+  if (general.read && combined.read) {
+    EXPECT_EQ(bits_of(combined.value), bits_of(general.value)) << what;
+  }
+  if (taken) {
+    EXPECT_TRUE(general.read) << what << ": taken by the quick reading, refused by the general";
+    if (general.read) {
+      EXPECT_EQ(bits_of(quick), bits_of(general.value)) << what;
+    }
+  }
+  return taken;
+}
+
+TEST(FixedLine, QuickReadingOfShortFieldsGivesTheGeneralValue) {
+  // The usual fields of the daily records, which the quick reading takes.
+  const std::vector<std::string> usual = {
+      "  6.3", " 10.1", "-12.5", "  0.0", " -0.0", "-99.0", "-99.9", "  -99", "99999", "    5",
+      "   .5", "  -.5", "   5.", " +1.5", "1.234", "12345", "0.001", "     ",
+      "    287", "  1.150", "123456789012345", "-.0000000000001", "   -0.000"};
+  for (const std::string& text : usual) {
+    for (int decimals : {0, 1, 3}) {
+      EXPECT_TRUE(check_quick_reading(text, decimals))
+          << "'" << text << "' is not taken";
+    }
+  }
+  // Forms left to the general reading: blanks or tabs after the first
+  // non-blank, exponents, lone signs and points, faulty texts, too many
+  // characters, too many decimals.
+  const std::vector<std::string> left = {
+      " 1 .5", "1 2 3", "-  5", "\t 2.5", " 1.5 ", "1.5E1", "1.5d-1", "  1.5+01", " 15E1",
+      "    -", "   + ", "    .", "   -.", " 1..5", "  nan", " -inf", "12a.5", "\xb5" "1.0",
+      "--1.0", "+-1.0", "-12.3-14.1", "1.5e", "1234567890123456", "0.00000000000000000000001"};
+  for (const std::string& text : left) {
+    for (int decimals : {0, 1, 3}) {
+      EXPECT_FALSE(check_quick_reading(text, decimals)) << "'" << text << "' is taken";
+    }
+  }
+  // Implied decimals beyond the exact powers of ten.
+  EXPECT_TRUE(check_quick_reading("   17", 22));
+  EXPECT_FALSE(check_quick_reading("   17", 23));
+  EXPECT_TRUE(check_quick_reading("  1.7", 23));
+
+  // Pseudo-random texts: numbers in short fields, and strings of the
+  // characters that numbers are made of.
+  std::mt19937 random(2024);
+  const std::string alphabet = " 0123456789.-+eEdD\t";
+  int taken = 0;
+  for (int n = 0; n < 20000; ++n) {
+    std::string text;
+    if (n % 2 == 0) {
+      const int digits = 1 + static_cast<int>(random() % 15);
+      for (int d = 0; d < digits; ++d) text.push_back(static_cast<char>('0' + random() % 10));
+      const int point = static_cast<int>(random() % (digits + 2));
+      if (point <= digits) text.insert(text.size() - static_cast<std::size_t>(point), ".");
+      if (random() % 3 == 0) text.insert(0, random() % 2 == 0 ? "-" : "+");
+      text.insert(0, std::string(random() % 4, ' '));
+      if (text.size() > 16) text.resize(16);
+    } else {
+      const int width = 1 + static_cast<int>(random() % 16);
+      for (int c = 0; c < width; ++c) text.push_back(alphabet[random() % alphabet.size()]);
+    }
+    if (check_quick_reading(text, static_cast<int>(random() % 4))) ++taken;
+  }
+  EXPECT_GT(taken, 5000);  // the quick reading is exercised
+}
+
+TEST(FixedLine, QuickReadingKeepsTheCursorAndTheErrors) {
+  // Fields in a row, the last running past the line's end.
+  FixedLine line("2001  1  6.3-12.5  0.0  7", "pcp.pcp", 9);
+  EXPECT_EQ(line.x(7).f(5, 1), 6.3);
+  EXPECT_EQ(line.f(5, 1), -12.5);
+  EXPECT_EQ(line.column(), 18);
+  EXPECT_EQ(bits_of(line.f(5, 1)), bits_of(0.0));
+  EXPECT_EQ(line.f(5, 1), 0.7);
+  EXPECT_EQ(line.column(), 28);
+  // A faulty field is worded as the general reading words it.
+  FixedLine faulty("2001  1  6.312a.5", "pcp.pcp", 9);
+  faulty.x(7).f(5, 1);
+  try {
+    faulty.f(5, 1);
+    ADD_FAILURE() << "no error for '12a.5'";
+  } catch (const FileLayerError& e) {
+    EXPECT_EQ(e.file(), "pcp.pcp");
+    EXPECT_EQ(e.line(), 9);
+    EXPECT_EQ(e.what_expected(), "columns 13-17 (F5.1): expected a real value, found '12a.5'");
   }
 }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "core/single.h"
@@ -206,6 +208,68 @@ TEST(GeneratedWeather, AdvancingTheResidualStreamsDrawsWhatTheResidualsDraw) {
     }
     // HRU 1 drew nothing.
     EXPECT_EQ(testing::seeds_of(*bare, 1), testing::seeds_of(*full, 1)) << cycles;
+  }
+}
+
+TEST(GeneratedWeather, TheFoldedDrawIsTheGeneratorsDraw) {
+  // Seeds at the edges of Schrage's terms and of the fold, negative ones,
+  // and a long chain from a default seed: the same next seed and the same
+  // uniform, bit for bit.
+  std::vector<std::int32_t> seeds = {0,          1,          2,          127772,     127773,
+                                     127774,     2147483646, 2147483647, 1073741823, 1073741824,
+                                     -1,         -127773,    -2147483647, -2147483647 - 1,
+                                     default_weather_seeds[0]};
+  std::int32_t chain = default_weather_seeds[7];
+  for (int n = 0; n < 20000; ++n) {
+    draw_uniform_random(chain);
+    seeds.push_back(chain);
+  }
+  for (const std::int32_t seed : seeds) {
+    std::int32_t plain = seed;
+    std::int32_t folded = seed;
+    const double u_plain = draw_uniform_random(plain);
+    const double u_folded = ResidualStreamAdvance::draw(folded);
+    EXPECT_EQ(folded, plain) << seed;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(u_folded), std::bit_cast<std::uint64_t>(u_plain))
+        << seed;
+  }
+}
+
+TEST(GeneratedWeather, AdvancingManyHrusDrawsWhatAdvancingEachDraws) {
+  // One twin advances HRUs one by one through advance_residual_streams, the
+  // other through one ResidualStreamAdvance made for all of them: with the
+  // default and a shuffled stream table, and seeds at the generator's edges
+  // (0 stays 0), every seed and spare uniform agrees bit for bit, day by day.
+  constexpr int hrus = 5;
+  const std::array<std::int32_t, 6> edge_seeds{0, 1, 127772, 127773, 2147483646, 2147483647};
+  for (std::int32_t cycles : {0, 3}) {
+    auto one = testing::weather_state({.hrus_per_subbasin = {2, 3}});
+    auto many = testing::weather_state({.hrus_per_subbasin = {2, 3}});
+    for (ModelState* s : {one.get(), many.get()}) {
+      s->run_control.random_generator_cycles = cycles;
+      init_weather_seeds(*s);
+      for (int j = 2; j <= hrus; ++j) {
+        for (int k = 1; k <= 9; ++k) {
+          s->hru_state.random_seeds(k, j) = edge_seeds[static_cast<std::size_t>(k + j) % 6];
+        }
+      }
+    }
+    for (int day = 1; day <= 3; ++day) {
+      for (int j = 1; j <= hrus; ++j) advance_residual_streams(*one, j);
+      const ResidualStreamAdvance advance(*many);
+      for (int j = 1; j <= hrus; ++j) advance(j);
+      const hru_state& o = one->hru_state;
+      const hru_state& m = many->hru_state;
+      for (int j = 1; j <= hrus; ++j) {
+        EXPECT_EQ(testing::seeds_of(*many, j), testing::seeds_of(*one, j)) << cycles << " " << j;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(m.tmax_spare_uniform(j)),
+                  std::bit_cast<std::uint64_t>(o.tmax_spare_uniform(j)));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(m.tmin_spare_uniform(j)),
+                  std::bit_cast<std::uint64_t>(o.tmin_spare_uniform(j)));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(m.radiation_spare_uniform(j)),
+                  std::bit_cast<std::uint64_t>(o.radiation_spare_uniform(j)));
+      }
+    }
   }
 }
 
