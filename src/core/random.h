@@ -33,15 +33,27 @@ inline constexpr double seed_to_uniform = 4.656612875e-10;
 }  // namespace uniform_generator
 
 // Returns a uniform number in (0, 1) and advances the seed: the multiplicative
-// congruential generator 16807 s mod 2147483647 in 32-bit arithmetic. A seed of
-// 0 stays 0 and yields 0. Inline, since the weather draws it for every HRU
-// every day.
+// congruential generator 16807 s mod 2147483647. A seed of 0 stays 0 and
+// yields 0. Inline, since the weather draws it for every HRU every day.
 inline double draw_uniform_random(std::int32_t& seed) {
   using namespace uniform_generator;
-  // Every intermediate value stays within 32 bits for any 32-bit seed.
-  const std::int32_t k = seed / quotient;
-  std::int32_t next = multiplier * (seed - k * quotient) - remainder * k;
-  if (next < 0) next += modulus;
+  std::int32_t next = 0;
+  if (seed >= 0) [[likely]] {
+    // 16807 s = a 2^31 + b, and 2^31 is 1 modulo 2^31 - 1: the residue is
+    // a + b, below twice the modulus. For every seed from 0 to 2^31 - 1 this
+    // is the residue Schrage's terms give below.
+    const std::uint64_t product =
+        std::uint64_t{multiplier} * static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed));
+    std::uint64_t folded = (product & std::uint64_t{modulus}) + (product >> 31);
+    if (folded >= std::uint64_t{modulus}) folded -= std::uint64_t{modulus};
+    next = static_cast<std::int32_t>(folded);
+  } else {
+    // Schrage's factorisation: every intermediate value stays within 32
+    // bits for any 32-bit seed.
+    const std::int32_t k = seed / quotient;
+    next = multiplier * (seed - k * quotient) - remainder * k;
+    if (next < 0) next += modulus;
+  }
   seed = next;
   return next * seed_to_uniform;
 }

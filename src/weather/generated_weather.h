@@ -86,25 +86,9 @@ class ResidualStreamAdvance {
   explicit ResidualStreamAdvance(ModelState& s);
   void operator()(std::int32_t j) const {
     std::int32_t* const seeds = seeds_ + (j - 1) * seed_stride_;
-    tmax_spare_[j - 1] = draw(seeds[tmax_slot_]);
-    tmin_spare_[j - 1] = draw(seeds[tmin_slot_]);
-    radiation_spare_[j - 1] = draw(seeds[radiation_slot_]);
-  }
-
-  // draw_uniform_random, the product taken modulo 2^31 - 1 by folding its
-  // high bits onto its low ones. For a seed s in [0, 2^31 - 1] both give
-  // 16807 s mod (2^31 - 1): Schrage's terms keep that residue within
-  // (-modulus, modulus), and 16807 s = a 2^31 + b folds to a + b < 2 modulus.
-  // A negative seed takes draw_uniform_random itself.
-  static double draw(std::int32_t& seed) {
-    using namespace uniform_generator;
-    if (seed < 0) return draw_uniform_random(seed);
-    const std::uint64_t product =
-        std::uint64_t{multiplier} * static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed));
-    std::uint64_t next = (product & std::uint64_t{modulus}) + (product >> 31);
-    if (next >= std::uint64_t{modulus}) next -= std::uint64_t{modulus};
-    seed = static_cast<std::int32_t>(next);
-    return seed * seed_to_uniform;
+    tmax_spare_[j - 1] = draw_uniform_random(seeds[tmax_slot_]);
+    tmin_spare_[j - 1] = draw_uniform_random(seeds[tmin_slot_]);
+    radiation_spare_[j - 1] = draw_uniform_random(seeds[radiation_slot_]);
   }
 
  private:

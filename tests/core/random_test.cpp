@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "core/single.h"
 
@@ -59,6 +61,37 @@ TEST(DrawUniformRandom, TenThousandStepsFromSeedOne) {
   EXPECT_EQ(seed, 1043618065);
   EXPECT_GT(lowest, 0.0);
   EXPECT_LT(highest, 1.0);
+}
+
+// The generator against its definition: 16807 s mod 2147483647 for a seed
+// from 0 up (worked in 64 bits), Schrage's 32-bit terms for a negative one;
+// the uniform is the new seed times 4.656612875e-10. Seeds at the edges of
+// Schrage's terms and of the fold of the product, and a long chain.
+TEST(DrawUniformRandom, EverySeedStepsAsTheGeneratorIsDefined) {
+  const auto expected_next = [](std::int32_t seed) {
+    if (seed >= 0) return static_cast<std::int32_t>(std::int64_t{16807} * seed % 2147483647);
+    const std::int32_t k = seed / 127773;
+    std::int32_t next = 16807 * (seed - k * 127773) - 2836 * k;
+    if (next < 0) next += 2147483647;
+    return next;
+  };
+  std::vector<std::int32_t> seeds = {0,          1,          2,           127772,
+                                     127773,     127774,     1073741823,  1073741824,
+                                     2147466840, 2147483646, 2147483647,  -1,
+                                     -127773,    -2147483647, -2147483647 - 1};
+  std::int32_t chain = 748932582;
+  for (int n = 0; n < 20000; ++n) {
+    chain = expected_next(chain);
+    seeds.push_back(chain);
+  }
+  for (const std::int32_t seed : seeds) {
+    std::int32_t drawn = seed;
+    const double u = draw_uniform_random(drawn);
+    const std::int32_t next = expected_next(seed);
+    EXPECT_EQ(drawn, next) << "from seed " << seed;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(u), std::bit_cast<std::uint64_t>(next * 4.656612875e-10))
+        << "from seed " << seed;
+  }
 }
 
 TEST(DrawNormalDeviate, UsesTheSinglePrecisionAngleConstant) {

@@ -211,30 +211,6 @@ TEST(GeneratedWeather, AdvancingTheResidualStreamsDrawsWhatTheResidualsDraw) {
   }
 }
 
-TEST(GeneratedWeather, TheFoldedDrawIsTheGeneratorsDraw) {
-  // Seeds at the edges of Schrage's terms and of the fold, negative ones,
-  // and a long chain from a default seed: the same next seed and the same
-  // uniform, bit for bit.
-  std::vector<std::int32_t> seeds = {0,          1,          2,          127772,     127773,
-                                     127774,     2147483646, 2147483647, 1073741823, 1073741824,
-                                     -1,         -127773,    -2147483647, -2147483647 - 1,
-                                     default_weather_seeds[0]};
-  std::int32_t chain = default_weather_seeds[7];
-  for (int n = 0; n < 20000; ++n) {
-    draw_uniform_random(chain);
-    seeds.push_back(chain);
-  }
-  for (const std::int32_t seed : seeds) {
-    std::int32_t plain = seed;
-    std::int32_t folded = seed;
-    const double u_plain = draw_uniform_random(plain);
-    const double u_folded = ResidualStreamAdvance::draw(folded);
-    EXPECT_EQ(folded, plain) << seed;
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(u_folded), std::bit_cast<std::uint64_t>(u_plain))
-        << seed;
-  }
-}
-
 TEST(GeneratedWeather, AdvancingManyHrusDrawsWhatAdvancingEachDraws) {
   // One twin advances HRUs one by one through advance_residual_streams, the
   // other through one ResidualStreamAdvance made for all of them: with the
