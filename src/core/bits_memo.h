@@ -13,6 +13,16 @@
 
 namespace velk {
 
+// Whether two keys of bits are the same, word by word from the first: the
+// few words compare in registers, without the call of a byte comparison.
+template <std::size_t N>
+bool same_words(const std::array<std::uint64_t, N>& a, const std::array<std::uint64_t, N>& b) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 // Direct-mapped: each key has one slot, and a key that finds its slot held
 // by another key works the value out and takes the slot.
 template <class Value, std::size_t Arity, std::size_t SlotBits = 12>
@@ -34,7 +44,7 @@ class BitsMemo {
     for (std::uint64_t word : key) h = (h ^ word) * 0x9E3779B97F4A7C15ULL;
     if (slots_.empty()) slots_.resize(std::size_t{1} << SlotBits);
     Slot& slot = slots_[static_cast<std::size_t>(h >> (64 - SlotBits))];
-    if (!slot.used || !same_key(slot.key, key)) {
+    if (!slot.used || !same_words(slot.key, key)) {
       slot.value = compute(args);
       slot.key = key;
       slot.used = true;
@@ -43,13 +53,6 @@ class BitsMemo {
   }
 
  private:
-  // Word by word: the few words compare in registers, without a call.
-  static bool same_key(const Key& a, const Key& b) {
-    bool same = true;
-    for (std::size_t i = 0; i < Arity; ++i) same = same && a[i] == b[i];
-    return same;
-  }
-
   struct Slot {
     Key key{};
     bool used = false;

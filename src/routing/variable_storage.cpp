@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/bits_memo.h"
 #include "core/numeric.h"
 #include "core/single.h"
 #include "model/model_state.h"
@@ -110,7 +111,7 @@ class SectionFlowMemo {
         taken = &m;
         break;
       }
-      if (same_key(m.key_, key)) return m;
+      if (same_words(m.key_, key)) return m;  // mostly apart in the first words
     }
     SectionFlowMemo& m = *taken;
     m.used_ = true;
@@ -161,15 +162,6 @@ class SectionFlowMemo {
   using Key = std::array<std::uint64_t, 7>;
   static constexpr std::size_t slot_count = 1024;
   static constexpr std::size_t probed_slots = 8;
-
-  // Word by word, without a call: a section's key differs from another's
-  // mostly in its first words.
-  static bool same_key(const Key& a, const Key& b) {
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      if (a[i] != b[i]) return false;
-    }
-    return true;
-  }
 
   static Key key_of(const ChannelSection& c) {
     return {std::bit_cast<std::uint64_t>(c.bankfull_depth_m),
