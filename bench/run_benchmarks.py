@@ -34,6 +34,15 @@ one-thread run of that table, and the targets report whether 8 threads reach
 at least 4x the one-thread rate on 1,000 and 10,000 HRUs. The table of one
 thread above is run with VELK_THREADS=1.
 
+With --side-by-side as well, each size and mode is then run as that many
+one-thread runs at once as the largest thread count, each in its own copy of
+the watershed and on its own core of those the threads ran on: the mean and
+the largest wall time of these runs over that of the lone one-thread run
+tell how much this machine slows one run down when as many cores are busy
+(a shared cache, other machines' work on the same cores), which bounds what
+a run on as many threads can reach; the many-thread targets print it beside
+their speed-up.
+
 The row files "output.hru", "output.rch" and "output.sub" go to /dev/null
 (the rows are formatted and written all the same) unless --keep-outputs is
 given: daily rows of 10,000 HRUs for 10 years would fill tens of gigabytes.
@@ -113,7 +122,7 @@ def print_targets(rows, modes):
               f"{verdict(ratios[worst] <= MEMORY_RATIO_TARGET)}")
 
 
-def print_thread_targets(thread_rows, modes):
+def print_thread_targets(thread_rows, modes, side_rows):
     """The many-thread target of the runs in thread_rows, with whether it holds."""
     print(f"many-thread target: {THREAD_TARGET_COUNT} threads at least "
           f"{THREAD_TARGET_SPEEDUP:g}x the one-thread rate on "
@@ -130,6 +139,12 @@ def print_thread_targets(thread_rows, modes):
             verdict = "holds" if speedup >= THREAD_TARGET_SPEEDUP else "falls short"
             print(f"  {size} HRUs {mode}: {speedup:.2f}x, target {THREAD_TARGET_SPEEDUP:g}x: "
                   f"{verdict} (runs at load {one[3]:.1f} and {many[3]:.1f})")
+            side = side_rows.get((size, mode))
+            if side and side[0] > 0:
+                print(f"    side by side each of {THREAD_TARGET_COUNT} one-thread runs took "
+                      f"{side[0]:.2f}x (at most {side[1]:.2f}x) the lone run's time: at that "
+                      f"slowdown {THREAD_TARGET_COUNT} threads reach at most "
+                      f"{THREAD_TARGET_COUNT / side[0]:.2f}x")
 
 
 def cores_for(first, count):
@@ -179,6 +194,39 @@ def run_once(velk, directory, core, threads=1):
     return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024, text
 
 
+def run_side_by_side(velk, directory, first, count, lone_wall):
+    """Runs count one-thread runs at once, each in its own copy of directory
+    and on its own core from first on; returns (mean wall / lone_wall,
+    largest wall / lone_wall, status, load at the start)."""
+    copies = []
+    for k in range(count):
+        copy = f"{directory}-side{k}"
+        shutil.rmtree(copy, ignore_errors=True)
+        shutil.copytree(directory, copy, symlinks=True)
+        copies.append(copy)
+    load = os.getloadavg()[0]
+    env = dict(os.environ, VELK_THREADS="1")
+    total = os.cpu_count() or 1
+    children = {}
+    start = time.perf_counter()
+    for k, copy in enumerate(copies):
+        child = subprocess.Popen(["taskset", "-c", str((first + k) % total), velk], cwd=copy,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+        children[child.pid] = child
+    walls, failed = [], 0
+    while children:
+        pid, status, _ = os.wait4(-1, 0)
+        if pid not in children:
+            continue
+        children.pop(pid)
+        walls.append(time.perf_counter() - start)
+        failed += os.waitstatus_to_exitcode(status) != 0
+    for copy in copies:
+        shutil.rmtree(copy, ignore_errors=True)
+    text = "ok" if failed == 0 else f"{failed} of {count} runs failed"
+    return (sum(walls) / len(walls) / lone_wall, max(walls) / lone_wall, text, load)
+
+
 def state_bytes(state_memory, directory):
     if not state_memory or not os.access(state_memory, os.X_OK):
         return None
@@ -202,12 +250,17 @@ def main():
     parser.add_argument("--work", default=None, help="directory for the watersheds")
     parser.add_argument("--threads", default=None,
                         help="thread counts to run each size at as well, e.g. 1,2,4,8")
+    parser.add_argument("--side-by-side", action="store_true",
+                        help="also run as many one-thread runs at once as the most threads")
     args = parser.parse_args()
     thread_counts = [int(x) for x in args.threads.split(",")] if args.threads else []
     if any(n < 1 for n in thread_counts):
         sys.exit("run_benchmarks: thread counts are whole numbers from 1 on")
     if thread_counts and 1 not in thread_counts:
         thread_counts.insert(0, 1)
+    side_by_side = max(thread_counts) if args.side_by_side and thread_counts else 0
+    if args.side_by_side and side_by_side < 2:
+        sys.exit("run_benchmarks: --side-by-side needs --threads with a count above 1")
 
     velk = os.path.abspath(args.velk)
     if not os.access(velk, os.X_OK):
@@ -220,6 +273,7 @@ def main():
     days = simulated_days(2001, args.years)
     rows = {}
     thread_rows = {}
+    side_rows = {}
     print(f"velk {velk}; {load_text()} at the start", flush=True)
     print(f"{'HRUs':>6} {'mode':>8} {'days':>5} {'wall s':>8} {'CPU s':>8} {'HRU-days/s':>11} "
           f"{'peak MiB':>9} {'state MiB':>10} {'peak/state':>10} {'cost/1000':>9} {'load':>5}  "
@@ -257,6 +311,10 @@ def main():
                         best = result + (load,)
                 wall, cpu, _, status, load = best
                 thread_rows[(hrus, mode, threads)] = (wall, cpu, status, load)
+            if side_by_side:
+                first = 0 if core is None else core
+                side_rows[(hrus, mode)] = run_side_by_side(
+                    velk, directory, first, side_by_side, thread_rows[(hrus, mode, 1)][0])
         if args.work is None:
             shutil.rmtree(directory, ignore_errors=True)
         for mode in modes:
@@ -278,6 +336,13 @@ def main():
             one = thread_rows[(hrus, mode, 1)]
             print(f"{hrus:>6} {mode:>8} {threads:>7} {wall:>8.3f} {cpu:>8.3f} "
                   f"{hrus * days / wall:>11.0f} {one[0] / wall:>8.2f} {load:5.1f}  {status}")
+    if side_rows:
+        print(f"side by side: {side_by_side} one-thread runs at once, each on its own core; "
+              "their wall time over the lone one-thread run's")
+        print(f"{'HRUs':>6} {'mode':>8} {'runs':>5} {'mean':>6} {'largest':>8} {'load':>5}  status")
+        for (hrus, mode), (mean, largest, status, load) in sorted(side_rows.items()):
+            print(f"{hrus:>6} {mode:>8} {side_by_side:>5} {mean:>6.2f} {largest:>8.2f} "
+                  f"{load:5.1f}  {status}")
     # Sizes below the reference size are printed before it is known.
     print("cost per HRU-day relative to the 1,000-HRU run of the same mode:")
     for mode in modes:
@@ -289,7 +354,7 @@ def main():
         print(f"  {mode:>8}: " + "  ".join(f"{h}: {c:.2f}" for h, c in costs))
     print_targets(rows, modes)
     if thread_counts:
-        print_thread_targets(thread_rows, modes)
+        print_thread_targets(thread_rows, modes, side_rows)
     if args.work is None:
         shutil.rmtree(work, ignore_errors=True)
 
