@@ -332,6 +332,9 @@ void simulate_soil_temperature_freeze_thaw(ModelState& s, std::int32_t j) {
     diag[1] = w1 * (ks + k_below) + a;
     super[1] = -w1 * k_below;
     rhs[1] = w1 * ks * air + w0 * (k_below * t[2] + ks * air) + (a - w0 * (ks + k_below)) * t[1];
+  } else {
+    // Snow-free, row 1 holds the air and is not solved: it couples to nothing.
+    super[1] = 0;
   }
   // Rows 2 .. 19, two at once: node m lies between intervals m - 1 (above)
   // and m; its heat capacity is theirs over the two widths.
