@@ -122,7 +122,7 @@ def print_targets(rows, modes):
               f"{verdict(ratios[worst] <= MEMORY_RATIO_TARGET)}")
 
 
-def print_thread_targets(thread_rows, modes, side_rows):
+def print_thread_targets(thread_rows, modes, side_rows, side_count):
     """The many-thread target of the runs in thread_rows, with whether it holds."""
     print(f"many-thread target: {THREAD_TARGET_COUNT} threads at least "
           f"{THREAD_TARGET_SPEEDUP:g}x the one-thread rate on "
@@ -139,7 +139,7 @@ def print_thread_targets(thread_rows, modes, side_rows):
             verdict = "holds" if speedup >= THREAD_TARGET_SPEEDUP else "falls short"
             print(f"  {size} HRUs {mode}: {speedup:.2f}x, target {THREAD_TARGET_SPEEDUP:g}x: "
                   f"{verdict} (runs at load {one[3]:.1f} and {many[3]:.1f})")
-            side = side_rows.get((size, mode))
+            side = side_rows.get((size, mode)) if side_count == THREAD_TARGET_COUNT else None
             if side and side[0] > 0:
                 print(f"    side by side each of {THREAD_TARGET_COUNT} one-thread runs took "
                       f"{side[0]:.2f}x (at most {side[1]:.2f}x) the lone run's time: at that "
@@ -354,7 +354,7 @@ def main():
         print(f"  {mode:>8}: " + "  ".join(f"{h}: {c:.2f}" for h, c in costs))
     print_targets(rows, modes)
     if thread_counts:
-        print_thread_targets(thread_rows, modes, side_rows)
+        print_thread_targets(thread_rows, modes, side_rows, side_by_side)
     if args.work is None:
         shutil.rmtree(work, ignore_errors=True)
 
