@@ -411,6 +411,7 @@ void HruPrefetch::walk(std::int32_t j, std::vector<const void*>* lines) const {
   if (j < 1 || j > hru_count_) return;
   const auto take = [lines](const char* at) {
     if constexpr (Fetch) {
+      (void)lines;
       __builtin_prefetch(at);
     } else {
       lines->push_back(at);

@@ -77,9 +77,15 @@ class HruPrefetch {
                  std::int64_t count, std::int64_t spacing);
   // Fetches the lines of HRU j, or (Fetch false) lists them into lines.
   // Kept out of the analysis across functions: GCC 12 finds a function that
-  // only prefetches free of effects and drops the calls to it.
+  // only prefetches free of effects and drops the calls to it (clang, which
+  // does not know the attribute, is kept from inlining it).
   template <bool Fetch>
-  [[gnu::noipa]] void walk(std::int32_t j, std::vector<const void*>* lines) const;
+#if defined(__clang__)
+  [[gnu::noinline]]
+#else
+  [[gnu::noipa]]
+#endif
+  void walk(std::int32_t j, std::vector<const void*>* lines) const;
 };
 
 }  // namespace velk
