@@ -4,6 +4,8 @@
 // the same order as on one thread.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -27,12 +29,23 @@ class SharedSumLog {
   void clear() {
     size_ = 0;
     unusual_ = false;
+    zeroed_.fill(0);
   }
-  // target += value.
+  // target += value. Most addends are +0, and most of those need no entry:
+  // adding +0 changes only a -0 (to +0), and once a target has had its +0,
+  // no later addition can make it -0 again (a sum is -0 only when both terms
+  // are), nor can a search for NaNs. So only a target's first +0 is kept.
   void add(double* target, double value) {
-    // An addition can only make a NaN from a NaN or an infinity: a log
-    // without either replays without looking for new NaNs.
-    unusual_ |= !std::isfinite(value);
+    if (std::bit_cast<std::uint64_t>(value) == 0) [[likely]] {
+      const auto at = reinterpret_cast<std::uintptr_t>(target);
+      std::uintptr_t& seen = zeroed_[(at >> 3) % zeroed_.size()];
+      if (seen == at) return;
+      seen = at;
+    } else if (!std::isfinite(value)) [[unlikely]] {
+      // An addition can only make a NaN from a NaN or an infinity: a log
+      // without either replays without looking for new NaNs.
+      unusual_ = true;
+    }
     log(target, tag_add_real, value);
   }
   void add(std::int32_t* target, std::int32_t value) {
@@ -132,6 +145,10 @@ class SharedSumLog {
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
   bool unusual_ = false;  // an addend is a NaN or an infinity
+  // Targets given a +0 since the log was cleared, each at a place set by its
+  // address; a target whose place another took is given its +0 again, which
+  // changes nothing.
+  std::array<std::uintptr_t, 64> zeroed_{};
 };
 
 }  // namespace velk

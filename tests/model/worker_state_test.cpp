@@ -2,6 +2,7 @@
 // log its watershed-wide additions go to.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -126,6 +127,106 @@ TEST(SharedSumLog, FiniteAddendsSearchEachRangeAtItsFirstTurn) {
   log.replay();
   EXPECT_EQ(again[0], 0);
   EXPECT_EQ(again[1], 0);
+}
+
+std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+
+struct ZeroCase {
+  const char* name;
+  double start;
+  std::vector<double> addends;
+  double expected;  // worked by hand, adding one addend at a time
+};
+
+// Only a target's first +0 is kept in the log; the result is still that of
+// every addition in order, to the sign of a zero.
+TEST(SharedSumLog, ZeroAddendsGiveTheSignedZeroOfEveryAdditionInOrder) {
+  const std::vector<ZeroCase> cases = {
+      {"+0 turns -0 into +0", -0.0, {0.0}, 0.0},
+      {"-0 keeps -0", -0.0, {-0.0, -0.0}, -0.0},
+      {"a later -0 keeps the +0", -0.0, {0.0, 0.0, -0.0}, 0.0},
+      {"+0 after -0", -0.0, {-0.0, 0.0}, 0.0},
+      // -1 + 0 is -1, -1 + 1 is +0, and +0 + 0 stays +0.
+      {"a sum of opposites is +0", -1.0, {0.0, 1.0, 0.0}, 0.0},
+      {"+0 leaves a NaN", std::numeric_limits<double>::quiet_NaN(), {0.0, 0.0},
+       std::numeric_limits<double>::quiet_NaN()},
+  };
+  for (const ZeroCase& c : cases) {
+    double target = c.start;
+    SharedSumLog log;
+    for (double a : c.addends) log.add(&target, a);
+    log.replay();
+    if (std::isnan(c.expected)) {
+      EXPECT_TRUE(std::isnan(target)) << c.name;
+    } else {
+      EXPECT_EQ(bits(target), bits(c.expected)) << c.name << ": " << target;
+    }
+  }
+
+  // A thousand +0s to one target take one entry.
+  double one = -0.0;
+  SharedSumLog log;
+  for (int k = 0; k < 1000; ++k) log.add(&one, 0.0);
+  EXPECT_EQ(log.size(), 1u);
+  log.replay();
+  EXPECT_EQ(bits(one), bits(0.0));
+
+  // After clear() a target's first +0 is kept again.
+  log.clear();
+  one = -0.0;
+  log.add(&one, 0.0);
+  log.replay();
+  EXPECT_EQ(bits(one), bits(0.0));
+}
+
+// Random additions (zeros of both signs among them) and NaN searches over
+// targets that start at -0, +0, NaN, an infinity, a subnormal and 1, some of
+// them 64 doubles apart: the replay gives every target the bits of the same
+// changes made at once, in order.
+TEST(SharedSumLog, ReplayMatchesTheChangesMadeAtOnce) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  const std::vector<double> starts = {-0.0, 0.0, nan, inf, tiny, 1.0};
+  // Zeros weigh most, so that many targets see only zeros in a round.
+  const std::vector<double> addends = {0.0, 0.0, 0.0,  0.0, 0.0, -0.0, -0.0,   1.0,
+                                       -1.0, tiny, -tiny, inf, -inf, nan, two_53, 0.5};
+  // Places 0, 64 and 128 share a place in the log's record of +0s.
+  const std::vector<std::size_t> places = {0, 1, 2, 64, 65, 128};
+  constexpr std::size_t size = 130;
+  std::uint64_t seed = 12345;
+  const auto next = [&](std::size_t n) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<std::size_t>((seed >> 33) % n);
+  };
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<double> direct(size, 0.0), logged(size, 0.0);
+    for (std::size_t p : places) direct[p] = logged[p] = starts[next(starts.size())];
+    SharedSumLog log;
+    for (int step = 0; step < 16; ++step) {
+      if (next(10) == 0) {
+        for (double& x : direct) {
+          if (std::isnan(x)) x = 0;
+        }
+        log.zero_nans(logged.data(), size);
+        continue;
+      }
+      const std::size_t p = places[next(places.size())];
+      const double a = addends[next(addends.size())];
+      direct[p] += a;
+      log.add(&logged[p], a);
+    }
+    log.replay();
+    for (std::size_t p : places) {
+      if (std::isnan(direct[p])) {
+        EXPECT_TRUE(std::isnan(logged[p])) << "round " << round << ", place " << p;
+      } else {
+        EXPECT_EQ(bits(logged[p]), bits(direct[p]))
+            << "round " << round << ", place " << p << ": " << logged[p] << " against "
+            << direct[p];
+      }
+    }
+  }
 }
 
 TEST(SharedSumLog, ClearKeepsItsStorage) {
