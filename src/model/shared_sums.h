@@ -38,7 +38,7 @@ class SharedSumLog {
   void add(double* target, double value) {
     if (std::bit_cast<std::uint64_t>(value) == 0) [[likely]] {
       const auto at = reinterpret_cast<std::uintptr_t>(target);
-      std::uintptr_t& seen = zeroed_[(at >> 3) % zeroed_.size()];
+      std::uintptr_t& seen = zeroed_[(at >> 3) % zero_places];
       if (seen == at) return;
       seen = at;
     } else if (!std::isfinite(value)) [[unlikely]] {
@@ -86,6 +86,9 @@ class SharedSumLog {
     }
   }
   std::size_t size() const { return size_; }
+  // Targets whose addresses are a multiple of zero_places doubles apart
+  // share a place in the record of the targets given a +0.
+  static constexpr std::size_t zero_places = 256;
   std::size_t capacity() const { return capacity_; }
 
  private:
@@ -148,7 +151,7 @@ class SharedSumLog {
   // Targets given a +0 since the log was cleared, each at a place set by its
   // address; a target whose place another took is given its +0 again, which
   // changes nothing.
-  std::array<std::uintptr_t, 64> zeroed_{};
+  std::array<std::uintptr_t, zero_places> zeroed_{};
 };
 
 }  // namespace velk

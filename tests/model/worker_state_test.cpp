@@ -129,7 +129,9 @@ TEST(SharedSumLog, FiniteAddendsSearchEachRangeAtItsFirstTurn) {
   EXPECT_EQ(again[1], 0);
 }
 
-std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+std::uint64_t bits(double x) {
+  return std::bit_cast<std::uint64_t>(x);
+}
 
 struct ZeroCase {
   const char* name;
@@ -148,7 +150,9 @@ TEST(SharedSumLog, ZeroAddendsGiveTheSignedZeroOfEveryAdditionInOrder) {
       {"+0 after -0", -0.0, {-0.0, 0.0}, 0.0},
       // -1 + 0 is -1, -1 + 1 is +0, and +0 + 0 stays +0.
       {"a sum of opposites is +0", -1.0, {0.0, 1.0, 0.0}, 0.0},
-      {"+0 leaves a NaN", std::numeric_limits<double>::quiet_NaN(), {0.0, 0.0},
+      {"+0 leaves a NaN",
+       std::numeric_limits<double>::quiet_NaN(),
+       {0.0, 0.0},
        std::numeric_limits<double>::quiet_NaN()},
   };
   for (const ZeroCase& c : cases) {
@@ -181,19 +185,20 @@ TEST(SharedSumLog, ZeroAddendsGiveTheSignedZeroOfEveryAdditionInOrder) {
 
 // Random additions (zeros of both signs among them) and NaN searches over
 // targets that start at -0, +0, NaN, an infinity, a subnormal and 1, some of
-// them 64 doubles apart: the replay gives every target the bits of the same
-// changes made at once, in order.
+// them sharing a place in the log's record of +0s: the replay gives every
+// target the bits of the same changes made at once, in order.
 TEST(SharedSumLog, ReplayMatchesTheChangesMadeAtOnce) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const double tiny = std::numeric_limits<double>::denorm_min();
   const std::vector<double> starts = {-0.0, 0.0, nan, inf, tiny, 1.0};
   // Zeros weigh most, so that many targets see only zeros in a round.
-  const std::vector<double> addends = {0.0, 0.0, 0.0,  0.0, 0.0, -0.0, -0.0,   1.0,
-                                       -1.0, tiny, -tiny, inf, -inf, nan, two_53, 0.5};
-  // Places 0, 64 and 128 share a place in the log's record of +0s.
-  const std::vector<std::size_t> places = {0, 1, 2, 64, 65, 128};
-  constexpr std::size_t size = 130;
+  const std::vector<double> addends = {0.0,  0.0,  0.0,   0.0, 0.0,  -0.0, -0.0,   1.0,
+                                       -1.0, tiny, -tiny, inf, -inf, nan,  two_53, 0.5};
+  // Places 0, z and 2z share a place in the log's record of +0s.
+  constexpr std::size_t z = SharedSumLog::zero_places;
+  const std::vector<std::size_t> places = {0, 1, 2, z, z + 1, 2 * z};
+  constexpr std::size_t size = 2 * z + 2;
   std::uint64_t seed = 12345;
   const auto next = [&](std::size_t n) {
     seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -221,9 +226,8 @@ TEST(SharedSumLog, ReplayMatchesTheChangesMadeAtOnce) {
       if (std::isnan(direct[p])) {
         EXPECT_TRUE(std::isnan(logged[p])) << "round " << round << ", place " << p;
       } else {
-        EXPECT_EQ(bits(logged[p]), bits(direct[p]))
-            << "round " << round << ", place " << p << ": " << logged[p] << " against "
-            << direct[p];
+        EXPECT_EQ(bits(logged[p]), bits(direct[p])) << "round " << round << ", place " << p << ": "
+                                                    << logged[p] << " against " << direct[p];
       }
     }
   }
