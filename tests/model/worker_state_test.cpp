@@ -133,17 +133,10 @@ std::uint64_t bits(double x) {
   return std::bit_cast<std::uint64_t>(x);
 }
 
-struct ZeroCase {
-  const char* name;
-  double start;
-  std::vector<double> addends;
-  double expected;  // worked by hand, adding one addend at a time
-};
-
 // Only a target's first +0 is kept in the log; the result is still that of
 // every addition in order, to the sign of a zero.
 TEST(SharedSumLog, ZeroAddendsGiveTheSignedZeroOfEveryAdditionInOrder) {
-  const std::vector<ZeroCase> cases = {
+  const std::vector<ReplayCase> cases = {
       {"+0 turns -0 into +0", -0.0, {0.0}, 0.0},
       {"-0 keeps -0", -0.0, {-0.0, -0.0}, -0.0},
       {"a later -0 keeps the +0", -0.0, {0.0, 0.0, -0.0}, 0.0},
@@ -155,7 +148,7 @@ TEST(SharedSumLog, ZeroAddendsGiveTheSignedZeroOfEveryAdditionInOrder) {
        {0.0, 0.0},
        std::numeric_limits<double>::quiet_NaN()},
   };
-  for (const ZeroCase& c : cases) {
+  for (const ReplayCase& c : cases) {
     double target = c.start;
     SharedSumLog log;
     for (double a : c.addends) log.add(&target, a);
