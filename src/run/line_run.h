@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 namespace velk {
@@ -48,5 +49,19 @@ class alignas(64) LineRun {
   }
   std::atomic<std::uint64_t> range_{0};
 };
+
+// The next line for the thread of run `own`: the front of its own run; once
+// that is done, the last line left of the first run that has lines left; -1
+// when no line is left. The lines' results are taken up in line order, so
+// helping the first unfinished run lets the runs end in that order and the
+// taking up follow them, instead of waiting for every run at the end.
+template <class Runs>
+std::int32_t take_next_line(Runs& runs, std::size_t own) {
+  if (const std::int32_t k = runs[own].take_front(); k >= 0) return k;
+  for (LineRun& run : runs) {
+    if (const std::int32_t k = run.take_back(); k >= 0) return k;
+  }
+  return -1;
+}
 
 }  // namespace velk

@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <span>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -341,8 +341,8 @@ class SubbasinThreads {
   // By thread, the lines of its run not yet taken.
   std::unique_ptr<LineRun[]> runs_storage_;
   std::span<LineRun> runs_;
-  std::vector<double> part_bound_;        // scratch of divide_segment
-  std::atomic<bool> stop_{false};         // set when the ordered step fails
+  std::vector<double> part_bound_;  // scratch of divide_segment
+  std::atomic<bool> stop_{false};   // set when the ordered step fails
   // Threads that have taken the owner's values for the segment; the ordered
   // step, which changes them, waits until every thread has.
   std::atomic<std::uint32_t> taken_{0};
@@ -495,21 +495,10 @@ void SubbasinThreads::job(void* context, int worker) {
 }
 
 std::int32_t SubbasinThreads::next_line(std::size_t w) {
-  // A thread takes the lines of its own run from the front; once its run is
-  // done it takes the last line left of the run with the most lines left.
   // Threads run at different speeds on a shared machine: a fixed division
-  // alone leaves the day waiting for the slowest one.
-  if (const std::int32_t k = runs_[w].take_front(); k >= 0) return k;
-  for (;;) {
-    std::size_t victim = runs_.size();
-    std::int32_t most = 0;
-    for (std::size_t v = 0; v < runs_.size(); ++v) {
-      const std::int32_t left = runs_[v].left();
-      if (left > most) most = left, victim = v;
-    }
-    if (victim == runs_.size()) return -1;
-    if (const std::int32_t k = runs_[victim].take_back(); k >= 0) return k;
-  }
+  // alone leaves the day waiting for the slowest one, so a thread whose run
+  // is done helps the others.
+  return take_next_line(runs_, w);
 }
 
 void SubbasinThreads::finish_ready_slots(bool wait) {
@@ -623,7 +612,8 @@ void SubbasinThreads::run_parallel(ModelState& s, std::int32_t first, std::int32
   stop_.store(false, std::memory_order_relaxed);
   taken_.store(0, std::memory_order_relaxed);
   divide_segment(s);
-  for (std::size_t w = 0; w < workers_.size(); ++w) runs_[w].set(part_first_[w], part_first_[w + 1]);
+  for (std::size_t w = 0; w < workers_.size(); ++w)
+    runs_[w].set(part_first_[w], part_first_[w + 1]);
   pool_.run(&SubbasinThreads::job, this);
   owner_ = nullptr;
   if (finish_error_) std::rethrow_exception(finish_error_);
