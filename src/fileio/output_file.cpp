@@ -5,13 +5,17 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include "fileio/file_error.h"
@@ -51,7 +55,90 @@ std::uint32_t read_le32(const unsigned char* p) {
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
+// Whether files created now write behind the program.
+std::atomic<bool> writing_behind{false};
+
 }  // namespace
+
+struct OutputFile::WriteBehind {
+  std::FILE* file = nullptr;
+  std::string block;     // the block being written; emptied, with its capacity, once written
+  bool pending = false;  // queued or being written
+  long lines = 0;        // line ends of the blocks written
+  bool failed = false;   // a write failed (with errno error) and is not yet reported
+  int error = 0;
+};
+
+namespace {
+
+// The one thread that writes the files' full buffers, in the order handed
+// over; the fields of a WriteBehind other than its block are read and
+// written under the lock, its block by the writer only while pending.
+class BlockWriter {
+ public:
+  using WriteBehind = OutputFile::WriteBehind;
+  // Made on first use and kept to the end of the process: files may close
+  // during the destruction of other static objects.
+  static BlockWriter& get() {
+    static BlockWriter* const writer = new BlockWriter;
+    return *writer;
+  }
+  // Queues w's block; w is not pending.
+  void hand(WriteBehind& w) {
+    {
+      std::unique_lock lock(mutex_);
+      written_.wait(lock, [&] { return queued_ < ring_.size(); });
+      w.pending = true;
+      ring_[(first_ + queued_) % ring_.size()] = &w;
+      ++queued_;
+    }
+    work_.notify_one();
+  }
+  void wait(WriteBehind& w) {
+    std::unique_lock lock(mutex_);
+    written_.wait(lock, [&] { return !w.pending; });
+  }
+
+ private:
+  BlockWriter() {
+    std::thread([this] { serve(); }).detach();
+  }
+  [[noreturn]] void serve() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      work_.wait(lock, [&] { return queued_ > 0; });
+      WriteBehind& w = *ring_[first_];
+      first_ = (first_ + 1) % ring_.size();
+      --queued_;
+      lock.unlock();
+      const long lines = count_line_ends(w.block);
+      const std::size_t size = w.block.size();
+      const bool failed = std::fwrite(w.block.data(), 1, size, w.file) != size;
+      const int error = failed ? errno : 0;
+      w.block.clear();
+      lock.lock();
+      w.lines += lines;
+      if (failed && !w.failed) {
+        w.failed = true;
+        w.error = error;
+      }
+      w.pending = false;
+      written_.notify_all();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable work_, written_;
+  // Each file has at most one block queued, so few places are used.
+  std::array<WriteBehind*, 256> ring_{};
+  std::size_t first_ = 0;
+  std::size_t queued_ = 0;
+};
+
+}  // namespace
+
+void OutputFile::write_behind(bool on) {
+  writing_behind.store(on, std::memory_order_relaxed);
+}
 
 RecordBuilder& RecordBuilder::add(std::int32_t v) {
   ++items_;
@@ -83,7 +170,8 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       records_(other.records_),
       column_names_(std::move(other.column_names_)),
       capturing_(other.capturing_),
-      capture_target_(other.capture_target_) {}
+      capture_target_(other.capture_target_),
+      behind_(std::move(other.behind_)) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
@@ -100,6 +188,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     column_names_ = std::move(other.column_names_);
     capturing_ = other.capturing_;
     capture_target_ = other.capture_target_;
+    behind_ = std::move(other.behind_);
   }
   return *this;
 }
@@ -115,7 +204,11 @@ OutputFile::~OutputFile() {
 OutputFile OutputFile::create(const std::string& name) {
   std::FILE* f = std::fopen(name.c_str(), "wb");
   if (f == nullptr) throw FileLayerError(name, 0, "cannot create the file");
-  return OutputFile(name, f);
+  OutputFile file(name, f);
+  if (writing_behind.load(std::memory_order_relaxed)) {
+    file.behind_ = std::make_unique<WriteBehind>();
+  }
+  return file;
 }
 
 OutputFile OutputFile::capture(const std::string& name) {
@@ -148,20 +241,20 @@ void OutputFile::append_captured(std::string_view text, long records) {
   require_open();
   buffer_.append(text);
   records_ += records;
-  if (buffer_.size() >= flush_threshold) flush();
+  if (buffer_.size() >= flush_threshold) spill();
 }
 
 void OutputFile::write(std::string_view text) {
   require_open();
   buffer_.append(text);
-  if (buffer_.size() >= flush_threshold) flush();
+  if (buffer_.size() >= flush_threshold) spill();
 }
 
 void OutputFile::write_line(std::string_view text) {
   require_open();
   buffer_.append(text);
   buffer_.push_back('\n');
-  if (buffer_.size() >= flush_threshold) flush();
+  if (buffer_.size() >= flush_threshold) spill();
 }
 
 void OutputFile::write(const Form& form, std::initializer_list<FormValue> values) {
@@ -189,7 +282,7 @@ void OutputFile::write(const Form& form, std::span<const FormValue> values) {
     refuse_non_finite_value(&form, values, k);
   }
   form.write(buffer_, values);
-  if (buffer_.size() >= flush_threshold) flush();
+  if (buffer_.size() >= flush_threshold) spill();
 }
 
 void OutputFile::write_free(std::initializer_list<FormValue> values) {
@@ -202,7 +295,7 @@ void OutputFile::write_free(std::span<const FormValue> values) {
     refuse_non_finite_value(nullptr, values, k);
   }
   append_free(buffer_, values);
-  if (buffer_.size() >= flush_threshold) flush();
+  if (buffer_.size() >= flush_threshold) spill();
 }
 
 void OutputFile::write_record(const RecordBuilder& record) {
@@ -224,7 +317,37 @@ void OutputFile::mark_column_names() {
 }
 
 long OutputFile::next_line() const {
-  return lines_flushed_ + count_line_ends(buffer_) + 1;
+  long written = lines_flushed_;
+  if (behind_) {
+    wait_behind();
+    written += behind_->lines;
+  }
+  return written + count_line_ends(buffer_) + 1;
+}
+
+void OutputFile::spill() {
+  if (!behind_ || file_ == nullptr) {
+    flush();
+    return;
+  }
+  BlockWriter& writer = BlockWriter::get();
+  writer.wait(*behind_);
+  take_behind_failure();
+  // The written block, emptied, takes the new text: no allocation once both
+  // have grown to a full buffer.
+  buffer_.swap(behind_->block);
+  behind_->file = file_;
+  writer.hand(*behind_);
+}
+
+void OutputFile::wait_behind() const {
+  if (behind_) BlockWriter::get().wait(*behind_);
+}
+
+void OutputFile::take_behind_failure() {
+  if (!behind_ || !behind_->failed) return;
+  behind_->failed = false;
+  throw write_error(behind_->error);
 }
 
 namespace {
@@ -343,7 +466,7 @@ void OutputFile::write_record(std::span<const unsigned char> payload) {
   buffer_.append(reinterpret_cast<const char*>(payload.data()), payload.size());
   append_le32(buffer_, length);
   ++records_;
-  if (buffer_.size() >= flush_threshold) flush();
+  if (buffer_.size() >= flush_threshold) spill();
 }
 
 void OutputFile::require_open() const {
@@ -354,6 +477,8 @@ void OutputFile::require_open() const {
 
 void OutputFile::flush() {
   if (file_ == nullptr) return;
+  wait_behind();
+  take_behind_failure();
   if (!buffer_.empty()) {
     const std::size_t size = buffer_.size();
     lines_flushed_ += count_line_ends(buffer_);
@@ -387,6 +512,11 @@ FileLayerError OutputFile::write_error(int error) const {
 }
 
 void OutputFile::rewind() {
+  wait_behind();
+  if (behind_) {
+    behind_->lines = 0;
+    behind_->failed = false;
+  }
   buffer_.clear();
   lines_flushed_ = 0;
   records_ = 0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,6 +62,12 @@ class OutputFile {
   // A file of the given name that keeps what is written to it in memory (the
   // rows a worker writes, until they are appended to the file itself).
   static OutputFile capture(const std::string& name);
+  // Whether files created from now on write their full buffers behind the
+  // program, on a thread of their own, instead of at once (off at first).
+  // The bytes and their order are the same; flush(), close() and rewind()
+  // wait for what is being written, and a failed write is thrown at the
+  // file's next full buffer, flush() or close().
+  static void write_behind(bool on);
   // Empties a capture of target's rows. An error names the line of the
   // capture the row would take (its first row is line 1) and the column, and
   // reads nothing of target but its column names: target may be written to
@@ -114,6 +121,9 @@ class OutputFile {
   // Empties the file and starts writing from its beginning.
   void rewind();
 
+  // A full buffer being written behind the program (see write_behind).
+  struct WriteBehind;
+
  private:
   OutputFile(std::string name, std::FILE* file);
   void require_open() const;  // writing to a closed file is a programming error
@@ -123,14 +133,21 @@ class OutputFile {
                                             std::size_t item) const;
   // Number of the line the next text written starts.
   long next_line() const;
+  // The buffer is full: written out, or handed to be written behind.
+  void spill();
+  // Waits until the block written behind is written out.
+  void wait_behind() const;
+  // Throws the failure of the last block written behind, once.
+  void take_behind_failure();
   std::string name_;
   std::FILE* file_ = nullptr;
   std::string buffer_;
-  long lines_flushed_ = 0;    // lines (or records) already written out
-  long records_ = 0;          // unformatted records written
-  std::string column_names_;  // the line marked by mark_column_names
-  bool capturing_ = false;    // kept in memory, never written out
+  long lines_flushed_ = 0;                      // lines (or records) already written out
+  long records_ = 0;                            // unformatted records written
+  std::string column_names_;                    // the line marked by mark_column_names
+  bool capturing_ = false;                      // kept in memory, never written out
   const OutputFile* capture_target_ = nullptr;  // the file a capture's rows go to
+  std::unique_ptr<WriteBehind> behind_;         // null: full buffers are written at once
   const std::string& column_names() const {
     return capture_target_ != nullptr ? capture_target_->column_names_ : column_names_;
   }

@@ -213,6 +213,8 @@ int run_velk() {
     return 2;
   }
   try {
+    // With threads to spare, full output buffers are written behind the run.
+    OutputFile::write_behind(threads > 1);
     auto state = std::make_unique<ModelState>();
     state->thread_count = threads;
     state->run_parts = &run_parts_on_threads;

@@ -18,14 +18,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class OutputFileTest : public ::testing::Test {
+// Every case runs with full buffers written at once and written behind.
+class OutputFileTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
+    OutputFile::write_behind(GetParam());
     std::string pattern = (fs::temp_directory_path() / "velk_output_XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    OutputFile::write_behind(false);
+    fs::remove_all(dir_);
+  }
 
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
@@ -40,7 +45,7 @@ class OutputFileTest : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(OutputFileTest, WritesTextFormsAndFreeLinesInOrder) {
+TEST_P(OutputFileTest, WritesTextFormsAndFreeLinesInOrder) {
   const std::string file = path("output.std");
   put(file, "earlier content that must disappear\n");
   {
@@ -56,7 +61,7 @@ TEST_F(OutputFileTest, WritesTextFormsAndFreeLinesInOrder) {
   EXPECT_EQ(contents(file), "1\nNOCR    7   0.500\n x            2\n 1 2\n 3\n");
 }
 
-TEST_F(OutputFileTest, FlushWritesWhatIsBuffered) {
+TEST_P(OutputFileTest, FlushWritesWhatIsBuffered) {
   const std::string file = path("a.out");
   OutputFile out = OutputFile::create(file);
   out.write_line("first");
@@ -69,7 +74,7 @@ TEST_F(OutputFileTest, FlushWritesWhatIsBuffered) {
   out.close();  // closing twice is harmless
 }
 
-TEST_F(OutputFileTest, LargeOutputArrivesComplete) {
+TEST_P(OutputFileTest, LargeOutputArrivesComplete) {
   const std::string file = path("big.out");
   std::string expected;
   {
@@ -92,7 +97,7 @@ TEST_F(OutputFileTest, LargeOutputArrivesComplete) {
   EXPECT_EQ(contents(file), expected);
 }
 
-TEST_F(OutputFileTest, RewindEmptiesTheFile) {
+TEST_P(OutputFileTest, RewindEmptiesTheFile) {
   const std::string file = path("r.out");
   OutputFile out = OutputFile::create(file);
   out.write_line("run one, flushed");
@@ -104,7 +109,7 @@ TEST_F(OutputFileTest, RewindEmptiesTheFile) {
   EXPECT_EQ(contents(file), "run two\n");
 }
 
-TEST_F(OutputFileTest, MovedFileKeepsWritingOnce) {
+TEST_P(OutputFileTest, MovedFileKeepsWritingOnce) {
   const std::string file = path("m.out");
   OutputFile a = OutputFile::create(file);
   a.write_line("one");
@@ -117,7 +122,7 @@ TEST_F(OutputFileTest, MovedFileKeepsWritingOnce) {
   EXPECT_EQ(contents(file), "one\ntwo\nthree\n");
 }
 
-TEST_F(OutputFileTest, CreateFailureNamesTheFile) {
+TEST_P(OutputFileTest, CreateFailureNamesTheFile) {
   const std::string file = path("no_such_dir/out.txt");
   try {
     OutputFile::create(file);
@@ -131,7 +136,7 @@ TEST_F(OutputFileTest, CreateFailureNamesTheFile) {
 
 // "/dev/full" accepts the open and fails every write with ENOSPC, as a full
 // disk does. Each way of writing the buffer out reports the file by name.
-TEST_F(OutputFileTest, WriteFailuresNameTheFile) {
+TEST_P(OutputFileTest, WriteFailuresNameTheFile) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
   const std::string file = path("output.std");
   fs::create_symlink("/dev/full", file);
@@ -160,12 +165,13 @@ TEST_F(OutputFileTest, WriteFailuresNameTheFile) {
     EXPECT_THROW(out.write_line("more"), std::logic_error);
   }
   {
-    // A write that fills the buffer writes it out at once and fails there.
+    // A write that fills the buffer writes it out and fails there (written
+    // behind, at the next full buffer).
     OutputFile out = OutputFile::create(file);
     const std::string row(1000, 'x');
     expect_write_error(
         [&] {
-          for (int k = 0; k < 2000; ++k) out.write_line(row);
+          for (int k = 0; k < 3000; ++k) out.write_line(row);
         },
         "a large write");
   }
@@ -184,7 +190,7 @@ TEST_F(OutputFileTest, WriteFailuresNameTheFile) {
 // it would take (past lines already written out by a flush), the column
 // under which the value stands in the marked column-name line, and the row's
 // leading values with their column names. Rows written before stay.
-TEST_F(OutputFileTest, ARowHoldingNaNOrInfinityIsRefused) {
+TEST_P(OutputFileTest, ARowHoldingNaNOrInfinityIsRefused) {
   const std::string file = path("output.rch");
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
@@ -247,7 +253,7 @@ TEST_F(OutputFileTest, ARowHoldingNaNOrInfinityIsRefused) {
   EXPECT_EQ(contents(path("output.std")), "");
 }
 
-TEST_F(OutputFileTest, RecordsRoundTripWithLittleEndianMarkers) {
+TEST_P(OutputFileTest, RecordsRoundTripWithLittleEndianMarkers) {
   const std::string file = path("outputb.hru");
   RecordBuilder first;
   first.add(std::int32_t{7}).add(1.5).add("ab");
@@ -275,7 +281,7 @@ TEST_F(OutputFileTest, RecordsRoundTripWithLittleEndianMarkers) {
   EXPECT_EQ(records[2], second.bytes());
 }
 
-TEST_F(OutputFileTest, DamagedRecordFilesAreRejected) {
+TEST_P(OutputFileTest, DamagedRecordFilesAreRejected) {
   const std::string good = std::string("\x02\0\0\0xy\x02\0\0\0", 10);
   struct Case {
     std::string bytes;
@@ -311,7 +317,7 @@ TEST_F(OutputFileTest, DamagedRecordFilesAreRejected) {
 // of several captures come out in the order they are appended. A row a
 // capture refuses is named at its line in the capture, which the file turns
 // into the line the row would take there.
-TEST_F(OutputFileTest, CapturesAreAppendedInTurnAndNameTheFileLine) {
+TEST_P(OutputFileTest, CapturesAreAppendedInTurnAndNameTheFileLine) {
   const std::string file = path("output.mgt");
   OutputFile out = OutputFile::create(file);
   out.write_line("HEADER");
@@ -350,6 +356,54 @@ TEST_F(OutputFileTest, CapturesAreAppendedInTurnAndNameTheFileLine) {
   }
   EXPECT_FALSE(fs::exists(path("never.out")));
 }
+
+// Files filled at once, each past several full buffers: one moved and one
+// rewound while a block of theirs may be being written. Each file holds
+// exactly its own text, and a refused row names the line it would take.
+TEST_P(OutputFileTest, InterleavedLargeFilesKeepTheirOwnBytesInOrder) {
+  const Form form("(i8,f12.4)");
+  std::string expected[3];
+  OutputFile moved_to = OutputFile::create(path("moved_to.out"));
+  {
+    OutputFile files[3] = {OutputFile::create(path("f0.out")), OutputFile::create(path("f1.out")),
+                           OutputFile::create(path("f2.out"))};
+    for (int k = 0; k < 300000; ++k) {
+      for (int f = 0; f < 3; ++f) {
+        files[f].write(form, {k * 3 + f, k * 0.5 + f});
+        form.write(expected[f], {k * 3 + f, k * 0.5 + f});
+      }
+      if (k == 100000) {
+        files[1].rewind();
+        expected[1].clear();
+      }
+    }
+    try {
+      files[2].write(form, {0, std::numeric_limits<double>::infinity()});
+      ADD_FAILURE() << "infinity written";
+    } catch (const NonFiniteResult& e) {
+      EXPECT_EQ(e.line(), 300001);
+    }
+    moved_to = std::move(files[0]);
+    for (int k = 0; k < 1000; ++k) {
+      moved_to.write(form, {k, 0.25});
+      form.write(expected[0], {k, 0.25});
+    }
+    files[1].close();
+  }
+  moved_to.close();
+  EXPECT_GT(expected[1].size(), 3u << 20);
+  for (int f = 0; f < 3; ++f) {
+    const std::string written = contents(path("f" + std::to_string(f) + ".out"));
+    EXPECT_EQ(written.size(), expected[f].size()) << "file " << f;
+    EXPECT_TRUE(written == expected[f]) << "file " << f;
+  }
+  EXPECT_EQ(contents(path("moved_to.out")), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Writing, OutputFileTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Behind" : "AtOnce";
+                         });
 
 }  // namespace
 }  // namespace velk
