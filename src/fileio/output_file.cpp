@@ -1,6 +1,7 @@
 // Buffered output files and unformatted sequential records.
 #include "fileio/output_file.h"
 
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,7 +63,8 @@ std::atomic<bool> writing_behind{false};
 
 struct OutputFile::WriteBehind {
   std::FILE* file = nullptr;
-  std::string block;     // the block being written; emptied, with its capacity, once written
+  // The blocks being written, in order; emptied, with their capacity, once written.
+  std::vector<std::string> blocks;
   bool pending = false;  // queued or being written
   long lines = 0;        // line ends of the blocks written
   bool failed = false;   // a write failed (with errno error) and is not yet reported
@@ -71,9 +73,49 @@ struct OutputFile::WriteBehind {
 
 namespace {
 
+// Writes blocks to file, many at a call, after what the stream holds;
+// false, with errno's value in error, when a write fails.
+bool write_blocks(std::FILE* file, const std::vector<std::string>& blocks, int& error) {
+  if (std::fflush(file) != 0) {
+    error = errno;
+    return false;
+  }
+  const int fd = ::fileno(file);
+  std::array<iovec, 64> parts;
+  std::size_t b = 0;       // the first block not wholly written
+  std::size_t offset = 0;  // bytes of it written
+  for (;;) {
+    int n = 0;
+    for (std::size_t k = b, from = offset; k < blocks.size() && n < static_cast<int>(parts.size());
+         ++k, from = 0) {
+      if (blocks[k].size() > from) {
+        parts[static_cast<std::size_t>(n++)] = {const_cast<char*>(blocks[k].data() + from),
+                                                blocks[k].size() - from};
+      }
+    }
+    if (n == 0) return true;
+    const ssize_t written = ::writev(fd, parts.data(), n);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      error = written < 0 ? errno : EIO;
+      return false;
+    }
+    for (auto left = static_cast<std::size_t>(written); left > 0;) {
+      const std::size_t rest = blocks[b].size() - offset;
+      if (left < rest) {
+        offset += left;
+        break;
+      }
+      left -= rest;
+      ++b;
+      offset = 0;
+    }
+  }
+}
+
 // The one thread that writes the files' full buffers, in the order handed
-// over; the fields of a WriteBehind other than its block are read and
-// written under the lock, its block by the writer only while pending.
+// over; the fields of a WriteBehind other than its blocks are read and
+// written under the lock, its blocks by the writer only while pending.
 class BlockWriter {
  public:
   using WriteBehind = OutputFile::WriteBehind;
@@ -111,11 +153,11 @@ class BlockWriter {
       first_ = (first_ + 1) % ring_.size();
       --queued_;
       lock.unlock();
-      const long lines = count_line_ends(w.block);
-      const std::size_t size = w.block.size();
-      const bool failed = std::fwrite(w.block.data(), 1, size, w.file) != size;
-      const int error = failed ? errno : 0;
-      w.block.clear();
+      long lines = 0;
+      for (const std::string& block : w.blocks) lines += count_line_ends(block);
+      int error = 0;
+      const bool failed = !write_blocks(w.file, w.blocks, error);
+      for (std::string& block : w.blocks) block.clear();
       lock.lock();
       w.lines += lines;
       if (failed && !w.failed) {
@@ -171,7 +213,10 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       column_names_(std::move(other.column_names_)),
       capturing_(other.capturing_),
       capture_target_(other.capture_target_),
-      behind_(std::move(other.behind_)) {}
+      behind_(std::move(other.behind_)),
+      taken_(std::move(other.taken_)),
+      taken_bytes_(std::exchange(other.taken_bytes_, 0)),
+      spare_(std::move(other.spare_)) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
@@ -189,6 +234,9 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     capturing_ = other.capturing_;
     capture_target_ = other.capture_target_;
     behind_ = std::move(other.behind_);
+    taken_ = std::move(other.taken_);
+    taken_bytes_ = std::exchange(other.taken_bytes_, 0);
+    spare_ = std::move(other.spare_);
   }
   return *this;
 }
@@ -242,6 +290,34 @@ void OutputFile::append_captured(std::string_view text, long records) {
   buffer_.append(text);
   records_ += records;
   if (buffer_.size() >= flush_threshold) spill();
+}
+
+void OutputFile::append_captured(std::string& text, long records) {
+  // Text of a few rows is copied; larger text is taken as it is, which
+  // spares the calling thread the copy: the writer's thread writes it.
+  constexpr std::size_t taken_from = 1024;
+  if (!behind_ || file_ == nullptr || text.size() < taken_from) {
+    append_captured(std::string_view(text), records);
+    return;
+  }
+  require_open();
+  if (!buffer_.empty()) {
+    taken_bytes_ += buffer_.size();
+    taken_.emplace_back().swap(buffer_);
+    buffer_ = take_spare();
+  }
+  taken_bytes_ += text.size();
+  taken_.emplace_back().swap(text);
+  text = take_spare();
+  records_ += records;
+  if (taken_bytes_ >= flush_threshold) spill();
+}
+
+std::string OutputFile::take_spare() {
+  if (spare_.empty()) return {};
+  std::string s = std::move(spare_.back());
+  spare_.pop_back();
+  return s;
 }
 
 void OutputFile::write(std::string_view text) {
@@ -322,6 +398,7 @@ long OutputFile::next_line() const {
     wait_behind();
     written += behind_->lines;
   }
+  for (const std::string& block : taken_) written += count_line_ends(block);
   return written + count_line_ends(buffer_) + 1;
 }
 
@@ -333,11 +410,36 @@ void OutputFile::spill() {
   BlockWriter& writer = BlockWriter::get();
   writer.wait(*behind_);
   take_behind_failure();
-  // The written block, emptied, takes the new text: no allocation once both
-  // have grown to a full buffer.
-  buffer_.swap(behind_->block);
+  // The written blocks, emptied, are kept to take new text, the buffer last
+  // (it is taken back first): no allocation once they have grown.
+  std::vector<std::string>& blocks = behind_->blocks;
+  for (std::string& block : blocks) spare_.emplace_back().swap(block);
+  blocks.clear();
+  blocks.swap(taken_);
+  blocks.emplace_back().swap(buffer_);
+  taken_bytes_ = 0;
+  buffer_ = take_spare();
   behind_->file = file_;
   writer.hand(*behind_);
+}
+
+void OutputFile::write_out_now() {
+  for (std::string& block : taken_) {
+    lines_flushed_ += count_line_ends(block);
+    const std::size_t written = std::fwrite(block.data(), 1, block.size(), file_);
+    if (written != block.size()) throw write_error(errno);
+    block.clear();
+    spare_.emplace_back().swap(block);
+  }
+  taken_.clear();
+  taken_bytes_ = 0;
+  if (!buffer_.empty()) {
+    const std::size_t size = buffer_.size();
+    lines_flushed_ += count_line_ends(buffer_);
+    const std::size_t written = std::fwrite(buffer_.data(), 1, size, file_);
+    buffer_.clear();
+    if (written != size) throw write_error(errno);
+  }
 }
 
 void OutputFile::wait_behind() const {
@@ -479,13 +581,7 @@ void OutputFile::flush() {
   if (file_ == nullptr) return;
   wait_behind();
   take_behind_failure();
-  if (!buffer_.empty()) {
-    const std::size_t size = buffer_.size();
-    lines_flushed_ += count_line_ends(buffer_);
-    const std::size_t written = std::fwrite(buffer_.data(), 1, size, file_);
-    buffer_.clear();
-    if (written != size) throw write_error(errno);
-  }
+  write_out_now();
   if (std::fflush(file_) != 0) throw write_error(errno);
 }
 
@@ -517,6 +613,12 @@ void OutputFile::rewind() {
     behind_->lines = 0;
     behind_->failed = false;
   }
+  for (std::string& block : taken_) {
+    block.clear();
+    spare_.emplace_back().swap(block);
+  }
+  taken_.clear();
+  taken_bytes_ = 0;
   buffer_.clear();
   lines_flushed_ = 0;
   records_ = 0;

@@ -81,6 +81,9 @@ class OutputFile {
   std::string_view captured() const { return buffer_; }
   // Appends text that a capture of this file held, and records records of it.
   void append_captured(std::string_view text, long records);
+  // The same; a file writing behind may take text itself, uncopied, and
+  // leave an empty string in its place.
+  void append_captured(std::string& text, long records);
   // The line of this file that line `capture_line` of a capture appended now
   // takes.
   long file_line_of_captured(long capture_line) const { return next_line() + capture_line - 1; }
@@ -148,6 +151,15 @@ class OutputFile {
   bool capturing_ = false;                      // kept in memory, never written out
   const OutputFile* capture_target_ = nullptr;  // the file a capture's rows go to
   std::unique_ptr<WriteBehind> behind_;         // null: full buffers are written at once
+  // Writing behind: captured text taken whole, to be written before buffer_,
+  // and its bytes; emptied strings to give in exchange.
+  std::vector<std::string> taken_;
+  std::size_t taken_bytes_ = 0;
+  std::vector<std::string> spare_;
+  // An emptied string from spare_ (the last returned first), or a new one.
+  std::string take_spare();
+  // Writes taken_ and buffer_ at once, counting their lines.
+  void write_out_now();
   const std::string& column_names() const {
     return capture_target_ != nullptr ? capture_target_->column_names_ : column_names_;
   }

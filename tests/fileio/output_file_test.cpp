@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -358,7 +359,8 @@ TEST_P(OutputFileTest, CapturesAreAppendedInTurnAndNameTheFileLine) {
 }
 
 // Files filled at once, each past several full buffers: one moved and one
-// rewound while a block of theirs may be being written. Each file holds
+// rewound while a block of theirs may be being written, one given most of
+// its rows as captured text between rows of its own. Each file holds
 // exactly its own text, and a refused row names the line it would take.
 TEST_P(OutputFileTest, InterleavedLargeFilesKeepTheirOwnBytesInOrder) {
   const Form form("(i8,f12.4)");
@@ -367,10 +369,25 @@ TEST_P(OutputFileTest, InterleavedLargeFilesKeepTheirOwnBytesInOrder) {
   {
     OutputFile files[3] = {OutputFile::create(path("f0.out")), OutputFile::create(path("f1.out")),
                            OutputFile::create(path("f2.out"))};
+    std::string captured;  // rows of file 0, appended as a capture's text
     for (int k = 0; k < 300000; ++k) {
-      for (int f = 0; f < 3; ++f) {
+      for (int f = 1; f < 3; ++f) {
         files[f].write(form, {k * 3 + f, k * 0.5 + f});
         form.write(expected[f], {k * 3 + f, k * 0.5 + f});
+      }
+      if (k % 101 == 0) {
+        files[0].write_line("own row " + std::to_string(k));
+        expected[0] += "own row " + std::to_string(k) + "\n";
+      }
+      form.write(captured, {k * 3, k * 0.5});
+      // Texts of 1 to 60 rows: some copied, most taken whole.
+      if (k % 60 == 0 || k % 149 == 0) {
+        const std::string text = captured;
+        files[0].append_captured(captured, 0);
+        expected[0] += text;
+        // The text is copied, or taken and an empty string left.
+        EXPECT_TRUE(captured.empty() || captured == text);
+        captured.clear();
       }
       if (k == 100000) {
         files[1].rewind();
@@ -383,6 +400,12 @@ TEST_P(OutputFileTest, InterleavedLargeFilesKeepTheirOwnBytesInOrder) {
     } catch (const NonFiniteResult& e) {
       EXPECT_EQ(e.line(), 300001);
     }
+    try {
+      files[0].write(form, {0, std::numeric_limits<double>::quiet_NaN()});
+      ADD_FAILURE() << "NaN written";
+    } catch (const NonFiniteResult& e) {
+      EXPECT_EQ(e.line(), std::count(expected[0].begin(), expected[0].end(), '\n') + 1);
+    }
     moved_to = std::move(files[0]);
     for (int k = 0; k < 1000; ++k) {
       moved_to.write(form, {k, 0.25});
@@ -391,6 +414,7 @@ TEST_P(OutputFileTest, InterleavedLargeFilesKeepTheirOwnBytesInOrder) {
     files[1].close();
   }
   moved_to.close();
+  EXPECT_GT(expected[0].size(), 3u << 20);
   EXPECT_GT(expected[1].size(), 3u << 20);
   for (int f = 0; f < 3; ++f) {
     const std::string written = contents(path("f" + std::to_string(f) + ".out"));
