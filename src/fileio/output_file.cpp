@@ -424,22 +424,21 @@ void OutputFile::spill() {
 }
 
 void OutputFile::write_out_now() {
+  // Writes text, counting its lines, and empties it.
+  const auto write_now = [this](std::string& text) {
+    lines_flushed_ += count_line_ends(text);
+    const std::size_t size = text.size();
+    const std::size_t written = std::fwrite(text.data(), 1, size, file_);
+    text.clear();
+    if (written != size) throw write_error(errno);
+  };
   for (std::string& block : taken_) {
-    lines_flushed_ += count_line_ends(block);
-    const std::size_t written = std::fwrite(block.data(), 1, block.size(), file_);
-    if (written != block.size()) throw write_error(errno);
-    block.clear();
+    write_now(block);
     spare_.emplace_back().swap(block);
   }
   taken_.clear();
   taken_bytes_ = 0;
-  if (!buffer_.empty()) {
-    const std::size_t size = buffer_.size();
-    lines_flushed_ += count_line_ends(buffer_);
-    const std::size_t written = std::fwrite(buffer_.data(), 1, size, file_);
-    buffer_.clear();
-    if (written != size) throw write_error(errno);
-  }
+  if (!buffer_.empty()) write_now(buffer_);
 }
 
 void OutputFile::wait_behind() const {
