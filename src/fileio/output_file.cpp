@@ -125,7 +125,7 @@ class BlockWriter {
     static BlockWriter* const writer = new BlockWriter;
     return *writer;
   }
-  // Queues w's block; w is not pending.
+  // Queues w's blocks; w is not pending.
   void hand(WriteBehind& w) {
     {
       std::unique_lock lock(mutex_);
@@ -170,7 +170,7 @@ class BlockWriter {
   }
   std::mutex mutex_;
   std::condition_variable work_, written_;
-  // Each file has at most one block queued, so few places are used.
+  // Each file has at most one batch queued, so few places are used.
   std::array<WriteBehind*, 256> ring_{};
   std::size_t first_ = 0;
   std::size_t queued_ = 0;
@@ -607,11 +607,10 @@ FileLayerError OutputFile::write_error(int error) const {
 }
 
 void OutputFile::rewind() {
+  // A write that failed before is reported, not dropped with the text.
   wait_behind();
-  if (behind_) {
-    behind_->lines = 0;
-    behind_->failed = false;
-  }
+  take_behind_failure();
+  if (behind_) behind_->lines = 0;
   for (std::string& block : taken_) {
     block.clear();
     spare_.emplace_back().swap(block);

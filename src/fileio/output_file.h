@@ -124,7 +124,7 @@ class OutputFile {
   // Empties the file and starts writing from its beginning.
   void rewind();
 
-  // A full buffer being written behind the program (see write_behind).
+  // The blocks of a file being written behind the program (see write_behind).
   struct WriteBehind;
 
  private:
