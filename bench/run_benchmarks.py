@@ -28,11 +28,16 @@ minutes) and the number of CPUs beside them. A target whose sizes were not
 run is reported as not measured.
 
 With --threads, each size and mode is also run at each thread count T
-(VELK_THREADS=T, taskset over T cores from --cpu on); per run it prints the
-wall time, the rate in HRU-days per wall second and the speed-up over the
-one-thread run of that table, and the targets report whether 8 threads reach
-at least 4x the one-thread rate on 1,000 and 10,000 HRUs. The table of one
-thread above is run with VELK_THREADS=1.
+(VELK_THREADS=T, taskset over T cores from --cpu on), the counts taking turns
+in each of --repeat rounds; per count it prints the wall time (the fastest
+run), the rate in HRU-days per wall second, the speed-up over the one-thread
+run of that table (fastest over fastest) and the paired speed-up: the median,
+over the rounds, of the one-thread run's wall time over that of the same
+round's run on T threads. A machine whose speed changes from minute to minute
+moves the two runs of a round alike, so the paired figure is the one the
+targets judge: whether 8 threads reach at least 4x the one-thread rate on
+1,000 and 10,000 HRUs. The table of one thread above is run with
+VELK_THREADS=1.
 
 With --side-by-side as well, each size and mode is then run as that many
 one-thread runs at once as the largest thread count, each in its own copy of
@@ -52,6 +57,7 @@ import datetime
 import os
 import re
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -135,10 +141,12 @@ def print_thread_targets(thread_rows, modes, side_rows, side_count):
                 print(f"  {size} HRUs {mode}: not measured (needs 1 and {THREAD_TARGET_COUNT} "
                       "threads)")
                 continue
-            speedup = one[0] / many[0]
+            speedup = many[4]
             verdict = "holds" if speedup >= THREAD_TARGET_SPEEDUP else "falls short"
-            print(f"  {size} HRUs {mode}: {speedup:.2f}x, target {THREAD_TARGET_SPEEDUP:g}x: "
-                  f"{verdict} (runs at load {one[3]:.1f} and {many[3]:.1f})")
+            print(f"  {size} HRUs {mode}: {speedup:.2f}x (median of the rounds; "
+                  f"fastest over fastest {one[0] / many[0]:.2f}x), target "
+                  f"{THREAD_TARGET_SPEEDUP:g}x: {verdict} (runs at load {one[3]:.1f} and "
+                  f"{many[3]:.1f})")
             side = side_rows.get((size, mode)) if side_count == THREAD_TARGET_COUNT else None
             if side and side[0] > 0:
                 print(f"    side by side each of {THREAD_TARGET_COUNT} one-thread runs took "
@@ -301,16 +309,23 @@ def main():
                     best = result
             wall, user, peak, status, load = best
             rows[(hrus, mode)] = (wall, user, peak, declared, status, days, load)
-            for threads in thread_counts:
-                first = 0 if core is None else core
-                best = None
-                for _ in range(args.repeat):
+            # The thread counts take turns within each round, so that a change
+            # of the machine's speed between rounds falls on all of them alike.
+            first = 0 if core is None else core
+            best = {}
+            walls = {threads: [] for threads in thread_counts}
+            for _ in range(args.repeat):
+                for threads in thread_counts:
                     load = os.getloadavg()[0]
                     result = run_once(velk, directory, cores_for(first, threads), threads)
-                    if best is None or result[0] < best[0]:
-                        best = result + (load,)
-                wall, cpu, _, status, load = best
-                thread_rows[(hrus, mode, threads)] = (wall, cpu, status, load)
+                    walls[threads].append(result[0])
+                    if threads not in best or result[0] < best[threads][0]:
+                        best[threads] = result + (load,)
+            for threads in thread_counts:
+                wall, cpu, _, status, load = best[threads]
+                paired = statistics.median(
+                    one / many for one, many in zip(walls[1], walls[threads]))
+                thread_rows[(hrus, mode, threads)] = (wall, cpu, status, load, paired)
             if side_by_side:
                 first = 0 if core is None else core
                 side_rows[(hrus, mode)] = run_side_by_side(
@@ -331,11 +346,13 @@ def main():
         print("threads: wall time, HRU-days per wall second, speed-up over one thread "
               "(taskset over as many cores)")
         print(f"{'HRUs':>6} {'mode':>8} {'threads':>7} {'wall s':>8} {'CPU s':>8} "
-              f"{'HRU-days/s':>11} {'speed-up':>8} {'load':>5}  status")
-        for (hrus, mode, threads), (wall, cpu, status, load) in sorted(thread_rows.items()):
+              f"{'HRU-days/s':>11} {'speed-up':>8} {'paired':>7} {'load':>5}  status")
+        for (hrus, mode, threads), (wall, cpu, status, load, paired) in sorted(
+                thread_rows.items()):
             one = thread_rows[(hrus, mode, 1)]
             print(f"{hrus:>6} {mode:>8} {threads:>7} {wall:>8.3f} {cpu:>8.3f} "
-                  f"{hrus * days / wall:>11.0f} {one[0] / wall:>8.2f} {load:5.1f}  {status}")
+                  f"{hrus * days / wall:>11.0f} {one[0] / wall:>8.2f} {paired:>7.2f} "
+                  f"{load:5.1f}  {status}")
     if side_rows:
         print(f"side by side: {side_by_side} one-thread runs at once, each on its own core; "
               "their wall time over the lone one-thread run's")
