@@ -261,7 +261,9 @@ def main():
     parser.add_argument("--side-by-side", action="store_true",
                         help="also run as many one-thread runs at once as the most threads")
     args = parser.parse_args()
-    thread_counts = [int(x) for x in args.threads.split(",")] if args.threads else []
+    # Each count once: the rounds pair every count's runs with the one-thread runs.
+    thread_counts = list(dict.fromkeys(int(x) for x in args.threads.split(","))) if args.threads \
+        else []
     if any(n < 1 for n in thread_counts):
         sys.exit("run_benchmarks: thread counts are whole numbers from 1 on")
     if thread_counts and 1 not in thread_counts:
