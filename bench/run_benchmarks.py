@@ -314,17 +314,17 @@ def main():
             # The thread counts take turns within each round, so that a change
             # of the machine's speed between rounds falls on all of them alike.
             first = 0 if core is None else core
-            best = {}
+            fastest = {}
             walls = {threads: [] for threads in thread_counts}
             for _ in range(args.repeat):
                 for threads in thread_counts:
                     load = os.getloadavg()[0]
                     result = run_once(velk, directory, cores_for(first, threads), threads)
                     walls[threads].append(result[0])
-                    if threads not in best or result[0] < best[threads][0]:
-                        best[threads] = result + (load,)
+                    if threads not in fastest or result[0] < fastest[threads][0]:
+                        fastest[threads] = result + (load,)
             for threads in thread_counts:
-                wall, cpu, _, status, load = best[threads]
+                wall, cpu, _, status, load = fastest[threads]
                 paired = statistics.median(
                     one / many for one, many in zip(walls[1], walls[threads]))
                 thread_rows[(hrus, mode, threads)] = (wall, cpu, status, load, paired)
