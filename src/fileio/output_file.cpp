@@ -413,8 +413,7 @@ void OutputFile::spill() {
   // The written blocks, emptied, are kept to take new text, the buffer last
   // (it is taken back first): no allocation once they have grown.
   std::vector<std::string>& blocks = behind_->blocks;
-  for (std::string& block : blocks) spare_.emplace_back().swap(block);
-  blocks.clear();
+  keep_spare(blocks);
   blocks.swap(taken_);
   blocks.emplace_back().swap(buffer_);
   taken_bytes_ = 0;
@@ -432,13 +431,18 @@ void OutputFile::write_out_now() {
     text.clear();
     if (written != size) throw write_error(errno);
   };
-  for (std::string& block : taken_) {
-    write_now(block);
-    spare_.emplace_back().swap(block);
-  }
-  taken_.clear();
+  for (std::string& block : taken_) write_now(block);
+  keep_spare(taken_);
   taken_bytes_ = 0;
   if (!buffer_.empty()) write_now(buffer_);
+}
+
+void OutputFile::keep_spare(std::vector<std::string>& blocks) {
+  for (std::string& block : blocks) {
+    block.clear();
+    spare_.emplace_back().swap(block);
+  }
+  blocks.clear();
 }
 
 void OutputFile::wait_behind() const {
@@ -611,11 +615,7 @@ void OutputFile::rewind() {
   wait_behind();
   take_behind_failure();
   if (behind_) behind_->lines = 0;
-  for (std::string& block : taken_) {
-    block.clear();
-    spare_.emplace_back().swap(block);
-  }
-  taken_.clear();
+  keep_spare(taken_);
   taken_bytes_ = 0;
   buffer_.clear();
   lines_flushed_ = 0;

@@ -158,6 +158,8 @@ class OutputFile {
   std::vector<std::string> spare_;
   // An emptied string from spare_ (the last returned first), or a new one.
   std::string take_spare();
+  // Empties blocks, keeping each string, emptied, in spare_.
+  void keep_spare(std::vector<std::string>& blocks);
   // Writes taken_ and buffer_ at once, counting their lines.
   void write_out_now();
   const std::string& column_names() const {
