@@ -64,7 +64,9 @@ void count(u64 site, u64 writer_site, bool write) {
   while (sites_lock.test_and_set(std::memory_order_acquire)) {
   }
   const u64 mask = (u64{1} << site_bits) - 1;
-  for (u64 h = spread(site ^ (writer_site * 0xC2B2AE3D27D4EB4Full), site_bits);; h = (h + 1) & mask) {
+  u64 h = spread(site ^ (writer_site * 0xC2B2AE3D27D4EB4Full), site_bits);
+  // A full table drops the pairs it has no room for (the totals keep them).
+  for (u64 probes = 0; probes <= mask; ++probes, h = (h + 1) & mask) {
     Site& s = sites[h];
     if (s.site == 0) {
       s.site = site;

@@ -59,10 +59,12 @@ def run(velk, work, threads, cpus, skip_millions, out):
 def names(velk, offsets):
     """Offset -> "file:line function" for every offset (0: "-")."""
     wanted = sorted(o for o in offsets if o != "0")
+    found = {"0": ("-", "-")}
+    if not wanted:
+        return found  # addr2line without addresses would read them from stdin
     text = subprocess.run(["addr2line", "-e", velk, "-f", "-C"] + ["0x" + o for o in wanted],
                           capture_output=True, text=True, check=True).stdout.split("\n")
     prefix = os.path.join(ROOT, "src") + os.sep
-    found = {"0": ("-", "-")}
     for i, o in enumerate(wanted):
         function = text[2 * i].replace("(anonymous namespace)", "{anonymous}").split("(")[0]
         place = text[2 * i + 1].split(" ")[0].replace(prefix, "")
