@@ -244,8 +244,8 @@ TEST(AutoFertilization, AOneLayerProfileTakesTheWholeApplication) {
   s->fertilizer_db_record.organic_p_fraction(1) = 0.05;
   auto_fertilize_nitrogen(*s, 1);
   const hru_layer_state& L = s->hru_layer_state;
-  const double layer1_n = L.sol_no3(1, 1) + L.nh4_kg_ha(1, 1) + L.fresh_organic_n(1, 1) +
-                          L.active_organic_n(1, 1);
+  const double layer1_n =
+      L.sol_no3(1, 1) + L.nh4_kg_ha(1, 1) + L.fresh_organic_n(1, 1) + L.active_organic_n(1, 1);
   const double layer1_p = L.solution_p(1, 1) + L.sol_fop(1, 1) + L.sol_orgp(1, 1);
   EXPECT_NEAR(layer1_n, 30 + 6, 1e-12);
   EXPECT_NEAR(layer1_p, 60.0 / 14 + 3, 1e-12);
