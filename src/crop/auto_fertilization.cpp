@@ -77,8 +77,10 @@ void auto_fertilize_nitrogen(ModelState& s, std::int32_t j) {
   h.bact_p_soil_sorbed(j) += (1 - k) * fertilizer * f.less_persistent_bacteria(r);
 
   const double layer1 = h.auto_fert_layer1_fraction(j);
+  // A profile of one layer takes the layer-2 share in layer 1.
+  const std::int32_t below = h.layer_count(j) >= 2 ? 2 : 1;
   add_to_layer(s, j, r, 1, layer1 * fertilizer, p_share);
-  if (h.layer_count(j) >= 2) add_to_layer(s, j, r, 2, (1 - layer1) * fertilizer, p_share);
+  add_to_layer(s, j, r, below, (1 - layer1) * fertilizer, p_share);
 
   const double organic_n = f.organic_n_fraction(r);
   const double organic_p = f.organic_p_fraction(r);

@@ -155,8 +155,10 @@ void apply_fertilizer(ModelState& s, std::int32_t j) {
   const fertilizer_db_record& f = s.fertilizer_db_record;
   const double amount = cur.fertilizer_amount;
   const double surface = cur.fertilizer_surface_fraction;
+  // A profile of one layer takes the layer-2 share in layer 1.
+  const std::int32_t below = s.hru_state.layer_count(j) >= 2 ? 2 : 1;
   add_fertilizer_to_layer(s, j, r, 1, surface * amount);
-  if (s.hru_state.layer_count(j) >= 2) add_fertilizer_to_layer(s, j, r, 2, (1 - surface) * amount);
+  add_fertilizer_to_layer(s, j, r, below, (1 - surface) * amount);
   add_fertilizer_bacteria(s, j, r, amount);
   const double mineral_n = f.mineral_n_fraction(r);
   const double ammonium = f.ammonium_fraction(r);

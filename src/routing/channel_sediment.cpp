@@ -352,6 +352,14 @@ ClassRoutingDay route_sediment_classes_day(const ClassRoutingInputs& in) {
     settled[k] = std::min(1.0, 1 - std::exp(-exponent)) * class_in[k];
     dep += settled[k];
   }
+  // The class stores can hold more than the total: the classes never settle
+  // more than the total holds in suspension, each class by the same share.
+  const double available = bank + bed + reentrained + total_in;
+  if (dep > available) {
+    const double share = available > 0 ? available / dep : 0;
+    for (double& k : settled) k *= share;
+    dep *= share;
+  }
   const double fp = (settled[silt] + settled[clay]) * floodplain_share;
   d.floodplain_deposit_t += fp;
   d.floodplain_silt_t += settled[silt] * floodplain_share;
@@ -363,15 +371,6 @@ ClassRoutingDay route_sediment_classes_day(const ClassRoutingInputs& in) {
 
   // Suspended, leaving and left.
   double suspended = bank + bed + reentrained + total_in - dep;
-  if (suspended < 0) {
-    // The classes settled more than the total held in suspension (their
-    // stores can exceed the total): no more settles than there is, taken
-    // back from the channel deposit and then the flood plain.
-    const double excess = -suspended;
-    const double from_channel = std::min(excess, d.channel_deposit_t);
-    d.channel_deposit_t -= from_channel;
-    d.floodplain_deposit_t -= std::min(excess - from_channel, fp);
-  }
   std::array<double, classes> sus{};
   if (suspended < small) {
     suspended = 0;

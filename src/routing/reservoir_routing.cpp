@@ -161,15 +161,16 @@ ReservoirDay release_reservoir_day(const ReservoirDayInputs& in) {
       overflow_m_day > small
           ? round_single(1 - std::min(1.0, in.settling_velocity_m_day / overflow_m_day))
           : 1;
-  // The suspended sediment mixes into the water that stays and the water
-  // released today alike; the floor concentration draws on the trapped
-  // sediment, never on more than the day has.
-  const double mixed_m3 = volume + d.outflow_m3;
-  const double floor_t_m3 = std::min(1e-6, (d.sediment_in_t + c0 * v0) / mixed_m3);
-  double c = std::max((kept * d.sediment_in_t + c0 * v0) / mixed_m3, floor_t_m3);
+  double c = volume > 0 ? std::max((kept * d.sediment_in_t + c0 * v0) / volume, 1e-6) : 1e-6;
   if (c > in.equilibrium_sediment_t_m3) {
     c = (c - in.equilibrium_sediment_t_m3) * in.settling_decay + in.equilibrium_sediment_t_m3;
   }
+  // The water that stays and the water released carry that concentration;
+  // where together they would hold more than was stored and came in (the
+  // floor concentration in clear water, a large release), the concentration
+  // is what the day has spread over both.
+  const double mixed_m3 = volume + d.outflow_m3;
+  if (mixed_m3 > 0) c = std::min(c, (d.sediment_in_t + c0 * v0) / mixed_m3);
   d.sediment_t_m3 = c;
   d.sediment_out_t = c * d.outflow_m3;
   d.sediment_deposited_t = c0 * v0 + d.sediment_in_t - (c * volume + c * d.outflow_m3);

@@ -398,8 +398,10 @@ BasinStep route_basin_step(const TrapezoidGeometry& g, const BasinStepInputs& in
   out.evaporation_m3 = losses.evaporation;
   out.seepage_m3 = losses.seepage;
   out.volume_m3 = std::max(0.0, v - q + out.precip_m3 - out.evaporation_m3 - out.seepage_m3);
-  // Rain on the basin dilutes its sediment and brings none.
-  out.sediment_t = basin_after_mg_l * 1e-6 * std::min(out.volume_m3, v - q);
+  // The water that stays after the outflow keeps its sediment: rain on the
+  // basin dilutes it and brings none, and evaporated or seeped water leaves
+  // it behind.
+  out.sediment_t = basin_after_mg_l * 1e-6 * (v - q);
   out.outflow_m3 += q;
   out.sediment_out_t += q * 1e-6 * outflow_mg_l;
   return out;

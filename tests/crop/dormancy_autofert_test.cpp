@@ -231,5 +231,28 @@ TEST(AutoFertilization, FertilizerMassAndPhosphorusUnderStress) {
   }
 }
 
+// A profile of one layer: 50 x (1 - 0.4) = 30 kg/ha of a fertilizer of
+// mineral N 0.5 and organic N 0.1 (60 kg/ha of it, 6 kg/ha organic), under P
+// stress 0.7 with mineral P 0.5 / 7 of it (60 / 14 kg/ha) and organic P 0.05
+// (3 kg/ha). All of it, the 20 % below layer 1 too, goes into layer 1, and
+// what is counted as applied is what the layer gained.
+TEST(AutoFertilization, AOneLayerProfileTakesTheWholeApplication) {
+  auto s = auto_fert_state(0.5);
+  s->hru_state.layer_count(1) = 1;
+  s->hru_state.p_stress_factor(1) = 0.7;
+  s->fertilizer_db_record.organic_n_fraction(1) = 0.1;
+  s->fertilizer_db_record.organic_p_fraction(1) = 0.05;
+  auto_fertilize_nitrogen(*s, 1);
+  const hru_layer_state& L = s->hru_layer_state;
+  const double layer1_n =
+      L.sol_no3(1, 1) + L.nh4_kg_ha(1, 1) + L.fresh_organic_n(1, 1) + L.active_organic_n(1, 1);
+  const double layer1_p = L.solution_p(1, 1) + L.sol_fop(1, 1) + L.sol_orgp(1, 1);
+  EXPECT_NEAR(layer1_n, 30 + 6, 1e-12);
+  EXPECT_NEAR(layer1_p, 60.0 / 14 + 3, 1e-12);
+  EXPECT_EQ(L.sol_no3(2, 1) + L.fresh_organic_n(2, 1) + L.solution_p(2, 1), 0);
+  EXPECT_NEAR(s->hru_day.nauto_kg_ha, layer1_n, 1e-12);
+  EXPECT_NEAR(s->hru_day.pauto_kg_ha, layer1_p, 1e-12);
+}
+
 }  // namespace
 }  // namespace velk

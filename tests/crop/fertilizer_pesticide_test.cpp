@@ -76,6 +76,28 @@ TEST(ScheduledFertilizer, PartitionsByItsFractionsUnderEachCarbonModel) {
   EXPECT_EQ(all_top->hru_layer_state.fertilizer_organic_n(2, 1), 0);
 }
 
+// A profile of one layer takes the 80 % below the surface share too: the
+// 100 kg/ha bring 22.5 kg/ha nitrate, 7.5 ammonium, 10 + 10 organic N, 10
+// mineral P and 5 organic P into layer 1, the 50 kg/ha of N and 15 of P that
+// count as applied.
+TEST(ScheduledFertilizer, AOneLayerProfileTakesTheWholeAmount) {
+  auto s = field_state(0);
+  s->hru_state.layer_count(1) = 1;
+  apply_fertilizer(*s, 1);
+  const hru_layer_state& L = s->hru_layer_state;
+  EXPECT_DOUBLE_EQ(L.sol_no3(1, 1), 22.5);
+  EXPECT_DOUBLE_EQ(L.nh4_kg_ha(1, 1), 7.5);
+  EXPECT_DOUBLE_EQ(L.fresh_organic_n(1, 1) + L.active_organic_n(1, 1), 20);
+  EXPECT_DOUBLE_EQ(L.solution_p(1, 1), 10);
+  EXPECT_DOUBLE_EQ(L.sol_fop(1, 1) + L.sol_orgp(1, 1), 5);
+  EXPECT_EQ(L.sol_no3(2, 1) + L.fresh_organic_n(2, 1) + L.solution_p(2, 1), 0);
+  const double layer1_n =
+      L.sol_no3(1, 1) + L.nh4_kg_ha(1, 1) + L.fresh_organic_n(1, 1) + L.active_organic_n(1, 1);
+  const double layer1_p = L.solution_p(1, 1) + L.sol_fop(1, 1) + L.sol_orgp(1, 1);
+  EXPECT_DOUBLE_EQ(s->hru_day.n_app_kg_ha, layer1_n);
+  EXPECT_DOUBLE_EQ(s->hru_day.p_app_kg_ha, layer1_p);
+}
+
 // The persistent concentration (1000) feeds the less-persistent values and
 // the less-persistent one (10) the persistent values; B = 0.001 x 100 x 1 x
 // 100 = 10, a share g to the foliage, the rest split 0.4 : 0.6 between the

@@ -282,6 +282,33 @@ TEST(PlantNutrientUptake, ContentAboveTheOptimumTakesNothing) {
   EXPECT_EQ(s->hru_state.plant_n_kg_ha(1), 500);
 }
 
+// Demand at heat-unit fraction 0.3, on a soil holding plenty (100 kg/ha of
+// nitrate and soluble P per layer), roots at 300 mm. Stage factor
+// 0.3 / (0.3 + e^(4 - 10 x 0.3)) = 0.0993943 for both curves. Nitrogen: the
+// optimum (1 - 0.0993943) x (0.047 - 0.014) + 0.014 = 0.0437200 of 1000 kg/ha
+// is 43.72 kg/ha, more than the growth's 4 x 0.014 x 100 kg/ha = 5.6 kg/ha,
+// so the plant asks 5.6. Phosphorus: the optimum
+// (1 - 0.0993943) x (0.0048 - 0.0018) + 0.0018 = 0.00450182 of 1000 kg/ha
+// less the 3 kg/ha held, times 1.5: 2.252726 kg/ha. The first 10 mm give
+// (1 - e^(-20 x 10 / 300)) / (1 - e^-20) = 0.486583 of it.
+TEST(PlantNutrientUptake, DemandOfTheGrowthAndOfTheOptimum) {
+  auto s = growing_state();
+  s->hru_day.root_depth_mm = 300;
+  s->hru_day.biomass_increase = 100;
+  s->hru_state.plant_p_kg_ha(1) = 3;
+  hru_layer_state& l = s->hru_layer_state;
+  for (int k = 1; k <= 3; ++k) l.sol_no3(k, 1) = l.solution_p(k, 1) = 100;
+  take_up_plant_nitrogen(*s, 1);
+  EXPECT_NEAR(s->hru_day.plant_n_demand_kg_ha, 5.6, 1e-12);
+  EXPECT_NEAR(s->hru_state.NUP(1), 5.6, 1e-12);
+  EXPECT_NEAR(s->hru_state.plant_n_kg_ha(1), 5.6, 1e-12);
+  EXPECT_NEAR(100 - l.sol_no3(1, 1), 5.6 * 0.4865829, 1e-6);
+  take_up_plant_phosphorus(*s, 1);
+  EXPECT_NEAR(s->hru_state.PUP(1), 2.252726, 1e-6);
+  EXPECT_NEAR(s->hru_state.plant_p_kg_ha(1), 3 + 2.252726, 1e-6);
+  EXPECT_NEAR(100 - l.solution_p(1, 1), 2.252726 * 0.4865829, 1e-6);
+}
+
 TEST(PlantGrowth, TargetBiomassAndHeatUnits) {
   auto s = growing_state();
   s->hru_state.max_biomass_kg_ha(1) = 5000;

@@ -159,6 +159,33 @@ TEST(HruPond, DailyPondWaterClosesEveryDay) {
   }
 }
 
+// A dry day on a pond of 900 m3 over 0.001 x 900 = 0.9 ha, PET 5 mm, bottom
+// conductivity 0.1 mm/h, below its principal spillway. Daily: evaporation
+// 0.5 x 10 x 0.9 x 5 = 22.5 m3, seepage 240 x 0.9 x 0.1 = 21.6 m3. In two
+// steps (6 x area x PET / 2, no coefficient): 13.5 m3 and 10.8 m3 seepage
+// leave 875.7 m3 over 0.8757 ha, then 13.1355 m3 and 10.5084 m3, 26.6355 m3
+// of evaporation in the day.
+TEST(HruPond, EvaporationOfADryDayDailyAndInSteps) {
+  struct Case {
+    int steps;
+    double evaporation_m3, seepage_m3;
+  };
+  for (const Case& c : {Case{0, 22.5, 21.6}, Case{2, 26.6355, 21.3084}}) {
+    SCOPED_TRACE(c.steps);
+    auto s = impoundment_state(c.steps);
+    set_pond(s->hru_state, 0.3, 900, 0);
+    start_day(*s, {.pet_mm = 5});
+    if (c.steps == 0) {
+      simulate_hru_pond_daily(*s, hru);
+    } else {
+      simulate_hru_pond_subdaily(*s, hru);
+    }
+    EXPECT_NEAR(s->hru_day.pndevp_m3, c.evaporation_m3, 1e-9);
+    EXPECT_NEAR(s->hru_day.pndsep_m3, c.seepage_m3, 1e-9);
+    EXPECT_NEAR(s->hru_state.pond_volume_m3(hru), 900 - c.evaporation_m3 - c.seepage_m3, 1e-9);
+  }
+}
+
 // The same ponds in four steps a day: the day values add up the steps, and
 // the step runoff loses the inflow and gains the outflow.
 TEST(HruPond, SubdailyPondWaterClosesEveryDay) {

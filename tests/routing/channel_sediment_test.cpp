@@ -228,6 +228,7 @@ TEST(ClassSedimentRouting, NoMoreSettlesThanTheTotalHolds) {
     if (d.bank_t + d.bed_t > 0) continue;  // an equation whose capacity the floor leaves
     EXPECT_EQ(d.out_t, 0);
     EXPECT_EQ(d.suspended_total_t, 0);
+    EXPECT_NEAR(sum(d.deposit), d.channel_deposit_t, 1e-9);
     testing::expect_budget_closes(
         {.balance = "reach sediment",
          .entity = "reach",
@@ -240,6 +241,45 @@ TEST(ClassSedimentRouting, NoMoreSettlesThanTheTotalHolds) {
                    {"deposit_after_t", d.channel_deposit_t, BudgetSide::storage_after}},
          .absolute_tolerance = 1e-9});
   }
+}
+
+// The same over the bank: 1 t in total but 3 t of silt, on 2 t of silt
+// deposit, 1,000 m3 at 1.5 m over a 1 m bank in 26 m2 of cross-section.
+// Flood-plain share (26 - (8 + 10 x 0.5)) / 26 = 0.5; velocity
+// 1000 / 86400 / 26 = 4.45e-4 m/s, so silt settles fully (0.012 x 3 km /
+// (4.45e-4 x 1.5) = 54, capped at 20). Only the 1 t there is settles: 0.5 t
+// on the flood plain, 0.5 t in the channel, and the channel's silt deposit
+// holds 2 + 0.5 t like its total, the flood plain's silt its 0.5 t.
+TEST(ClassSedimentRouting, ClassDepositsSettleNoMoreThanTheTotal) {
+  ClassRoutingInputs in = class_day(1, 1000, 1, 1.5);
+  in.capacity_coef = 0;
+  in.area_m2 = 26;
+  in.class_inflow_t = {0, 3, 0, 0, 0, 0};
+  in.channel_deposit_t = 2;
+  in.deposit = {0, 2, 0, 0, 0, 0};
+  const ClassRoutingDay d = route_sediment_classes_day(in);
+  ASSERT_EQ(d.bank_t + d.bed_t, 0);
+  EXPECT_EQ(d.out_t, 0);
+  EXPECT_EQ(d.suspended_total_t, 0);
+  EXPECT_NEAR(d.floodplain_deposit_t, 0.5, 1e-8);
+  EXPECT_NEAR(d.floodplain_silt_t, 0.5, 1e-8);
+  EXPECT_NEAR(d.channel_deposit_t, 2.5, 1e-8);
+  EXPECT_NEAR(d.deposit[1], 2.5, 1e-8);
+  // Class masses: the class deposits make up the channel deposit, the silt
+  // and clay of the flood plain its deposit.
+  EXPECT_NEAR(sum(d.deposit), d.channel_deposit_t, 1e-12);
+  EXPECT_NEAR(d.floodplain_silt_t + d.floodplain_clay_t, d.floodplain_deposit_t, 1e-12);
+  testing::expect_budget_closes(
+      {.balance = "reach sediment",
+       .entity = "reach",
+       .number = 1,
+       .terms = {{"inflow_t", 1, BudgetSide::in},
+                 {"deposit_before_t", 2, BudgetSide::storage_before},
+                 {"out_t", d.out_t, BudgetSide::out},
+                 {"suspended_after_t", d.suspended_total_t, BudgetSide::storage_after},
+                 {"deposit_after_t", d.channel_deposit_t, BudgetSide::storage_after},
+                 {"floodplain_after_t", d.floodplain_deposit_t, BudgetSide::storage_after}},
+       .absolute_tolerance = 1e-9});
 }
 
 // A bed without grain size gives no transport capacity, and no NaN.

@@ -44,36 +44,70 @@ TEST(HandWorkedReservoir, EvaporationOfTheDayAndOfAStep) {
 
 // 86,400 m3 leaving over 2 ha is an overflow rate of 86,400 x 0.0001 / 2 =
 // 4.32 m/day. A particle settling at vs m/day leaves the share 1 - vs / 4.32
-// of the 100 t entering in suspension, mixed into the 1,000,000 m3 that stay
-// and the 86,400 m3 released; the outflow carries that concentration and the
-// rest is deposited.
+// of the 100 t entering in suspension, mixed into the 1,000,000 m3 that stay;
+// the outflow carries that concentration and the rest is deposited. Where the
+// 86,400 m3 released would carry more than was trapped (vs = 0: 100 t /
+// 1e6 m3 x 1,086,400 m3 = 108.64 t), the 100 t spread over the 1,086,400 m3
+// that stay and leave instead, and nothing is deposited.
 TEST(HandWorkedReservoir, OverflowRateTrapsTheEnteringSediment) {
   struct Case {
     double settling_m_day;
-    double kept_t;
+    double conc_t_m3;
     double out_t;
     double deposited_t;
   };
-  const double mixed_m3 = 1e6 + 86400;
   const Case cases[] = {
-      {1.08, 75, 75 * 86400 / mixed_m3, 25},  // 75 / 1,086,400 t/m3 x 86,400 m3
-      {2.16, 50, 50 * 86400 / mixed_m3, 50},
+      // 75 / 1e6 t/m3 x 86,400 m3 = 6.48 t out; 100 - 75e-6 x 1,086,400 = 18.52 t settle.
+      {1.08, 75e-6, 6.48, 18.52},
+      {2.16, 50e-6, 4.32, 45.68},
       // Faster than the overflow: nothing stays up, and the concentration
-      // floor of 1e-6 t/m3 holds 1 t in the water and 0.0864 t in the outflow,
-      // drawn from the trapped sediment.
-      {8.64, 0, 0.0864, 98.9136},
+      // floor of 1e-6 t/m3 holds 1 t in the water and 0.0864 t in the outflow.
+      {8.64, 1e-6, 0.0864, 98.9136},
+      {0, 100 / 1086400.0, 100 * 86400 / 1086400.0, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("settling " + std::to_string(c.settling_m_day) + " m/day");
+    SCOPED_TRACE(c.settling_m_day);
     ReservoirDayInputs in = measured_release_day();
     in.sediment_in_t = 100;
     in.settling_velocity_m_day = c.settling_m_day;
     const ReservoirDay d = release_reservoir_day(in);
     ASSERT_NEAR(d.volume_m3, 1e6, 1e-6);
     ASSERT_NEAR(d.outflow_m3, 86400, 1e-6);
-    EXPECT_NEAR(d.sediment_t_m3, std::max(c.kept_t / mixed_m3, 1e-6), 1e-12);
+    EXPECT_NEAR(d.sediment_t_m3, c.conc_t_m3, 1e-12);
     EXPECT_NEAR(d.sediment_out_t, c.out_t, 1e-5);
     EXPECT_NEAR(d.sediment_deposited_t, c.deposited_t, 1e-5);
+    // Sediment entering = sediment leaving + sediment kept + deposit >= 0.
+    EXPECT_NEAR(100, d.sediment_out_t + d.sediment_t_m3 * d.volume_m3 + d.sediment_deposited_t,
+                1e-9);
+    EXPECT_GE(d.sediment_deposited_t, -1e-12);
+  }
+}
+
+// Settling of a concentration above equilibrium: 60 t kept over 1e6 m3 is
+// 60e-6 t/m3; with equilibrium 20e-6 and decay 0.5 it settles to
+// (60 - 20) x 0.5 + 20 = 40e-6 t/m3, i.e. 40 t stay and 3.456 t leave, below
+// the 60 t the day has, so the settled concentration stands and
+// 60 - 40 - 3.456 = 16.544 t are deposited. With decay 1 the 60e-6 t/m3 over
+// 1,086,400 m3 would hold 65.184 t, more than the 60 t: the 60 t spread over
+// both instead.
+TEST(HandWorkedReservoir, SettlingBelowTheMixKeepsTheSettledConcentration) {
+  struct Case {
+    double decay;
+    double conc_t_m3;
+    double deposited_t;
+  };
+  const Case cases[] = {{0.5, 40e-6, 16.544}, {1, 60 / 1086400.0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.decay);
+    ReservoirDayInputs in = measured_release_day();
+    in.sediment_t_m3 = 60e-6;
+    in.equilibrium_sediment_t_m3 = 20e-6;
+    in.settling_decay = c.decay;
+    const ReservoirDay d = release_reservoir_day(in);
+    EXPECT_NEAR(d.sediment_t_m3, c.conc_t_m3, 1e-15);
+    EXPECT_NEAR(d.sediment_deposited_t, c.deposited_t, 1e-6);
+    EXPECT_NEAR(60, d.sediment_out_t + d.sediment_t_m3 * d.volume_m3 + d.sediment_deposited_t,
+                1e-9);
   }
 }
 

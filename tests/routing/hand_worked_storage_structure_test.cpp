@@ -1,6 +1,9 @@
-// The trapezoidal in-reach basin worked by hand: the outlet pipe's flow and
-// the settling removal of a flowing step.
+// The trapezoidal in-reach basin worked by hand: the outlet pipe's flow, the
+// settling removal of a flowing step and the sediment of still water that
+// evaporates and seeps.
 #include <gtest/gtest.h>
+
+#include "../support/budget.h"
 
 #include "routing/storage_structures.h"
 
@@ -100,6 +103,45 @@ TEST(HandWorkedTrapezoidBasin, SettlingRemovalOfAFlowingStep) {
     ASSERT_NEAR(out.outflow_m3, 30, 1e-9);
     EXPECT_NEAR(out.sediment_out_t, 30 * c.outflow_mg_l * 1e-6, 1e-5 * 30 * c.outflow_mg_l * 1e-6);
     EXPECT_NEAR(out.sediment_t, 170 * c.basin_mg_l * 1e-6, 1e-5 * 170 * c.basin_mg_l * 1e-6);
+  }
+}
+
+// 50 m3 at 100 mg/L stand 0.5 m deep, below the outlet: nothing leaves, and
+// in still water (factor 0.5, floor 10 mg/L) the concentration settles to
+// 10 + 90 x 0.5 = 55 mg/L in those 50 m3, 0.00275 t; the other
+// (100 - 55) x 50 x 1e-6 = 0.00225 t settle out. Evaporation takes
+// 100 mm x 100 m2 x 0.001 = 10 m3, seepage 2500 mm/h over the wetted
+// 100 + 4 x 10 x 0.5 = 120 m2 for a minute 120 x 2500 / 60000 = 5 m3; the
+// sediment stays in the water left behind.
+TEST(HandWorkedTrapezoidBasin, EvaporatedAndSeepedWaterLeaveTheirSediment) {
+  struct Case {
+    const char* name;
+    double pet_mm, conductivity_mm_hr;
+    double volume_after_m3;
+  };
+  const Case cases[] = {
+      {"evaporation", 100, 0, 40}, {"seepage", 0, 2500, 45}, {"both", 100, 2500, 35}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BasinStepInputs in = still_basin_step(50);
+    in.min_sediment_mg_l = 10;
+    in.still_settling_factor = 0.5;
+    in.evaporation_coef = 1;
+    in.pet_mm = c.pet_mm;
+    in.conductivity_mm_hr = c.conductivity_mm_hr;
+    const BasinStep out = route_basin_step(square_basin(), in);
+    ASSERT_EQ(out.outflow_m3, 0);
+    EXPECT_NEAR(out.volume_m3, c.volume_after_m3, 1e-9);
+    EXPECT_NEAR(out.sediment_t, 0.00275, 1e-12);
+    testing::expect_budget_closes(
+        {.balance = "basin sediment",
+         .entity = "step",
+         .number = 1,
+         .terms = {{"held_before_t", 0.005, testing::BudgetSide::storage_before},
+                   {"outflow_t", out.sediment_out_t, testing::BudgetSide::out},
+                   {"settled_t", (100 - 55) * 50 * 1e-6, testing::BudgetSide::out},
+                   {"held_after_t", out.sediment_t, testing::BudgetSide::storage_after}},
+         .absolute_tolerance = 1e-12});
   }
 }
 

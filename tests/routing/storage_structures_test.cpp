@@ -383,8 +383,10 @@ TEST(TrapezoidBasin, StillWaterSettlesTowardTheLeastConcentration) {
 }
 
 // Water clearer than the floor concentration neither settles nor is raised
-// to the floor: 2 mg/L below a floor of 5 keeps its 2 mg/L, in still water
-// and when the outlet flows (no rain here, so the mass follows the water).
+// to the floor: 2 mg/L below a floor of 5 keeps its 2 mg/L in what the
+// outlet does not take, in still water and when the outlet flows; the water
+// that evaporates and seeps leaves that sediment in the basin, so the
+// sediment closes.
 TEST(TrapezoidBasin, WaterClearerThanTheFloorKeepsItsConcentration) {
   const TrapezoidGeometry g = trapezoid_geometry(3000, 2, 4, 2, 1);
   for (double volume : {1000.0, 3600.0}) {
@@ -395,8 +397,9 @@ TEST(TrapezoidBasin, WaterClearerThanTheFloorKeepsItsConcentration) {
     SCOPED_TRACE(volume);
     EXPECT_EQ(out.outflow_m3 > 0, volume > 3000);
     EXPECT_NEAR(out.sediment_out_t, (out.outflow_m3 - out.overflow_m3) * 1e-6 * 2, 1e-15);
-    EXPECT_NEAR(out.sediment_t, out.volume_m3 * 1e-6 * 2, 1e-15);
-    EXPECT_LE(out.sediment_t + out.sediment_out_t, in.sediment_t + 1e-15);
+    EXPECT_GT(out.evaporation_m3 + out.seepage_m3, 0);
+    EXPECT_NEAR(out.sediment_t, (volume - (out.outflow_m3 - out.overflow_m3)) * 1e-6 * 2, 1e-15);
+    EXPECT_NEAR(out.sediment_t + out.sediment_out_t, in.sediment_t, 1e-15);
   }
 }
 

@@ -286,6 +286,29 @@ TEST_P(SubdailySedimentRouting, SedimentBudgetClosesEveryStepAndDay) {
   EXPECT_EQ(s.reach_output_sums.daily(reach_output_vars::tss_mg_l, reach), 0);
 }
 
+// The share of a day the water needs to pass the 10 km reach at 1 m3/s over
+// 2 m2 (0.5 m/s): 1000 x 10 / (0.5 x 86400) = 0.231481. Under the velocity
+// power law the step's 70,000 m3 carry 1e-4 x 0.5^1.5 x 70000 = 2.474874 t,
+// less than the 0.9 x 3 + 2 = 4.7 t they hold; of the 2.225126 t difference
+// the travel share, 0.515076 t, settles. The deposit grows to 1.015076 t and
+// 20,000 / 70,000 of the remaining 4.184924 t, 1.195693 t, leave.
+TEST_P(SubdailySedimentRouting, ASlowPassageSettlesItsTravelShareOfTheExcess) {
+  if (GetParam() != subdaily_sediment_model::bagnold) {
+    GTEST_SKIP() << "worked by hand for the velocity power law";
+  }
+  init_reach_day(s);
+  step(1, 20000, 50000, 1, 2, 3);
+  for (int k = 2; k <= steps; ++k) step(k, 0, 50000, 0, 0, 0);
+  s.reach_day.outflow_m3 = 20000;
+  s.reach_day.flow_depth_m = 0.8;
+  s.reach_state.storage_m3(reach) = 50000;
+  route_sediment_subdaily(s);
+  EXPECT_NEAR(s.reach_output_sums.daily(reach_output_vars::ch_dep_t, reach), 0.515076, 1e-6);
+  EXPECT_NEAR(s.reach_state.channel_deposit_t(reach), 1.015076, 1e-6);
+  EXPECT_NEAR(s.reach_substep.sediment_out_t(1), 1.195693, 1e-6);
+  EXPECT_NEAR(s.reach_state.sediment_storage_t(reach), 4.184924 - 1.195693, 1e-6);
+}
+
 INSTANTIATE_TEST_SUITE_P(EachTransportEquation, SubdailySedimentRouting,
                          ::testing::Values(subdaily_sediment_model::bagnold,
                                            subdaily_sediment_model::brownlie,

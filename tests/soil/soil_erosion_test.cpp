@@ -36,6 +36,28 @@ TEST(UsleCoverFactor, TheTwoRulesAtTheirLimits) {
               0.003, 1e-9);
 }
 
+// Between bare soil and heavy cover: 1000 kg/ha of cover weighs the bare
+// soil's ln 0.8 by e^(-0.00115 x 1000) = 0.316637. With a plant of minimum C
+// 0.003 (ln -5.809143): e^((-0.2231 + 5.809143) x 0.316637 - 5.809143) =
+// e^-4.040396 = 0.0175905; without one: e^(-0.2231 x 0.316637) = 0.931796.
+// The residue-and-canopy rule at 5 kg/ha, coefficient 0.3, LAI 2, canopy 1 m:
+// canopy 2 / (2 + e^(1.748 - 1.748 x 2)) = 0.919912, height e^-0.01 = 0.990050,
+// residue e^-1.5 = 0.223130: (1 - 0.919912 x 0.990050) x 0.223130 = 0.0199125.
+TEST(UsleCoverFactor, BetweenTheLimits) {
+  EXPECT_NEAR(usle_cover_factor({.method = 0,
+                                 .soil_cover_kg_ha = 1000,
+                                 .has_land_cover = true,
+                                 .ln_min_usle_c = std::log(0.003)}),
+              0.0175905, 1e-7);
+  EXPECT_NEAR(usle_cover_factor({.method = 0, .soil_cover_kg_ha = 1000}), 0.931796, 1e-6);
+  EXPECT_NEAR(usle_cover_factor({.method = 1,
+                                 .residue_cover_coef = 0.3,
+                                 .soil_cover_kg_ha = 5,
+                                 .lai = 2,
+                                 .canopy_height_m = 1}),
+              0.0199125, 1e-7);
+}
+
 TEST(MusleYield, SnowCoverReducesOrStopsTheYield) {
   const MusleInputs base{.musle_factor = 2,
                          .usle_c_factor = 0.5,

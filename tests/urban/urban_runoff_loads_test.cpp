@@ -122,6 +122,24 @@ TEST_F(UrbanLoads, AStrongWashOffCleansTheSurface) {
   EXPECT_NEAR(h.sediment_yield_t(hru), 0.6 * 3 + 0.4 * 1.0, 1e-12);
 }
 
+// A half-hour fraction of 0.5 and a concentration time of 1 h: the wash-off
+// lasts 1 - 2.3025 / ln 0.5 = 4.321805 h, below the 24 h cap. At 3.6 mm/h
+// and coefficient 0.05 the exponent is 0.05 x 3.6 x 4.321805 = 0.777925,
+// below its cap of 24: of 50 kg per curb km e^-0.777925 x 50 = 22.96791 stay,
+// (50 - 22.96791) x 2 = 54.06418 kg/ha wash off, 0.5406418 t over 10 ha,
+// and the rest is 2 x 22.96791 / (100 - 22.96791) = 0.596321 day old.
+TEST_F(UrbanLoads, TheWashOffLastsTheRiseOfTheStorm) {
+  hru_state& h = s.hru_state;
+  h.urban_buildup_days(hru) = 2;
+  h.SURQ_GEN(hru) = 5;
+  s.hru_day.peak_runoff_rate = 0.1;
+  s.hru_day.max_halfhour_rain_fraction = 0.5;
+  s.urban_db_record.washoff_coefficient(1) = 0.05;
+  compute_urban_runoff_loads(s, hru);
+  EXPECT_NEAR(h.sediment_yield_t(hru), 0.6 * 3 + 0.4 * 0.5406418, 1e-6);
+  EXPECT_NEAR(h.urban_buildup_days(hru), 0.596321, 1e-6);
+}
+
 // Region 1, 25.4 mm (1 inch) on 2.589 km2 (1 square mile), half impervious:
 // L = b1 x 1 x 0.5^b3 x 51^b4 x b5 / 2.205, worked out to
 // solids 2136.2895 kg, nitrogen 36.095033 kg, phosphorus 5.8958254 kg.

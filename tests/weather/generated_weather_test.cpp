@@ -107,6 +107,11 @@ TEST(GeneratedWeather, RadiationHumidityWindAndVapourPressure) {
 
   // u = e^-1: (-ln u)^0.3 = 1, the monthly mean.
   EXPECT_DOUBLE_EQ(generated_wind_speed(3.5, std::exp(-1.0)), 3.5);
+  // u = e^-2 and e^-0.5: 2^0.3 = 1.23114442 and 0.5^0.3 = 0.81225239 with the
+  // single-precision 0.3 (0.30000001192), giving 4.30900548 and 2.84288336;
+  // the exponent 0.3 in double precision would give 4.30900545.
+  EXPECT_NEAR(generated_wind_speed(3.5, std::exp(-2.0)), 4.30900548, 1e-8);
+  EXPECT_NEAR(generated_wind_speed(3.5, std::exp(-0.5)), 2.84288336, 1e-8);
 
   EXPECT_NEAR(compute_saturation_vapour_pressure(0), 0.6110, 5e-4);
   EXPECT_DOUBLE_EQ(compute_saturation_vapour_pressure(0),
