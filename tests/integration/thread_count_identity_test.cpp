@@ -87,8 +87,8 @@ std::vector<InputSet> input_sets() {
   std::vector<InputSet> sets = {
       {"example", example, false, {}},
       {"example_own_aquifer_irrigation", example, false, own_aquifer_irrigation()},
-      {"side_by_side_shared_location", fs::path(VELK_FIXTURES_DIR) / "subdaily_side_by_side",
-       false, shared_storage_location()}};
+      {"side_by_side_shared_location", fs::path(VELK_FIXTURES_DIR) / "subdaily_side_by_side", false,
+       shared_storage_location()}};
   for (const fs::path& dir : sorted_subdirectories(VELK_FIXTURES_DIR)) {
     if (!fs::exists(dir / "file.cio")) continue;
     const std::string name = dir.filename().string();
@@ -192,8 +192,8 @@ TEST_P(ThreadCountIdentity, OneThreeAndEightThreadsWriteTheSameBytes) {
     SCOPED_TRACE(std::to_string(threads) + " threads");
     testing::ScratchDir many;
     ASSERT_TRUE(prepare(set, many.path(), why_not)) << why_not;
-    const testing::RunResult r = testing::run_velk_with_environment(
-        many.path(), "VELK_THREADS=" + std::to_string(threads));
+    const testing::RunResult r =
+        testing::run_velk_with_environment(many.path(), "VELK_THREADS=" + std::to_string(threads));
     EXPECT_EQ(r.exit_status, r1.exit_status) << r1.err << r.err;
     EXPECT_EQ(r.err, r1.err);
     EXPECT_EQ(first_difference(r1.out, r.out), "") << "standard output";

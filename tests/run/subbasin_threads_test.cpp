@@ -89,8 +89,8 @@ TEST(SubbasinRunsAlone, WhenItMayTakeWaterFromOutsideOrShareAStream) {
       // the database every HRU of that plant reads.
       {"a dated update of plant parameters",
        [](ModelState& s) { s.hru_scheduled_practice.practice_code(2, 4) = 8; }, true},
-      {"a dated contouring record", [](ModelState& s) { s.hru_scheduled_practice.practice_code(1, 3) = 3; },
-       false},
+      {"a dated contouring record",
+       [](ModelState& s) { s.hru_scheduled_practice.practice_code(1, 3) = 3; }, false},
   };
   for (const AloneCase& c : cases) {
     auto s = testing::small_state({.hrus = 4, .subbasins = 2});

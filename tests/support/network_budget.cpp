@@ -221,10 +221,10 @@ void NetworkBudgetWatch::hru_yield(const ModelState& s) {
   for (std::int32_t i = sub.first_hru(n); i < sub.first_hru(n) + sub.hru_count(n); ++i) {
     shares += h.subbasin_fraction(i);
   }
-  const double m3_per_mm =
-      shares > 0 ? h.subbasin_fraction(j) / shares * 10 * sub.watershed_fraction(n) *
-                       s.watershed_constants.area_ha
-                 : 0;
+  const double m3_per_mm = shares > 0
+                               ? h.subbasin_fraction(j) / shares * 10 * sub.watershed_fraction(n) *
+                                     s.watershed_constants.area_ha
+                               : 0;
   subbasin_day_.land_water_m3 += h.WYLD(j) * m3_per_mm;
   subbasin_day_.deep_aquifer_m3 += h.GW_Q_D(j) * m3_per_mm;
   double washed_off_t = 0;
@@ -260,8 +260,7 @@ void NetworkBudgetWatch::subbasin_steps(ModelState& s) {
   subbasin_day_.carried_sediment_t += carried_sediment(s, n) - carried_sediment_before;
 }
 
-void NetworkBudgetWatch::check_subbasin_yield(const ModelState& s, std::int32_t n,
-                                              std::int32_t l) {
+void NetworkBudgetWatch::check_subbasin_yield(const ModelState& s, std::int32_t n, std::int32_t l) {
   const SubbasinYield& d = subbasin_day_;
   failures_.report(budget_closes(
       Budget{.balance = "water from the land",
@@ -284,8 +283,7 @@ void NetworkBudgetWatch::check_subbasin_yield(const ModelState& s, std::int32_t 
              .terms = {{"hru_sediment_yield_and_washoff_t", d.land_sediment_t, BudgetSide::in},
                        {"into_location_t", sediment_of(s, l), BudgetSide::out},
                        {"kept_by_basins_t", d.basins_kept_sediment_t, BudgetSide::out},
-                       {"carried_to_next_day_t", d.carried_sediment_t,
-                        BudgetSide::storage_change}},
+                       {"carried_to_next_day_t", d.carried_sediment_t, BudgetSide::storage_change}},
              .absolute_tolerance = 1e-9,
              .relative_tolerance = relative}));
 }
