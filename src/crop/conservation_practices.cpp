@@ -233,6 +233,15 @@ void apply_scheduled_conservation_practices(ModelState& s, std::int32_t j) {
   }
 }
 
+bool schedules_plant_parameter_update(const ModelState& s, std::int32_t j) {
+  const hru_scheduled_practice& p = s.hru_scheduled_practice;
+  const std::int64_t slots = std::min(p.practice_code.extent(0), p.contour_cn2.extent(0));
+  for (std::int32_t k = 1; k <= slots; ++k) {
+    if (p.practice_code(k, j) == plant_parameters) return true;
+  }
+  return false;
+}
+
 void compute_grassed_waterway_geometry(ModelState& s, std::int32_t j) {
   const hru_state& h = s.hru_state;
   const std::array<double, 13> table =

@@ -12,6 +12,11 @@ struct ModelState;
 // the first record of another date.
 void apply_scheduled_conservation_practices(ModelState& s, std::int32_t j);
 
+// Whether HRU j has a dated record that sets the maximum leaf area index and
+// harvest index of a plant in the plant database: a value every HRU of that
+// plant reads, so the HRU's land phase changes what others see.
+bool schedules_plant_parameter_update(const ModelState& s, std::int32_t j);
+
 // Builds hru_state.waterway_table of HRU j from its waterway fields.
 void compute_grassed_waterway_geometry(ModelState& s, std::int32_t j);
 

@@ -79,8 +79,10 @@ void accumulate_hru_steps_into_subbasin(ModelState& s, std::int32_t j, std::int3
         work.impervious_runoff_by_step_mm(k) + work.surface_runoff_by_step_mm(k);
     s.hru_substep.surface_runoff_mm(j, k) = runoff_mm;
     add_floored(runoff(subbasin, k), runoff_mm * f);
+    // Both are tonnes of the whole HRU: they are added as they are, as the
+    // daily summation adds the HRU's sediment yield.
     add_floored(sediment(subbasin, k),
-                (work.washoff_solids_by_step(k) + s.hru_substep.sediment_t(j, k)) * f);
+                work.washoff_solids_by_step(k) + s.hru_substep.sediment_t(j, k));
     // The exact end hour of the step, so that 3 h and 15 h are met exactly.
     const double end_hour = static_cast<double>(k * step_minutes) / 60.0;
     sub.air_temp_c(subbasin, k) += compute_hourly_air_temperature(s, end_hour, j) * f;
@@ -118,9 +120,11 @@ void distribute_subbasin_loads_to_steps(ModelState& s, std::int32_t subbasin,
   subbasin_substep& sub = s.subbasin_substep;
   const double area_ha = state.watershed_fraction(subbasin) * s.watershed_constants.area_ha;
 
+  // The deep aquifer's return flow is part of the water yield and joins the
+  // steps with the other base flow.
   const double base_flow_mm =
       std::max(0.0, state.tile_flow_mm(subbasin) + state.lateral_flow_mm(subbasin) +
-                        state.groundwater_flow_mm(subbasin));
+                        state.groundwater_flow_mm(subbasin) + state.deep_aquifer_flow_mm(subbasin));
   const double b = s.basin_parameters.bflo_dist;
   const Table<double, 1>& rain = s.hru_work.precip_by_step_mm;
   double rain_mm = 0;

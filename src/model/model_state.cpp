@@ -229,10 +229,12 @@ constexpr std::string_view worker_scratch_records[] = {
     "current_operation", "reach_day", "bmp_substep",
 };
 // Single scratch tables of other records: the day's loads of the HRU being
-// simulated, by pesticide.
+// simulated, by pesticide, and the work table of the unit-hydrograph routing
+// of the subbasin being closed.
 constexpr std::string_view worker_scratch_fields[] = {
     "pesticide_in_use.lateral_load_today",
     "pesticide_in_use.second_load_today",
+    "subbasin_substep.routed_step_work",
 };
 
 bool same_scalar_bytes(const FieldBase& a, const FieldBase& b) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/land_phase_trace.h"
+#include "crop/conservation_practices.h"
 #include "model/hru_operation_slots.h"
 #include "model/model_state.h"
 #include "model/operation_code.h"
@@ -306,6 +307,10 @@ class SubbasinThreads {
   static std::int64_t line_cost(const ModelState& s, std::int32_t k);
   // Whether subbasin command k must run alone on the calling thread.
   bool runs_alone(const ModelState& s, std::int32_t k);
+  // Whether subbasin command k names the subbasin or the storage location of
+  // a line of the segment being gathered (marked with segment_mark_): it then
+  // runs after them, as on one thread, not beside them. Marks k's own.
+  bool meets_segment(const ModelState& s, std::int32_t k);
   void refresh_plan(const ModelState& s);
   void run_parallel(ModelState& s, std::int32_t first, std::int32_t last);
   void run_slot(int worker, Slot& slot);
@@ -327,6 +332,11 @@ class SubbasinThreads {
   std::unique_ptr<std::atomic<std::uint32_t>[]> done_;
   // By subbasin: 1 when its land phase depends on state outside its own.
   std::vector<char> alone_;
+  // By subbasin and by storage location: the mark of the last segment whose
+  // lines named it.
+  std::vector<std::uint64_t> subbasin_mark_;
+  std::vector<std::uint64_t> location_mark_;
+  std::uint64_t segment_mark_ = 0;
   // The year, land-use update and run the plan was made for.
   std::int32_t plan_year_ = -1;
   std::int32_t plan_update_ = -1;
@@ -402,7 +412,10 @@ bool subbasin_runs_alone(const ModelState& s, std::int32_t n) {
   const std::int32_t first_hru = sub.first_hru(n);
   for (std::int32_t k = 0; k < sub.hru_count(n); ++k) {
     const std::int32_t j = first_hru + k;
-    if (j < 1 || j > s.model_dimensions.hru_dim || irrigates_from_outside(s, j, n)) return true;
+    if (j < 1 || j > s.model_dimensions.hru_dim || irrigates_from_outside(s, j, n) ||
+        schedules_plant_parameter_update(s, j)) {
+      return true;
+    }
   }
   return false;
 }
@@ -423,6 +436,25 @@ void SubbasinThreads::refresh_plan(const ModelState& s) {
   for (std::int32_t n = 1; n <= subbasins; ++n) {
     alone_[static_cast<std::size_t>(n)] = subbasin_runs_alone(s, n) ? 1 : 0;
   }
+  subbasin_mark_.assign(static_cast<std::size_t>(subbasins) + 1, 0);
+  location_mark_.assign(static_cast<std::size_t>(s.model_dimensions.hydrograph_slot_dim) + 1, 0);
+  segment_mark_ = 0;
+}
+
+bool SubbasinThreads::meets_segment(const ModelState& s, std::int32_t k) {
+  const std::int32_t n = s.routing_command.inum1(k);
+  const std::int32_t l = s.routing_command.ic(k);
+  // Numbers outside the tables make the line run alone (runs_alone).
+  if (n < 1 || n >= static_cast<std::int32_t>(subbasin_mark_.size()) || l < 1 ||
+      l >= static_cast<std::int32_t>(location_mark_.size())) {
+    return true;
+  }
+  std::uint64_t& subbasin = subbasin_mark_[static_cast<std::size_t>(n)];
+  std::uint64_t& location = location_mark_[static_cast<std::size_t>(l)];
+  const bool met = subbasin == segment_mark_ || location == segment_mark_;
+  subbasin = segment_mark_;
+  location = segment_mark_;
+  return met;
 }
 
 bool SubbasinThreads::runs_alone(const ModelState& s, std::int32_t k) {
@@ -627,8 +659,9 @@ void SubbasinThreads::run_parallel(ModelState& s, std::int32_t first, std::int32
 void SubbasinThreads::run_block(ModelState& s, std::int32_t first, std::int32_t last) {
   refresh_plan(s);
   std::int32_t start = first;
+  ++segment_mark_;
   for (std::int32_t k = first; k <= last + 1; ++k) {
-    const bool alone = k <= last && runs_alone(s, k);
+    const bool alone = k <= last && (runs_alone(s, k) || meets_segment(s, k));
     if (k <= last && !alone) continue;
     // Lines start .. k - 1 run side by side, then line k alone.
     if (k - 1 >= start) {
@@ -646,6 +679,7 @@ void SubbasinThreads::run_block(ModelState& s, std::int32_t first, std::int32_t 
       execute_routing_command(s);
     }
     start = k + 1;
+    ++segment_mark_;
   }
 }
 

@@ -30,10 +30,13 @@ int thread_count_from_environment();
 
 // Whether subbasin n must run alone, after the subbasins before it and before
 // those after it: when an HRU of it may irrigate from outside it (a reach, a
-// reservoir, another subbasin's aquifers), when it has landscape units
-// (routed across each other) or storm-water basins (the
+// reservoir, another subbasin's aquifers), when an HRU of it has a dated
+// update of plant parameters (the plant database every HRU reads), when it
+// has landscape units (routed across each other) or storm-water basins (the
 // sedimentation-filtration basins share one random stream; the
-// retention-irrigation basins pump to HRUs).
+// retention-irrigation basins pump to HRUs). A subbasin command that names
+// the subbasin or storage location of an earlier line beside it runs after
+// that line as well.
 bool subbasin_runs_alone(const ModelState& s, std::int32_t n);
 
 // Runs routing command lines first to last, all subbasin commands, as the

@@ -1,8 +1,10 @@
 // The thread count changes no byte: the example, every fixture of
-// tests/fixtures (the bad_* ones too: the same error, the same files) and the
-// watersheds generated at build time, run with VELK_THREADS=1 and with
-// VELK_THREADS=4, end with the same status and messages and write the same
-// result files, byte for byte but for the run date and time in the banners.
+// tests/fixtures (the bad_* ones too: the same error, the same files), daily
+// and sub-daily, and the watersheds generated at build time, run with
+// VELK_THREADS=1, 3 and 8, end with the same status and messages and write the
+// same result files, byte for byte but for the run date and time in the
+// banners. Three threads leave a thread with a run of its own lines and
+// others with the rest; eight give most subbasins of a block a thread.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,11 +75,20 @@ std::vector<Edit> own_aquifer_irrigation() {
   };
 }
 
+// Subbasins 5 and 6 write subbasin 4's storage location: three lines of one
+// block that overwrite and add to the same location's values, in order.
+std::vector<Edit> shared_storage_location() {
+  return {{"fig.fig", " subbasin      1     5     5", " subbasin      1     4     5"},
+          {"fig.fig", " subbasin      1     6     6", " subbasin      1     4     6"}};
+}
+
 std::vector<InputSet> input_sets() {
   const fs::path example = fs::path(VELK_SOURCE_DIR) / "examples" / "basin";
   std::vector<InputSet> sets = {
       {"example", example, false, {}},
-      {"example_own_aquifer_irrigation", example, false, own_aquifer_irrigation()}};
+      {"example_own_aquifer_irrigation", example, false, own_aquifer_irrigation()},
+      {"side_by_side_shared_location", fs::path(VELK_FIXTURES_DIR) / "subdaily_side_by_side", false,
+       shared_storage_location()}};
   for (const fs::path& dir : sorted_subdirectories(VELK_FIXTURES_DIR)) {
     if (!fs::exists(dir / "file.cio")) continue;
     const std::string name = dir.filename().string();
@@ -145,47 +156,55 @@ std::string first_difference(const std::string& a, const std::string& b) {
     if (!more_a) x = "<end of file>";
     if (!more_b) y = "<end of file>";
     if (x != y) {
-      return "line " + std::to_string(line) + ":\n  1 thread:  " + x.substr(0, 200) +
-             "\n  4 threads: " + y.substr(0, 200);
+      return "line " + std::to_string(line) + ":\n  1 thread:   " + x.substr(0, 200) +
+             "\n  more threads: " + y.substr(0, 200);
     }
   }
 }
 
 class ThreadCountIdentity : public ::testing::TestWithParam<InputSet> {};
 
-TEST_P(ThreadCountIdentity, OneAndFourThreadsWriteTheSameBytes) {
+// The result files a run wrote: the files of its directory that were not
+// among its inputs.
+std::set<std::string> result_names(const fs::path& dir, const std::set<std::string>& inputs) {
+  std::set<std::string> results;
+  for (const std::string& name : file_names(dir)) {
+    if (!inputs.contains(name)) results.insert(name);
+  }
+  return results;
+}
+
+TEST_P(ThreadCountIdentity, OneThreeAndEightThreadsWriteTheSameBytes) {
   const InputSet& set = GetParam();
-  testing::ScratchDir one, four;
+  testing::ScratchDir one;
   std::string why_not;
   if (!prepare(set, one.path(), why_not)) {
     if (!set.edits.empty()) FAIL() << why_not;
     GTEST_SKIP() << why_not;
   }
-  ASSERT_TRUE(prepare(set, four.path(), why_not)) << why_not;
   const std::set<std::string> inputs = file_names(one.path());
-
   const testing::RunResult r1 = testing::run_velk_with_environment(one.path(), "VELK_THREADS=1");
-  const testing::RunResult r4 = testing::run_velk_with_environment(four.path(), "VELK_THREADS=4");
-  EXPECT_EQ(r4.exit_status, r1.exit_status) << r1.err << r4.err;
   if (set.name.find("_bad_") == std::string::npos) {
     EXPECT_EQ(r1.exit_status, 0) << r1.err;
   }
-  EXPECT_EQ(r4.err, r1.err);
-  EXPECT_EQ(first_difference(r1.out, r4.out), "") << "standard output";
-
-  std::set<std::string> results1, results4;
-  for (const std::string& name : file_names(one.path())) {
-    if (!inputs.contains(name)) results1.insert(name);
-  }
-  for (const std::string& name : file_names(four.path())) {
-    if (!inputs.contains(name)) results4.insert(name);
-  }
-  EXPECT_EQ(results4, results1) << "the runs wrote different result files";
-  for (const std::string& name : results1) {
-    if (!results4.contains(name)) continue;
-    const std::string difference =
-        first_difference(read_file(one.path() / name), read_file(four.path() / name));
-    EXPECT_EQ(difference, "") << name << " differs between 1 and 4 threads, " << difference;
+  const std::set<std::string> results1 = result_names(one.path(), inputs);
+  for (const int threads : {3, 8}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    testing::ScratchDir many;
+    ASSERT_TRUE(prepare(set, many.path(), why_not)) << why_not;
+    const testing::RunResult r =
+        testing::run_velk_with_environment(many.path(), "VELK_THREADS=" + std::to_string(threads));
+    EXPECT_EQ(r.exit_status, r1.exit_status) << r1.err << r.err;
+    EXPECT_EQ(r.err, r1.err);
+    EXPECT_EQ(first_difference(r1.out, r.out), "") << "standard output";
+    const std::set<std::string> results = result_names(many.path(), inputs);
+    EXPECT_EQ(results, results1) << "the runs wrote different result files";
+    for (const std::string& name : results1) {
+      if (!results.contains(name)) continue;
+      const std::string difference =
+          first_difference(read_file(one.path() / name), read_file(many.path() / name));
+      EXPECT_EQ(difference, "") << name << " differs from the run on 1 thread, " << difference;
+    }
   }
 }
 
@@ -201,7 +220,7 @@ TEST(ThreadCountIdentityGenerated, WatershedsWereGenerated) {
       << "no watershed in " << VELK_GENERATED_DIR;
 #else
   GTEST_SKIP() << "Python 3 was not found when the build was configured: the generated "
-                  "watersheds (bench/generate_watershed.py) are not run on 1 and 4 threads";
+                  "watersheds (bench/generate_watershed.py) are not run on 1, 3 and 8 threads";
 #endif
 }
 

@@ -131,7 +131,9 @@ TEST(StepRouting, TheDevicesOutflowJoinsTheStepsBeforeTheRouting) {
 
 // ---- HRU steps into the subbasin's steps ----
 
-TEST(HruSteps, SubbasinStepsAreTheHruStepValuesTimesTheirFractions) {
+// Runoff is mm over the HRU and is weighted by its share of the subbasin;
+// sediment and wash-off are tonnes of the whole HRU and are added as they are.
+TEST(HruSteps, SubbasinStepsWeighTheRunoffAndAddTheTonnesOfSediment) {
   auto s = four_step_state();
   hru_state& h = s->hru_state;
   hru_work& w = s->hru_work;
@@ -156,11 +158,12 @@ TEST(HruSteps, SubbasinStepsAreTheHruStepValuesTimesTheirFractions) {
   for (int k = 1; k <= 4; ++k) {
     const double q1 = (impervious[k - 1] + surface[k - 1]) * 0.4;
     const double q2 = (impervious[k - 1] + 2 * surface[k - 1]) * 0.6;
+    // Step 1: 0.5 t washed off and 1 t eroded reach each table whole, 1.5 t.
     const double t = washoff[k - 1] + sediment[k - 1];
     EXPECT_DOUBLE_EQ(sub.runoff(1, k), q1) << "step " << k;
     EXPECT_DOUBLE_EQ(sub.bmp_runoff(1, k), q2) << "step " << k;
-    EXPECT_DOUBLE_EQ(sub.sediment(1, k), t * 0.4) << "step " << k;
-    EXPECT_DOUBLE_EQ(sub.bmp_sediment(1, k), t * 0.6) << "step " << k;
+    EXPECT_DOUBLE_EQ(sub.sediment(1, k), t) << "step " << k;
+    EXPECT_DOUBLE_EQ(sub.bmp_sediment(1, k), t) << "step " << k;
   }
 }
 
@@ -231,7 +234,9 @@ class StepLoads : public ::testing::TestWithParam<SpreadCase> {};
 
 // Subbasin of 100 ha, water yield 6 mm of which 2 mm surface runoff in the
 // routed steps (0.5 and 1.5 mm) and 4 mm base flow (tile 1, lateral 1,
-// groundwater 2); location 2 holds the day's loads.
+// shallow aquifer 1.5 and deep aquifer 0.5: the deep return flow is part of
+// the water yield, so its steps carry it too); location 2 holds the day's
+// loads.
 TEST_P(StepLoads, SpreadTheDayByTheStepFlow) {
   const SpreadCase& c = GetParam();
   auto s = four_step_state();
@@ -242,7 +247,8 @@ TEST_P(StepLoads, SpreadTheDayByTheStepFlow) {
   sub.water_yield_mm(1) = 6;
   sub.tile_flow_mm(1) = 1;
   sub.lateral_flow_mm(1) = 1;
-  sub.groundwater_flow_mm(1) = 2;
+  sub.groundwater_flow_mm(1) = 1.5;
+  sub.deep_aquifer_flow_mm(1) = 0.5;
   s->basin_parameters.bflo_dist = c.base_flow_share;
   s->subbasin_substep.runoff(1, 1) = 0.5;
   s->subbasin_substep.runoff(1, 2) = 1.5;

@@ -278,6 +278,36 @@ TEST(WorkerState, SharesTablesKeepsScratchAndLogsSums) {
   EXPECT_EQ(owner->watershed_sums.n_fixation, 7);
 }
 
+// The work tables a subbasin's land phase fills and reads within one call,
+// which are neither per HRU nor per subbasin, are each worker's own: two
+// subbasins routed at once on two threads never add into one table.
+TEST(WorkerState, HoldsItsOwnWorkTablesOfTheLandPhase) {
+  auto owner = testing::small_state({.hrus = 2, .steps_per_day = 4});
+  ModelState first, second;
+  first.become_worker_of(*owner);
+  second.become_worker_of(*owner);
+  // 4 steps: the unit-hydrograph routing works on 5 x 4 + 2 steps.
+  ASSERT_EQ(owner->subbasin_substep.routed_step_work.size(), 22);
+  for (const char* name :
+       {"subbasin_substep.routed_step_work", "hru_work.precip_by_step_mm",
+        "hru_work.surface_runoff_by_step_mm", "pesticide_in_use.lateral_load_today"}) {
+    const FieldBase* shared = owner->find_field(name);
+    const FieldBase* mine = first.find_field(name);
+    const FieldBase* theirs = second.find_field(name);
+    ASSERT_NE(shared, nullptr) << name;
+    EXPECT_TRUE(ModelState::is_worker_scratch(*shared)) << name;
+    EXPECT_NE(mine->element_data(), shared->element_data()) << name;
+    EXPECT_NE(mine->element_data(), theirs->element_data()) << name;
+    EXPECT_EQ(mine->element_count(), shared->element_count()) << name;
+  }
+  first.subbasin_substep.routed_step_work(3) = 5;
+  EXPECT_EQ(second.subbasin_substep.routed_step_work(3), 0);
+  EXPECT_EQ(owner->subbasin_substep.routed_step_work(3), 0);
+  // The carry-over the routing leaves is the subbasin's, shared by all.
+  first.subbasin_substep.runoff_carryover(2, 1) = 7;
+  EXPECT_EQ(second.subbasin_substep.runoff_carryover(2, 1), 7);
+}
+
 TEST(WorkerState, NamesAScalarChangedWithoutTheLog) {
   auto owner = testing::small_state();
   ModelState worker;

@@ -85,6 +85,12 @@ TEST(SubbasinRunsAlone, WhenItMayTakeWaterFromOutsideOrShareAStream) {
       {"a retention-irrigation basin", [](ModelState& s) { s.subbasin_state.ri_count(2) = 1; },
        true},
       {"HRUs past the last one", [](ModelState& s) { s.subbasin_state.hru_count(2) = 3; }, true},
+      // Code 8 sets a plant's maximum leaf area index and harvest index in
+      // the database every HRU of that plant reads.
+      {"a dated update of plant parameters",
+       [](ModelState& s) { s.hru_scheduled_practice.practice_code(2, 4) = 8; }, true},
+      {"a dated contouring record",
+       [](ModelState& s) { s.hru_scheduled_practice.practice_code(1, 3) = 3; }, false},
   };
   for (const AloneCase& c : cases) {
     auto s = testing::small_state({.hrus = 4, .subbasins = 2});

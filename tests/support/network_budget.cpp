@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/land_phase_trace.h"
+#include "land/subdaily_summation.h"
 #include "model/hydrograph_store.h"
 #include "model/model_state.h"
 #include "model/output_vars.h"
@@ -73,12 +74,17 @@ void record(void* context, std::string_view process) {
   if (process == "simulate_hru_surface_hydrology") watch->hru_start(*watch->state);
   if (process == "accumulate_hru_steps_into_subbasin") watch->hru_steps(*watch->state);
   if (process == "accumulate_hru_steps_into_subbasin") watch->hru_step_runoff(*watch->state);
+  if (process == "accumulate_hru_into_subbasin_daily") watch->hru_yield(*watch->state);
 }
 
 bool stands_in(void* context, std::string_view process) {
   auto* watch = static_cast<NetworkBudgetWatch*>(context);
   if (process == "execute_routing_command") {
     watch->command(*watch->state);
+    return true;
+  }
+  if (process == "route_subbasin_step_runoff") {
+    watch->subbasin_steps(*watch->state);
     return true;
   }
   if (watch->landscape(*watch->state, std::string(process))) return true;
@@ -177,7 +183,109 @@ double NetworkBudgetWatch::storage(const ModelState& s) const {
                table_sum(s.reach_trapezoid_structure.initial_volume_m3);
   const Table<double, 2>& carry = s.hydrograph_store.carryover_loads;
   for (std::int64_t d = carry.lower(1); d <= carry.upper(1); ++d) sum += carry(v::water_m3, d);
+  for (std::int32_t n = 1; n <= s.model_dimensions.subbasin_dim; ++n) {
+    if (land_from_hrus(s, n)) sum += carried_water(s, n);
+  }
   return sum;
+}
+
+bool NetworkBudgetWatch::land_from_hrus(const ModelState& s, std::int32_t n) const {
+  const Table<std::int32_t, 1>& option = s.subbasin_state.landscape_routing_option;
+  return !landscape_lines_ && n >= option.lower(0) && n <= option.upper(0) && option(n) == 0;
+}
+
+double NetworkBudgetWatch::carried_water(const ModelState& s, std::int32_t n) const {
+  const Table<double, 2>& carry = s.subbasin_substep.runoff_carryover;
+  if (!subdaily(s) || n < carry.lower(0) || n > carry.upper(0)) return 0;
+  double mm = 0;
+  for (std::int64_t k = carry.lower(1); k <= carry.upper(1); ++k) mm += carry(n, k);
+  return mm * 10 * s.subbasin_state.watershed_fraction(n) * s.watershed_constants.area_ha;
+}
+
+double NetworkBudgetWatch::carried_sediment(const ModelState& s, std::int32_t n) const {
+  const Table<double, 2>& carry = s.subbasin_substep.sediment_carryover;
+  if (!subdaily(s) || n < carry.lower(0) || n > carry.upper(0)) return 0;
+  double t = 0;
+  for (std::int64_t k = carry.lower(1); k <= carry.upper(1); ++k) t += carry(n, k);
+  return t;
+}
+
+void NetworkBudgetWatch::hru_yield(const ModelState& s) {
+  const std::int32_t j = s.current_objects.hru;
+  const std::int32_t n = s.current_command.inum1;
+  const hru_state& h = s.hru_state;
+  const subbasin_state& sub = s.subbasin_state;
+  // The subbasin's water is the mean depth of its HRUs, weighted by their
+  // shares, over its area.
+  double shares = 0;
+  for (std::int32_t i = sub.first_hru(n); i < sub.first_hru(n) + sub.hru_count(n); ++i) {
+    shares += h.subbasin_fraction(i);
+  }
+  const double m3_per_mm = shares > 0
+                               ? h.subbasin_fraction(j) / shares * 10 * sub.watershed_fraction(n) *
+                                     s.watershed_constants.area_ha
+                               : 0;
+  subbasin_day_.land_water_m3 += h.WYLD(j) * m3_per_mm;
+  subbasin_day_.deep_aquifer_m3 += h.GW_Q_D(j) * m3_per_mm;
+  double washed_off_t = 0;
+  if (subdaily(s)) {
+    const Table<double, 1>& w = s.hru_work.washoff_solids_by_step;
+    for (std::int64_t k = w.lower(0); k <= w.upper(0); ++k) washed_off_t += w(k);
+  }
+  subbasin_day_.land_sediment_t += h.sediment_yield_t(j) + washed_off_t;
+}
+
+void NetworkBudgetWatch::subbasin_steps(ModelState& s) {
+  const std::int32_t n = s.current_command.inum1;
+  const std::int32_t steps = s.model_dimensions.steps_per_day;
+  const subbasin_substep& sub = s.subbasin_substep;
+  const auto sums = [&] {
+    std::pair<double, double> water_sediment{0, 0};
+    for (std::int32_t k = 1; k <= steps; ++k) {
+      water_sediment.first += sub.bmp_runoff(n, k);
+      water_sediment.second += sub.bmp_sediment(n, k);
+    }
+    return water_sediment;
+  };
+  // The basins' inflow before, their outflow after (mm over the subbasin, t).
+  const auto [water_in_mm, sediment_in_t] = sums();
+  const double carried_water_before = carried_water(s, n);
+  const double carried_sediment_before = carried_sediment(s, n);
+  route_subbasin_step_runoff(s, n);
+  const auto [water_out_mm, sediment_out_t] = sums();
+  const double area_ha = s.subbasin_state.watershed_fraction(n) * s.watershed_constants.area_ha;
+  subbasin_day_.basins_kept_water_m3 += (water_in_mm - water_out_mm) * 10 * area_ha;
+  subbasin_day_.basins_kept_sediment_t += sediment_in_t - sediment_out_t;
+  subbasin_day_.carried_water_m3 += carried_water(s, n) - carried_water_before;
+  subbasin_day_.carried_sediment_t += carried_sediment(s, n) - carried_sediment_before;
+}
+
+void NetworkBudgetWatch::check_subbasin_yield(const ModelState& s, std::int32_t n, std::int32_t l) {
+  const SubbasinYield& d = subbasin_day_;
+  failures_.report(budget_closes(
+      Budget{.balance = "water from the land",
+             .entity = "subbasin",
+             .number = n,
+             .day = day_.day,
+             .year = day_.year,
+             .terms = {{"hru_water_yield_m3", d.land_water_m3, BudgetSide::in},
+                       {"into_location_m3", water(s, l), BudgetSide::out},
+                       {"kept_by_basins_m3", d.basins_kept_water_m3, BudgetSide::out},
+                       {"carried_to_next_day_m3", d.carried_water_m3, BudgetSide::storage_change}},
+             .absolute_tolerance = 1e-6,
+             .relative_tolerance = relative}));
+  failures_.report(budget_closes(
+      Budget{.balance = "sediment from the land",
+             .entity = "subbasin",
+             .number = n,
+             .day = day_.day,
+             .year = day_.year,
+             .terms = {{"hru_sediment_yield_and_washoff_t", d.land_sediment_t, BudgetSide::in},
+                       {"into_location_t", sediment_of(s, l), BudgetSide::out},
+                       {"kept_by_basins_t", d.basins_kept_sediment_t, BudgetSide::out},
+                       {"carried_to_next_day_t", d.carried_sediment_t, BudgetSide::storage_change}},
+             .absolute_tolerance = 1e-9,
+             .relative_tolerance = relative}));
 }
 
 void NetworkBudgetWatch::fail(const std::string& message) {
@@ -249,6 +357,7 @@ void NetworkBudgetWatch::find_outlets(const ModelState& s) {
     const int code = rc.icode(k);
     if (code == cc::end) break;
     if (writes_location(code)) written.insert(rc.ic(k));
+    if (code == cc::landscape_unit || code == cc::landscape_unit_routing) landscape_lines_ = true;
     if (code == cc::route || code == cc::reservoir) read.insert(rc.inum2(k));
     if (code == cc::add) read.insert({rc.inum1(k), rc.inum2(k)});
     if (code == cc::aeration_structure) read.insert(rc.inum1(k));
@@ -444,6 +553,9 @@ double NetworkBudgetWatch::sediment_held(const ModelState& s) const {
   }
   const Table<double, 2>& carry = s.hydrograph_store.carryover_loads;
   for (std::int64_t d = carry.lower(1); d <= carry.upper(1); ++d) held += carry(v::sediment_t, d);
+  for (std::int32_t n = 1; n <= s.model_dimensions.subbasin_dim; ++n) {
+    if (land_from_hrus(s, n)) held += carried_sediment(s, n);
+  }
   return held;
 }
 
@@ -480,12 +592,16 @@ void NetworkBudgetWatch::sediment_after(const ModelState& s, const SedimentComma
   const Table<double, 2>& e = s.reach_output_sums.daily;
   const auto put = [&](std::int32_t l) { sediment_pending_[l] = sediment_of(s, l); };
   switch (c.icode) {
-    case cc::subbasin:
+    case cc::subbasin: {
       if (s.basin_parameters.skip_land_phase != 0) break;
-      sediment_in_ += sediment_of(s, c.ic);
-      totals_.land_sediment_t += sediment_of(s, c.ic);
+      const bool from_hrus = land_from_hrus(s, c.inum1);
+      const double land_t = from_hrus ? subbasin_day_.land_sediment_t : sediment_of(s, c.ic);
+      sediment_in_ += land_t;
+      totals_.land_sediment_t += land_t;
+      if (from_hrus) sediment_sinks_ += subbasin_day_.basins_kept_sediment_t;
       put(c.ic);
       break;
+    }
     case cc::route: {
       const std::int32_t r = c.inum1;
       sediment_pending_[c.inum2] = 0;
@@ -719,11 +835,32 @@ void NetworkBudgetWatch::command(ModelState& s) {
   const SedimentCommand sediment_command = sediment_before(s);
   switch (c.icode) {
     case cc::subbasin: {
+      subbasin_day_ = {};
       execute_routing_command(s);
       if (s.basin_parameters.skip_land_phase != 0) break;
       const double w = water(s, c.ic);
-      totals_.land_m3 += w;
-      day_in_ += w;
+      const bool from_hrus = land_from_hrus(s, c.inum1);
+      if (from_hrus) {
+        check_subbasin_yield(s, c.inum1, c.ic);
+        SubbasinYield& y = yields_[c.inum1];
+        const SubbasinYield& d = subbasin_day_;
+        y.land_water_m3 += d.land_water_m3;
+        y.land_sediment_t += d.land_sediment_t;
+        y.entered_water_m3 += w;
+        y.entered_sediment_t += sediment_of(s, c.ic);
+        y.basins_kept_water_m3 += d.basins_kept_water_m3;
+        y.basins_kept_sediment_t += d.basins_kept_sediment_t;
+        y.carried_water_m3 += d.carried_water_m3;
+        y.carried_sediment_t += d.carried_sediment_t;
+        y.deep_aquifer_m3 += d.deep_aquifer_m3;
+        ++y.days;
+        // What the basins keep leaves the network's water.
+        totals_.losses_m3 += d.basins_kept_water_m3;
+        day_losses_ += d.basins_kept_water_m3;
+      }
+      const double land = from_hrus ? subbasin_day_.land_water_m3 : w;
+      totals_.land_m3 += land;
+      day_in_ += land;
       write(s, c.ic, command);
       check_location(s, c.ic, "subbasin " + std::to_string(c.inum1));
       if (subdaily(s)) check_subbasin_classes(s, c.ic, c.inum1);

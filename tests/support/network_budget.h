@@ -14,6 +14,16 @@
 // Sub-daily reservoirs also close each step; the sediment of every reach
 // (daily and sub-daily) and reservoir closes each day, and so does the
 // sediment of the whole network.
+//
+// The land's side is taken from the HRUs themselves, not from the subbasin
+// locations: each HRU's water yield (area-weighted) and sediment yield in
+// tonnes (with, in sub-daily runs, the solids its impervious area washed
+// off). Each subbasin day, what the subbasin command put into its location
+// equals what its HRUs yielded, less what its storm-water basins kept and the
+// change in what its unit hydrograph carries into the next day. Subbasins
+// whose HRUs are routed across landscape units are taken from their
+// locations, as are all subbasins of a configuration with landscape-unit
+// lines.
 #pragma once
 
 #include <cstdint>
@@ -61,8 +71,24 @@ struct NetworkTotals {
   long subbasin_class_days = 0;     // sub-daily subbasin-days with sediment classes
   long basin_days = 0;              // days the trapezoidal basin operated
   long sediment_network_days = 0;
-  double land_sediment_t = 0;  // put into their locations by subbasin commands
+  double land_sediment_t = 0;  // yielded by the HRUs of the subbasin commands
   double outlet_sediment_t = 0;
+};
+
+// What the HRUs of one subbasin yielded over the run and what its subbasin
+// command put into its storage location (in a sub-daily run the sums of the
+// location's steps).
+struct SubbasinYield {
+  double land_water_m3 = 0;    // the HRUs' water yield, weighted by their shares
+  double land_sediment_t = 0;  // the HRUs' sediment yield and wash-off
+  double entered_water_m3 = 0;
+  double entered_sediment_t = 0;
+  double basins_kept_water_m3 = 0;  // taken in by storm-water basins and not given back
+  double basins_kept_sediment_t = 0;
+  double carried_water_m3 = 0;  // change in the unit hydrograph's carry-over
+  double carried_sediment_t = 0;
+  double deep_aquifer_m3 = 0;  // of land_water_m3: the deep aquifers' return flow
+  long days = 0;
 };
 
 class NetworkBudgetWatch {
@@ -74,6 +100,8 @@ class NetworkBudgetWatch {
   void run(ModelState& s);
 
   const NetworkTotals& totals() const { return totals_; }
+  // By subbasin number, the subbasins taken from their HRUs.
+  const std::map<std::int32_t, SubbasinYield>& subbasin_yields() const { return yields_; }
   const BudgetFailures& failures() const { return failures_; }
 
   // Called by the trace: runs the current command and checks it.
@@ -91,6 +119,11 @@ class NetworkBudgetWatch {
   // Sub-daily runs: keeps the runoff the HRU being summed sends the channel
   // in each step.
   void hru_step_runoff(const ModelState& s);
+  // Adds the day's yield of the HRU being summed to its subbasin's.
+  void hru_yield(const ModelState& s);
+  // Runs the step routing of the subbasin being closed, keeping what its
+  // storm-water basins keep and its carry-over's change.
+  void subbasin_steps(ModelState& s);
 
   struct StructureDay {
     double precip_m3 = 0;
@@ -112,6 +145,15 @@ class NetworkBudgetWatch {
     bool operator==(const Day&) const = default;
   };
   double water(const ModelState& s, std::int32_t l) const;
+  // Whether subbasin n's land side is taken from its HRUs.
+  bool land_from_hrus(const ModelState& s, std::int32_t n) const;
+  // The water (m3) and sediment (t) subbasin n's unit hydrograph carries
+  // into the next day.
+  double carried_water(const ModelState& s, std::int32_t n) const;
+  double carried_sediment(const ModelState& s, std::int32_t n) const;
+  // The subbasin's day: its location holds what its HRUs yielded, less what
+  // its basins kept and its carry-over took.
+  void check_subbasin_yield(const ModelState& s, std::int32_t n, std::int32_t l);
   double storage(const ModelState& s) const;
   // Sub-daily runs: the sediment of location l's steps.
   double sediment(const ModelState& s, std::int32_t l) const;
@@ -198,6 +240,12 @@ class NetworkBudgetWatch {
   // Set once a landscape-unit command runs: their sediment is not followed
   // by the network's sediment balance.
   bool landscape_seen_ = false;
+  // Set when the configuration holds a landscape-unit line.
+  bool landscape_lines_ = false;
+  // The subbasin command being run: its HRUs' yield and what its basins
+  // kept and its carry-over took today.
+  SubbasinYield subbasin_day_;
+  std::map<std::int32_t, SubbasinYield> yields_;
 };
 
 }  // namespace velk::testing
