@@ -810,6 +810,23 @@ int exponent_length(bool negative, int decimals) {
   return true;
 }
 
+// The exponents of plain_exponent_10_3, "E-27" to "E+31", by q + 27.
+constexpr int e10_3_low_q = -27;
+constexpr int e10_3_high_q = 31;
+struct ExponentText {
+  std::array<std::array<char, 4>, e10_3_high_q - e10_3_low_q + 1> text{};
+};
+constexpr ExponentText make_exponent_text() {
+  ExponentText t;
+  for (int q = e10_3_low_q; q <= e10_3_high_q; ++q) {
+    const int e = q < 0 ? -q : q;
+    t.text[static_cast<std::size_t>(q - e10_3_low_q)] = {
+        'E', q < 0 ? '-' : '+', static_cast<char>('0' + e / 10), static_cast<char>('0' + e % 10)};
+  }
+  return t;
+}
+constexpr ExponentText exponent_text = make_exponent_text();
+
 // E10.3, the item of the daily HRU rows' eight nutrient columns and of the
 // subbasin rows: as plain_exponent(f, value, 10, 3), with the exponent found
 // once from the binary exponent and a single multiplication by the nearest
@@ -821,15 +838,18 @@ int exponent_length(bool negative, int decimals) {
 // both give 0.100 one power up). Values outside about 10^-27 .. 10^29 and
 // those near a tie take the general path.
 [[gnu::always_inline]] inline bool plain_exponent_10_3(char* f, double value) {
-  if (value == 0) {
-    std::memcpy(f, " 0.000E+00", 10);
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  if ((bits << 1) == 0) {
+    std::memcpy(f, " 0.000E+00", 10);  // zero of either sign
     return true;
   }
-  const double a = std::fabs(value);
-  const int e2 = static_cast<int>(std::bit_cast<std::uint64_t>(a) >> 52) - 1023;
-  if (e2 < -90 || e2 > 96) [[unlikely]] {
-    return plain_exponent(f, value, 10, 3);  // NaN and the infinities among them
+  // 2^e2 <= |value| < 2^(e2 + 1), for e2 from -90 to 96 (NaN and the
+  // infinities, the subnormals and the rest outside take the general path).
+  const int e2 = static_cast<int>((bits >> 52) & 0x7ff) - 1023;
+  if (static_cast<unsigned>(e2 + 90) > 186U) [[unlikely]] {
+    return plain_exponent(f, value, 10, 3);
   }
+  const double a = std::fabs(value);
   // 10^(q-1) <= a < 10^q, as in quick_significant_digits.
   int q = ((e2 * 78913) >> 18) + 1;
   if (a >= nearest_powers_of_ten[static_cast<std::size_t>(q + nearest_power_bias)]) ++q;
@@ -840,21 +860,16 @@ int exponent_length(bool negative, int decimals) {
     return plain_exponent(f, value, 10, 3);
   }
   auto n = static_cast<std::uint32_t>(truncated) + (fraction > 0.5 ? 1U : 0U);
-  if (n >= 1000) {
-    // Rounded up to the next power of ten.
-    if (n != 1000) [[unlikely]] {
-      return plain_exponent(f, value, 10, 3);
-    }
+  if (n - 100U >= 900U) [[unlikely]] {
+    // Rounded up to the next power of ten; anything else is left to the
+    // general path.
+    if (n != 1000) return plain_exponent(f, value, 10, 3);
     n = 100;
     ++q;
-  } else if (n < 100) [[unlikely]] {
-    return plain_exponent(f, value, 10, 3);
   }
-  const auto e = static_cast<std::size_t>(q < 0 ? -q : q);
-  std::memcpy(f, value < 0 ? "-0" : " 0", 2);
+  std::memcpy(f, (bits >> 63) != 0 ? "-0" : " 0", 2);
   std::memcpy(f + 2, thousandths_text.decimals[n].data(), 4);
-  std::memcpy(f + 6, q < 0 ? "E-" : "E+", 2);
-  std::memcpy(f + 8, pairs + 2 * e, 2);
+  std::memcpy(f + 6, exponent_text.text[static_cast<std::size_t>(q - e10_3_low_q)].data(), 4);
   return true;
 }
 
