@@ -39,6 +39,14 @@ targets judge: whether 8 threads reach at least 4x the one-thread rate on
 1,000 and 10,000 HRUs. The table of one thread above is run with
 VELK_THREADS=1.
 
+With --busy, each size and mode is also run on a busy machine: as many
+one-thread runs as the process may use cores are kept going in the
+background (each in its own copy, restarted when it ends, as a calibration
+driver starts copies), and runs on the default thread count (VELK_THREADS
+unset) and on one thread, neither pinned, take turns for --repeat rounds.
+The target: the default is never slower than one thread (the median over
+the rounds of the one-thread wall time over the default's is at least 1).
+
 With --side-by-side as well, each size and mode is then run as that many
 one-thread runs at once as the largest thread count, each in its own copy of
 the watershed and on its own core of those the threads ran on: the mean and
@@ -235,6 +243,65 @@ def run_side_by_side(velk, directory, first, count, lone_wall):
     return (sum(walls) / len(walls) / lone_wall, max(walls) / lone_wall, text, load)
 
 
+def run_on_busy_machine(velk, directory, rounds):
+    """Keeps as many one-thread runs going in the background as the process
+    may use cores, each in its own copy of directory and restarted when it
+    ends, and meanwhile times runs in directory on the default thread count
+    (VELK_THREADS unset) and on one thread, taking turns, without taskset;
+    returns [(default wall, one-thread wall, load at the start)] per round."""
+    count = len(os.sched_getaffinity(0))
+    env_one = dict(os.environ, VELK_THREADS="1")
+    env_default = {k: v for k, v in os.environ.items() if k != "VELK_THREADS"}
+    copies = []
+    for k in range(count):
+        copy = f"{directory}-busy{k}"
+        shutil.rmtree(copy, ignore_errors=True)
+        shutil.copytree(directory, copy, symlinks=True)
+        copies.append(copy)
+    stop = False
+    background = {}
+
+    def start(copy):
+        child = subprocess.Popen([velk], cwd=copy, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL, env=env_one)
+        background[child.pid] = (child, copy)
+
+    def timed(env):
+        start_time = time.perf_counter()
+        child = subprocess.Popen([velk], cwd=directory, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL, env=env)
+        while True:
+            # Background runs that end are started again while this one runs.
+            pid, status, _ = os.wait4(-1, 0)
+            if pid == child.pid:
+                if os.waitstatus_to_exitcode(status) != 0:
+                    sys.exit(f"run_benchmarks: the timed run in {directory} failed")
+                return time.perf_counter() - start_time
+            if pid in background:
+                _, copy = background.pop(pid)
+                if not stop:
+                    start(copy)
+
+    results = []
+    try:
+        for copy in copies:
+            start(copy)
+        time.sleep(2)  # the background runs past their input reading
+        for _ in range(rounds):
+            load = os.getloadavg()[0]
+            default_wall = timed(env_default)
+            one_wall = timed(env_one)
+            results.append((default_wall, one_wall, load))
+    finally:
+        stop = True
+        for child, _ in background.values():
+            child.kill()
+            child.wait()
+        for copy in copies:
+            shutil.rmtree(copy, ignore_errors=True)
+    return results
+
+
 def state_bytes(state_memory, directory):
     if not state_memory or not os.access(state_memory, os.X_OK):
         return None
@@ -260,6 +327,9 @@ def main():
                         help="thread counts to run each size at as well, e.g. 1,2,4,8")
     parser.add_argument("--side-by-side", action="store_true",
                         help="also run as many one-thread runs at once as the most threads")
+    parser.add_argument("--busy", action="store_true",
+                        help="also time the default thread count against one thread with as "
+                             "many one-thread runs in the background as cores")
     args = parser.parse_args()
     # Each count once: the rounds pair every count's runs with the one-thread runs.
     thread_counts = list(dict.fromkeys(int(x) for x in args.threads.split(","))) if args.threads \
@@ -282,6 +352,7 @@ def main():
     work = args.work or tempfile.mkdtemp(prefix="velk-bench-")
     days = simulated_days(2001, args.years)
     rows = {}
+    busy_rows = {}
     thread_rows = {}
     side_rows = {}
     print(f"velk {velk}; {load_text()} at the start", flush=True)
@@ -332,6 +403,8 @@ def main():
                 first = 0 if core is None else core
                 side_rows[(hrus, mode)] = run_side_by_side(
                     velk, directory, first, side_by_side, thread_rows[(hrus, mode, 1)][0])
+            if args.busy:
+                busy_rows[(hrus, mode)] = run_on_busy_machine(velk, directory, args.repeat)
         if args.work is None:
             shutil.rmtree(directory, ignore_errors=True)
         for mode in modes:
@@ -362,6 +435,20 @@ def main():
         for (hrus, mode), (mean, largest, status, load) in sorted(side_rows.items()):
             print(f"{hrus:>6} {mode:>8} {side_by_side:>5} {mean:>6.2f} {largest:>8.2f} "
                   f"{load:5.1f}  {status}")
+    if busy_rows:
+        count = len(os.sched_getaffinity(0))
+        print(f"busy machine: {count} one-thread runs in the background; wall time of the "
+              "default thread count and of one thread, taking turns")
+        print(f"{'HRUs':>6} {'mode':>8} {'default s':>9} {'1 thread s':>10} {'paired':>7} "
+              f"{'load':>5}  target")
+        for (hrus, mode), rounds in sorted(busy_rows.items()):
+            paired = statistics.median(one / default for default, one, _ in rounds)
+            default_wall = min(d for d, _, _ in rounds)
+            one_wall = min(o for _, o, _ in rounds)
+            load = max(l for _, _, l in rounds)
+            holds = "holds" if paired >= 1.0 else "FAILS"
+            print(f"{hrus:>6} {mode:>8} {default_wall:>9.3f} {one_wall:>10.3f} {paired:>7.2f} "
+                  f"{load:5.1f}  default never slower than one thread: {holds}")
     # Sizes below the reference size are printed before it is known.
     print("cost per HRU-day relative to the 1,000-HRU run of the same mode:")
     for mode in modes:

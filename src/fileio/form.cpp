@@ -810,6 +810,69 @@ int exponent_length(bool negative, int decimals) {
   return true;
 }
 
+// The exponents of plain_exponent_10_3, "E-27" to "E+31", by q + 27.
+constexpr int e10_3_low_q = -27;
+constexpr int e10_3_high_q = 31;
+struct ExponentText {
+  std::array<std::array<char, 4>, e10_3_high_q - e10_3_low_q + 1> text{};
+};
+constexpr ExponentText make_exponent_text() {
+  ExponentText t;
+  for (int q = e10_3_low_q; q <= e10_3_high_q; ++q) {
+    const int e = q < 0 ? -q : q;
+    t.text[static_cast<std::size_t>(q - e10_3_low_q)] = {
+        'E', q < 0 ? '-' : '+', static_cast<char>('0' + e / 10), static_cast<char>('0' + e % 10)};
+  }
+  return t;
+}
+constexpr ExponentText exponent_text = make_exponent_text();
+
+// E10.3, the item of the daily HRU rows' eight nutrient columns and of the
+// subbasin rows: as plain_exponent(f, value, 10, 3), with the exponent found
+// once from the binary exponent and a single multiplication by the nearest
+// double of a power of ten in place of the digit loop and its division. The
+// power and the product each round once, within x * 2^-52 of the exact
+// product together, inside the margin round_scaled keeps from a half-way
+// point; a value within a unit of a power of ten that lands on the wrong
+// side of it rounds to the same text from either side (999.9.. and 1000.0
+// both give 0.100 one power up). Values outside about 10^-27 .. 10^29 and
+// those near a tie take the general path.
+[[gnu::always_inline]] inline bool plain_exponent_10_3(char* f, double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  if ((bits << 1) == 0) {
+    std::memcpy(f, " 0.000E+00", 10);  // zero of either sign
+    return true;
+  }
+  // 2^e2 <= |value| < 2^(e2 + 1), for e2 from -90 to 96 (NaN and the
+  // infinities, the subnormals and the rest outside take the general path).
+  const int e2 = static_cast<int>((bits >> 52) & 0x7ff) - 1023;
+  if (static_cast<unsigned>(e2 + 90) > 186U) [[unlikely]] {
+    return plain_exponent(f, value, 10, 3);
+  }
+  const double a = std::fabs(value);
+  // 10^(q-1) <= a < 10^q, as in quick_significant_digits.
+  int q = ((e2 * 78913) >> 18) + 1;
+  if (a >= nearest_powers_of_ten[static_cast<std::size_t>(q + nearest_power_bias)]) ++q;
+  const double x = a * nearest_powers_of_ten[static_cast<std::size_t>(3 - q + nearest_power_bias)];
+  const auto truncated = static_cast<std::int64_t>(x);
+  const double fraction = x - static_cast<double>(truncated);
+  if (std::fabs(fraction - 0.5) <= x * 0x1p-50) [[unlikely]] {
+    return plain_exponent(f, value, 10, 3);
+  }
+  auto n = static_cast<std::uint32_t>(truncated) + (fraction > 0.5 ? 1U : 0U);
+  if (n - 100U >= 900U) [[unlikely]] {
+    // Rounded up to the next power of ten; anything else is left to the
+    // general path.
+    if (n != 1000) return plain_exponent(f, value, 10, 3);
+    n = 100;
+    ++q;
+  }
+  std::memcpy(f, (bits >> 63) != 0 ? "-0" : " 0", 2);
+  std::memcpy(f + 2, thousandths_text.decimals[n].data(), 4);
+  std::memcpy(f + 6, exponent_text.text[static_cast<std::size_t>(q - e10_3_low_q)].data(), 4);
+  return true;
+}
+
 // Ew.d appended to out: the quick path where it serves, else the digits of
 // the exact decimal text.
 [[gnu::always_inline]] inline void exponent_field(std::string& out, double value, int width,
@@ -828,7 +891,10 @@ int exponent_length(bool negative, int decimals) {
   const std::size_t at = out.size();
   out.resize(at + static_cast<std::size_t>(width));
   char* const f = out.data() + at;
-  if (plain_exponent(f, value, width, decimals)) return;
+  if (width == 10 && decimals == 3 ? plain_exponent_10_3(f, value)
+                                   : plain_exponent(f, value, width, decimals)) {
+    return;
+  }
   const double a = std::fabs(value);
   std::array<char, max_numeric_width> digits;
   int q = 0;
@@ -847,7 +913,7 @@ bool write_plain_exponent(char* out, double value, int width, int decimals) {
   // E12.4 of the reach and sediment rows, with their width and digits known
   // to the compiler.
   if (width == 10 && decimals == 5) return plain_exponent(out, value, 10, 5);
-  if (width == 10 && decimals == 3) return plain_exponent(out, value, 10, 3);
+  if (width == 10 && decimals == 3) return plain_exponent_10_3(out, value);
   if (width == 12 && decimals == 4) return plain_exponent(out, value, 12, 4);
   return plain_exponent(out, value, width, decimals);
 }
@@ -858,7 +924,7 @@ int write_plain_exponent_run(char* out, const double* values, int count, int wid
     return run([](char* f, double v) { return plain_exponent(f, v, 10, 5); });
   }
   if (width == 10 && decimals == 3) {
-    return run([](char* f, double v) { return plain_exponent(f, v, 10, 3); });
+    return run([](char* f, double v) { return plain_exponent_10_3(f, v); });
   }
   if (width == 12 && decimals == 4) {
     return run([](char* f, double v) { return plain_exponent(f, v, 12, 4); });

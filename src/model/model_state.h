@@ -231,6 +231,9 @@ struct ModelState {
   // all in the calling thread), and the threads and worker states made for
   // them on first use.
   int thread_count = 1;
+  // Set when the count is the default: the run then lowers it to the
+  // threads its HRUs keep busy.
+  bool thread_count_by_work = false;
   std::unique_ptr<SubbasinThreads, void (*)(SubbasinThreads*)> subbasin_threads{nullptr, nullptr};
   // Runs fn(context, part, parts) for every part, each on a thread of its
   // own (set by the program with the thread count; see run_in_parts).

@@ -227,7 +227,9 @@ std::int32_t soil_layer_count(const std::array<double, 25>& depths) {
   return std::max(sized, read);
 }
 
-void count_soil_layers(ModelState& state, const FileName& name) {
+// Records the layers of a soil file and sizes the layer tables to them plus
+// `room`, the layers the soil reader may add to that HRU's profile.
+void count_soil_layers(ModelState& state, const FileName& name, std::int32_t room) {
   model_dimensions& dims = state.model_dimensions;
   InputFile soil = open_named(state, name);
   skip_lines_strict(soil, 7);
@@ -236,7 +238,7 @@ void count_soil_layers(ModelState& state, const FileName& name) {
   std::array<double, 25> depths{};
   for (double& depth : depths) depth = line.f(12, 2);
   const std::int32_t layers = soil_layer_count(depths);
-  dims.soil_layer_dim = std::max(dims.soil_layer_dim, layers);
+  dims.soil_layer_dim = std::max(dims.soil_layer_dim, layers + room);
   state.input_sources.record_dimension(&model_dimensions::soil_layer_dim, "soil layers", layers,
                                        soil.name(), soil.line_number());
 }
@@ -453,7 +455,12 @@ void count_hru_file_dimensions(ModelState& state, InputFile& subbasin_file, std:
     // Any non-zero value, as the subbasin reader takes it, turns landscape
     // routing on; its extra storage locations must then exist.
     if (fixed.t(105).i(6) != 0) dims.landscape_routing_flag = 1;
-    count_soil_layers(state, soil);
+    // The reader may add a 10 mm top layer, and for an HRU with a septic
+    // file the two boundaries of its biozone.
+    FileName septic_name;
+    if (line.size() >= 79) septic_name.assign(std::string_view(line).substr(78, 13));
+    const bool septic = !septic_name.is_blank();
+    count_soil_layers(state, soil, septic ? 3 : 1);
     count_management_operations(state, management);
     mark_soil_chemistry_pesticides(state, chemistry);
   }
@@ -585,7 +592,7 @@ void count_model_dimensions(ModelState& state) {
   dims.hydrograph_slot_dim += counts.save_commands + counts.transfer_commands +
                               counts.passed_over_commands +
                               (dims.landscape_routing_flag == 1 ? 6 * dims.subbasin_dim : 0) + 1;
-  dims.soil_layer_dim += 4;
+  dims.soil_layer_dim = std::max(dims.soil_layer_dim, 1);
   dims.planting_dim = dims.planting_dim >= 2 ? dims.planting_dim + 1 : 2;
   dims.pesticide_slot_dim =
       static_cast<std::int32_t>(

@@ -2,6 +2,7 @@
 #include "run/subbasin_threads.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <filesystem>
@@ -180,6 +181,9 @@ void main_program(ModelState& s) {
   remove_stale_completion_marker();
 
   count_model_dimensions(s);
+  if (s.thread_count_by_work) {
+    s.thread_count = threads_worth_waking(s.thread_count, s.model_dimensions.hru_dim);
+  }
   allocate_model_arrays(s);
   // The date table exists only from the allocation on.
   for (int k = 1; k <= 8; ++k) s.run_control.run_date_time(k) = started[k - 1];
@@ -206,8 +210,10 @@ std::string error_message_line(const std::exception& e) {
 int run_velk() {
   set_floating_point_mode();
   int threads = 1;
+  bool by_work = false;
   try {
     threads = thread_count_from_environment();
+    by_work = std::getenv("VELK_THREADS") == nullptr;
   } catch (const std::invalid_argument& e) {
     std::cerr << "velk: error: " << e.what() << "\n";
     return 2;
@@ -217,6 +223,7 @@ int run_velk() {
     OutputFile::write_behind(threads > 1);
     auto state = std::make_unique<ModelState>();
     state->thread_count = threads;
+    state->thread_count_by_work = by_work;
     state->run_parts = &run_parts_on_threads;
     main_program(*state);
     return 0;

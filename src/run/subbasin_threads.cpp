@@ -37,30 +37,37 @@ namespace {
 
 constexpr int most_threads = 256;
 
-// How long a waiting thread looks for what it waits for, giving way to other
-// threads, before it sleeps. A wake-up through the kernel costs tens of
-// microseconds on a virtual machine, more than the gaps between most jobs of
-// a day. The longest gap is the routing walk and the rows between the last
-// subbasin block of a day and the next day's reset, some 200 to 300
-// microseconds on a thousand HRUs: threads that slept through it made the
-// reset wait for their wake-up.
-constexpr auto look_time = std::chrono::microseconds(500);
+// The HRUs a thread of the default count gets at least: below that its
+// share of a day's work does not pay for waking it and for the ordered step
+// of its subbasins.
+constexpr std::int32_t hrus_per_thread = 50;
+
+// How long a waiting thread looks for what it waits for before it sleeps.
+// Most jobs of a day follow each other within a few microseconds; beyond
+// that a waiting thread gives its core back to whatever else the machine
+// runs (other copies of the program in a calibration, above all) and is
+// woken when its work comes.
+constexpr auto look_time = std::chrono::microseconds(5);
 
 // Looks until ready() or look_time has passed; whether ready() was seen.
 template <class Ready>
 bool look_until(Ready ready) {
   const auto end = std::chrono::steady_clock::now() + look_time;
   for (;;) {
-    if (ready()) return true;
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::yield();
+    for (int k = 0; k < 32; ++k) {
+      if (ready()) return true;
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+    }
+    if (std::chrono::steady_clock::now() >= end) return ready();
   }
 }
 
 // A fixed pool of threads made once: run(job) calls job(worker) on every
 // thread, the calling one as worker 0, and returns when all have returned.
-// Between jobs the threads look a while before they sleep, so that the jobs
-// of a day mostly start without a wake-up.
+// Between jobs the threads look a few microseconds, then sleep until the
+// next job wakes them.
 class ThreadPool {
  public:
   using Job = void (*)(void* context, int worker);
@@ -704,6 +711,10 @@ int available_cores() {
   }
   const unsigned hardware = std::thread::hardware_concurrency();
   return hardware >= 1 ? static_cast<int>(std::min<unsigned>(hardware, most_threads)) : 1;
+}
+
+int threads_worth_waking(int threads, std::int32_t hrus) {
+  return std::clamp(hrus / hrus_per_thread, 1, std::max(threads, 1));
 }
 
 int thread_count_from_environment() {

@@ -23,9 +23,14 @@ std::optional<int> parse_thread_count(std::string_view text);
 // The threads this process may use (its CPU affinity), at least 1.
 int available_cores();
 
+// The threads a run on the default count uses: one per so many HRUs of the
+// watershed, at least 1 and at most `threads` (the cores it may use).
+int threads_worth_waking(int threads, std::int32_t hrus);
+
 // The thread count of the run: VELK_THREADS when set, else the cores the
-// process may use. Throws std::invalid_argument naming the variable and the
-// value when VELK_THREADS is set to anything but a thread count.
+// process may use (which the run lowers to threads_worth_waking). Throws
+// std::invalid_argument naming the variable and the value when VELK_THREADS
+// is set to anything but a thread count.
 int thread_count_from_environment();
 
 // Whether subbasin n must run alone, after the subbasins before it and before

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <stdexcept>
@@ -686,6 +689,101 @@ TEST(FormTest, InPlaceRowExponentsMatchExactRounding) {
     // E10.5 holds no sign: half the values are refused there.
     EXPECT_GT(written, static_cast<int>(values.size()) * (item.decimals == 5 ? 4 : 9) / 10)
         << item.width << "." << item.decimals;
+  }
+}
+
+// E10.3 written directly, in place, in a run and through append_exponent,
+// against the general layout of the same digits (E11.3 is a blank and then
+// E10.3, and takes the general digit loop): a million values drawn over the
+// binary exponents the direct path serves and past its ends, and any finite
+// double; and against the exact rounding: every power of ten a double comes
+// nearest to with the doubles beside it, the half-way points after three
+// digits (nnn5 x 10^k) with the doubles beside them, and exact ties.
+TEST(FormTest, DirectE10_3MatchesTheGeneralLayout) {
+  const auto general = [](double x) {
+    std::string text;
+    append_exponent(text, x, 11, 3);
+    return text.substr(1);
+  };
+  const auto check = [&](double x, bool exact) {
+    const std::string where = exact_text(x).substr(0, 40) + " E10.3";
+    const std::string expected = general(x);
+    if (exact && std::isfinite(x)) {
+      EXPECT_EQ(expected, reference_exponent(x, 10, 3)) << where;
+    }
+    std::string whole;
+    append_exponent(whole, x, 10, 3);
+    EXPECT_EQ(whole, expected) << where;
+    std::string field(11, '#');
+    const double pair[2] = {x, 1.0};
+    std::string run(21, '#');
+    const int in_run = write_plain_exponent_run(run.data(), pair, 2, 10, 3);
+    const bool written = write_plain_exponent(field.data(), x, 10, 3);
+    if (written) {
+      EXPECT_EQ(field, expected + "#") << where;
+      EXPECT_EQ(in_run, 2) << where;
+      EXPECT_EQ(run, expected + " 0.100E+01#") << where;
+    } else {
+      EXPECT_EQ(field, std::string(11, '#')) << where;
+      EXPECT_EQ(in_run, 0) << where;
+    }
+    return written;
+  };
+
+  std::mt19937_64 random(20261231);
+  std::uniform_int_distribution<int> binary_exponent(-110, 116);
+  std::uniform_int_distribution<std::uint64_t> mantissa(0, (std::uint64_t{1} << 52) - 1);
+  std::uniform_int_distribution<int> sign(0, 1);
+  int drawn_in_range = 0;
+  int written_in_range = 0;
+  for (int k = 0; k < 1000000; ++k) {
+    std::uint64_t bits = 0;
+    if (k % 10 == 9) {
+      do {
+        bits = random();
+      } while (!std::isfinite(std::bit_cast<double>(bits)));
+    } else {
+      const int e2 = binary_exponent(random);
+      bits = static_cast<std::uint64_t>(e2 + 1023) << 52 | mantissa(random) |
+             static_cast<std::uint64_t>(sign(random)) << 63;
+    }
+    const double x = std::bit_cast<double>(bits);
+    const bool written = check(x, false);
+    // 10^-26 .. 10^28: the direct path, which refuses only values within
+    // 2^-50 of a tie.
+    if (std::fabs(x) >= 1e-26 && std::fabs(x) < 1e28) {
+      ++drawn_in_range;
+      written_in_range += written ? 1 : 0;
+    }
+    if (::testing::Test::HasFailure()) return;
+  }
+  EXPECT_GE(written_in_range, drawn_in_range - drawn_in_range / 10000);
+
+  for (int k = -323; k <= 308; ++k) {
+    const std::string text = "1e" + std::to_string(k);
+    const double p = std::strtod(text.c_str(), nullptr);
+    for (const double x : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e308)}) {
+      check(x, true);
+      check(-x, true);
+    }
+  }
+  for (int k = -32; k <= 32; ++k) {
+    for (int n = 100; n <= 999; n += n < 990 ? 7 : 1) {
+      // 0.nnn5 x 10^k, half-way between two three-digit texts.
+      const std::string text = std::to_string(n) + "5e" + std::to_string(k - 4);
+      const double h = std::strtod(text.c_str(), nullptr);
+      for (const double x : {h, std::nextafter(h, 0.0), std::nextafter(h, 1e308)}) {
+        check(x, true);
+        check(-x, true);
+      }
+    }
+  }
+  for (int n = 100; n <= 999; ++n) {
+    // n + 1/2 and (n + 1/2) x 1000 are exact ties, rounded away from zero:
+    // 100.5 is 0.101E+03.
+    check(n + 0.5, true);
+    check(-(n + 0.5), true);
+    check((n + 0.5) * 1000, true);
   }
 }
 

@@ -58,7 +58,9 @@ TEST(ExampleWatershed, SizingPassCountsWhatTheExampleHolds) {
   // Highest location 12, plus the save and concentration-save commands (2),
   // the transfer (1) and 1.
   EXPECT_EQ(d.hydrograph_slot_dim, 16);
-  EXPECT_EQ(d.soil_layer_dim, 9);        // 5 layers, plus 4
+  // 5 layers and a 10 mm top layer; the septic HRU: 3, the top layer and
+  // two biozone boundaries.
+  EXPECT_EQ(d.soil_layer_dim, 6);
   EXPECT_EQ(d.mgt_record_dim, 16);       // 15 lines after the general section, plus 1
   EXPECT_EQ(d.planting_dim, 3);
   EXPECT_EQ(d.pesticide_slot_dim, 3);

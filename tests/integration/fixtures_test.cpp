@@ -40,15 +40,15 @@ void PrintTo(const GoodFixture& c, std::ostream* os) {
   *os << c.name;
 }
 
-// One subbasin with one HRU on a four-layer soil and one reach: the
-// dimensions every one-HRU fixture shares.
+// One subbasin with one HRU on a four-layer soil (and room for a 10 mm top
+// layer) and one reach: the dimensions every one-HRU fixture shares.
 std::vector<Dim> one_hru(std::vector<Dim> more) {
   std::vector<Dim> dims = {DIM(hru_dim, 1),
                            DIM(subbasin_dim, 1),
                            DIM(reach_dim, 2),
                            DIM(reservoir_dim, 1),
                            DIM(hydrograph_slot_dim, 3),
-                           DIM(soil_layer_dim, 8),
+                           DIM(soil_layer_dim, 5),
                            DIM(weather_station_dim, 1),
                            DIM(plant_db_dim, 7),
                            DIM(septic_db_dim, 0)};
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodFixture{
             "empty_routing",
             {DIM(hru_dim, 1), DIM(subbasin_dim, 1), DIM(reach_dim, 1), DIM(reservoir_dim, 1),
-             DIM(hydrograph_slot_dim, 2), DIM(soil_layer_dim, 4), DIM(planting_dim, 2),
+             DIM(hydrograph_slot_dim, 2), DIM(soil_layer_dim, 1), DIM(planting_dim, 2),
              DIM(pesticide_slot_dim, 1), DIM(weather_station_dim, 1)}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -238,6 +239,26 @@ TEST(ThreadCount, ParsesAWholeNumberFromOneTo256) {
     EXPECT_EQ(count.value_or(0), c.expected) << '"' << c.text << '"';
   }
   EXPECT_GE(available_cores(), 1);
+}
+
+// The default count gives each thread at least 50 HRUs of the watershed and
+// never more threads than cores: 1,000 HRUs keep 20 threads busy, so 8
+// cores give 8; 149 HRUs keep 2 (149 / 50 rounded down).
+TEST(ThreadCount, TheDefaultUsesAThreadPerFiftyHrusUpToTheCores) {
+  struct Case {
+    int cores;
+    std::int32_t hrus;
+    int expected;
+  };
+  const Case cases[] = {
+      {8, 0, 1},     {8, 1, 1},   {8, 49, 1},   {8, 99, 1},         {8, 100, 2},
+      {8, 149, 2},   {8, 400, 8}, {8, 1000, 8}, {15, 1000, 15},     {32, 1000, 20},
+      {1, 10000, 1}, {4, 150, 3}, {0, 1000, 1}, {256, 100000, 256},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(threads_worth_waking(c.cores, c.hrus), c.expected)
+        << c.cores << " cores, " << c.hrus << " HRUs";
+  }
 }
 
 // An unusable VELK_THREADS is an error of the run, before anything is read

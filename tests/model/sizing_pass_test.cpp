@@ -95,7 +95,7 @@ const std::vector<SizingCase>& sizing_cases() {
         DIM(reservoir_dim, 1),
         DIM(hydrograph_slot_dim, 3),
         DIM(landscape_unit_dim, 1),
-        DIM(soil_layer_dim, 6),
+        DIM(soil_layer_dim, 3),
         DIM(mgt_record_dim, 4),
         DIM(planting_dim, 2),
         DIM(pesticide_slot_dim, 1),
@@ -114,7 +114,7 @@ const std::vector<SizingCase>& sizing_cases() {
       {"RoutingWithOnlyTheEndLine",
        [](SizingInputs& in) { in.set_routing({command_line(command_code::end, 0)}); },
        {DIM(hru_dim, 1), DIM(subbasin_dim, 1), DIM(reach_dim, 1), DIM(reservoir_dim, 1),
-        DIM(hydrograph_slot_dim, 2), DIM(soil_layer_dim, 4), DIM(planting_dim, 2),
+        DIM(hydrograph_slot_dim, 2), DIM(soil_layer_dim, 1), DIM(planting_dim, 2),
         DIM(mgt_record_dim, 0), DIM(landscape_unit_dim, 1), DIM(dated_record_dim, 0),
         DIM(constant_record_dim, 1), DIM(subdaily_record_dim, 1)}},
       {"RouteRecordSaveTransferAndLandscapeUnitCommands",
@@ -339,13 +339,13 @@ const std::vector<SizingCase>& sizing_cases() {
          in.files["sub1.sub"] =
              testing::subbasin_file(0, {hru_line("none.mgt", "none.sol", "none.chm")});
        },
-       {DIM(hru_dim, 1), DIM(mgt_record_dim, 0), DIM(soil_layer_dim, 4)}},
+       {DIM(hru_dim, 1), DIM(mgt_record_dim, 0), DIM(soil_layer_dim, 1)}},
       {"SubbasinFileEndingBeforeItsHruLines",
        [](SizingInputs& in) {
          in.files["sub1.sub"] =
              testing::subbasin_file(3, {hru_line("mgt1.mgt", "soil1.sol", "chm1.chm")});
        },
-       {DIM(hru_dim, 3), DIM(mgt_record_dim, 4), DIM(soil_layer_dim, 6)}},
+       {DIM(hru_dim, 3), DIM(mgt_record_dim, 4), DIM(soil_layer_dim, 3)}},
       {"HrusOfLaterSubbasinsAreVisited",
        [](SizingInputs& in) {
          in.files["sub2.sub"] =
@@ -356,7 +356,7 @@ const std::vector<SizingCase>& sizing_cases() {
                          command_line(command_code::subbasin, 2, 2), continuation_line("sub2.sub"),
                          command_line(command_code::end, 0)});
        },
-       {DIM(hru_dim, 3), DIM(subbasin_dim, 2), DIM(soil_layer_dim, 13)}},
+       {DIM(hru_dim, 3), DIM(subbasin_dim, 2), DIM(soil_layer_dim, 10)}},
       {"FileNamesAreLowerCasedAndLeftAdjusted",
        [](SizingInputs& in) {
          in.cio[7 - 1] = "  FIG.Fig";
@@ -390,7 +390,8 @@ INSTANTIATE_TEST_SUITE_P(Sizing, SizingCases, ::testing::ValuesIn(sizing_cases()
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Soil files: the layer count of line 8 (25 fixed reals of 12 columns from
-// column 28, 2 implied decimals) sizes the layer tables with 4 to spare.
+// column 28, 2 implied decimals) sizes the layer tables with 1 to spare for
+// the reader's 10 mm top layer.
 struct SoilCase {
   const char* name;
   std::vector<std::string> depths;
@@ -411,19 +412,19 @@ TEST_P(SoilDepthPatterns, SizeTheLayerTables) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizing, SoilDepthPatterns,
-    ::testing::Values(SoilCase{"TwoLayersThenZeros", {"300.00", "600.00", "0.00", "0.00"}, 6},
-                      SoilCase{"AllTwentyFiveAboveThreshold", repeated("1000.00", 25), 29},
-                      SoilCase{"ImpliedDecimals", {"30000", "1"}, 6},  // 300.00 and 0.01
-                      SoilCase{"DepthsNotIncreasingStillCount", {"300.00", "200.00", "400.00"}, 7},
+    ::testing::Values(SoilCase{"TwoLayersThenZeros", {"300.00", "600.00", "0.00", "0.00"}, 3},
+                      SoilCase{"AllTwentyFiveAboveThreshold", repeated("1000.00", 25), 26},
+                      SoilCase{"ImpliedDecimals", {"30000", "1"}, 3},  // 300.00 and 0.01
+                      SoilCase{"DepthsNotIncreasingStillCount", {"300.00", "200.00", "400.00"}, 4},
                       SoilCase{"SixteenIncreasingDepths",
                                {"10.", "20.", "30.", "40.", "50.", "60.", "70.", "80.", "90.",
                                 "100.", "110.", "120.", "130.", "140.", "150.", "160."},
-                               20},
+                               17},
                       // A first depth of 0.001 or less counts no layer by the depth rule, but
                       // the soil reader builds 10 layers from a profile without depths (and
                       // 1 from 0.001 followed by 0), so the tables hold those.
-                      SoilCase{"BlankDepthLineHoldsTheReadersTenLayers", {}, 14},
-                      SoilCase{"FirstDepthAtThreshold", {"0.001", "0.00"}, 5}),
+                      SoilCase{"BlankDepthLineHoldsTheReadersTenLayers", {}, 11},
+                      SoilCase{"FirstDepthAtThreshold", {"0.001", "0.00"}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Sizing, LargestProfileOverAllHrus) {
@@ -431,7 +432,38 @@ TEST(Sizing, LargestProfileOverAllHrus) {
   two_hrus(inputs);
   inputs.files["soil1.sol"] = testing::soil_file({"300.00", "600.00"});
   inputs.files["soil2.sol"] = testing::soil_file({"100.", "200.", "300.", "400.", "500."});
-  EXPECT_EQ(size_inputs(inputs)->model_dimensions.soil_layer_dim, 9);
+  EXPECT_EQ(size_inputs(inputs)->model_dimensions.soil_layer_dim, 6);
+}
+
+// An HRU that names a septic file (columns 79-91) has room for the two
+// boundaries of its biozone beside the top layer (its layers + 3); beside
+// it an HRU without one holds a 5-layer soil (5 + 1 = 6). A blank name is
+// no septic file.
+TEST(Sizing, SepticHruHoldsItsBiozoneBoundaries) {
+  struct Case {
+    const char* septic_hru_soil;
+    const char* septic_name;
+    std::int32_t soil_layer_dim;
+  };
+  const Case cases[] = {
+      {"soil1.sol", "hru1.sep", 6},       // 2 + 3 beside 5 + 1
+      {"soil3.sol", "hru1.sep", 8},       // 5 + 3
+      {"soil3.sol", "             ", 6},  // 5 + 1
+  };
+  for (const Case& c : cases) {
+    SizingInputs inputs;
+    std::string septic_line = hru_line("mgt1.mgt", c.septic_hru_soil, "chm1.chm");
+    septic_line.replace(
+        78, 13,
+        std::string(c.septic_name) + std::string(13 - std::string(c.septic_name).size(), ' '));
+    inputs.files["sub1.sub"] =
+        testing::subbasin_file(2, {septic_line, hru_line("mgt1.mgt", "soil2.sol", "chm1.chm")});
+    inputs.files["soil1.sol"] = testing::soil_file({"300.00", "600.00"});
+    inputs.files["soil2.sol"] = testing::soil_file({"100.", "200.", "300.", "400.", "500."});
+    inputs.files["soil3.sol"] = testing::soil_file({"100.", "200.", "300.", "400.", "500."});
+    EXPECT_EQ(size_inputs(inputs)->model_dimensions.soil_layer_dim, c.soil_layer_dim)
+        << c.septic_hru_soil << " with septic file '" << c.septic_name << "'";
+  }
 }
 
 TEST(Sizing, PesticideMarksByDatabaseNumber) {
