@@ -333,8 +333,7 @@ KineticsResult qual2e_step_kinetics(const KineticsInputs& in) {
   const double respiration = k.algal_respiration;
 
   out.after.algae = std::max(
-      0.0,
-      m.algae + ((growth - respiration) * m.algae - k.algae_settling * m.algae / depth) * t);
+      0.0, m.algae + ((growth - respiration) * m.algae - k.algae_settling * m.algae / depth) * t);
   out.chlorophyll_a = out.after.algae * 0.001 * c.chla_to_algae_ratio;
   out.after.cbod = std::max(0.0, m.cbod - (k.cbod_decay + k.cbod_settling) * m.cbod * t);
   out.after.oxygen =

@@ -315,17 +315,16 @@ TEST(SoilWater, LateralFlowBelowOneMillionthOfAMillimetreStillLeaves) {
   const double lateral = s.hru_state.LATQGEN(hru);
   EXPECT_GT(lateral, 0);
   EXPECT_LT(lateral, single(1e-6f));
-  testing::expect_budget_closes({.balance = "soil profile water",
-                                 .entity = "HRU",
-                                 .number = hru,
-                                 .day = 1,
-                                 .terms = {{"lateral_mm", lateral, BudgetSide::out},
-                                           {"percolation_mm", s.hru_state.PERC(hru),
-                                            BudgetSide::out},
-                                           {"before_mm", before, BudgetSide::storage_before},
-                                           {"after_mm", profile_water(s),
-                                            BudgetSide::storage_after}},
-                                 .absolute_tolerance = 1e-12});
+  testing::expect_budget_closes(
+      {.balance = "soil profile water",
+       .entity = "HRU",
+       .number = hru,
+       .day = 1,
+       .terms = {{"lateral_mm", lateral, BudgetSide::out},
+                 {"percolation_mm", s.hru_state.PERC(hru), BudgetSide::out},
+                 {"before_mm", before, BudgetSide::storage_before},
+                 {"after_mm", profile_water(s), BudgetSide::storage_after}},
+       .absolute_tolerance = 1e-12});
 }
 
 // Crack water with no room in the profile leaves the bottom: 0.5 x 12 x 40 /

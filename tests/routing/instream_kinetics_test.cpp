@@ -302,13 +302,12 @@ TEST(DailyKinetics, ReaerationRunsAtOnePerDay) {
 // 1 per day instead would make 0.08 x 0.6 x 10 = 0.48 mg/l of nitrogen.
 TEST(DailyKinetics, RespiredAlgaeFeedOrganicNutrientsAtTheSameRate) {
   const StreamQualityConstants c = test_constants();
-  const KineticsResult r =
-      qual2e_day_kinetics({.mixed = {.algae = 10, .cbod = 1, .oxygen = 8},
-                           .rates = {.algal_respiration = 0.4},
-                           .constants = c,
-                           .water_temperature_c = 20,
-                           .depth_m = 1,
-                           .time = 1});
+  const KineticsResult r = qual2e_day_kinetics({.mixed = {.algae = 10, .cbod = 1, .oxygen = 8},
+                                                .rates = {.algal_respiration = 0.4},
+                                                .constants = c,
+                                                .water_temperature_c = 20,
+                                                .depth_m = 1,
+                                                .time = 1});
   EXPECT_NEAR(r.after.algae, 6, 1e-12);
   EXPECT_NEAR(r.after.organic_n, 0.32, 1e-12);
   EXPECT_NEAR(r.after.organic_p, 0.06, 1e-12);
