@@ -122,7 +122,9 @@ void apply_continuous_pesticide(ModelState& s, std::int32_t j) {
   } else {
     h.cont_pest_day_counter(j) += 1;
   }
-  if (h.cont_pest_days(j) >= h.cont_pest_duration(j)) {
+  // The application ends on the day its count equals the duration; one of 0
+  // days or less runs on until a later operation replaces it.
+  if (h.cont_pest_days(j) == h.cont_pest_duration(j)) {
     h.cont_pest_active(j) = 0;
     h.cont_pest_days(j) = 0;
     h.cont_pest_day_counter(j) = 0;

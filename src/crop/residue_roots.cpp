@@ -49,7 +49,7 @@ void distribute_root_mass(ModelState& s, std::int32_t j) {
     const double d = reached < depth ? reached : depth;
     const double g = root_share((d - thickness) / depth, d / depth);
     if (g + given > 1) {
-      fraction(l) = to_single(1 - given);
+      fraction(l) = static_cast<double>(1.0f - static_cast<float>(given));
       given = 1;
     } else {
       fraction(l) = g;

@@ -235,8 +235,9 @@ PondStep balance_pond_subdaily_step(ModelState& s, std::int32_t j, std::int32_t 
   st.sed_in_t = sediment_in_t;
   const double v0 = h.pond_volume_m3(j);
   const double cs0 = h.pond_sediment_concentration(j);
-  const double area_ha = impoundment_share_area_ha(h.pond_area_coef(j), h.pond_area_exp(j),
-                                                   h.subbasin_fraction(j), v0);
+  // The step's surface is the curve at the volume, without the HRU's share.
+  const double area_ha =
+      impoundment_share_area_ha(h.pond_area_coef(j), h.pond_area_exp(j), 1.0, v0);
   st.evap_m3 = 6 * area_ha * day.pet_mm / steps;
   st.seep_m3 = 240 * area_ha * h.pond_seepage_conductivity_mm_h(j) / steps;
   st.rain_m3 = 10 * area_ha * s.hru_substep.precip_mm(j, step);

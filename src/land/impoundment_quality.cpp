@@ -8,8 +8,10 @@
 namespace velk {
 
 double impoundment_share_area_ha(double coef, double exp, double share, double volume_m3) {
+  // An empty or absent share has no surface (and a power of 0 or below no
+  // finite one).
   if (share <= 0 || volume_m3 <= 0) return 0;
-  return share * coef * std::pow(volume_m3 / share, exp);
+  return coef * share * std::pow(volume_m3, exp);
 }
 
 void settle_classes_in_order(const SettlingClasses& c, double excess) {

@@ -76,22 +76,21 @@ TransmissionResult lose_to_tributary_bed(const TransmissionInputs& in) {
   if (!(volume > 0) || !(in.peak_rate_m3_s > 0)) return out;
   const double duration = std::min(24.0, volume / (3600 * in.peak_rate_m3_s));
   const double k = single(2.6466f) * k_bed * duration / volume;
+  // The loss equations hold only for k below 1: beyond that the runoff passes untouched.
+  if (k >= 1) return out;
   out.runoff_mm = 0;
   out.peak_rate_m3_s = 0;
-  // A bed that can take more than the runoff's volume takes all of it.
-  if (k < 1) {
-    const double t = std::log(1 - k);
-    const double b = 1 - std::exp(1.0889100209140778 * t);
-    const double z = single(2.22f) * t * in.channel_width_m * in.channel_length_km;
-    if (b >= 0 && z >= -30) {
-      const double e = std::exp(z);
-      const double c = b > single(0.01f) ? (1 - e) * (-single(0.2258f) * k_bed * duration) / b : 0;
-      if (volume > -c / e) {
-        out.runoff_mm = std::max(0.0, (e * volume + c) / area);
-        if (out.runoff_mm > 0) {
-          out.peak_rate_m3_s =
-              std::max(0.0, in.peak_rate_m3_s * e + (c + (e - 1) * volume) / 3600 / duration);
-        }
+  const double t = std::log(1 - k);
+  const double b = 1 - std::exp(1.0889100209140778 * t);
+  const double z = single(2.22f) * t * in.channel_width_m * in.channel_length_km;
+  if (b >= 0 && z >= -30) {
+    const double e = std::exp(z);
+    const double c = b > single(0.01f) ? (1 - e) * (-single(0.2258f) * k_bed * duration) / b : 0;
+    if (volume > -c / e) {
+      out.runoff_mm = std::max(0.0, (e * volume + c) / area);
+      if (out.runoff_mm > 0) {
+        out.peak_rate_m3_s =
+            std::max(0.0, in.peak_rate_m3_s * e + (c + (e - 1) * volume) / 3600 / duration);
       }
     }
   }

@@ -467,7 +467,8 @@ void percolate_soil_water(ModelState& s, std::int32_t j, SoilWaterPass pass) {
       latq += lateral;
       lateral_flow[i] = lateral < single(1e-6f) ? 0 : lateral;
       percolation[i] += perc;
-      if (latq < single(1e-6f)) latq = 0;
+      // The lateral flow has left the layers: a day's total below 1e-6 mm
+      // still leaves as lateral flow rather than being dropped.
     }
     h.PERC(jj) += perc;
     h.LATQGEN(jj) = latq;

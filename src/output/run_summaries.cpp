@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/calendar.h"
 #include "core/single.h"
 #include "fileio/form.h"
 #include "fileio/output_file.h"
@@ -44,14 +43,11 @@ void scale(Table<T, Rank>& table, double factor) {
 PrintedYearInputs printed_year_inputs(const ModelState& s) {
   const run_control& run = s.run_control;
   const simulation_clock& clock = s.simulation_clock;
-  // The year loop leaves the calendar year one past the last simulated year.
-  const std::int32_t first_year = clock.calendar_year - run.simulation_years;
   return {.simulation_years = run.simulation_years,
           .skip_years = run.skip_years,
           .first_day = run.first_day,
           .last_day = run.last_day,
           .forecast_days = clock.forecast_days,
-          .first_year_days = is_leap_year(first_year) ? 366 : 365,
           .last_year_days = 366 - clock.non_leap_year};
 }
 
@@ -274,19 +270,19 @@ void write_septic_failure_table(ModelState& s) {
 
 double printed_year_count(const PrintedYearInputs& in) {
   const std::int32_t Y = in.simulation_years;
+  const std::int32_t D = in.last_year_days;
+  if (D <= 0) return 0;
+  const double first_fraction = (D - (in.first_day - 1) + in.forecast_days) * (1.0 / D);
+  const double last_fraction = (in.last_day - in.forecast_days) * (1.0 / D);
   double years = 0;
   for (std::int32_t i = in.skip_years + 1; i <= Y; ++i) {
-    const bool starts_late = i == 1 && in.first_day > 0;
-    const bool ends_early = i == Y && in.last_day > 0;
-    if (!starts_late && !ends_early) {
+    if (i == 1 && in.first_day > 0) {
+      years += first_fraction;
+    } else if (i == Y && in.last_day > 0) {
+      years += last_fraction;
+    } else {
       years += 1;
-      continue;
     }
-    const std::int32_t length = i == 1 ? in.first_year_days : in.last_year_days;
-    if (length <= 0) continue;
-    const std::int32_t last = ends_early ? in.last_day - in.forecast_days : length;
-    const std::int32_t before_first = starts_late ? in.first_day - 1 - in.forecast_days : 0;
-    years += (last - before_first) * (1.0 / length);
   }
   return years;
 }

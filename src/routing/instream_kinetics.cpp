@@ -252,7 +252,11 @@ KineticsResult qual2e_day_kinetics(const KineticsInputs& in) {
   out.oxygen_saturation = dosat;
 
   const double oxygen = std::min(30.0, std::max(single(0.001f), m.oxygen));
-  const CorrectedRates k = correct_rates(in.rates, temp, nitrification_inhibition(oxygen));
+  CorrectedRates k = correct_rates(in.rates, temp, nitrification_inhibition(oxygen));
+  // Daily reaeration runs at 1 per day whatever the reach's rate (the caller
+  // stores that rate). The respiration rate stays the one given for the whole
+  // call, so what the algae respire is what organic N and P receive.
+  k.reaeration = theta_powers(temp)[theta_place(theta_reaeration)];
 
   const double extinction = daily_light_extinction(c, m.algae);
   const double day_h = in.day_length_h;
@@ -315,25 +319,23 @@ KineticsResult qual2e_step_kinetics(const KineticsInputs& in) {
   const ReachQuality& m = in.mixed;
   const double temp = in.water_temperature_c;
   const double depth = in.depth_m;
-  const double hours = in.time;
+  const double t = in.time;
   KineticsResult out{};
   const double dosat = oxygen_saturation_mg_l(temp);
   out.oxygen_saturation = dosat;
 
   const CorrectedRates k = correct_rates(in.rates, temp, nitrification_inhibition(m.oxygen));
   const double extinction = light_extinction(c, m.algae);
-  // The step's radiation as a mean intensity per hour of the step.
-  const double intensity = hours > 0 ? c.photosynthetic_light_fraction * in.light_mj_m2 / hours : 0;
+  const double intensity = c.photosynthetic_light_fraction * in.light_mj_m2;
   const double light = light_attenuation(c.light_half_saturation, intensity, extinction * depth);
   const double growth =
       k.algal_growth_correction * algal_growth_rate(c, in.rates.algal_max_growth, light, m);
   const double respiration = k.algal_respiration;
 
   out.after.algae = std::max(
-      0.0,
-      m.algae + ((growth - respiration) * m.algae - k.algae_settling * m.algae / depth) * hours);
+      0.0, m.algae + ((growth - respiration) * m.algae - k.algae_settling * m.algae / depth) * t);
   out.chlorophyll_a = out.after.algae * 0.001 * c.chla_to_algae_ratio;
-  out.after.cbod = std::max(0.0, m.cbod - (k.cbod_decay + k.cbod_settling) * m.cbod * hours);
+  out.after.cbod = std::max(0.0, m.cbod - (k.cbod_decay + k.cbod_settling) * m.cbod * t);
   out.after.oxygen =
       std::max(0.0, m.oxygen + (k.reaeration * (dosat - m.oxygen) +
                                 (c.o2_production_per_algal_growth * growth -
@@ -343,16 +345,16 @@ KineticsResult qual2e_step_kinetics(const KineticsInputs& in) {
                                 c.o2_uptake_per_nh3_oxidation * k.ammonium_oxidation * m.ammonium -
                                 c.o2_per_no2_oxidized * k.nitrite_oxidation * m.nitrite -
                                 k.cbod_decay * m.cbod) *
-                                   hours);
+                                   t);
 
-  const NutrientChange n = nutrient_rate_laws(c, k, m, growth, depth, hours);
+  const NutrientChange n = nutrient_rate_laws(c, k, m, growth, depth, t);
   out.after.organic_n = std::max(0.0, n.organic_n);
   out.after.ammonium = std::max(0.0, n.ammonium);
   out.after.nitrite = std::max(0.0, n.nitrite);
   out.after.nitrate = std::max(0.0, n.nitrate);
   out.after.organic_p = std::max(0.0, n.organic_p);
   out.after.soluble_p = std::max(0.0, n.soluble_p);
-  fill_exchange_terms(out, k, m, depth, hours);
+  fill_exchange_terms(out, k, m, depth, t);
   return out;
 }
 
@@ -571,6 +573,13 @@ void simulate_reach_quality_qual2e_daily(ModelState& s) {
     write_water_quality_row(s, r, inflow, loads(v::water_m3, in));
     return;
   }
+  // The first reach-day with water sets the watershed's algal respiration
+  // rate and the reach's reaeration rate to 1 per day for the rest of the
+  // run (repeated runs included); this call still respires at the rate it
+  // found.
+  const ReachKineticRates rates = reach_kinetic_rates(s, r);
+  s.stream_quality_parameters.algal_respiration_rate = 1.0;
+  rs.reaeration_rate(r) = 1.0;
   if (water_in > single(0.001f)) {
     inflow = inflow_quality(loads, in, keep, water_in, c.chla_to_algae_ratio);
   }
@@ -595,7 +604,7 @@ void simulate_reach_quality_qual2e_daily(ModelState& s) {
   const std::int32_t h = light_hru(s, r);
   const KineticsResult result =
       qual2e_day_kinetics({.mixed = mixed,
-                           .rates = reach_kinetic_rates(s, r),
+                           .rates = rates,
                            .constants = c,
                            .water_temperature_c = temp,
                            .depth_m = depth,
@@ -620,7 +629,6 @@ void simulate_reach_quality_qual2e_subdaily(ModelState& s) {
   if (n <= 0) return;
   const StreamQualityConstants c = stream_quality_constants(s);
   const ReachKineticRates rates = reach_kinetic_rates(s, r);
-  const double hours = s.run_control.time_step_hours;
   const double step_s =
       static_cast<double>(static_cast<float>(s.run_control.time_step_minutes) * 60.0f);
   const std::int32_t h = light_hru(s, r);
@@ -664,7 +672,8 @@ void simulate_reach_quality_qual2e_subdaily(ModelState& s) {
            .constants = c,
            .water_temperature_c = temp,
            .depth_m = st.depth_m(k),
-           .time = hours,
+           // The hourly rates act once per step, whatever its length.
+           .time = 1,
            .light_mj_m2 =
                h > 0 ? s.hru_state.SOLAR(h) * s.hru_substep.radiation_fraction(h, k) : 0});
       after = result.after;

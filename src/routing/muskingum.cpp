@@ -152,16 +152,17 @@ void route_reach_muskingum_subdaily(ModelState& s) {
   const double length_km = rs.main_channel_length_km(r);
   const double conductivity = s.channel_geometry.conductivity_mm_hr(2, r);
   const double dt_h = to_single(s.run_control.time_step_minutes * single(1.0f / 60));
-  // The weights of the two time constants count by their shares of their sum.
-  const double weight_sum = bp.muskingum_weight_normal + bp.muskingum_weight_low;
-  const double normal = weight_sum > 0 ? bp.muskingum_weight_normal / weight_sum : 0;
-  const double low = weight_sum > 0 ? bp.muskingum_weight_low / weight_sum : 0;
-  const double k2 = 2 * (normal * rs.hydraulic_table(10, r) + low * rs.hydraulic_table(13, r));
+  // The weights of the two time constants are used as they stand (the daily
+  // form is the one that normalises them).
+  const double k2 = 2 * (bp.muskingum_weight_normal * rs.hydraulic_table(10, r) +
+                         bp.muskingum_weight_low * rs.hydraulic_table(13, r));
   const double x = bp.muskingum_x;
   const double f = 1 / (k2 * (1 - x) + dt_h);
   const double c1 = (dt_h - k2 * x) * f;
   const double c2 = (k2 * x + dt_h) * f;
   const double c3 = (k2 * (1 - x) - dt_h) * f;
+  // Start term of the simulation's first step, from the bankfull flow.
+  const double start_term = dt_h * rs.hydraulic_table(5, r) * length_km * f;
   const double sides = 2 * std::sqrt(c.side_slope * c.side_slope + 1);
   const bool first_day = first_day_of_simulation(s);
   const double share = inflow_share(s);
@@ -170,7 +171,7 @@ void route_reach_muskingum_subdaily(ModelState& s) {
     const double inflow = share * s.hydrograph_store.step_loads(routed_vars::water_m3, in, i);
     // The first step of the simulation starts from the water in the reach.
     double out = first_day && i == 1
-                     ? c1 * inflow + rs.storage_m3(r) * (c2 + c3)
+                     ? c1 * inflow + start_term + rs.storage_m3(r) * (c2 + c3)
                      : c3 * rs.prev_step_outflow(r) + c2 * rs.prev_step_inflow(r) + c1 * inflow;
     if (out < single(1e-12f)) out = 0;
     rs.prev_step_inflow(r) = inflow;

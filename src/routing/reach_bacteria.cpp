@@ -58,8 +58,7 @@ void route_reach_bacteria_at_day_temperature(ModelState& s) {
       rs.bacteria_lp(r) = 0;
       return;
     }
-    // Hourly die-off rates over the hours of each step.
-    const double hours = s.run_control.time_step_hours;
+    // The hourly die-off rates act once per step, whatever its length.
     const double correction = dieoff_correction(bp.bact_temp_factor, temp);
     const double kp = correction * (bp.reach_bact_p_dieoff / 24);
     const double klp = correction * (bp.reach_bact_lp_dieoff / 24);
@@ -73,10 +72,9 @@ void route_reach_bacteria_at_day_temperature(ModelState& s) {
       const double water_in = keep * step_loads(v::water_m3, in, k);
       volume = water_in + stored;
       if (volume >= least_volume_m3) {
-        p = bacteria_after_dieoff(p * stored + water_in * step_loads(v::bact_p, in, k), kp, hours) /
+        p = bacteria_after_dieoff(p * stored + water_in * step_loads(v::bact_p, in, k), kp, 1) /
             volume;
-        lp = bacteria_after_dieoff(lp * stored + water_in * step_loads(v::bact_lp, in, k), klp,
-                                   hours) /
+        lp = bacteria_after_dieoff(lp * stored + water_in * step_loads(v::bact_lp, in, k), klp, 1) /
              volume;
       } else {
         p = 0;

@@ -222,8 +222,8 @@ void route_reach_pesticide_subdaily(ModelState& s) {
   const double bed_m3 = bed_volume_m3(s, r);
   const double step_s =
       static_cast<double>(static_cast<float>(s.run_control.time_step_minutes) * 60.0f);
-  // Daily rates over the hours of each step.
-  const double step_days = s.run_control.time_step_hours / 24;
+  // A twenty-fourth of each daily rate acts once per step, whatever its length.
+  const double step_days = 1.0 / 24;
   const ReachPesticideRates rates = reach_pesticide_rates(s, r);
   for (std::int32_t k = 1; k <= n; ++k) {
     const ReachPesticideResult p = route_pesticide_through_reach(

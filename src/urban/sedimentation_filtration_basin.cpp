@@ -59,10 +59,10 @@ double filtered_outflow_sediment_t(const FiltrationInputs& in) {
   eta_g = cap_filtration_term(eta_g);
   eta_d = cap_filtration_term(eta_d);
   const double eta = cap_filtration_term(eta_g + cap_filtration_term(in.interception) + eta_d);
-  // lam is negative: exp(lam) is the share of the held sediment that passes
-  // the medium, smaller the stronger the filtration.
+  // lam is negative; the outflow carries the share 1 - exp(lam) of the
+  // sediment in its water, larger the stronger the filtration.
   const double lam = eta * in.removal * in.depth_mm / in.grain_mm;
-  return in.held_conc_t_m3 * out * std::exp(lam);
+  return in.held_conc_t_m3 * out * (1 - std::exp(lam));
 }
 
 // Green and Ampt cumulative infiltration (mm) at the end of a step that

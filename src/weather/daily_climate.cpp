@@ -224,7 +224,6 @@ void apply_elevation_bands(ModelState& s, std::int32_t j) {
           : sub.weather_station_elev_m(i);
 
   const double precip = hru.PRECIP(jj);
-  double fraction_sum = 0;
   double weighted_dp = 0;
   double tmean = 0;
   double tmax = 0;
@@ -240,25 +239,23 @@ void apply_elevation_bands(ModelState& s, std::int32_t j) {
     hband.tmean_c(b, j) = hru.TMP_AV(jj) + dt;
     hband.tmax_c(b, j) = hru.TMP_MX(jj) + dt;
     hband.tmin_c(b, j) = hru.TMP_MN(jj) + dt;
-    // Small amounts are not shifted by the lapse rate, but they stay the band's rain.
-    hband.precip_mm(b, j) = precip > band_precip_threshold_mm ? std::max(0.0, precip + dp) : precip;
+    // A day of 0.01 mm or less leaves the band dry (its daily-reset zero).
+    if (precip > band_precip_threshold_mm) hband.precip_mm(b, j) = std::max(0.0, precip + dp);
     weighted_dp += dp * fraction;
-    fraction_sum += fraction;
     tmean += fraction * hband.tmean_c(b, j);
     tmax += fraction * hband.tmax_c(b, j);
     tmin += fraction * hband.tmin_c(b, j);
     band_precip += fraction * hband.precip_mm(b, j);
   }
 
-  // Area-weighted means over the bands: fractions that do not add up to 1
-  // are normalised by their sum (band 1's fraction is above 0).
-  hru.TMP_AV(jj) = tmean / fraction_sum;
-  hru.TMP_MX(jj) = tmax / fraction_sum;
-  hru.TMP_MN(jj) = tmin / fraction_sum;
-  hru.PRECIP(jj) = band_precip / fraction_sum;
+  // Area-weighted sums over the bands, not normalised: fractions that add up
+  // to less than 1 scale the values down.
+  hru.TMP_AV(jj) = tmean;
+  hru.TMP_MX(jj) = tmax;
+  hru.TMP_MN(jj) = tmin;
+  hru.PRECIP(jj) = band_precip;
 
-  const double ratio =
-      precip >= band_precip_threshold_mm ? weighted_dp / fraction_sum / precip : 0.0;
+  const double ratio = precip >= band_precip_threshold_mm ? weighted_dp / precip : 0.0;
   for (std::int32_t k = 1; k <= s.model_dimensions.steps_per_day; ++k) {
     double& step = s.hru_substep.precip_mm(j, k);
     if (step > band_precip_threshold_mm) step = std::max(0.0, step * (1 + ratio));

@@ -206,7 +206,10 @@ TEST(ContinuousFertilizer, AppliesByFrequencyOnDurationLessOneDays) {
   EXPECT_EQ(10 * continuous_fertilizer_applications(1, 5, 30), 40);
 }
 
-TEST(ContinuousPesticide, EndsOnItsLastDayAlsoForNoDuration) {
+// The day count starts at 0 and rises by 1 before each call: a duration of
+// 1 or 3 days ends after 1 or 3 daily applications of 0.8 kg/ha each; one of
+// 0 days never ends by itself (here still applying after 10 calls).
+TEST(ContinuousPesticide, EndsOnItsLastDayButNeverForNoDuration) {
   for (int duration : {0, 1, 3}) {
     auto s = field_state();
     hru_state& h = s->hru_state;
@@ -222,7 +225,8 @@ TEST(ContinuousPesticide, EndsOnItsLastDayAlsoForNoDuration) {
       apply_continuous_pesticide(*s, 1);
       ++calls;
     }
-    EXPECT_EQ(calls, std::max(duration, 1)) << duration;
+    EXPECT_EQ(calls, duration == 0 ? 10 : duration) << duration;
+    EXPECT_EQ(h.cont_pest_active(1), duration == 0 ? 1 : 0) << duration;
     EXPECT_NEAR(s->pesticide_in_use.applied_total(1), 0.8 * calls, 1e-12) << duration;
   }
 }

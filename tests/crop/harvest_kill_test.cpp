@@ -77,6 +77,30 @@ TEST(RootDistribution, FractionsSumToOneDownToTheRootLayer) {
   }
 }
 
+// A layer whose share would take the sum past 1 gets 1 - S formed in single
+// precision: S rounded to single, then 1 - S in single. Roots ending in a
+// 290 mm second layer below a 10 mm first one always take that branch
+// (x1 = (D - 290) / D < 0); over root depths of 11 to 289 mm some first-layer
+// shares S round to a single whose difference from 1 is not the single of
+// 1 - S, and there the second layer takes the former.
+TEST(HarvestAndKill, TheLayerThatFillsTheRootsTakesOneLessTheSumInSinglePrecision) {
+  int distinct = 0;
+  for (int depth = 11; depth <= 289; ++depth) {
+    auto s = plant_state(0);
+    hru_layer_state& L = s->hru_layer_state;
+    L.depth_mm(1, 1) = 10;
+    L.depth_mm(2, 1) = 300;
+    s->hru_state.root_depth_mm(1) = depth;
+    distribute_root_mass(*s, 1);
+    const Table<double, 1>& f = s->hru_work.root_fraction_by_layer;
+    const float first = static_cast<float>(f(1));
+    EXPECT_EQ(f(2), static_cast<double>(1.0f - first)) << depth << " mm";
+    EXPECT_EQ(f(3), 0) << depth << " mm";
+    if (static_cast<float>(1 - f(1)) != 1.0f - first) ++distinct;
+  }
+  EXPECT_GT(distinct, 0) << "no root depth tells the two roundings apart";
+}
+
 TEST(HarvestAndKill, StoverRemovalPartitionsBiomassNitrogenAndPhosphorus) {
   auto s = plant_state(10000);
   s->hru_state.harvest_index_override(1) = 0.4;

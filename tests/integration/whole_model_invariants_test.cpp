@@ -119,8 +119,10 @@ std::size_t not_finite_at(const std::string& line) {
 // The watershed water balance of "output.std"
 
 // The printed-year count of the run: every printed year counts 1, a first
-// year that starts after 1 January or a last year that ends before 31
-// December the share of its days that were simulated.
+// year with a first day set counts its days from that day to its end, and
+// otherwise a last year with a last day set counts its days to that day,
+// both over the length D of the last simulated year (a one-year run from day
+// F counts (D - F + 1) / D whatever its last day).
 double printed_years(const std::string& cio) {
   std::map<std::string, long> values;
   for (const std::string& line : split_lines(cio)) {
@@ -137,13 +139,17 @@ double printed_years(const std::string& cio) {
   const long years = values["simulation_years"], skip = values["skip_years"];
   const long first_day = values["first_day"], last_day = values["last_day"];
   const long first_year = values["first_calendar_year"];
+  const long y = first_year + years - 1;
+  const long length = (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)) ? 366 : 365;
   double n = 0;
   for (long i = skip + 1; i <= years; ++i) {
-    const long y = first_year + i - 1;
-    const long length = (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)) ? 366 : 365;
-    const long from = i == 1 && first_day > 0 ? first_day : 1;
-    const long to = i == years && last_day > 0 ? last_day : length;
-    n += static_cast<double>(to - from + 1) / static_cast<double>(length);
+    if (i == 1 && first_day > 0) {
+      n += static_cast<double>(length - first_day + 1) / static_cast<double>(length);
+    } else if (i == years && last_day > 0) {
+      n += static_cast<double>(last_day) / static_cast<double>(length);
+    } else {
+      n += 1;
+    }
   }
   return n;
 }

@@ -652,20 +652,45 @@ TEST(Impoundments, FaultCases) {
   }
 }
 
-// The surface area of an HRU's share s of an impoundment: with the relation
-// 4 / 80000^(2/3) x V^(2/3) of the whole pond (1 ha at 10000 m3, 4 ha at
-// 80000 m3), a quarter share holds 2500 and 20000 m3 at 0.25 and 1 ha.
-TEST(Impoundments, ShareAreaPassesThroughTheSharesOfBothPoints) {
+// The surface area of an HRU's share s of an impoundment is c x s x V^x:
+// with c = 4 / 80000^(2/3) and x = 2/3 the whole pond has 1 ha at 10000 m3
+// and 4 ha at 80000 m3; a quarter share of 2500 m3 has 0.25 x 4 x
+// (2500 / 80000)^(2/3) = (1/32)^(2/3) = 0.0992126 ha, of 20000 m3
+// (1/4)^(2/3) = 0.3968503 ha.
+TEST(Impoundments, ShareAreaIsTheShareOfTheCurveAtTheVolume) {
   const double coef = 4 / std::pow(80000, 2.0 / 3.0);
   struct Case {
     double share, volume_m3, area_ha;
   };
-  const Case cases[] = {{1, 10000, 1}, {1, 80000, 4}, {0.25, 2500, 0.25}, {0.25, 20000, 1}};
+  const Case cases[] = {
+      {1, 10000, 1}, {1, 80000, 4}, {0.25, 2500, 0.0992126}, {0.25, 20000, 0.3968503}};
   for (const Case& c : cases) {
-    EXPECT_NEAR(impoundment_share_area_ha(coef, 2.0 / 3.0, c.share, c.volume_m3), c.area_ha, 1e-9)
+    EXPECT_NEAR(impoundment_share_area_ha(coef, 2.0 / 3.0, c.share, c.volume_m3), c.area_ha, 1e-7)
         << "share " << c.share << " at " << c.volume_m3 << " m3";
   }
   EXPECT_EQ(impoundment_share_area_ha(coef, 2.0 / 3.0, 0, 100), 0);
+}
+
+// The daily pond's surface is c x s x V^x, the sub-daily step's c x V^x: a
+// pond of 500 m3 (0.001 x 500 = 0.5 ha by the curve) on an HRU holding half
+// its subbasin takes 10 x 0.5 x 0.5 x 10 mm = 25 m3 of rain in a day, and
+// 10 x 0.5 x 10 mm = 50 m3 when the 10 mm fall in the first of four steps.
+TEST(HruPond, DailyAreaTakesTheHruShareAndTheStepAreaDoesNot) {
+  for (const int steps : {0, 4}) {
+    auto s = impoundment_state(steps);
+    hru_state& h = s->hru_state;
+    set_pond(h, 0.5, 500, 0);
+    h.subbasin_fraction(hru) = 0.5;
+    start_day(*s, {.precip_mm = 10});
+    if (steps == 0) {
+      simulate_hru_pond_daily(*s, hru);
+      EXPECT_NEAR(s->hru_day.pndpcp_m3, 25, 1e-9);
+    } else {
+      s->hru_substep.precip_mm(hru, 1) = 10;
+      simulate_hru_pond_subdaily(*s, hru);
+      EXPECT_NEAR(s->hru_day.pndpcp_m3, 50, 1e-9);
+    }
+  }
 }
 
 // The settled excess leaves large aggregates first, then sand, small

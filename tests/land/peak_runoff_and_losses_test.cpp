@@ -134,7 +134,8 @@ TEST(TransmissionLosses, WorkedByHand) {
   long_wide.channel_length_km = 30;
   TransmissionInputs tight = base;
   tight.bed_conductivity_mm_h = 0;
-  // 0.001 mm over 1 km2 is 1 m3 in 10 s: k = 2.6466 x 500 x D / 1 is above 1.
+  // 0.001 mm over 1 km2 is 1 m3 in 10 s: D = 1 / 360 h, k = 2.6466 x 500 x D / 1 = 3.68,
+  // above 1, so the runoff and the peak rate pass unchanged and nothing is lost.
   TransmissionInputs trickle = base;
   trickle.runoff_mm = 0.001;
   trickle.peak_rate_m3_s = 0.1;
@@ -145,7 +146,7 @@ TEST(TransmissionLosses, WorkedByHand) {
       {"sandy bed", sandy, 3.911270, 0, 6.088730},
       {"exponent below -30", long_wide, 0, 0, 10},
       {"bed without conductivity", tight, 10, 1, 0},
-      {"bed that takes more than the runoff", trickle, 0, 0, 0.001},
+      {"k of 1 or more", trickle, 0.001, 0.1, 0},
   };
   for (const Case& c : cases) {
     const TransmissionResult r = lose_to_tributary_bed(c.in);

@@ -302,6 +302,31 @@ TEST(SoilWater, DrainableWaterAtTheSinglePrecisionThresholdPassesNothingOn) {
   }
 }
 
+// Lateral flow of a day below 1e-6 mm has left the layers all the same: it
+// leaves as lateral flow, and the profile's water closes. 5e-5 mm above field
+// capacity in the top layer drains less than 1e-6 mm sideways; dropping it
+// would lose it from the profile's account.
+TEST(SoilWater, LateralFlowBelowOneMillionthOfAMillimetreStillLeaves) {
+  auto state = profile_state();
+  ModelState& s = *state;
+  s.hru_layer_state.sol_st(1, hru) += 5e-5;
+  const double before = profile_water(s);
+  percolate_soil_water(s, hru);
+  const double lateral = s.hru_state.LATQGEN(hru);
+  EXPECT_GT(lateral, 0);
+  EXPECT_LT(lateral, single(1e-6f));
+  testing::expect_budget_closes(
+      {.balance = "soil profile water",
+       .entity = "HRU",
+       .number = hru,
+       .day = 1,
+       .terms = {{"lateral_mm", lateral, BudgetSide::out},
+                 {"percolation_mm", s.hru_state.PERC(hru), BudgetSide::out},
+                 {"before_mm", before, BudgetSide::storage_before},
+                 {"after_mm", profile_water(s), BudgetSide::storage_after}},
+       .absolute_tolerance = 1e-12});
+}
+
 // Crack water with no room in the profile leaves the bottom: 0.5 x 12 x 40 /
 // 1000 = 0.24 mm directly, then the rest of the 12 mm.
 TEST(SoilWater, CrackWaterWithNoRoomLeavesTheBottomOfTheProfile) {

@@ -30,24 +30,20 @@ TEST(PrintedYearCount, PartialYearsCountTheirOwnDays) {
       {"first day and last day on the year's bounds",
        {.simulation_years = 1, .first_day = 1, .last_day = 365},
        1},
-      {"first year from day 91",
-       {.simulation_years = 3, .first_day = 91, .first_year_days = 365},
-       275.0 / 365 + 2},
+      {"first year from day 91", {.simulation_years = 3, .first_day = 91}, 275.0 / 365 + 2},
       {"last year to day 181",
        {.simulation_years = 3, .last_day = 181, .last_year_days = 365},
        2 + 181.0 / 365},
+      // The first-year test comes first: (366 - 99) / 366, the last day unused.
       {"one year from day 100 to day 200 of a leap year",
-       {.simulation_years = 1,
-        .first_day = 100,
-        .last_day = 200,
-        .first_year_days = 366,
-        .last_year_days = 366},
-       101.0 / 366},
-      {"a leap first year from day 60 and a common last year",
-       {.simulation_years = 2, .first_day = 60, .first_year_days = 366, .last_year_days = 365},
-       307.0 / 366 + 1},
-      {"a common first year to a leap last year ending on day 183",
-       {.simulation_years = 2, .last_day = 183, .first_year_days = 365, .last_year_days = 366},
+       {.simulation_years = 1, .first_day = 100, .last_day = 200, .last_year_days = 366},
+       267.0 / 366},
+      // Both partial years count over the last year's length: (365 - 59) / 365.
+      {"a first year from day 60 before a common last year",
+       {.simulation_years = 2, .first_day = 60, .last_year_days = 365},
+       306.0 / 365 + 1},
+      {"a leap last year ending on day 183",
+       {.simulation_years = 2, .last_day = 183, .last_year_days = 366},
        1 + 0.5},
       {"one skipped year drops the partial first year",
        {.simulation_years = 3, .skip_years = 1, .first_day = 91},
@@ -130,33 +126,35 @@ TEST(RunSummaries, AverageAnnualRowsByPrintCode) {
 }
 
 TEST(RunSummaries, RunSumsBecomeMeansOfThePrintedYears) {
-  // One year from day 100 to day 200 of 2000 (366 days): 101/366 of a year.
+  // One year from day 100 of 2000 (366 days) counts (366 - 99) / 366 =
+  // 267/366 of a year: the first-year test comes first and the last day,
+  // 200, is not used.
   auto o = end_of_run(1);
   ModelState& s = *o->s;
   s.run_control.first_day = 100;
   s.run_control.last_day = 200;
   s.simulation_clock.calendar_year = 2001;
   s.simulation_clock.non_leap_year = 0;
-  const double years = 101.0 / 366;
+  const double years = 267.0 / 366;
   s.subbasin_output_sums.run(subbasin_output_vars::precip_mm, 1) = 50;
-  s.hru_output_sums.run(hru_output_vars::precip_mm, 1) = 101;
-  s.reach_output_sums.run(1, 1) = 202;
-  s.watershed_sums.run(watershed_vars::precip_mm) = 303;
-  s.watershed_sums.n_fixation = 10.1;
+  s.hru_output_sums.run(hru_output_vars::precip_mm, 1) = 267;
+  s.reach_output_sums.run(1, 1) = 534;
+  s.watershed_sums.run(watershed_vars::precip_mm) = 801;
+  s.watershed_sums.n_fixation = 26.7;
   write_run_summaries(s);
   EXPECT_DOUBLE_EQ(s.subbasin_output_sums.run(subbasin_output_vars::precip_mm, 1), 50 / years);
   EXPECT_DOUBLE_EQ(s.hru_output_sums.run(hru_output_vars::precip_mm, 1), 366);
   EXPECT_DOUBLE_EQ(s.reach_output_sums.run(1, 1), 732);
   EXPECT_DOUBLE_EQ(s.watershed_sums.run(watershed_vars::precip_mm), 1098);
   EXPECT_DOUBLE_EQ(s.watershed_sums.n_fixation, 36.6);
-  // The rows print the count in their time fields: 0.276 years as " 0.3";
-  // 50 mm over 101/366 of a year is 181.188 mm a year.
+  // The rows print the count in their time fields: 0.730 years as " 0.7";
+  // 50 mm over 267/366 of a year is 68.539 mm a year.
   const std::vector<std::string> sub = o->lines("output.sub");
   ASSERT_EQ(sub.size(), 2u);
-  EXPECT_EQ(sub[0].substr(0, 45), "BIGSUB    1        0  0.3.00000E+00   181.188");
+  EXPECT_EQ(sub[0].substr(0, 45), "BIGSUB    1        0  0.7.00000E+00    68.539");
   const std::vector<std::string> hru = o->lines("output.hru");
   ASSERT_EQ(hru.size(), 2u);
-  EXPECT_EQ(hru[0].substr(0, 54), "NOCR    1 000010001    1    0  0.3.00000E+00   366.000");
+  EXPECT_EQ(hru[0].substr(0, 54), "NOCR    1 000010001    1    0  0.7.00000E+00   366.000");
 }
 
 TEST(RunSummaries, HruCountsAndPlantingMeans) {

@@ -280,7 +280,10 @@ TEST(DailyKinetics, GrowthByOption) {
 
 // Oxygen: saturation lowered by 10 % for the bed's demand, then reaerated at
 // the reach's own rate of 5 a day: x + 0.01 x 5 x (DOsat - x) with x = 0.9 DOsat.
-TEST(DailyKinetics, ReaerationUsesTheReachRate) {
+// Daily reaeration runs at 1 per day whatever the reach's rate: at 20 deg C
+// the bed demand of 10 leaves x = 0.9 DOsat, and DO = x + 0.01 x 1 x (DOsat - x)
+// = 0.901 DOsat (the reach's rate of 5 would give 0.905 DOsat).
+TEST(DailyKinetics, ReaerationRunsAtOnePerDay) {
   const KineticsResult r =
       qual2e_day_kinetics({.mixed = {.oxygen = 6},
                            .rates = {.reaeration = 5, .benthic_oxygen_demand = 10},
@@ -289,7 +292,26 @@ TEST(DailyKinetics, ReaerationUsesTheReachRate) {
                            .depth_m = 1,
                            .time = 1});
   const double dosat = oxygen_saturation_mg_l(20);
-  EXPECT_NEAR(r.after.oxygen, 0.905 * dosat, 1e-5);
+  EXPECT_NEAR(r.after.oxygen, 0.901 * dosat, 1e-5);
+}
+
+// In the dark at 20 deg C, algae of 10 mg/l respiring at 0.4 a day over a
+// whole day keep 10 - 4 = 6 mg/l, and organic N receives their nitrogen,
+// 0.08 x 0.4 x 10 = 0.32 mg/l: algal N 0.8 = 0.08 x 6 + 0.32. Organic P
+// receives 0.015 x 0.4 x 10 = 0.06 mg/l. Respiring the organic pools at
+// 1 per day instead would make 0.08 x 0.6 x 10 = 0.48 mg/l of nitrogen.
+TEST(DailyKinetics, RespiredAlgaeFeedOrganicNutrientsAtTheSameRate) {
+  const StreamQualityConstants c = test_constants();
+  const KineticsResult r = qual2e_day_kinetics({.mixed = {.algae = 10, .cbod = 1, .oxygen = 8},
+                                                .rates = {.algal_respiration = 0.4},
+                                                .constants = c,
+                                                .water_temperature_c = 20,
+                                                .depth_m = 1,
+                                                .time = 1});
+  EXPECT_NEAR(r.after.algae, 6, 1e-12);
+  EXPECT_NEAR(r.after.organic_n, 0.32, 1e-12);
+  EXPECT_NEAR(r.after.organic_p, 0.06, 1e-12);
+  EXPECT_NEAR(c.algal_n_fraction * r.after.algae + r.after.organic_n, 0.8, 1e-12);
 }
 
 class ReachKinetics : public testing::ReachQualityTest {
@@ -523,22 +545,29 @@ TEST(DailyKinetics, SettlingAndBedSourcesCloseTheNutrientBudget) {
   }
 }
 
-// The rates read for the reach and the watershed stay as read for the rest
-// of the run; the reach aerates at its own rate of 5 a day.
-TEST_F(ReachKinetics, InputRatesAreKeptAsRead) {
+// A day without water leaves the rates as read; the first day with water
+// sets the watershed's respiration rate and the reach's reaeration rate to
+// 1 per day, and they stay so. With the bed demand of 10 at 20 deg C the
+// oxygen is 0.901 DOsat on every computed day.
+TEST_F(ReachKinetics, FirstDayWithWaterSetsRespirationAndReaerationToOne) {
   s.stream_quality_parameters.algal_respiration_rate = 0.4;
   s.reach_state.benthic_oxygen_demand(1) = 10;
   s.reach_state.cbod_decay_rate(1) = 0;
   s.reach_state.ammonium_oxidation_rate(1) = 0;
   s.reach_state.nitrite_oxidation_rate(1) = 0;
   s.hru_state.TMP_AV(1) = 20;
-  for (int day = 1; day <= 2; ++day) {
+  s.simulation_clock.day = 1;
+  inflow(0.00005, {.oxygen = 8}, 0);
+  simulate_reach_quality_qual2e_daily(s);
+  EXPECT_EQ(s.reach_state.reaeration_rate(1), 5);
+  EXPECT_EQ(s.stream_quality_parameters.algal_respiration_rate, 0.4);
+  for (int day = 2; day <= 3; ++day) {
     s.simulation_clock.day = day;
     inflow(50000, {.oxygen = 8}, 0);
     route_reach(s);
-    EXPECT_EQ(s.reach_state.reaeration_rate(1), 5) << "day " << day;
-    EXPECT_EQ(s.stream_quality_parameters.algal_respiration_rate, 0.4) << "day " << day;
-    EXPECT_NEAR(s.reach_state.dissolved_oxygen_mg_l(1), 0.905 * oxygen_saturation_mg_l(20), 1e-5)
+    EXPECT_EQ(s.reach_state.reaeration_rate(1), 1.0) << "day " << day;
+    EXPECT_EQ(s.stream_quality_parameters.algal_respiration_rate, 1.0) << "day " << day;
+    EXPECT_NEAR(s.reach_state.dissolved_oxygen_mg_l(1), 0.901 * oxygen_saturation_mg_l(20), 1e-5)
         << "day " << day;
   }
 }
@@ -575,14 +604,15 @@ TEST_F(ReachKinetics, NoInflowEmptiesTheReach) {
   EXPECT_EQ(s.reach_day.do_saturation, 0);
 }
 
-// Sub-daily rates are per hour and act over the step's hours: CBOD decaying
-// at 0.1 per hour loses 10 % in a 60-minute step and 5 % in a 30-minute one.
-TEST(SubdailyKinetics, HourlyRatesActOverTheStepHours) {
+// Sub-daily rates are per hour and act once per step, whatever its length:
+// CBOD of 4 mg/l decaying at 0.1 per hour loses 0.1 x 4 = 0.4 mg/l in a
+// 60-minute step and in a 30-minute one alike.
+TEST(SubdailyKinetics, HourlyRatesActOncePerStep) {
   struct Case {
     int minutes;
     double expected_cbod;
   };
-  for (const Case& c : {Case{60, 3.6}, Case{30, 3.8}}) {
+  for (const Case& c : {Case{60, 3.6}, Case{30, 3.6}}) {
     const int n = 1440 / c.minutes;
     auto state = testing::small_state({.steps_per_day = n, .command_lines = 4});
     ModelState& s = *state;

@@ -262,19 +262,24 @@ TEST_F(SubdailyMuskingum, LossesNeverTakeMoreThanTheReachHolds) {
   }
 }
 
-TEST_F(SubdailyMuskingum, TheFirstStepOfTheRunStartsFromTheStorage) {
-  // Normalised weights: K' = 2 x (0.75 x 9 + 0.25 x 15) = 21 h, steps of 6 h:
-  // F = 1 / (21 x 0.8 + 6) = 1 / 22.8; C1 = (6 - 4.2) F, C2 + C3 = (4.2 + 6 +
-  // 16.8 - 6) F = 21 F. With no inflow and 2280 m3 stored the first step
-  // releases 2280 x 21 / 22.8 = 2100 m3 before its losses (the step length is
-  // formed in single precision, hence the tolerance).
-  s.reach_state.storage_m3(1) = 2280;
+TEST_F(SubdailyMuskingum, TheFirstStepOfTheRunStartsFromTheStorageWithTheStartTerm) {
+  // Weights 3 and 1 as they stand: K' = 2 x (3 x 9 + 1 x 15) = 84 h, steps of
+  // 6 h: F = 1 / (84 x 0.8 + 6) = 1 / 73.2; C1 = (6 - 16.8) F = -10.8 F,
+  // C2 + C3 = 84 F; start term U = 6 h x 5 m3/s x 5 km x F = 150 F. With
+  // 732 m3 stored and 732 m3 flowing in, the first step releases
+  // (-10.8 x 732 + 84 x 732 + 150) / 73.2 = 732 + 150 / 73.2 = 734.04918 m3
+  // (the step length is formed in single precision, hence the tolerance).
+  s.reach_state.storage_m3(1) = 732;
+  s.hydrograph_store.step_loads(routed_vars::water_m3, 2, 1) = 732;
   s.simulation_clock.year_index = 1;
   s.simulation_clock.day = s.simulation_clock.year_first_day;
   s.channel_geometry.conductivity_mm_hr(2, 1) = 0;
   s.hru_day.pet_mm = 0;
   route_reach_muskingum_subdaily(s);
-  EXPECT_NEAR(s.reach_substep.outflow_m3(1), 2100, 1e-3);
+  EXPECT_NEAR(s.reach_substep.outflow_m3(1), 732 + 150 / 73.2, 1e-3);
+  // The sub-daily form leaves the weights as they were.
+  EXPECT_EQ(s.basin_parameters.muskingum_weight_normal, 3);
+  EXPECT_EQ(s.basin_parameters.muskingum_weight_low, 1);
 }
 
 }  // namespace

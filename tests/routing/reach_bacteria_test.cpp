@@ -104,15 +104,16 @@ class SubdailyReachBacteria : public ReachBacteria {
   }
 };
 
-// The daily rate per hour over each 30-minute step: 48 steps of still water
-// lose one day of die-off, exp(-0.5) at 20 deg C; a step with less than
+// The hourly rate (0.5 a day / 24) acts once in each 30-minute step: at
+// 20 deg C a step of still water keeps exp(-0.5 / 24), and 48 steps keep
+// exp(-48 x 0.5 / 24) = exp(-1), 367.879441 of 1000. A step with less than
 // 1 m3 zeroes it and the next starts from 0.
-TEST_F(SubdailyReachBacteria, DieOffOverTheStepHours) {
+TEST_F(SubdailyReachBacteria, HourlyDieOffOncePerStep) {
   s.reach_state.bacteria_p(1) = 1000;
   for (int k = 1; k <= 48; ++k) s.reach_substep.storage_start_m3(k) = 500;
   route_reach_bacteria(s);
-  EXPECT_NEAR(s.reach_substep.bact_p(1), 1000 * std::exp(-0.5 / 48), 1e-9);
-  EXPECT_NEAR(s.reach_state.bacteria_p(1), 606.530660, 1e-5);
+  EXPECT_NEAR(s.reach_substep.bact_p(1), 1000 * std::exp(-0.5 / 24), 1e-9);
+  EXPECT_NEAR(s.reach_state.bacteria_p(1), 367.879441, 1e-5);
 
   s.reach_substep.storage_start_m3(10) = 0.5;
   route_reach_bacteria(s);

@@ -379,5 +379,33 @@ TEST(SubdailyReachPesticide, WaterAndBedCloseOverTheSteps) {
   EXPECT_EQ(s.reach_substep.solpst_conc(3), 0);
 }
 
+// A twenty-fourth of the daily reaction rate acts once in each step, here
+// four 6-hour steps of flowing water without a bed: each keeps 1 - 0.48 / 24
+// = 0.98 of the pesticide, so 1000 mg/m3 becomes 980 after the first step
+// and 1000 x 0.98^4 = 922.36816 after the day.
+TEST(SubdailyReachPesticide, DailyRatesActOneTwentyFourthPerStep) {
+  auto state = testing::small_state({.steps_per_day = 4, .command_lines = 4});
+  ModelState& s = *state;
+  s.run_control.time_step_minutes = 360;
+  s.run_control.time_step_hours = 6;
+  s.current_command.inum1 = 1;
+  s.current_command.inum2 = 2;
+  reach_state& rs = s.reach_state;
+  s.channel_geometry.width_m(2, 1) = 10;
+  rs.main_channel_length_km(1) = 5;
+  rs.active_bed_depth_m(1) = 0;
+  rs.pesticide_water_mg_m3(1) = 1000;
+  rs.pesticide_reaction_rate(1) = 0.48;
+  s.basin_parameters.routed_pesticide_solubility = 1e6;
+  for (int k = 1; k <= 4; ++k) {
+    s.reach_substep.storage_start_m3(k) = 1000;
+    s.reach_substep.outflow_m3(k) = 21600;  // 1 m3/s
+    s.reach_substep.depth_m(k) = 0.5;
+  }
+  route_reach_pesticide_subdaily(s);
+  EXPECT_NEAR(s.reach_substep.solpst_conc(1), 980, 1e-9);
+  EXPECT_NEAR(rs.pesticide_water_mg_m3(1), 922.36816, 1e-9);
+}
+
 }  // namespace
 }  // namespace velk

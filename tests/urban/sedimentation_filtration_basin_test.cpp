@@ -149,14 +149,12 @@ TEST(SandFilter, SaturatedStepWorkedByHand) {
     double outflow_m3, recharge_m3, sediment_out_t;
   };
   // At 20 deg C the viscosity is 0.010297 g/(cm s): settling 0.15336,
-  // diffusion 0.0021161, interception 1.0333e-5, eta 0.15549, ln of the
-  // passing share -1.83648 -> 98.4 x 0.001 x e^-1.83648 = 0.0156827 t (the
-  // removed share 1 - e^-1.83648 carries 0.0827173 t). At 0 deg C,
-  // 0.017517 g/(cm s): eta 0.091578, -1.08163 -> 0.0333619 t (0.0650381 t
-  // removed): the colder, more viscous water is filtered less.
-  for (const Case& c :
-       {Case{2, 20, 98.4, 0, 0.0984 - 0.08271726659591887},
-        Case{2, 0, 98.4, 0, 0.0984 - 0.06503807830983815}, Case{0, 20, 0, 98.4, 0}}) {
+  // diffusion 0.0021161, interception 1.0333e-5, eta 0.15549, lam -1.83648:
+  // the outflow carries the share 1 - e^-1.83648 of the sediment in its
+  // water, 98.4 x 0.001 x 0.840623 = 0.0827173 t. At 0 deg C, 0.017517
+  // g/(cm s): eta 0.091578, lam -1.08163 -> 0.0984 x 0.660958 = 0.0650381 t.
+  for (const Case& c : {Case{2, 20, 98.4, 0, 0.08271726659591887},
+                        Case{2, 0, 98.4, 0, 0.06503807830983815}, Case{0, 20, 0, 98.4, 0}}) {
     BasinFixture f = filter_fixture();
     subbasin_bmp& b = f.s->subbasin_bmp;
     b.sedfil_filter_drain_on(1, 1) = c.drain;

@@ -235,9 +235,9 @@ TEST(StormWaterBasinDriver, TheFilterReadsTheStepWaterTemperature) {
   // saturated 100 m2 medium (as in the sand filter's worked step, with steps
   // of 6 h): 1.2 x (4000 + 100) / 100 = 49.2 m3 leave by the underdrain at
   // the same approach velocity. At an air temperature of 20 deg C the step's
-  // water is 0.75 x 20 + 5 = 20 deg C and carries the passing share
-  // 49.2 x 0.001 x e^-1.83648 = 0.0078414 t; read before it is filled
-  // (0 deg C) it would carry 0.0166810 t.
+  // water is 0.75 x 20 + 5 = 20 deg C and carries the share
+  // 49.2 x 0.001 x (1 - e^-1.83648) = 0.0413586 t; read before it is filled
+  // (0 deg C) it would carry 49.2 x 0.001 x (1 - e^-1.08163) = 0.0325191 t.
   DriverFixture f;
   ModelState& m = f.s();
   m.subbasin_state.sedfil_count(1) = 1;
@@ -263,7 +263,7 @@ TEST(StormWaterBasinDriver, TheFilterReadsTheStepWaterTemperature) {
   m.subbasin_substep.unit_hydrograph(1, 1) = 1;
   m.subbasin_state.unit_hydrograph_steps(1) = 1;
   route_subbasin_step_runoff(m, 1);
-  EXPECT_NEAR(m.subbasin_substep.sediment(1, 1), (0.0984 - 0.08271726659591887) / 2, 1e-12);
+  EXPECT_NEAR(m.subbasin_substep.sediment(1, 1), 0.08271726659591887 / 2, 1e-12);
   EXPECT_NEAR(m.subbasin_substep.runoff(1, 1), 49.2 / 1000, 1e-12);
 }
 

@@ -276,13 +276,15 @@ TEST(DailyClimate, ElevationBands) {
        0.6 * 13 + 0.4 * 7,
        0.6 * 8 + 0.4 * 12,
        1 + (0.6 * -2 + 0.4 * 2) / 10},
-      // Fractions adding up to 0.5 are normalised: the same means as 0.6 / 0.4,
-      // not temperatures halved.
-      {"fractions summing to 0.5", {0.3, 0.2}, {1000, 2000}, 10, 15.6, 20.6, 10.6, 9.6, 0.96},
+      // Fractions adding up to 0.5 are not normalised: 0.3 x 18 + 0.2 x 12 = 7.8,
+      // 0.3 x 23 + 0.2 x 17 = 10.3, 0.3 x 13 + 0.2 x 7 = 5.3, 0.3 x 8 + 0.2 x 12
+      // = 4.8 mm; steps x (1 + (0.3 x -2 + 0.2 x 2) / 10) = 0.98.
+      {"fractions summing to 0.5", {0.3, 0.2}, {1000, 2000}, 10, 7.8, 10.3, 5.3, 4.8, 0.98},
       // A band of fraction 0 does not end the walk.
       {"a band of fraction 0", {0.6, 0, 0.4}, {1000, 1700, 2000}, 10, 15.6, 20.6, 10.6, 9.6, 0.96},
-      // 0.005 mm is below the lapse-rate threshold but stays the day's rain.
-      {"small rain kept", {0.6, 0.4}, {1000, 2000}, 0.005, 15.6, 20.6, 10.6, 0.005, 1},
+      // 0.005 mm is not above 0.01 mm: the bands stay dry and so does the day
+      // (its steps of 0.002 and 0.003 mm are left as they are).
+      {"drizzle becomes 0", {0.6, 0.4}, {1000, 2000}, 0.005, 15.6, 20.6, 10.6, 0, 1},
       // No band correction when band 1 has no elevation.
       {"band 1 at 0 m", {0.6, 0.4}, {0, 2000}, 10, 15, 20, 10, 10, 1},
   };
