@@ -6,6 +6,7 @@
 
 #include "fileio/file_error.h"
 #include "fileio/unit_numbers.h"
+#include "fileio/value_range.h"
 #include "input/reader_support.h"
 #include "input/subbasin_readers.h"
 #include "model/extent_check.h"
@@ -154,9 +155,22 @@ void read_soil_file(ModelState& s) {
        {&l.bulk_density, &l.available_water_capacity, &l.ksat_mm_h, &l.organic_carbon_pct,
         &l.clay_pct, &l.silt_pct, &l.sand_pct, &l.rock_pct}) {
     read_layer_row(file.read_fixed(), *table, h, count);
+    // A texture share outside 0..100 % gives the infiltration no wetting-front suction.
+    const char* share = table == &l.clay_pct   ? "clay"
+                        : table == &l.silt_pct ? "silt"
+                        : table == &l.sand_pct ? "sand"
+                                               : nullptr;
+    if (share == nullptr) continue;
+    for (std::int32_t k = 1; k <= count; ++k) {
+      require_in_range(file.name(), file.line_number(),
+                       std::string(share) + " content (%) of layer " + std::to_string(k),
+                       (*table)(k, h), 0, 100, "a share of the soil's mass");
+    }
   }
   hru.Albedo(h) = file.read_fixed().t(28).f(12, 2);
   hru.USLE_K(h) = file.read_fixed().t(28).f(12, 2);
+  require_not_negative(file.name(), file.line_number(), "USLE soil erodibility factor K",
+                       hru.USLE_K(h), "it scales the soil the runoff carries away");
   for (Table<double, 2>* table :
        {&l.soil_row12_value, &l.soil_row13_value, &l.soil_row14_p_input}) {
     if (!read_optional_layer_row(file, *table, h, count)) break;
