@@ -308,6 +308,7 @@ void read_basin_parameters(ModelState& s) {
   bsn.read_list({bp.pet_method});
   bp.pet_file_name = bsn.read_fixed().a<13>();
   check_plain_file_name(bp.pet_file_name.trimmed(), bsn.name(), bsn.line_number());
+  s.input_sources.record(weather_file_name_source, pet_file_unit, bsn.name(), bsn.line_number());
   bsn.read_list({basin_esco});
   bsn.read_list({basin_epco});
   bsn.read_list({bp.evap_lai_limit});

@@ -81,12 +81,13 @@ void estimate_conductivity_from_clay(double clay_pct, double& ksat_mm_h) {
   ksat_mm_h = single(12.7f) * y / (y + std::exp(single(11.45f) - single(0.097f) * y)) + 1;
 }
 
-std::int32_t insert_soil_layer_boundary(ModelState& s, double depth_mm) {
+std::int32_t insert_soil_layer_boundary(ModelState& s, double depth_mm,
+                                        const std::optional<SourceLine>& where) {
   const std::int32_t h = s.current_objects.hru;
   hru_layer_state& l = s.hru_layer_state;
   const std::int32_t n = s.hru_state.layer_count(h);
   const auto refuse = [&](const std::string& why) {
-    throw FileLayerError(soil_file_name(s), 0,
+    throw FileLayerError(where ? where->file : soil_file_name(s), where ? where->line : 0,
                          "soil profile of HRU " + std::to_string(h) + ": a layer boundary at " +
                              std::to_string(depth_mm) + " mm " + why);
   };
@@ -211,8 +212,11 @@ void read_soil_file(ModelState& s) {
       }
     }
     if (depth > 0) {
-      insert_soil_layer_boundary(s, depth);
-      hru.septic_layer(h) = insert_soil_layer_boundary(s, depth + thickness);
+      // The biozone's top and bottom, refused at the septic file's depth and thickness lines.
+      const InputSources& sources = s.input_sources;
+      insert_soil_layer_boundary(s, depth, sources.find(septic_biozone_depth_source, h));
+      hru.septic_layer(h) = insert_soil_layer_boundary(
+          s, depth + thickness, sources.find(septic_biozone_thickness_source, h));
     }
   }
 

@@ -268,11 +268,15 @@ void read_subbasin_file(ModelState& s) {
   sub.read_line();
   sub.read_list({state.Latitude(i)});
   sub.read_list({state.Elev(i)});
-  sub.read_list({state.precip_gage(i)});
-  sub.read_list({state.temperature_gage(i)});
-  sub.read_list({state.solar_gage(i)});
-  sub.read_list({state.humidity_gage(i)});
-  sub.read_list({state.wind_gage(i)});
+  for (const auto& [gage, source] :
+       {std::pair{&state.precip_gage, precipitation_gage_source},
+        std::pair{&state.temperature_gage, temperature_gage_source},
+        std::pair{&state.solar_gage, solar_gage_source},
+        std::pair{&state.humidity_gage, humidity_gage_source},
+        std::pair{&state.wind_gage, wind_gage_source}}) {
+    sub.read_list({(*gage)(i)});
+    s.input_sources.record(source, i, sub.name(), sub.line_number());
+  }
   open_required_input(s, weather_generator_unit, name_in_columns(sub.read_line(), 1), sub,
                       "weather-generator statistics file");
   sub.read_list({state.forecast_region(i)});

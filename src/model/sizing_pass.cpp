@@ -179,28 +179,34 @@ void count_databases(ModelState& state, const FileName& plant, const FileName& u
   {
     InputFile db = open_named(state, plant);
     dims.plant_db_dim = count_plant_database(db, state.input_sources);
+    state.input_sources.record(plant_database_source, 1, db.name(), 0);
   }
   {
     InputFile db = open_named(state, urban);
     dims.urban_db_dim = count_fixed_database(db, 2, 1, 3);
+    state.input_sources.record(urban_database_source, 1, db.name(), 0);
   }
   dims.septic_db_dim = 0;
   if (!state.run_control.septic_db_file_name.is_blank()) {
     InputFile db = open_named(state, state.run_control.septic_db_file_name);
     skip_lines_strict(db, 4);
     dims.septic_db_dim = count_fixed_database(db, 3, 1, 3);
+    state.input_sources.record(septic_database_source, 1, db.name(), 0);
   }
   {
     InputFile db = open_named(state, fertilizer);
     dims.fertilizer_db_dim = count_fixed_database(db, 1, 1, 4);
+    state.input_sources.record(fertilizer_database_source, 1, db.name(), 0);
   }
   {
     InputFile db = open_named(state, pesticide);
     dims.pesticide_db_dim = count_fixed_database(db, 1, 1, 3);
+    state.input_sources.record(pesticide_database_source, 1, db.name(), 0);
   }
   {
     InputFile db = open_named(state, tillage);
     dims.tillage_db_dim = count_fixed_database(db, 1, 1, 4);
+    state.input_sources.record(tillage_database_source, 1, db.name(), 0);
   }
 }
 
