@@ -490,7 +490,8 @@ std::string_view name_over(std::string_view names, std::size_t begin, std::size_
       best_word = word;
     }
   }
-  if (glued != nullptr) *glued = !best.empty() && (best_word < begin || best_word + best.size() > end);
+  if (glued != nullptr)
+    *glued = !best.empty() && (best_word < begin || best_word + best.size() > end);
   return best;
 }
 

@@ -9,8 +9,7 @@ void require_in_range(const std::string& file, long line, std::string_view what,
   if (value >= low && value <= high) return;
   throw FileLayerError(file, line,
                        std::string(what) + " " + value_text(value) + " is outside " +
-                           value_text(low) + ".." + value_text(high) + ", " +
-                           std::string(meaning));
+                           value_text(low) + ".." + value_text(high) + ", " + std::string(meaning));
 }
 
 void require_above_zero(const std::string& file, long line, std::string_view what, double value,

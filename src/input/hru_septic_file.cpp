@@ -77,8 +77,7 @@ void read_septic_file(ModelState& s) {
         s.input_sources.record(septic_biozone_depth_source, h, file.name(), file.line_number());
       }
       if (read == 7) {
-        s.input_sources.record(septic_biozone_thickness_source, h, file.name(),
-                               file.line_number());
+        s.input_sources.record(septic_biozone_thickness_source, h, file.name(), file.line_number());
       }
     }
   }();

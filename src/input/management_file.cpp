@@ -120,8 +120,8 @@ void ManagementReader::read_general_section() {
   f.read_line();
   f.read_list({hru.growing_flag(h_)});
   f.read_list({hru.land_cover(h_)});
-  require_record("land cover (plant number)", hru.land_cover(h_),
-                 hru.growing_flag(h_) == 1 ? 1 : 0, dims.plant_db_dim, plant_database_source);
+  require_record("land cover (plant number)", hru.land_cover(h_), hru.growing_flag(h_) == 1 ? 1 : 0,
+                 dims.plant_db_dim, plant_database_source);
   f.read_list({hru.LAI(h_)});
   f.read_list({hru.bio_ms(h_)});
   f.read_list({hru.heat_units_to_maturity(h_)});

@@ -268,12 +268,11 @@ void read_subbasin_file(ModelState& s) {
   sub.read_line();
   sub.read_list({state.Latitude(i)});
   sub.read_list({state.Elev(i)});
-  for (const auto& [gage, source] :
-       {std::pair{&state.precip_gage, precipitation_gage_source},
-        std::pair{&state.temperature_gage, temperature_gage_source},
-        std::pair{&state.solar_gage, solar_gage_source},
-        std::pair{&state.humidity_gage, humidity_gage_source},
-        std::pair{&state.wind_gage, wind_gage_source}}) {
+  for (const auto& [gage, source] : {std::pair{&state.precip_gage, precipitation_gage_source},
+                                     std::pair{&state.temperature_gage, temperature_gage_source},
+                                     std::pair{&state.solar_gage, solar_gage_source},
+                                     std::pair{&state.humidity_gage, humidity_gage_source},
+                                     std::pair{&state.wind_gage, wind_gage_source}}) {
     sub.read_list({(*gage)(i)});
     s.input_sources.record(source, i, sub.name(), sub.line_number());
   }

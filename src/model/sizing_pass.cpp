@@ -431,12 +431,11 @@ void count_routing_configuration(ModelState& state, PassCounts& counts, const Fi
   }
   const std::int64_t usable = 2 * std::int64_t{commands};
   if (largest_location > usable) {
-    throw FileLayerError(fig.name(), largest_location_line,
-                         "storage location " + std::to_string(largest_location) + " is above " +
-                             std::to_string(usable) +
-                             ", the largest this routing file can use: twice its " +
-                             std::to_string(commands) +
-                             " commands (each command stores at most one location)");
+    throw FileLayerError(
+        fig.name(), largest_location_line,
+        "storage location " + std::to_string(largest_location) + " is above " +
+            std::to_string(usable) + ", the largest this routing file can use: twice its " +
+            std::to_string(commands) + " commands (each command stores at most one location)");
   }
 }
 

@@ -69,9 +69,9 @@ FixedLine& read_day_record(InputFile& file, std::int32_t& first_read, const Mode
 void refuse_gage(const ModelState& s, std::string_view gage_field, std::string_view file_name,
                  std::string_view kind, std::int32_t subbasin, std::int32_t gage,
                  std::int32_t total) {
-  const std::string what = "subbasin " + std::to_string(subbasin) + " names " +
-                           std::string(kind) + " gage " + std::to_string(gage) +
-                           ", but the files hold gages 1 to " + std::to_string(total);
+  const std::string what = "subbasin " + std::to_string(subbasin) + " names " + std::string(kind) +
+                           " gage " + std::to_string(gage) + ", but the files hold gages 1 to " +
+                           std::to_string(total);
   if (const auto where = s.input_sources.find(gage_field, subbasin)) {
     throw FileLayerError(where->file, where->line,
                          what + " (the last of them " + std::string(file_name) + ")");

@@ -138,8 +138,9 @@ void read_measured_temperature(ModelState& s) {
     if (i != gage_subbasin) {
       g = s.subbasin_state.temperature_gage(i);
       if (!is_gage_read(g, run.temp_gage_total)) {
-        refuse_gage(s, temperature_gage_source, file_name_on(s, temp_file_unit(run.temp_file_count)),
-                    "temperature", i, g, run.temp_gage_total);
+        refuse_gage(s, temperature_gage_source,
+                    file_name_on(s, temp_file_unit(run.temp_file_count)), "temperature", i, g,
+                    run.temp_gage_total);
       }
       gage_subbasin = i;
     }
@@ -203,9 +204,9 @@ void read_measured_relative_humidity(ModelState& s) {
     const FromOne jj{j};
     const std::int32_t i = hru.subbasin(jj);
     if (i < 1) continue;
-    const std::int32_t g = checked_gage(s, s.subbasin_state.humidity_gage(i), gages,
-                                        humidity_file_unit, "relative humidity", i,
-                                        humidity_gage_source);
+    const std::int32_t g =
+        checked_gage(s, s.subbasin_state.humidity_gage(i), gages, humidity_file_unit,
+                     "relative humidity", i, humidity_gage_source);
     const double v = s.hru_work.gage_day_value(g);
     if (v < missing_value_limit) {
       if (i == generating_subbasin && i != 0) {
@@ -236,9 +237,8 @@ void read_measured_wind_speed(ModelState& s) {
     const FromOne jj{j};
     const std::int32_t i = hru.subbasin(jj);
     if (i < 1) continue;
-    const std::int32_t g =
-        checked_gage(s, s.subbasin_state.wind_gage(i), gages, wind_file_unit, "wind speed", i,
-                     wind_gage_source);
+    const std::int32_t g = checked_gage(s, s.subbasin_state.wind_gage(i), gages, wind_file_unit,
+                                        "wind speed", i, wind_gage_source);
     hru.wind_speed_m_s(jj) = s.hru_work.gage_day_value(g);
     if (hru.wind_speed_m_s(jj) >= missing_value_limit) continue;
     if (i == generating_subbasin && i != 0) {

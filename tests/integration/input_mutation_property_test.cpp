@@ -550,14 +550,19 @@ struct Summary {
 
 std::optional<Summary> summary_of(const std::string& std_text) {
   Summary s;
-  const std::pair<const char*, double*> fields[] = {
-      {"INITIAL MIN P IN SOIL", &s.initial_min_p}, {"FINAL MIN P IN SOIL", &s.final_min_p},
-      {"INITIAL ORG P IN SOIL", &s.initial_org_p}, {"P FERTILIZER APPLIED", &s.p_fertilizer},
-      {"INITIAL NO3 IN SOIL", &s.initial_no3},     {"FINAL NO3 IN SOIL", &s.final_no3},
-      {"INITIAL ORG N IN SOIL", &s.initial_org_n}, {"FINAL ORG N IN SOIL", &s.final_org_n},
-      {"N FERTILIZER APPLIED", &s.n_fertilizer},   {"N FIXATION", &s.n_fixation},
-      {"NO3 IN RAINFALL", &s.rain_no3},            {"PRECIP", &s.precipitation},
-      {"TOTAL WATER YLD", &s.water_yield}};
+  const std::pair<const char*, double*> fields[] = {{"INITIAL MIN P IN SOIL", &s.initial_min_p},
+                                                    {"FINAL MIN P IN SOIL", &s.final_min_p},
+                                                    {"INITIAL ORG P IN SOIL", &s.initial_org_p},
+                                                    {"P FERTILIZER APPLIED", &s.p_fertilizer},
+                                                    {"INITIAL NO3 IN SOIL", &s.initial_no3},
+                                                    {"FINAL NO3 IN SOIL", &s.final_no3},
+                                                    {"INITIAL ORG N IN SOIL", &s.initial_org_n},
+                                                    {"FINAL ORG N IN SOIL", &s.final_org_n},
+                                                    {"N FERTILIZER APPLIED", &s.n_fertilizer},
+                                                    {"N FIXATION", &s.n_fixation},
+                                                    {"NO3 IN RAINFALL", &s.rain_no3},
+                                                    {"PRECIP", &s.precipitation},
+                                                    {"TOTAL WATER YLD", &s.water_yield}};
   for (const auto& [label, value] : fields) {
     const std::optional<double> v = summary_value(std_text, label);
     if (!v) return std::nullopt;
@@ -589,15 +594,14 @@ std::string made_mass(const Files& after, const std::optional<Summary>& unchange
   const double p_bound =
       10 * std::max(u.final_min_p, s.initial_min_p + s.initial_org_p + 10 * s.p_fertilizer);
   if (s.final_min_p > p_bound) {
-    return "final mineral P " + text(s.final_min_p) + " kg/ha is above the bound " +
-           text(p_bound) + " (unchanged run " + text(u.final_min_p) + ")";
+    return "final mineral P " + text(s.final_min_p) + " kg/ha is above the bound " + text(p_bound) +
+           " (unchanged run " + text(u.final_min_p) + ")";
   }
   // N: the soil's N at the start and ten years of fertilizer, fixation and rain.
   const double n_final = s.final_no3 + s.final_org_n;
-  const double n_bound =
-      10 * std::max(u.final_no3 + u.final_org_n,
-                    s.initial_no3 + s.initial_org_n +
-                        10 * (s.n_fertilizer + s.n_fixation + s.rain_no3));
+  const double n_bound = 10 * std::max(u.final_no3 + u.final_org_n,
+                                       s.initial_no3 + s.initial_org_n +
+                                           10 * (s.n_fertilizer + s.n_fixation + s.rain_no3));
   if (n_final > n_bound) {
     return "final soil N " + text(n_final) + " kg/ha is above the bound " + text(n_bound) +
            " (unchanged run " + text(u.final_no3 + u.final_org_n) + ")";

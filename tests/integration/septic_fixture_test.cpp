@@ -50,7 +50,6 @@ TEST(SepticFixture, TheBiozoneWritesItsDailyRowsWithoutNaN) {
   EXPECT_EQ(dir.read("output.std").find("NaN"), std::string::npos);
 }
 
-
 // The value of a "LABEL =  VALUE (KG/HA)" line of "output.std".
 double summary_value(const std::string& text, const std::string& label) {
   const std::regex line(" " + label + R"( = +(-?[0-9.]+))");
@@ -93,21 +92,21 @@ TEST_P(SepticWithoutEffluent, MakesNoSoilPhosphorus) {
   const double final_p = summary_value(std_text, "FINAL MIN P IN SOIL");
   // The printed values carry 3 decimals: 0.001 per term is rounding.
   EXPECT_LE(final_p, initial + fertilizer + humus + fresh + 0.005)
-      << "initial " << initial << ", fertilizer " << fertilizer << ", humus " << humus
-      << ", fresh " << fresh;
+      << "initial " << initial << ", fertilizer " << fertilizer << ", humus " << humus << ", fresh "
+      << fresh;
   EXPECT_GT(final_p, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Septic, SepticWithoutEffluent,
-    ::testing::Values(
-        NoEffluent{"PopulationZero", {"hru1.sep", 5, "0"}},
-        // An unreadable population leaves it at 0.
-        NoEffluent{"PopulationUnreadable", {"hru1.sep", 5, "abc"}},
-        NoEffluent{"PerCapitaFlowZero",
-                   {"septic.dat", 6,
-                    "       0.000 200.000  70.000  60.000  48.000   0.500   0.000  11.500  "
-                    "10.000   8.000"}}),
+    ::testing::Values(NoEffluent{"PopulationZero", {"hru1.sep", 5, "0"}},
+                      // An unreadable population leaves it at 0.
+                      NoEffluent{"PopulationUnreadable", {"hru1.sep", 5, "abc"}},
+                      NoEffluent{
+                          "PerCapitaFlowZero",
+                          {"septic.dat", 6,
+                           "       0.000 200.000  70.000  60.000  48.000   0.500   0.000  11.500  "
+                           "10.000   8.000"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -178,18 +178,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "its HRUs their areas and must be above 0\n"},
         // Sand derived as 100 - silt - clay = -9919 gives the Green & Ampt
         // infiltration a wetting-front suction of 0.
-        OutOfRange{"SiltContentOutsideAShare",
-                   "subdaily",
-                   {{"hru1.sol", 14,
-                     " Silt [weight %]          :     9999.00       62.00       62.00       64.00"}},
-                   "velk: error: hru1.sol line 14: silt content (%) of layer 1 9999 is outside "
-                   "0..100, a share of the soil's mass\n"},
-        OutOfRange{"ClayContentNegative",
-                   "minimal",
-                   {{"hru1.sol", 13,
-                     " Clay [weight %]          :       20.00       26.00       -4.00       20.00"}},
-                   "velk: error: hru1.sol line 13: clay content (%) of layer 3 -4 is outside "
-                   "0..100, a share of the soil's mass\n"},
+        OutOfRange{
+            "SiltContentOutsideAShare",
+            "subdaily",
+            {{"hru1.sol", 14,
+              " Silt [weight %]          :     9999.00       62.00       62.00       64.00"}},
+            "velk: error: hru1.sol line 14: silt content (%) of layer 1 9999 is outside "
+            "0..100, a share of the soil's mass\n"},
+        OutOfRange{
+            "ClayContentNegative",
+            "minimal",
+            {{"hru1.sol", 13,
+              " Clay [weight %]          :       20.00       26.00       -4.00       20.00"}},
+            "velk: error: hru1.sol line 13: clay content (%) of layer 3 -4 is outside "
+            "0..100, a share of the soil's mass\n"},
         OutOfRange{"UsleKNegative",
                    "minimal",
                    {{"hru1.sol", 18, " Erosion K                :      -0.370"}},
