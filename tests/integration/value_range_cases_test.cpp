@@ -176,6 +176,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"sub1.sub", 2, "             0.0    | area_km2"}},
                    "velk: error: sub1.sub line 2: subbasin area (km2) 0 is 0 or less; it gives "
                    "its HRUs their areas and must be above 0\n"},
+        // Five times the subbasin's area: every sum of the watershed weighs
+        // the HRU's water and mass five times.
+        OutOfRange{"HruSubbasinFractionAboveOne",
+                   "minimal",
+                   {{"hru1.hru", 2, "             5.0    | subbasin_fraction"}},
+                   "velk: error: hru1.hru line 2: subbasin fraction 5 is outside 0..1, the share "
+                   "of the subbasin's area the HRU covers\n"},
         // Sand derived as 100 - silt - clay = -9919 gives the Green & Ampt
         // infiltration a wetting-front suction of 0.
         OutOfRange{
