@@ -468,10 +468,14 @@ std::pair<std::string_view, long> last_line(std::string_view text) {
 }
 
 // The blank-separated word of names with the most columns in [begin, end),
-// or an empty view.
-std::string_view name_over(std::string_view names, std::size_t begin, std::size_t end) {
+// or an empty view; `glued` tells whether the word reaches past the field on
+// both sides or holds more than the field's own columns, as titles written
+// without a blank between them do.
+std::string_view name_over(std::string_view names, std::size_t begin, std::size_t end,
+                           bool* glued = nullptr) {
   std::string_view best;
   std::size_t best_overlap = 0;
+  std::size_t best_word = 0;
   std::size_t p = 0;
   while (p < names.size()) {
     while (p < names.size() && names[p] == ' ') ++p;
@@ -483,9 +487,27 @@ std::string_view name_over(std::string_view names, std::size_t begin, std::size_
     if (to > from && to - from > best_overlap) {
       best_overlap = to - from;
       best = names.substr(word, p - word);
+      best_word = word;
     }
   }
+  if (glued != nullptr)
+    *glued = !best.empty() && (best_word < begin || best_word + best.size() > end);
   return best;
+}
+
+// The title of the field at [begin, end) of the column-name line: the word
+// over it, or, where titles touch, the text within the field's own columns
+// with their position ("CMTOTkg/ha (characters 101 to 110)").
+std::string column_title(std::string_view names, std::size_t begin, std::size_t end) {
+  bool glued = false;
+  const std::string_view word = name_over(names, begin, end, &glued);
+  if (!glued || begin >= names.size()) return std::string(word);
+  std::string_view own = names.substr(begin, std::min(end, names.size()) - begin);
+  while (!own.empty() && own.front() == ' ') own.remove_prefix(1);
+  while (!own.empty() && own.back() == ' ') own.remove_suffix(1);
+  if (own.empty() || own.find(' ') != std::string_view::npos) return std::string(word);
+  return std::string(own) + " (characters " + std::to_string(begin + 1) + " to " +
+         std::to_string(end) + ")";
 }
 
 // The text with runs of blanks made one and no blank at either end.
@@ -532,7 +554,7 @@ void OutputFile::refuse_non_finite_value(const Form* form, std::span<const FormV
   };
   const double value = values[item].real();
   const auto [begin, end] = columns(item);
-  const std::string_view column = name_over(column_names(), begin, end);
+  const std::string column = column_title(column_names(), begin, end);
   if (column.empty()) {
     refuse_non_finite(last_line(written(item)).first, value);
   }
@@ -549,7 +571,7 @@ void OutputFile::refuse_non_finite_value(const Form* form, std::span<const FormV
   }
   const long line = next_line() + last_line(written(item + 1)).second;
   throw NonFiniteResult(name_, line,
-                        "column " + std::string(column) + " of the row of " +
+                        "column " + column + " of the row of " +
                             (row.empty() ? std::string("the result") : row) + " would be " +
                             non_finite_kind(value) + "; no result is written as NaN or infinity");
 }

@@ -12,6 +12,7 @@
 #include "core/numeric.h"
 #include "fileio/input_file.h"
 #include "fileio/unit_numbers.h"
+#include "fileio/value_range.h"
 #include "input/readers.h"
 #include "model/extent_check.h"
 #include "model/model_state.h"
@@ -176,6 +177,12 @@ void read_optional_lines(InputFile& bsn, basin_parameters& bp) {
                     &bp.channel_org_p_factor,
                     &bp.groundwater_nitrate_half_life}) {
     opt.value(*v);
+    // 0 or less takes the default; above 1 the fixation would extrapolate past the shortfall.
+    if (v == &bp.n_fixation_coef && !opt.ended() && bp.n_fixation_coef > 1) {
+      require_in_range(bsn.name(), bsn.line_number(), "nitrogen fixation coefficient",
+                       bp.n_fixation_coef, 0, 1,
+                       "the share of the nitrogen shortfall a legume fixes (0 or less takes 0.5)");
+    }
   }
   opt.skip_line();  // 94
   for (double* v : {&bp.nh3_oxidation_rate, &bp.no2_oxidation_rate, &bp.org_n_hydrolysis_rate,
@@ -301,6 +308,7 @@ void read_basin_parameters(ModelState& s) {
   bsn.read_list({bp.pet_method});
   bp.pet_file_name = bsn.read_fixed().a<13>();
   check_plain_file_name(bp.pet_file_name.trimmed(), bsn.name(), bsn.line_number());
+  s.input_sources.record(weather_file_name_source, pet_file_unit, bsn.name(), bsn.line_number());
   bsn.read_list({basin_esco});
   bsn.read_list({basin_epco});
   bsn.read_list({bp.evap_lai_limit});
@@ -364,6 +372,12 @@ void read_basin_parameters(ModelState& s) {
   for (double* v : {&bp.cn_plant_et_coef, &bp.denitrification_rate_exp,
                     &bp.denitrification_water_threshold, &bp.manure_active_bacteria_fraction}) {
     bsn.read_list({*v});
+  }
+  // Below 0 takes the default; above 1 manure would carry more bacteria than it holds.
+  if (bp.manure_active_bacteria_fraction > 1) {
+    require_in_range(bsn.name(), bsn.line_number(), "active bacteria fraction of manure",
+                     bp.manure_active_bacteria_fraction, 0, 1,
+                     "the share of the manure's bacteria that are active");
   }
 
   read_optional_lines(bsn, bp);

@@ -138,8 +138,8 @@ void read_conservation_practices_file(ModelState& s) {
         break;
       case 8:
         require_slot(21);
-        require_table_index(file.name(), file.line_number(), "plant number", r.int_1, 1,
-                            s.model_dimensions.plant_db_dim);
+        require_database_number(s, file, "plant number", r.int_1, 1,
+                                s.model_dimensions.plant_db_dim, plant_database_source);
         p.update_plant_number(k, h) = r.int_1;
         p.update_harvest_index(k, h) = v[1];
         p.update_max_lai(k, h) = v[2];

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "fileio/unit_numbers.h"
+#include "fileio/value_range.h"
 #include "input/reader_support.h"
 #include "input/subbasin_readers.h"
 #include "model/hru_nutrient_rules.h"
@@ -44,6 +45,11 @@ void read_hru_general_file(ModelState& s) {
 
   file.read_line();
   file.read_list({hru.subbasin_fraction(h)});
+  // 0 or less takes a tiny share; above 1 the HRU would weigh more than its subbasin in every sum.
+  if (hru.subbasin_fraction(h) > 1) {
+    require_in_range(file.name(), file.line_number(), "subbasin fraction", hru.subbasin_fraction(h),
+                     0, 1, "the share of the subbasin's area the HRU covers");
+  }
   file.read_list({hru.SlpLgth(h)});
   file.read_list({hru.Slope(h)});
   file.read_list({hru.Ovrlnd_N(h)});

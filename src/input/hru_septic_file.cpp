@@ -31,14 +31,19 @@ void read_septic_file(ModelState& s) {
     s.units.close(hru_septic_unit);
     return;
   }
-  require_table_index(file.name(), file.line_number(), "septic type", type, 1,
-                      s.septic_db_record.effluent_flow_per_capita.extent());
+  require_database_number(s, file, "septic type", type, 1,
+                          s.septic_db_record.effluent_flow_per_capita.extent(),
+                          septic_database_source);
   hru.septic_type(h) = type;
 
   SepticFileValues v;
   std::int32_t unused = 0;
   double p_partition = 0, p_sorption_max = 0, p_limit_slope = 0, p_limit_intercept = 0;
+  // Lines of the values later checks name: the drain field area (item 4) and
+  // the biozone depth and thickness (items 6 and 7).
+  long drainfield_line = 0;
   [&] {
+    int read = 0;
     for (ListItem item : std::initializer_list<ListItem>{v.start_year,
                                                          hru.septic_status(h),
                                                          hru.septic_population(h),
@@ -66,12 +71,21 @@ void read_septic_file(ModelState& s) {
                                                          p_limit_slope,
                                                          p_limit_intercept}) {
       if (file.try_read_list({item}) == ReadStatus::end_of_file) return;
+      ++read;
+      if (read == 4) drainfield_line = file.line_number();
+      if (read == 6) {
+        s.input_sources.record(septic_biozone_depth_source, h, file.name(), file.line_number());
+      }
+      if (read == 7) {
+        s.input_sources.record(septic_biozone_thickness_source, h, file.name(), file.line_number());
+      }
     }
   }();
   if (hru.septic_drainfield_area_m2(h) <= 0) {
-    throw FileLayerError(file.name(), 0,
+    // A file that ends before the area leaves it at 0: its last line is named.
+    throw FileLayerError(file.name(), drainfield_line > 0 ? drainfield_line : file.line_number(),
                          "the drain field area of a septic system must be above 0 (it is " +
-                             std::to_string(hru.septic_drainfield_area_m2(h)) + ")");
+                             value_text(hru.septic_drainfield_area_m2(h)) + " m2)");
   }
   complete_septic_file_values(v, s.simulation_clock.calendar_year);
   hru.septic_effluent_mm(h) =

@@ -89,6 +89,11 @@ class ManagementReader {
   void require(std::string_view what, std::int64_t value, std::int64_t first, std::int64_t last) {
     require_table_index(file_.name(), file_.line_number(), what, value, first, last);
   }
+  // A record number of a database.
+  void require_record(std::string_view what, std::int64_t value, std::int64_t first,
+                      std::int64_t last, const char* database_source) {
+    require_database_number(s_, file_, what, value, first, last, database_source);
+  }
   void add_to_rotation(std::int32_t plant) {
     hru_state& hru = s_.hru_state;
     const std::int32_t n = hru.rotation_crop_count(h_) + 1;
@@ -115,8 +120,8 @@ void ManagementReader::read_general_section() {
   f.read_line();
   f.read_list({hru.growing_flag(h_)});
   f.read_list({hru.land_cover(h_)});
-  require("land cover (plant number)", hru.land_cover(h_), hru.growing_flag(h_) == 1 ? 1 : 0,
-          dims.plant_db_dim);
+  require_record("land cover (plant number)", hru.land_cover(h_), hru.growing_flag(h_) == 1 ? 1 : 0,
+                 dims.plant_db_dim, plant_database_source);
   f.read_list({hru.LAI(h_)});
   f.read_list({hru.bio_ms(h_)});
   f.read_list({hru.heat_units_to_maturity(h_)});
@@ -130,7 +135,7 @@ void ManagementReader::read_general_section() {
   f.read_line();
   f.read_list({hru.urban_method(h_)});
   f.read_list({hru.urban_type(h_)});
-  require("urban type", hru.urban_type(h_), 0, dims.urban_db_dim);
+  require_record("urban type", hru.urban_type(h_), 0, dims.urban_db_dim, urban_database_source);
   f.read_line();
   f.read_list({hru.irrsc(h_)});
   f.read_list({hru.irrno(h_)});
@@ -198,24 +203,28 @@ void ManagementReader::check_operation_numbers(const OperationRecord& r) {
   switch (to_operation_code(r.code)) {
     case OperationCode::plant:
     case OperationCode::plant_on_rain_trigger:
-      require("plant number", r.int_1, 1, dims.plant_db_dim);
+      require_record("plant number", r.int_1, 1, dims.plant_db_dim, plant_database_source);
       break;
     case OperationCode::fertilize:
     case OperationCode::auto_fertilization:
-      require("fertilizer number", r.int_1, 1, dims.fertilizer_db_dim);
+      require_record("fertilizer number", r.int_1, 1, dims.fertilizer_db_dim,
+                     fertilizer_database_source);
       break;
     case OperationCode::continuous_fertilizer:
-      require("fertilizer number", r.int_2, 1, dims.fertilizer_db_dim);
+      require_record("fertilizer number", r.int_2, 1, dims.fertilizer_db_dim,
+                     fertilizer_database_source);
       break;
     case OperationCode::graze:
-      require("manure fertilizer number", r.int_2, 0, dims.fertilizer_db_dim);
+      require_record("manure fertilizer number", r.int_2, 0, dims.fertilizer_db_dim,
+                     fertilizer_database_source);
       break;
     case OperationCode::pesticide:
     case OperationCode::continuous_pesticide:
-      require("pesticide number", r.int_1, 0, dims.pesticide_db_dim);
+      require_record("pesticide number", r.int_1, 0, dims.pesticide_db_dim,
+                     pesticide_database_source);
       break;
     case OperationCode::tillage:
-      require("tillage number", r.int_1, 1, dims.tillage_db_dim);
+      require_record("tillage number", r.int_1, 1, dims.tillage_db_dim, tillage_database_source);
       break;
     default:
       break;

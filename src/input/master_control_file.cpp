@@ -248,16 +248,25 @@ void read_master_control_file(ModelState& s) {
   cio.read_list({run.forecast_day});
   cio.read_list({run.forecast_cycles});
   cio.skip_lines(1);
+  // The line of each measured-weather name, by the unit its file is read on.
+  const auto name_line = [&](int unit) {
+    s.input_sources.record(weather_file_name_source, unit, cio.name(), cio.line_number());
+  };
   for (int first = 1; first <= 13; first += 6) {
     read_six_names(cio, run.precip_file_names, first, run.precip_file_count);
+    for (int slot = first; slot < first + 6; ++slot) name_line(precip_file_unit(slot));
   }
   cio.skip_lines(1);
   for (int first = 1; first <= 13; first += 6) {
     read_six_names(cio, run.temp_file_names, first, run.temp_file_count);
+    for (int slot = first; slot < first + 6; ++slot) name_line(temp_file_unit(slot));
   }
   run.solar_file_name = read_name(cio);
+  name_line(solar_file_unit);
   run.humidity_file_name = read_name(cio);
+  name_line(humidity_file_unit);
   run.wind_file_name = read_name(cio);
+  name_line(wind_file_unit);
   forecast_name = read_name(cio);
   const long forecast_line = cio.line_number();
 

@@ -61,6 +61,17 @@ bool read_reals_until_fault(FixedLine& line, int width, int decimals, std::span<
 
 namespace velk {
 
+void require_database_number(const ModelState& s, const InputFile& from, std::string_view what,
+                             std::int64_t value, std::int64_t first, std::int64_t last,
+                             const char* database_source) {
+  if (const auto database = s.input_sources.find(database_source, 1)) {
+    require_database_record(from.name(), from.line_number(), what, value, first, last,
+                            database->file);
+  } else {
+    require_table_index(from.name(), from.line_number(), what, value, first, last);
+  }
+}
+
 std::int32_t pesticide_in_use_slot(ModelState& s, std::int32_t p, const InputFile& from) {
   model_dimensions& dims = s.model_dimensions;
   const std::int32_t listed = std::min(dims.pesticides_in_use, dims.pesticide_slot_dim);

@@ -65,6 +65,13 @@ bool read_reals_until_fault(FixedLine& line, int width, int decimals, std::span<
 
 namespace velk {
 
+// Refuses value, a record number of the database whose name the sizing pass
+// recorded as database_source, outside first..last: at the last line read of
+// `from`, naming the database ("fert.dat holds no fertilizer number 3").
+void require_database_number(const ModelState& s, const InputFile& from, std::string_view what,
+                             std::int64_t value, std::int64_t first, std::int64_t last,
+                             const char* database_source);
+
 // The slot of pesticide p in the list of pesticides in use, adding it when it
 // is not listed yet. A list fuller than the sizing pass made it ends the run
 // with an error naming `from`.

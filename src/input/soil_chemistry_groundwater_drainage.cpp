@@ -6,6 +6,7 @@
 
 #include "fileio/file_error.h"
 #include "fileio/unit_numbers.h"
+#include "fileio/value_range.h"
 #include "input/reader_support.h"
 #include "input/subbasin_readers.h"
 #include "model/extent_check.h"
@@ -81,6 +82,9 @@ void read_groundwater_file(ModelState& s) {
                                   &hru.GWrevap, &hru.Revapmin, &hru.Deepfr}) {
     file.read_list({(*field)(h)});
   }
+  // The recharge splits between the deep and the shallow aquifer.
+  require_in_range(file.name(), file.line_number(), "deep aquifer fraction", hru.Deepfr(h), 0, 1,
+                   "the share of the recharge that reaches the deep aquifer");
   double nitrate_mg_l = 0;
   double half_life_days = 0;
   [&] {

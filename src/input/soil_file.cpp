@@ -6,6 +6,7 @@
 
 #include "fileio/file_error.h"
 #include "fileio/unit_numbers.h"
+#include "fileio/value_range.h"
 #include "input/reader_support.h"
 #include "input/subbasin_readers.h"
 #include "model/extent_check.h"
@@ -80,12 +81,13 @@ void estimate_conductivity_from_clay(double clay_pct, double& ksat_mm_h) {
   ksat_mm_h = single(12.7f) * y / (y + std::exp(single(11.45f) - single(0.097f) * y)) + 1;
 }
 
-std::int32_t insert_soil_layer_boundary(ModelState& s, double depth_mm) {
+std::int32_t insert_soil_layer_boundary(ModelState& s, double depth_mm,
+                                        const std::optional<SourceLine>& where) {
   const std::int32_t h = s.current_objects.hru;
   hru_layer_state& l = s.hru_layer_state;
   const std::int32_t n = s.hru_state.layer_count(h);
   const auto refuse = [&](const std::string& why) {
-    throw FileLayerError(soil_file_name(s), 0,
+    throw FileLayerError(where ? where->file : soil_file_name(s), where ? where->line : 0,
                          "soil profile of HRU " + std::to_string(h) + ": a layer boundary at " +
                              std::to_string(depth_mm) + " mm " + why);
   };
@@ -154,9 +156,22 @@ void read_soil_file(ModelState& s) {
        {&l.bulk_density, &l.available_water_capacity, &l.ksat_mm_h, &l.organic_carbon_pct,
         &l.clay_pct, &l.silt_pct, &l.sand_pct, &l.rock_pct}) {
     read_layer_row(file.read_fixed(), *table, h, count);
+    // A texture share outside 0..100 % gives the infiltration no wetting-front suction.
+    const char* share = table == &l.clay_pct   ? "clay"
+                        : table == &l.silt_pct ? "silt"
+                        : table == &l.sand_pct ? "sand"
+                                               : nullptr;
+    if (share == nullptr) continue;
+    for (std::int32_t k = 1; k <= count; ++k) {
+      require_in_range(file.name(), file.line_number(),
+                       std::string(share) + " content (%) of layer " + std::to_string(k),
+                       (*table)(k, h), 0, 100, "a share of the soil's mass");
+    }
   }
   hru.Albedo(h) = file.read_fixed().t(28).f(12, 2);
   hru.USLE_K(h) = file.read_fixed().t(28).f(12, 2);
+  require_not_negative(file.name(), file.line_number(), "USLE soil erodibility factor K",
+                       hru.USLE_K(h), "it scales the soil the runoff carries away");
   for (Table<double, 2>* table :
        {&l.soil_row12_value, &l.soil_row13_value, &l.soil_row14_p_input}) {
     if (!read_optional_layer_row(file, *table, h, count)) break;
@@ -197,8 +212,11 @@ void read_soil_file(ModelState& s) {
       }
     }
     if (depth > 0) {
-      insert_soil_layer_boundary(s, depth);
-      hru.septic_layer(h) = insert_soil_layer_boundary(s, depth + thickness);
+      // The biozone's top and bottom, refused at the septic file's depth and thickness lines.
+      const InputSources& sources = s.input_sources;
+      insert_soil_layer_boundary(s, depth, sources.find(septic_biozone_depth_source, h));
+      hru.septic_layer(h) = insert_soil_layer_boundary(
+          s, depth + thickness, sources.find(septic_biozone_thickness_source, h));
     }
   }
 

@@ -8,6 +8,7 @@
 #include "core/temperature_limits.h"
 #include "fileio/file_error.h"
 #include "fileio/unit_numbers.h"
+#include "fileio/value_range.h"
 #include "input/reader_support.h"
 #include "input/subbasin_readers.h"
 #include "model/extent_check.h"
@@ -244,6 +245,7 @@ void read_subbasin_file(ModelState& s) {
 
   sub.read_line();
   sub.read_list({state.area_km2(i)});
+  const long area_line = sub.line_number();
   if (s.run_control.special_project_mode == 3) {
     FixedLine line = sub.read_fixed();
     state.hargreaves_coef(i) = line.f(8, 4);
@@ -266,11 +268,14 @@ void read_subbasin_file(ModelState& s) {
   sub.read_line();
   sub.read_list({state.Latitude(i)});
   sub.read_list({state.Elev(i)});
-  sub.read_list({state.precip_gage(i)});
-  sub.read_list({state.temperature_gage(i)});
-  sub.read_list({state.solar_gage(i)});
-  sub.read_list({state.humidity_gage(i)});
-  sub.read_list({state.wind_gage(i)});
+  for (const auto& [gage, source] : {std::pair{&state.precip_gage, precipitation_gage_source},
+                                     std::pair{&state.temperature_gage, temperature_gage_source},
+                                     std::pair{&state.solar_gage, solar_gage_source},
+                                     std::pair{&state.humidity_gage, humidity_gage_source},
+                                     std::pair{&state.wind_gage, wind_gage_source}}) {
+    sub.read_list({(*gage)(i)});
+    s.input_sources.record(source, i, sub.name(), sub.line_number());
+  }
   open_required_input(s, weather_generator_unit, name_in_columns(sub.read_line(), 1), sub,
                       "weather-generator statistics file");
   sub.read_list({state.forecast_region(i)});
@@ -333,6 +338,11 @@ void read_subbasin_file(ModelState& s) {
                         dims.hru_dim);
   require_within_extent(sub.name(), sub.line_number() - 8, "HRUs of the watershed",
                         std::int64_t{dims.hru_count} + count, dims.hru_dim);
+  // The HRUs take their areas from the subbasin's; a subbasin without HRUs takes 1 km2.
+  if (count > 0) {
+    require_above_zero(sub.name(), area_line, "subbasin area (km2)", state.area_km2(i),
+                       "it gives its HRUs their areas");
+  }
   const double area_as_read_km2 = state.area_km2(i);
   for (std::int32_t k = 1; k <= count; ++k) {
     const std::int32_t h = dims.hru_count + k;

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "model/input_sources.h"
 
 namespace velk {
 
@@ -43,8 +46,10 @@ void read_conservation_practices_file(ModelState& s);
 // depth_mm and returns the layer whose bottom now lies there (see the soil
 // file reader). A boundary that would leave a layer of zero or negative
 // thickness, or more layers than the tables hold, ends the run with an error
-// naming the soil file (unit 107) and the HRU.
-std::int32_t insert_soil_layer_boundary(ModelState& s, double depth_mm);
+// naming the HRU and `where` the depth was read, or else the soil file (unit
+// 107) at line 0.
+std::int32_t insert_soil_layer_boundary(ModelState& s, double depth_mm,
+                                        const std::optional<SourceLine>& where = std::nullopt);
 // Saturated conductivity (mm/h) estimated from a layer's clay percentage.
 void estimate_conductivity_from_clay(double clay_pct, double& ksat_mm_h);
 

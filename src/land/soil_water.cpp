@@ -444,6 +444,8 @@ void percolate_soil_water(ModelState& s, std::int32_t j, SoilWaterPass pass) {
     double* percolation = column(ly.percolation_mm);
     double* st = p.sol_st;
     const bool septic = p.septic_status != septic_none;
+    // An active drain field's percolation is the day's own: 0 unless its layer drains today.
+    if (p.septic_status == septic_active) h.septic_percolation_mm(jj) = 0;
     double perc = day.layer_percolation_mm;
     double lateral = day.layer_lateral_flow_mm;
     double drainable = day.layer_drainable_water_mm;

@@ -110,15 +110,20 @@ double curve_number_runoff(double water_mm, double cn) {
 double green_ampt_cumulative_infiltration(double previous_mm, double suction_deficit_mm,
                                           double conductivity_mm_h, double dt_minutes) {
   const double gain = conductivity_mm_h * dt_minutes / 60;
+  // Without suction the front takes in what the conductivity lets through.
+  if (!(suction_deficit_mm > 0)) return previous_mm + gain;
+  // The substitution contracts (its slope is S / (F + S) < 1); the bound only
+  // stops a value that cannot converge.
+  constexpr int max_iterations = 10000;
   double f = gain;
-  for (;;) {
+  for (int iteration = 1;; ++iteration) {
     const double next = previous_mm +
                         suction_deficit_mm * std::log((f + suction_deficit_mm) /
                                                       (previous_mm + suction_deficit_mm)) +
                         gain;
     const bool converged = std::abs(next - f) <= single(0.001f);
     f = next;
-    if (converged) return f;
+    if (converged || iteration == max_iterations) return f;
   }
 }
 

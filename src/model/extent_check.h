@@ -20,4 +20,11 @@ void require_within_extent(const std::string& file, long line, std::string_view 
 void require_table_index(const std::string& file, long line, std::string_view what,
                          std::int64_t value, std::int64_t first, std::int64_t last);
 
+// Throws FileLayerError(file, line, "DATABASE holds no WHAT VALUE (...)") when
+// value, a record number of the database file `database`, lies outside
+// first..last.
+void require_database_record(const std::string& file, long line, std::string_view what,
+                             std::int64_t value, std::int64_t first, std::int64_t last,
+                             const std::string& database);
+
 }  // namespace velk

@@ -31,6 +31,24 @@ inline constexpr const char* overland_manning_n_source = "hru_state.Ovrlnd_N";
 inline constexpr const char* layer_depth_source = "hru_layer_state.depth_mm";
 inline constexpr const char* curve_number_source = "hru_state.CN2";
 inline constexpr const char* urban_impervious_cn_source = "urban_db_record.impervious_cn";
+inline constexpr const char* septic_biozone_depth_source = "hru_state.septic_biozone_depth_mm";
+inline constexpr const char* septic_biozone_thickness_source =
+    "hru_state.septic_biozone_thickness_mm";
+// The database files of the run, at index 1 (their names only).
+inline constexpr const char* plant_database_source = "plant_database";
+inline constexpr const char* urban_database_source = "urban_database";
+inline constexpr const char* septic_database_source = "septic_database";
+inline constexpr const char* fertilizer_database_source = "fertilizer_database";
+inline constexpr const char* pesticide_database_source = "pesticide_database";
+inline constexpr const char* tillage_database_source = "tillage_database";
+// The line that names a measured-weather file, by the unit it is read on.
+inline constexpr const char* weather_file_name_source = "weather_file_name";
+// The gages a subbasin file names, by subbasin.
+inline constexpr const char* precipitation_gage_source = "subbasin_state.precip_gage";
+inline constexpr const char* temperature_gage_source = "subbasin_state.temperature_gage";
+inline constexpr const char* solar_gage_source = "subbasin_state.solar_gage";
+inline constexpr const char* humidity_gage_source = "subbasin_state.humidity_gage";
+inline constexpr const char* wind_gage_source = "subbasin_state.wind_gage";
 // The line of management operation slot k of HRU h, and of conservation
 // practice record k of HRU h, indexed (k, h): an operation that sets a new
 // curve number records its line as the curve number's source.

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <string_view>
 
+#include "fileio/file_error.h"
 #include "fileio/input_file.h"
 #include "model/model_state.h"
 #include "model/operation_code.h"
@@ -177,28 +179,34 @@ void count_databases(ModelState& state, const FileName& plant, const FileName& u
   {
     InputFile db = open_named(state, plant);
     dims.plant_db_dim = count_plant_database(db, state.input_sources);
+    state.input_sources.record(plant_database_source, 1, db.name(), 0);
   }
   {
     InputFile db = open_named(state, urban);
     dims.urban_db_dim = count_fixed_database(db, 2, 1, 3);
+    state.input_sources.record(urban_database_source, 1, db.name(), 0);
   }
   dims.septic_db_dim = 0;
   if (!state.run_control.septic_db_file_name.is_blank()) {
     InputFile db = open_named(state, state.run_control.septic_db_file_name);
     skip_lines_strict(db, 4);
     dims.septic_db_dim = count_fixed_database(db, 3, 1, 3);
+    state.input_sources.record(septic_database_source, 1, db.name(), 0);
   }
   {
     InputFile db = open_named(state, fertilizer);
     dims.fertilizer_db_dim = count_fixed_database(db, 1, 1, 4);
+    state.input_sources.record(fertilizer_database_source, 1, db.name(), 0);
   }
   {
     InputFile db = open_named(state, pesticide);
     dims.pesticide_db_dim = count_fixed_database(db, 1, 1, 3);
+    state.input_sources.record(pesticide_database_source, 1, db.name(), 0);
   }
   {
     InputFile db = open_named(state, tillage);
     dims.tillage_db_dim = count_fixed_database(db, 1, 1, 4);
+    state.input_sources.record(tillage_database_source, 1, db.name(), 0);
   }
 }
 
@@ -320,6 +328,13 @@ bool known_command_code(std::int32_t icode) {
 void count_routing_configuration(ModelState& state, PassCounts& counts, const FileName& name) {
   model_dimensions& dims = state.model_dimensions;
   InputFile fig = open_named(state, name);
+  // Each command stores at most one location, so a file of n commands needs n
+  // locations; numbers up to 2n leave room for gaps in the numbering at most
+  // doubling the tables of locations, a larger one (a typo) would size the
+  // step tables of every location up to it.
+  std::int32_t commands = 0;
+  std::int32_t largest_location = 0;
+  long largest_location_line = 0;
   // The end command (code 0; any code below it ends as well) closes the list.
   for (bool ended = false; !ended;) {
     const std::string text = fig.read_line();
@@ -404,12 +419,25 @@ void count_routing_configuration(ModelState& state, PassCounts& counts, const Fi
     // A command of a code outside 0-18 is stored and passed over: its numbers
     // size nothing.
     if (known_command_code(icode)) {
+      ++commands;
+      if (ic > largest_location) {
+        largest_location = ic;
+        largest_location_line = command_line;
+      }
       dims.hydrograph_slot_dim = std::max(dims.hydrograph_slot_dim, ic);
       record(&model_dimensions::hydrograph_slot_dim, "storage locations", ic);
     } else {
       ++counts.passed_over_commands;
     }
     ended = icode <= command_code::end;
+  }
+  const std::int64_t usable = 2 * std::int64_t{commands};
+  if (largest_location > usable) {
+    throw FileLayerError(
+        fig.name(), largest_location_line,
+        "storage location " + std::to_string(largest_location) + " is above " +
+            std::to_string(usable) + ", the largest this routing file can use: twice its " +
+            std::to_string(commands) + " commands (each command stores at most one location)");
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fileio/unit_numbers.h"
+#include "fileio/value_range.h"
 #include "model/model_state.h"
 #include "model/table.h"
 #include "run/setup.h"
@@ -26,7 +27,14 @@ void read_freeze_thaw_parameters(ModelState& s) {
   InputFile& in = s.units.open_input(freeze_thaw_unit, "velkftin.prm");
   auto& f = s.freeze_thaw_parameters;
   in.read_list({f.soil_conductivity_factor});
+  // A factor of 0 conducts no heat and still solves; below 0 the solver diverges.
+  require_not_negative(in.name(), in.line_number(), "soil conductivity factor",
+                       f.soil_conductivity_factor,
+                       "it multiplies the heat conductivity of the soil");
   in.read_list({f.snow_conductivity_factor});
+  require_not_negative(in.name(), in.line_number(), "snow conductivity factor",
+                       f.snow_conductivity_factor,
+                       "it multiplies the heat conductivity of the snow");
   in.read_list({f.csv_output});
   in.read_list({f.spare_parameter});
   in.read_list({f.node_spacing_base});

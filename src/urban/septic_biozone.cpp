@@ -177,6 +177,8 @@ BiozoneDayResult run_active_biozone_day(BiozoneDay& d) {
     }
     r.soluble_p_conc_mg_l = 1000 * A * p1 / volume_m3;
     r.soluble_p_leached = single(0.01f) * d.percolation_mm * r.soluble_p_conc_mg_l;
+    // The percolation leaches no more than the solution holds.
+    r.soluble_p_leached = std::clamp(r.soluble_p_leached, 0.0, std::max(0.0, p1));
     d.soluble_p = p1 - r.soluble_p_leached;
   }
 

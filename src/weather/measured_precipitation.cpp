@@ -175,7 +175,7 @@ void read_measured_precipitation(ModelState& s) {
     if (i != gage_subbasin) {
       g = s.subbasin_state.precip_gage(i);
       if (!is_gage_read(g, s.run_control.precip_gage_total)) {
-        refuse_gage(last_precipitation_file(s), precipitation, i, g,
+        refuse_gage(s, precipitation_gage_source, last_precipitation_file(s), precipitation, i, g,
                     s.run_control.precip_gage_total);
       }
       gage_subbasin = i;

@@ -30,7 +30,8 @@ GageRange gages_of_file(std::int32_t k, std::int32_t file_count, std::int32_t pe
 
 InputFile& measured_file(ModelState& s, int unit, std::string_view kind) {
   if (!s.units.is_open(unit)) {
-    throw FileLayerError("file.cio", 0,
+    const SourceLine where = s.input_sources.source_of(weather_file_name_source, unit);
+    throw FileLayerError(where.file, where.line,
                          "the " + std::string(kind) + " is measured but no file is named for it");
   }
   return s.units.input(unit);
@@ -65,12 +66,17 @@ FixedLine& read_day_record(InputFile& file, std::int32_t& first_read, const Mode
   return read_next_record(file, clock.calendar_year, clock.day).x(7);
 }
 
-void refuse_gage(std::string_view file_name, std::string_view kind, std::int32_t subbasin,
-                 std::int32_t gage, std::int32_t total) {
-  throw FileLayerError(std::string(file_name), 0,
-                       "subbasin " + std::to_string(subbasin) + " names " + std::string(kind) +
+void refuse_gage(const ModelState& s, std::string_view gage_field, std::string_view file_name,
+                 std::string_view kind, std::int32_t subbasin, std::int32_t gage,
+                 std::int32_t total) {
+  const std::string what = "subbasin " + std::to_string(subbasin) + " names " + std::string(kind) +
                            " gage " + std::to_string(gage) + ", but the files hold gages 1 to " +
-                           std::to_string(total));
+                           std::to_string(total);
+  if (const auto where = s.input_sources.find(gage_field, subbasin)) {
+    throw FileLayerError(where->file, where->line,
+                         what + " (the last of them " + std::string(file_name) + ")");
+  }
+  throw FileLayerError(std::string(file_name), 0, what);
 }
 
 }  // namespace velk

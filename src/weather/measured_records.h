@@ -52,8 +52,12 @@ inline bool is_gage_read(std::int32_t gage, std::int32_t total) {
   return gage >= 1 && gage <= total;
 }
 
-// The input error of a subbasin naming a gage that its files do not hold.
-[[noreturn]] void refuse_gage(std::string_view file_name, std::string_view kind,
+// The input error of a subbasin naming a gage that its files, the last of
+// them file_name, do not hold: at the line of the subbasin file that gives
+// the gage (gage_field of the subbasin, as the reader recorded it), else at
+// file_name.
+[[noreturn]] void refuse_gage(const ModelState& s, std::string_view gage_field,
+                              std::string_view file_name, std::string_view kind,
                               std::int32_t subbasin, std::int32_t gage, std::int32_t total);
 
 }  // namespace velk

@@ -40,8 +40,10 @@ void read_single_file_day(ModelState& s, int unit, std::string_view kind, std::i
 
 // The gage of subbasin i for a one-file kind, checked against the file's gages.
 std::int32_t checked_gage(ModelState& s, std::int32_t gage, std::int32_t gages, int unit,
-                          std::string_view kind, std::int32_t i) {
-  if (!is_gage_read(gage, gages)) refuse_gage(file_name_on(s, unit), kind, i, gage, gages);
+                          std::string_view kind, std::int32_t i, std::string_view gage_field) {
+  if (!is_gage_read(gage, gages)) {
+    refuse_gage(s, gage_field, file_name_on(s, unit), kind, i, gage, gages);
+  }
   return gage;
 }
 
@@ -136,7 +138,8 @@ void read_measured_temperature(ModelState& s) {
     if (i != gage_subbasin) {
       g = s.subbasin_state.temperature_gage(i);
       if (!is_gage_read(g, run.temp_gage_total)) {
-        refuse_gage(file_name_on(s, temp_file_unit(run.temp_file_count)), "temperature", i, g,
+        refuse_gage(s, temperature_gage_source,
+                    file_name_on(s, temp_file_unit(run.temp_file_count)), "temperature", i, g,
                     run.temp_gage_total);
       }
       gage_subbasin = i;
@@ -175,7 +178,7 @@ void read_measured_solar_radiation(ModelState& s) {
     if (i < 1) continue;
     compute_solar_geometry(s, j);
     const std::int32_t g = checked_gage(s, s.subbasin_state.solar_gage(i), gages, solar_file_unit,
-                                        "solar radiation", i);
+                                        "solar radiation", i, solar_gage_source);
     hru.SOLAR(jj) = s.hru_work.gage_day_value(g);
     if (hru.SOLAR(jj) >= missing_value_limit) continue;
     if (i == generating_subbasin && i != 0) {
@@ -201,8 +204,9 @@ void read_measured_relative_humidity(ModelState& s) {
     const FromOne jj{j};
     const std::int32_t i = hru.subbasin(jj);
     if (i < 1) continue;
-    const std::int32_t g = checked_gage(s, s.subbasin_state.humidity_gage(i), gages,
-                                        humidity_file_unit, "relative humidity", i);
+    const std::int32_t g =
+        checked_gage(s, s.subbasin_state.humidity_gage(i), gages, humidity_file_unit,
+                     "relative humidity", i, humidity_gage_source);
     const double v = s.hru_work.gage_day_value(g);
     if (v < missing_value_limit) {
       if (i == generating_subbasin && i != 0) {
@@ -233,8 +237,8 @@ void read_measured_wind_speed(ModelState& s) {
     const FromOne jj{j};
     const std::int32_t i = hru.subbasin(jj);
     if (i < 1) continue;
-    const std::int32_t g =
-        checked_gage(s, s.subbasin_state.wind_gage(i), gages, wind_file_unit, "wind speed", i);
+    const std::int32_t g = checked_gage(s, s.subbasin_state.wind_gage(i), gages, wind_file_unit,
+                                        "wind speed", i, wind_gage_source);
     hru.wind_speed_m_s(jj) = s.hru_work.gage_day_value(g);
     if (hru.wind_speed_m_s(jj) >= missing_value_limit) continue;
     if (i == generating_subbasin && i != 0) {

@@ -191,6 +191,40 @@ TEST_P(OutputFileTest, WriteFailuresNameTheFile) {
 // it would take (past lines already written out by a flush), the column
 // under which the value stands in the marked column-name line, and the row's
 // leading values with their column names. Rows written before stay.
+// Where two column titles touch ("CMUPkg/haCMTOTkg/ha"), the refusal names
+// the title within the field's own columns and their position, not the two
+// titles glued.
+TEST_P(OutputFileTest, ANaNUnderTouchingTitlesNamesItsOwnColumn) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  OutputFile out = OutputFile::create(path("output.hru"));
+  // "  HRU", " CMUPkg/ha" and "CMTOTkg/ha": columns 1-5, 6-15 and 16-25.
+  out.write(Form("(a5,2a10)"), {"  HRU", "CMUPkg/ha", "CMTOTkg/ha"});
+  out.mark_column_names();
+  const Form row("(i5,2f10.3)");
+  struct Case {
+    double first, second;
+    std::string what;
+  };
+  const Case cases[] = {
+      {0.5, nan,
+       "column CMTOTkg/ha (characters 16 to 25) of the row of HRU 1 would be NaN; no result is "
+       "written as NaN or infinity"},
+      {nan, 0.5,
+       "column CMUPkg/ha (characters 6 to 15) of the row of HRU 1 would be NaN; no result is "
+       "written as NaN or infinity"},
+  };
+  for (const Case& c : cases) {
+    try {
+      out.write(row, {1, c.first, c.second});
+      ADD_FAILURE() << c.what;
+    } catch (const NonFiniteResult& e) {
+      EXPECT_EQ(e.line(), 2);
+      EXPECT_EQ(e.what_expected(), c.what);
+    }
+  }
+  out.close();
+}
+
 TEST_P(OutputFileTest, ARowHoldingNaNOrInfinityIsRefused) {
   const std::string file = path("output.rch");
   const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -11,6 +11,10 @@
 // Numbers are changed to the extremes that reach the processes themselves:
 // 0, -1, a negative value, huge values, 100 times the value, a fraction
 // written as a percentage.
+//
+// A run that ends with exit status 0 makes no mass or water: by the
+// watershed summary of "output.std", the soil's mineral P, its nitrogen and
+// the water yield stay within a hand bound of what the run was given.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -525,6 +529,94 @@ Files names_read(const Files& original, const Files& mutated) {
   return named;
 }
 
+// A value "LABEL = NUMBER" of a watershed summary, if the text holds it.
+std::optional<double> summary_value(const std::string& text, const std::string& label) {
+  const std::size_t at = text.find(" " + label + " =");
+  if (at == std::string::npos) return std::nullopt;
+  const char* begin = text.c_str() + at + label.size() + 3;
+  char* end = nullptr;
+  const double value = std::strtod(begin, &end);
+  if (end == begin) return std::nullopt;
+  return value;
+}
+
+// The summary values the bounds below read.
+struct Summary {
+  double initial_min_p = 0, final_min_p = 0, initial_org_p = 0, p_fertilizer = 0;
+  double initial_no3 = 0, final_no3 = 0, initial_org_n = 0, final_org_n = 0;
+  double n_fertilizer = 0, n_fixation = 0, rain_no3 = 0;
+  double precipitation = 0, water_yield = 0;
+};
+
+std::optional<Summary> summary_of(const std::string& std_text) {
+  Summary s;
+  const std::pair<const char*, double*> fields[] = {{"INITIAL MIN P IN SOIL", &s.initial_min_p},
+                                                    {"FINAL MIN P IN SOIL", &s.final_min_p},
+                                                    {"INITIAL ORG P IN SOIL", &s.initial_org_p},
+                                                    {"P FERTILIZER APPLIED", &s.p_fertilizer},
+                                                    {"INITIAL NO3 IN SOIL", &s.initial_no3},
+                                                    {"FINAL NO3 IN SOIL", &s.final_no3},
+                                                    {"INITIAL ORG N IN SOIL", &s.initial_org_n},
+                                                    {"FINAL ORG N IN SOIL", &s.final_org_n},
+                                                    {"N FERTILIZER APPLIED", &s.n_fertilizer},
+                                                    {"N FIXATION", &s.n_fixation},
+                                                    {"NO3 IN RAINFALL", &s.rain_no3},
+                                                    {"PRECIP", &s.precipitation},
+                                                    {"TOTAL WATER YLD", &s.water_yield}};
+  for (const auto& [label, value] : fields) {
+    const std::optional<double> v = summary_value(std_text, label);
+    if (!v) return std::nullopt;
+    *value = *v;
+  }
+  return s;
+}
+
+// Mass or water an exit-0 run made, against the unchanged run's summary;
+// empty when there is none. The summary's yearly sums are taken for ten
+// years at most and every bound has a factor of 10 to spare: what is caught
+// is a pool that grows without a source (millions of kg/ha of P from a
+// septic system without effluent), goes below 0 or is fed by a negative
+// source (a fixation below 0).
+std::string made_mass(const Files& after, const std::optional<Summary>& unchanged) {
+  const auto it = after.find("output.std");
+  if (it == after.end() || !unchanged) return "";
+  const std::optional<Summary> run = summary_of(it->second);
+  if (!run) return "";
+  const Summary& s = *run;
+  const Summary& u = *unchanged;
+  const auto text = [](double v) { return std::to_string(v); };
+  if (s.final_min_p < 0 || s.final_no3 < 0 || s.final_org_n < 0) {
+    return "a soil pool below 0: final mineral P " + text(s.final_min_p) + ", NO3 " +
+           text(s.final_no3) + ", organic N " + text(s.final_org_n) + " kg/ha";
+  }
+  if (s.n_fixation < 0) return "nitrogen fixation below 0: " + text(s.n_fixation) + " kg/ha";
+  // P: the soil's P at the start and ten years of the fertilizer's P.
+  const double p_bound =
+      10 * std::max(u.final_min_p, s.initial_min_p + s.initial_org_p + 10 * s.p_fertilizer);
+  if (s.final_min_p > p_bound) {
+    return "final mineral P " + text(s.final_min_p) + " kg/ha is above the bound " + text(p_bound) +
+           " (unchanged run " + text(u.final_min_p) + ")";
+  }
+  // N: the soil's N at the start and ten years of fertilizer, fixation and rain.
+  const double n_final = s.final_no3 + s.final_org_n;
+  const double n_bound = 10 * std::max(u.final_no3 + u.final_org_n,
+                                       s.initial_no3 + s.initial_org_n +
+                                           10 * (s.n_fertilizer + s.n_fixation + s.rain_no3));
+  if (n_final > n_bound) {
+    return "final soil N " + text(n_final) + " kg/ha is above the bound " + text(n_bound) +
+           " (unchanged run " + text(u.final_no3 + u.final_org_n) + ")";
+  }
+  // Water: the yield of a year, from its precipitation (irrigation and the
+  // stores at the start within the factor 10).
+  const double water_bound = 10 * std::max(u.water_yield, s.precipitation);
+  if (s.water_yield > water_bound || s.water_yield < 0) {
+    return "water yield " + text(s.water_yield) + " mm outside 0.." + text(water_bound) +
+           " (precipitation " + text(s.precipitation) + " mm, unchanged run " +
+           text(u.water_yield) + " mm)";
+  }
+  return "";
+}
+
 struct Finding {
   std::string mutation;
   std::string fault;
@@ -590,6 +682,16 @@ TEST(InputMutationProperty, EveryRunEndsCleanlyOrWithAFileAndLine) {
 
   testing::ScratchDir parent;
   testing::ScratchDir captures;
+  // The summaries of the unchanged input sets.
+  std::map<std::string, std::optional<Summary>> unchanged;
+  for (const auto& [name, files] : originals) {
+    testing::ScratchDir own;
+    write_files(own.path(), files);
+    const testing::BoundedRun r =
+        testing::run_velk_bounded(own.path(), captures.path(), run_timeout_seconds);
+    ASSERT_EQ(r.exit_status, 0) << name << ": " << r.err;
+    unchanged[name] = summary_of(read_files(own.path())["output.std"]);
+  }
   std::vector<Finding> findings;
   std::mutex findings_mutex;
   std::atomic<std::size_t> next{0};
@@ -606,8 +708,9 @@ TEST(InputMutationProperty, EveryRunEndsCleanlyOrWithAFileAndLine) {
           testing::run_velk_bounded(work, captures.path(), run_timeout_seconds);
       const Files after = read_files(work);
       ++(r.exit_status == 0 ? finished_runs : refused_runs);
-      const std::string fault =
+      std::string fault =
           broken_property(before, after, names_read(originals.at(m.input_set), m.files), r, own);
+      if (fault.empty() && r.exit_status == 0) fault = made_mass(after, unchanged.at(m.input_set));
       if (!fault.empty()) {
         std::lock_guard lock(findings_mutex);
         findings.push_back({m.describe(), fault});

@@ -139,6 +139,71 @@ INSTANTIATE_TEST_SUITE_P(
                    "velk: error: basin.bsn line 16: initial soil water fraction 1e+38 is above 1; "
                    "it is the share of the field capacity filled at the start and must lie in "
                    "0..1 (0: derived from the annual precipitation)\n"},
+        // The shallow aquifer would get a recharge share of 1 - 1.5 = -0.5.
+        OutOfRange{"DeepAquiferFractionAboveOne",
+                   "minimal",
+                   {{"hru1.gw", 9, "             1.5    | Deepfr"}},
+                   "velk: error: hru1.gw line 9: deep aquifer fraction 1.5 is outside 0..1, the "
+                   "share of the recharge that reaches the deep aquifer\n"},
+        OutOfRange{"NitrogenFixationCoefficientAboveOne",
+                   "minimal",
+                   {{"basin.bsn", 88, "             1.5    | n_fixation_coef"}},
+                   "velk: error: basin.bsn line 88: nitrogen fixation coefficient 1.5 is outside "
+                   "0..1, the share of the nitrogen shortfall a legume fixes (0 or less takes "
+                   "0.5)\n"},
+        OutOfRange{"ManureActiveBacteriaFractionAsPercentage",
+                   "minimal",
+                   {{"basin.bsn", 72, "            15.0    | manure_active_bacteria_fraction"}},
+                   "velk: error: basin.bsn line 72: active bacteria fraction of manure 15 is "
+                   "outside 0..1, the share of the manure's bacteria that are active\n"},
+        OutOfRange{"SnowConductivityFactorNegative",
+                   "minimal",
+                   {{"velkftin.prm", 2, "            -1.0    | snow_conductivity_factor"}},
+                   "velk: error: velkftin.prm line 2: snow conductivity factor -1 is below 0; it "
+                   "multiplies the heat conductivity of the snow and must be 0 or more\n"},
+        OutOfRange{"SoilConductivityFactorNegative",
+                   "minimal",
+                   {{"velkftin.prm", 1, "            -0.5    | soil_conductivity_factor"}},
+                   "velk: error: velkftin.prm line 1: soil conductivity factor -0.5 is below 0; it "
+                   "multiplies the heat conductivity of the soil and must be 0 or more\n"},
+        OutOfRange{"SubbasinAreaNegative",
+                   "minimal",
+                   {{"sub1.sub", 2, "           -12.0    | area_km2"}},
+                   "velk: error: sub1.sub line 2: subbasin area (km2) -12 is 0 or less; it gives "
+                   "its HRUs their areas and must be above 0\n"},
+        OutOfRange{"SubbasinAreaZero",
+                   "minimal",
+                   {{"sub1.sub", 2, "             0.0    | area_km2"}},
+                   "velk: error: sub1.sub line 2: subbasin area (km2) 0 is 0 or less; it gives "
+                   "its HRUs their areas and must be above 0\n"},
+        // Five times the subbasin's area: every sum of the watershed weighs
+        // the HRU's water and mass five times.
+        OutOfRange{"HruSubbasinFractionAboveOne",
+                   "minimal",
+                   {{"hru1.hru", 2, "             5.0    | subbasin_fraction"}},
+                   "velk: error: hru1.hru line 2: subbasin fraction 5 is outside 0..1, the share "
+                   "of the subbasin's area the HRU covers\n"},
+        // Sand derived as 100 - silt - clay = -9919 gives the Green & Ampt
+        // infiltration a wetting-front suction of 0.
+        OutOfRange{
+            "SiltContentOutsideAShare",
+            "subdaily",
+            {{"hru1.sol", 14,
+              " Silt [weight %]          :     9999.00       62.00       62.00       64.00"}},
+            "velk: error: hru1.sol line 14: silt content (%) of layer 1 9999 is outside "
+            "0..100, a share of the soil's mass\n"},
+        OutOfRange{
+            "ClayContentNegative",
+            "minimal",
+            {{"hru1.sol", 13,
+              " Clay [weight %]          :       20.00       26.00       -4.00       20.00"}},
+            "velk: error: hru1.sol line 13: clay content (%) of layer 3 -4 is outside "
+            "0..100, a share of the soil's mass\n"},
+        OutOfRange{"UsleKNegative",
+                   "minimal",
+                   {{"hru1.sol", 18, " Erosion K                :      -0.370"}},
+                   "velk: error: hru1.sol line 18: USLE soil erodibility factor K -0.37 is below "
+                   "0; it scales the soil the runoff carries away and must be 0 or more\n"},
         // A benthic oxygen demand of 1e300 overflows the oxygen balance of
         // the first day of February; the January row of "output.rch", its
         // line 10, is written on day 32 and would show the reach's dissolved
@@ -154,7 +219,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Values at the edges of the ranges still run: a whole tillage mix, soil at
 // field capacity, growth equal to die-off, the hottest air on land, a filter
-// porosity just below 1 and a water rule that reaches 100 deg C exactly.
+// porosity just below 1, a water rule that reaches 100 deg C exactly, all
+// recharge to the deep aquifer, a fixation of the whole shortfall, snow that
+// conducts no heat and clay shares of 100 and 0 %.
 TEST(ValueOutOfRange, ValuesAtTheEdgesOfTheRangesRun) {
   testing::ScratchDir dir;
   testing::copy_fixture("minimal", dir.path());
@@ -162,6 +229,11 @@ TEST(ValueOutOfRange, ValuesAtTheEdgesOfTheRangesRun) {
   apply(dir, {"basin.bsn", 16, "             1.0    | initial_soil_water_fraction"});
   apply(dir, {"basin.bsn", 47, "            0.08    | bact_lp_sorbed_growth"});
   apply(dir, {"tmp1.tmp", 5, "2001  1 56.7-89.2"});
+  apply(dir, {"hru1.gw", 9, "             1.0    | Deepfr"});
+  apply(dir, {"basin.bsn", 88, "             1.0    | n_fixation_coef"});
+  apply(dir, {"velkftin.prm", 2, "             0.0    | snow_conductivity_factor"});
+  apply(dir, {"hru1.sol", 13,
+              " Clay [weight %]          :      100.00       26.00        0.00       20.00"});
   // 1 x 56.7 + 43.3 = 100.
   apply(dir, {"rch1.rte", 31,
               "  5.0 0.75 43.3 1.0  8.0 0.85  6.5 0.80    | water temperature: intercept and "

@@ -129,6 +129,10 @@ TEST(GreenAmpt, PublishedWorkedExampleOfPondedInfiltration) {
 
 TEST(GreenAmpt, ZeroSuctionInfiltratesTheConductivity) {
   EXPECT_DOUBLE_EQ(green_ampt_cumulative_infiltration(4, 0, 10, 30), 9);
+  // From a dry start the substitution would meet 0 x log(f / 0) and never
+  // end: 10 mm/h for 30 minutes is 5 mm.
+  EXPECT_DOUBLE_EQ(green_ampt_cumulative_infiltration(0, 0, 10, 30), 5);
+  EXPECT_DOUBLE_EQ(green_ampt_cumulative_infiltration(0, -3, 10, 30), 5);
 }
 
 class GreenAmptDay : public ::testing::Test {

@@ -127,3 +127,32 @@ TEST(HandWorkedSepticBiozone, DeathFollowsTheTemperatureOfTheBiozoneLayer) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+// Percolation larger than the day's water would leach more P than the
+// solution holds: 1 mm of water over 1 ha (10 m3) holding 2 kg/ha makes
+// 1000 x 2 / 10 = 200 mg/L, and 50 mm of percolation would carry 0.01 x 50 x
+// 200 = 100 kg/ha. It carries the 2 kg/ha there are, and the solution is
+// left at 0: start = end + leached.
+TEST(HandWorkedSepticBiozone, PercolationLeachesNoMorePhosphorusThanTheSolutionHolds) {
+  BiozoneDay d{.area_ha = 1,
+               .thickness_mm = 50,
+               .effluent_mm = 0,
+               .percolation_mm = 50,
+               .soil_water_mm = 1,
+               .temperature_factor = 1,
+               .porosity = 0.4,
+               .field_capacity_mm = 10,
+               .saturation_mm = 20,
+               .soluble_p = 2};
+  const BiozoneDayResult r = run_active_biozone_day(d);
+  EXPECT_DOUBLE_EQ(r.soluble_p_start, 2);
+  EXPECT_DOUBLE_EQ(r.soluble_p_leached, 2);
+  EXPECT_DOUBLE_EQ(d.soluble_p, 0);
+  EXPECT_DOUBLE_EQ(r.soluble_p_start, d.soluble_p + r.soluble_p_leached);
+}
+
+}  // namespace
+}  // namespace velk
