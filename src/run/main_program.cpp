@@ -251,7 +251,7 @@ int run_velk(int argc, const char* const* argv) {
       std::cout << "velk " << program_version_line << "\n" << std::flush;
       return 0;
     }
-    std::cerr << "velk: error: unexpected argument \"" << argument
+    std::cerr << "velk: error: unexpected argument \"" << printable(argument)
               << "\": velk takes no arguments; it runs in the directory that holds "
                  "\"file.cio\" (cd there first; velk --help tells more)\n";
     return 2;
