@@ -142,10 +142,15 @@ void Units::create_deferred_outputs(const std::set<std::string>& reserved) {
     throw FileLayerError(name, 0,
                          "is a file this run reads; no output of the run may take its name");
   }
-  for (OutputFile* file : deferred) file->create_now();
+  // The files closed early first, in the order closed, as they would have
+  // been written: a name opened again replaces what its earlier file wrote.
   std::vector<std::unique_ptr<OutputFile>> closed = std::move(closed_deferred_);
   closed_deferred_.clear();
-  for (auto& file : closed) file->close();
+  for (auto& file : closed) {
+    file->create_now();
+    file->close();
+  }
+  for (auto& [unit, file] : outputs_) file->create_now();
 }
 
 OutputFile& Units::open_output(int unit, const std::string& name) {
