@@ -114,7 +114,9 @@ InputFile& Units::open_named_input(int unit, const std::string& name, const std:
   return opened;
 }
 
-void Units::defer_outputs() { deferring_ = true; }
+void Units::defer_outputs() {
+  deferring_ = true;
+}
 
 void Units::report_missing_files(const std::string& except) {
   const std::string skipped = "velk: warning: " + except + " is missing ";
@@ -160,7 +162,7 @@ OutputFile& Units::open_output(int unit, const std::string& name) {
     kept_.erase(it);
   }
   auto file = std::make_unique<OutputFile>(deferring_ ? OutputFile::create_later(name)
-                                                     : OutputFile::create(name));
+                                                      : OutputFile::create(name));
   OutputFile& opened = *file;
   outputs_[unit] = std::move(file);
   opened_for_writing_.insert(name);

@@ -119,7 +119,7 @@ class Units {
   // Applies what note_named recorded of file's name.
   void mark_named(InputFile& file) const;
   bool deferring_ = false;
-  std::vector<std::string> missing_warnings_;        // held back while deferring
+  std::vector<std::string> missing_warnings_;                 // held back while deferring
   std::vector<std::unique_ptr<OutputFile>> closed_deferred_;  // closed before creation
   std::map<std::string, InputFile, std::less<>> kept_;
   std::size_t kept_bytes_ = 0;

@@ -450,7 +450,8 @@ void count_hru_file_dimensions(ModelState& state, InputFile& subbasin_file, std:
     if (!subbasin_file.read_line(line)) return;
     const FileName management = required_name_at(state, line, 14, subbasin_file, "management file");
     const FileName soil = required_name_at(state, line, 27, subbasin_file, "soil file");
-    const FileName chemistry = required_name_at(state, line, 40, subbasin_file, "soil chemistry file");
+    const FileName chemistry =
+        required_name_at(state, line, 40, subbasin_file, "soil chemistry file");
     FixedLine fixed(line, subbasin_file.name(), subbasin_file.line_number());
     // Any non-zero value, as the subbasin reader takes it, turns landscape
     // routing on; its extra storage locations must then exist.
@@ -484,7 +485,8 @@ void count_model_dimensions(ModelState& state) {
   }
   run.title.assign(title);
   skip_lines_strict(cio, 1);
-  const FileName routing = required_name_at(state, cio.read_line(), 1, cio, "routing configuration file");
+  const FileName routing =
+      required_name_at(state, cio.read_line(), 1, cio, "routing configuration file");
   std::int32_t years = 0;
   cio.read_list({years});
   if (years > max_simulated_years) {

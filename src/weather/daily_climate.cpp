@@ -357,8 +357,9 @@ void walk_records(InputFile& file, const ModelState& s, const RecordWalk& walk) 
   bool first = true;
   for (std::int32_t y = 1; y <= run.simulation_years; ++y, ++year) {
     const std::int32_t first_day = y == 1 && run.first_day > 0 ? run.first_day : 1;
-    const std::int32_t last_day =
-        y == run.simulation_years && run.last_day > 0 ? run.last_day : (is_leap_year(year) ? 366 : 365);
+    const std::int32_t last_day = y == run.simulation_years && run.last_day > 0
+                                      ? run.last_day
+                                      : (is_leap_year(year) ? 366 : 365);
     for (std::int32_t day = first_day; day <= last_day; ++day) {
       // From the forecast day on the weather is generated.
       if (forecast && year == run.forecast_year && day == run.forecast_day) return;
@@ -397,7 +398,8 @@ void check_measured_weather_covers_run(ModelState& s) {
     }
   }
   if (run.temp_source == weather_source::measured) {
-    for (std::int32_t w = 1; w <= run.temp_file_count; ++w) walk_open_file(s, temp_file_unit(w), {});
+    for (std::int32_t w = 1; w <= run.temp_file_count; ++w)
+      walk_open_file(s, temp_file_unit(w), {});
   }
   if (run.solar_source == weather_source::measured) walk_open_file(s, solar_file_unit, {});
   if (run.humidity_source == weather_source::measured) walk_open_file(s, humidity_file_unit, {});

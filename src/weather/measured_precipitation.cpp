@@ -22,7 +22,9 @@ bool is_subdaily(const ModelState& s) {
   return s.basin_parameters.rainfall_runoff_routing_option != 0;
 }
 
-char separator_of(const FixedLine& line) { return step_separator_of(line); }
+char separator_of(const FixedLine& line) {
+  return step_separator_of(line);
+}
 
 // The file of the last gage, named in the error of a gage beyond the files.
 std::string last_precipitation_file(ModelState& s) {

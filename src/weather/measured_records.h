@@ -57,7 +57,9 @@ inline char step_separator_of(const FixedLine& line) {
   return text.size() >= step_separator_column ? text[step_separator_column - 1] : ' ';
 }
 // Whether a record of a sub-daily precipitation file is a step record.
-inline bool is_step_record(const FixedLine& line) { return step_separator_of(line) != ' '; }
+inline bool is_step_record(const FixedLine& line) {
+  return step_separator_of(line) != ' ';
+}
 
 // Whether gage is one of the gages 1..total read from the files of its kind.
 inline bool is_gage_read(std::int32_t gage, std::int32_t total) {

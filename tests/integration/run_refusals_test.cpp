@@ -33,7 +33,9 @@ struct RenamedInput {
   std::string error;
 };
 
-void PrintTo(const RenamedInput& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RenamedInput& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class InputNamedAsResult : public ::testing::TestWithParam<RenamedInput> {};
 
@@ -64,7 +66,10 @@ TEST_P(InputNamedAsResult, IsRefusedWithItsBytesUnchanged) {
 INSTANTIATE_TEST_SUITE_P(
     Example, InputNamedAsResult,
     ::testing::Values(
-        RenamedInput{"SubbasinFileSubDat", "s1.sub", "sub.dat", {"fig.fig", 2, "          sub.dat"},
+        RenamedInput{"SubbasinFileSubDat",
+                     "s1.sub",
+                     "sub.dat",
+                     {"fig.fig", 2, "          sub.dat"},
                      "velk: error: fig.fig line 2: file 'sub.dat' is an output file of this run "
                      "and cannot be read"},
         RenamedInput{"BasinFileOutputStd",
@@ -91,7 +96,9 @@ struct MissingInput {
   std::string err;
 };
 
-void PrintTo(const MissingInput& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MissingInput& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MissingFile : public ::testing::TestWithParam<MissingInput> {};
 
@@ -114,24 +121,34 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // "file.cio": line 7 names the routing file, line 35 the precipitation
         // file, line 39 the temperature file, line 47 the basin file.
-        MissingInput{"RoutingFile", {"fig.fig"}, 2,
+        MissingInput{"RoutingFile",
+                     {"fig.fig"},
+                     2,
                      "velk: error: file.cio line 7: fig.fig does not exist\n"},
-        MissingInput{"PrecipitationFile", {"pcp1.pcp"}, 2,
+        MissingInput{"PrecipitationFile",
+                     {"pcp1.pcp"},
+                     2,
                      "velk: error: file.cio line 35: pcp1.pcp does not exist\n"},
-        MissingInput{"TemperatureFile", {"tmp1.tmp"}, 2,
+        MissingInput{"TemperatureFile",
+                     {"tmp1.tmp"},
+                     2,
                      "velk: error: file.cio line 39: tmp1.tmp does not exist\n"},
-        MissingInput{"BasinFile", {"basin.bsn"}, 2,
+        MissingInput{"BasinFile",
+                     {"basin.bsn"},
+                     2,
                      "velk: error: file.cio line 47: basin.bsn does not exist\n"},
         // The routing file names reach 1's file on line 8, subbasin 1's on line
         // 2; the subbasin file names its HRUs' files on lines 62 to 64.
-        MissingInput{"ReachFile", {"r1.rte"}, 2,
-                     "velk: error: fig.fig line 8: r1.rte does not exist\n"},
-        MissingInput{"SubbasinFile", {"s1.sub"}, 2,
-                     "velk: error: fig.fig line 2: s1.sub does not exist\n"},
-        MissingInput{"GroundwaterFile", {"s1.gw"}, 2,
-                     "velk: error: s1.sub line 62: s1.gw does not exist\n"},
+        MissingInput{
+            "ReachFile", {"r1.rte"}, 2, "velk: error: fig.fig line 8: r1.rte does not exist\n"},
+        MissingInput{
+            "SubbasinFile", {"s1.sub"}, 2, "velk: error: fig.fig line 2: s1.sub does not exist\n"},
+        MissingInput{
+            "GroundwaterFile", {"s1.gw"}, 2, "velk: error: s1.sub line 62: s1.gw does not exist\n"},
         MissingInput{"OptionalChemistryFile", {"crop.chm"}, 0, optional_chm_warning},
-        MissingInput{"OptionalAndRequired", {"crop.chm", "r1.rte"}, 2,
+        MissingInput{"OptionalAndRequired",
+                     {"crop.chm", "r1.rte"},
+                     2,
                      std::string(optional_chm_warning) +
                          "velk: error: fig.fig line 8: r1.rte does not exist\n"}),
     [](const ::testing::TestParamInfo<MissingInput>& info) { return info.param.name; });
@@ -147,7 +164,9 @@ struct ShortWeather {
   std::string error;
 };
 
-void PrintTo(const ShortWeather& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShortWeather& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ShortWeatherFile : public ::testing::TestWithParam<ShortWeather> {};
 

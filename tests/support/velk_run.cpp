@@ -63,8 +63,8 @@ RunResult run_velk_with(const fs::path& dir, const std::string& limit,
   const fs::path out = dir / ".velk-test-stdout";
   const fs::path err = dir / ".velk-test-stderr";
   const std::string command = "cd '" + dir.string() + "' && " + limit + "'" VELK_BINARY "' " +
-                              arguments + " </dev/null >'" + out.string() + "' 2>'" +
-                              err.string() + "'";
+                              arguments + " </dev/null >'" + out.string() + "' 2>'" + err.string() +
+                              "'";
   const int status = std::system(command.c_str());
   RunResult r;
   r.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
