@@ -10,6 +10,9 @@ must print daily), the observed daily discharge and the forcing from DIR
 Nash-Sutcliffe efficiency, the Kling-Gupta efficiency and the volume bias of
 the daily flows and of the monthly mean flows, and the mean flow of each
 calendar month, over the days with an observed value after the warm-up years.
+It also scores the two halves of those days (before and from --split-year)
+apart, beside the calibrated benchmark simulation of DIR scored on the same
+days against the same observed flow.
 
 It also draws a PNG (default RUN_DIR/real_basin_fit.png, 1600 x 1000 pixels)
 when matplotlib can be imported, and says so when it cannot: the daily
@@ -39,6 +42,7 @@ import sys
 CUBIC_FEET = 0.028316846592  # m3 in one cubic foot
 OBSERVED_FILE = "01031500_streamflow_qc.txt"
 FORCING_FILE = "01031500_lump_cida_forcing_leap.txt"
+BENCHMARK_FILE = "01031500_05_model_output.txt"
 
 
 def default_data_dir() -> str:
@@ -109,6 +113,22 @@ def read_observed(data_dir: str) -> dict[datetime.date, float]:
                 continue
             flows[datetime.date(int(fields[1]), int(fields[2]), int(fields[3]))] = q * CUBIC_FEET
     return flows
+
+
+def read_benchmark(data_dir: str) -> dict[datetime.date, float]:
+    """The calibrated benchmark simulation's daily runoff (MOD_RUN), mm/d; {} when absent."""
+    path = os.path.join(data_dir, BENCHMARK_FILE)
+    if not os.path.exists(path):
+        return {}
+    runoff: dict[datetime.date, float] = {}
+    with open(path, encoding="ascii") as f:
+        next(f, None)  # the column names
+        for line in f:
+            fields = line.split()
+            if len(fields) < 12:
+                continue
+            runoff[datetime.date(int(fields[0]), int(fields[1]), int(fields[2]))] = float(fields[10])
+    return runoff
 
 
 def mean(values: list[float]) -> float:
@@ -292,6 +312,8 @@ def main() -> int:
     parser.add_argument("--warmup-years", type=int, default=1,
                         help="first simulated years left out of the scores (default 1)")
     parser.add_argument("--plot", help="PNG file to write (default RUN_DIR/real_basin_fit.png)")
+    parser.add_argument("--split-year", type=int, default=1998,
+                        help="first year of the second half of the split sample (default 1998)")
     args = parser.parse_args()
     if not os.path.exists(os.path.join(args.data, OBSERVED_FILE)):
         print(f"real_basin_fit: {os.path.join(args.data, OBSERVED_FILE)} is absent",
@@ -319,6 +341,26 @@ def main() -> int:
     to_mm = 86400.0 * 1000.0 / area_m2
     obs_mm = [o * to_mm for o in obs]
     sim_mm = [s * to_mm for s in sim]
+    # Split sample: the same inputs scored on each half of the record, beside
+    # the calibrated benchmark simulation scored on the same days.
+    benchmark = read_benchmark(args.data)
+    split = datetime.date(args.split_year, 1, 1)
+    print("split sample (daily)            n     NSE     KGE   volume bias"
+          "   benchmark NSE     KGE   volume bias")
+    for part in ([d for d in days if d < split], [d for d in days if d >= split], days):
+        if len(part) < 2:
+            continue
+        idx = [i for i, d in enumerate(days) if part[0] <= d <= part[-1]]
+        run = scores([obs_mm[i] for i in idx], [sim_mm[i] for i in idx])
+        line = (f"  {part[0]} .. {part[-1]} {run['n']:6d} {run['NSE']:7.3f} {run['KGE']:7.3f}"
+                f"  {run['bias_pct']:+8.1f} %")
+        paired = [i for i in idx if days[i] in benchmark]
+        if len(paired) == len(idx):
+            ref = scores([obs_mm[i] for i in paired], [benchmark[days[i]] for i in paired])
+            line += f"   {ref['NSE']:13.3f} {ref['KGE']:7.3f}  {ref['bias_pct']:+8.1f} %"
+        else:
+            line += "   (the benchmark does not cover these days)"
+        print(line)
     cycle_obs, cycle_sim = monthly_cycle(days, obs_mm, sim_mm)
     print("mean mm/d  " + "".join(f"{m:>6s}" for m in MONTHS))
     for name, cycle in (("observed", cycle_obs), ("simulated", cycle_sim)):

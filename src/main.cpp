@@ -3,4 +3,6 @@
 
 #include "run/main_program.h"
 
-int main() { return velk::run_velk(); }
+int main(int argc, char** argv) {
+  return velk::run_velk(argc, argv);
+}

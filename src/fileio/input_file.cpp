@@ -418,7 +418,10 @@ void InputFile::fail(const std::string& what) const {
 }
 
 void InputFile::fail_end_of_file(std::string_view expected) const {
-  if (!exists_) throw FileLayerError(name_, 0, "file is missing");
+  if (!exists_) {
+    if (!named_in_.empty()) throw MissingInputFile(named_in_, named_line_, name_);
+    throw FileLayerError(name_, 0, "file is missing");
+  }
   std::string what = "unexpected end of file";
   if (!expected.empty()) {
     what += "; expected ";

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/fixed_text.h"
@@ -102,9 +103,24 @@ inline constexpr std::size_t short_decimal_width = 15;
 bool read_short_decimal(std::string_view field, int implied_decimals, double& out);
 }  // namespace detail
 
+// The error of a strict read of a file that does not exist: it names the
+// input file and line that named the missing file; missing() is its name.
+class MissingInputFile : public FileLayerError {
+ public:
+  MissingInputFile(std::string file, long line, std::string missing)
+      : FileLayerError(std::move(file), line, missing + " does not exist"),
+        missing_(std::move(missing)) {}
+  const std::string& missing() const { return missing_; }
+
+ private:
+  std::string missing_;
+};
+
 // A text file opened for reading, held in memory as lines (a trailing '\r' is
 // dropped from each). A missing file reads as an empty file (and is never
-// created); a strict read that then fails says "file is missing" (line 0).
+// created); a strict read that then fails throws MissingInputFile at the line
+// that named the file (see named_at), or says "file is missing" (line 0) when
+// no line named it.
 class InputFile {
  public:
   // Opens name in the working directory. Throws FileLayerError (line 0) when
@@ -116,6 +132,12 @@ class InputFile {
 
   const std::string& name() const { return name_; }
   bool exists() const { return exists_; }
+  // The input file and line that named this file, for the error of a strict
+  // read of a missing file.
+  void named_at(std::string file, long line) {
+    named_in_ = std::move(file);
+    named_line_ = line;
+  }
   // Bytes of the contents held.
   std::size_t byte_size() const { return data_.size(); }
   // Number of the last line read (0 before the first read).
@@ -167,6 +189,8 @@ class InputFile {
 
   std::string name_;
   bool exists_;
+  std::string named_in_;  // where the name was read, when known
+  long named_line_ = 0;
   std::string data_;             // the whole file
   std::vector<LineSpan> lines_;  // each line within data_, without its line end
   std::size_t next_ = 0;         // index of the next line to read

@@ -212,6 +212,7 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       records_(other.records_),
       column_names_(std::move(other.column_names_)),
       capturing_(other.capturing_),
+      later_(std::exchange(other.later_, false)),
       capture_target_(other.capture_target_),
       behind_(std::move(other.behind_)),
       taken_(std::move(other.taken_)),
@@ -232,6 +233,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     records_ = other.records_;
     column_names_ = std::move(other.column_names_);
     capturing_ = other.capturing_;
+    later_ = std::exchange(other.later_, false);
     capture_target_ = other.capture_target_;
     behind_ = std::move(other.behind_);
     taken_ = std::move(other.taken_);
@@ -257,6 +259,22 @@ OutputFile OutputFile::create(const std::string& name) {
     file.behind_ = std::make_unique<WriteBehind>();
   }
   return file;
+}
+
+OutputFile OutputFile::create_later(const std::string& name) {
+  OutputFile file(name, nullptr);
+  file.later_ = true;
+  return file;
+}
+
+void OutputFile::create_now() {
+  if (!later_) return;
+  OutputFile created = create(name_);
+  later_ = false;
+  file_ = std::exchange(created.file_, nullptr);
+  behind_ = std::move(created.behind_);
+  // What was kept goes out at the next full buffer, flush or close.
+  if (buffer_.size() >= flush_threshold) spill();
 }
 
 OutputFile OutputFile::capture(const std::string& name) {
@@ -597,7 +615,7 @@ void OutputFile::write_record(std::span<const unsigned char> payload) {
 }
 
 void OutputFile::require_open() const {
-  if (file_ == nullptr && !capturing_) {
+  if (file_ == nullptr && !capturing_ && !later_) {
     throw std::logic_error("output file \"" + name_ + "\" is not open");
   }
 }

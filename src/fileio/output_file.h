@@ -62,6 +62,14 @@ class OutputFile {
   // A file of the given name that keeps what is written to it in memory (the
   // rows a worker writes, until they are appended to the file itself).
   static OutputFile capture(const std::string& name);
+  // A file of the given name that is not created yet: what is written to it
+  // is kept in memory until create_now() creates the file and writes it out.
+  // Dropped or destroyed before then, it leaves the directory untouched.
+  static OutputFile create_later(const std::string& name);
+  // Creates the file of create_later and writes out what it holds; throws
+  // FileLayerError (line 0) when the file cannot be created.
+  void create_now();
+  bool is_created_later() const { return later_; }
   // Whether files created from now on write their full buffers behind the
   // program, on a thread of their own, instead of at once (off at first).
   // The bytes and their order are the same; flush(), close() and rewind()
@@ -149,6 +157,7 @@ class OutputFile {
   long records_ = 0;                            // unformatted records written
   std::string column_names_;                    // the line marked by mark_column_names
   bool capturing_ = false;                      // kept in memory, never written out
+  bool later_ = false;                          // kept in memory until create_now()
   const OutputFile* capture_target_ = nullptr;  // the file a capture's rows go to
   std::unique_ptr<WriteBehind> behind_;         // null: full buffers are written at once
   // Writing behind: captured text taken whole, to be written before buffer_,

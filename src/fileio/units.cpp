@@ -55,9 +55,25 @@ std::string asker_name(const char* asker) {
 // Files kept for reopening take at most this much memory.
 constexpr std::size_t max_kept_bytes = std::size_t{128} << 20;
 
+void Units::note_named(const std::string& name, const std::string& named_in, long line) {
+  if (name.empty()) return;
+  named_at_.try_emplace(name, NamedAt{named_in, line});
+}
+
+void Units::mark_named(InputFile& file) const {
+  if (auto it = named_at_.find(file.name()); it != named_at_.end()) {
+    file.named_at(it->second.file, it->second.line);
+  }
+}
+
 InputFile Units::read_and_keep(const std::string& name) {
-  if (auto it = kept_.find(name); it != kept_.end()) return it->second;
+  if (auto it = kept_.find(name); it != kept_.end()) {
+    InputFile copy = it->second;
+    mark_named(copy);
+    return copy;
+  }
   InputFile file = InputFile::open(name);
+  mark_named(file);
   if (file.byte_size() <= max_kept_bytes - kept_bytes_) {
     kept_bytes_ += file.byte_size();
     kept_.emplace(name, file);
@@ -76,6 +92,7 @@ InputFile& Units::open_input(int unit, const std::string& name) {
   auto file = std::make_unique<InputFile>(kept != kept_.end() ? kept->second
                                                               : InputFile::open(name));
   InputFile& opened = *file;
+  mark_named(opened);
   inputs_[unit] = std::move(file);
   opened_for_reading_.insert(name);
   return opened;
@@ -83,12 +100,59 @@ InputFile& Units::open_input(int unit, const std::string& name) {
 
 InputFile& Units::open_named_input(int unit, const std::string& name, const std::string& named_in,
                                    long line) {
+  note_named(name, named_in, line);
   InputFile& opened = open_input(unit, name);
   if (!opened.exists() && !name.empty() && warned_missing_.insert(name).second) {
-    std::cerr << "velk: warning: " << name << " is missing (named in " << named_in << " line "
-              << line << "); read as an empty file\n";
+    std::string warning = "velk: warning: " + name + " is missing (named in " + named_in +
+                          " line " + std::to_string(line) + "); read as an empty file\n";
+    if (deferring_) {
+      missing_warnings_.push_back(std::move(warning));
+    } else {
+      std::cerr << warning;
+    }
   }
   return opened;
+}
+
+void Units::defer_outputs() {
+  deferring_ = true;
+}
+
+void Units::report_missing_files(const std::string& except) {
+  const std::string skipped = "velk: warning: " + except + " is missing ";
+  for (const std::string& warning : missing_warnings_) {
+    if (except.empty() || !warning.starts_with(skipped)) std::cerr << warning;
+  }
+  missing_warnings_.clear();
+}
+
+void Units::create_deferred_outputs(const std::set<std::string>& reserved) {
+  report_missing_files();
+  deferring_ = false;
+  std::vector<OutputFile*> deferred;
+  for (auto& [unit, file] : outputs_) {
+    if (file->is_created_later()) deferred.push_back(file.get());
+  }
+  for (auto& file : closed_deferred_) deferred.push_back(file.get());
+  for (const OutputFile* file : deferred) {
+    const std::string& name = file->name();
+    if (!opened_for_reading_.contains(name) && !reserved.contains(name)) continue;
+    if (auto it = named_at_.find(name); it != named_at_.end()) {
+      throw FileLayerError(it->second.file, it->second.line,
+                           "file '" + name + "' is an output file of this run and cannot be read");
+    }
+    throw FileLayerError(name, 0,
+                         "is a file this run reads; no output of the run may take its name");
+  }
+  // The files closed early first, in the order closed, as they would have
+  // been written: a name opened again replaces what its earlier file wrote.
+  std::vector<std::unique_ptr<OutputFile>> closed = std::move(closed_deferred_);
+  closed_deferred_.clear();
+  for (auto& file : closed) {
+    file->create_now();
+    file->close();
+  }
+  for (auto& [unit, file] : outputs_) file->create_now();
 }
 
 OutputFile& Units::open_output(int unit, const std::string& name) {
@@ -97,7 +161,8 @@ OutputFile& Units::open_output(int unit, const std::string& name) {
     kept_bytes_ -= it->second.byte_size();
     kept_.erase(it);
   }
-  auto file = std::make_unique<OutputFile>(OutputFile::create(name));
+  auto file = std::make_unique<OutputFile>(deferring_ ? OutputFile::create_later(name)
+                                                      : OutputFile::create(name));
   OutputFile& opened = *file;
   outputs_[unit] = std::move(file);
   opened_for_writing_.insert(name);
@@ -202,6 +267,10 @@ void Units::close(int unit) {
     // Erase first so that the unit is free even when closing fails.
     std::unique_ptr<OutputFile> file = std::move(it->second);
     outputs_.erase(it);
+    if (file->is_created_later()) {
+      closed_deferred_.push_back(std::move(file));  // written when it is created
+      return;
+    }
     file->close();
   }
 }

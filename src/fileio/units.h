@@ -21,12 +21,31 @@ class Units {
   // The same for a file named on line `line` of the input file `named_in`: a
   // name that no file has reads as an empty file, and the first time each
   // such name is opened a warning naming it and that line goes to standard
-  // error. A blank name (no file named) gives no warning.
+  // error (held back while outputs are deferred, see defer_outputs). A blank
+  // name (no file named) gives no warning.
   InputFile& open_named_input(int unit, const std::string& name, const std::string& named_in,
                               long line);
+  // Records that name was read on line `line` of `named_in` (the first place
+  // counts): a missing file opened under that name is then refused at that
+  // line by its first strict read.
+  void note_named(const std::string& name, const std::string& named_in, long line);
   // Connects unit to name for writing; the file's earlier content is replaced.
   OutputFile& open_output(int unit, const std::string& name);
 
+  // From now on output files are created only by create_deferred_outputs:
+  // until then what is written to them is kept in memory, so that an input
+  // that turns out to bear the name of an output is refused before any file
+  // is changed. The missing-file warnings are held back too, so that a
+  // missing file that a reader cannot do without gets only its error.
+  void defer_outputs();
+  // Prints the missing-file warnings held back, except the one of the file
+  // named `except` (the missing file whose error ends the run).
+  void report_missing_files(const std::string& except = "");
+  // Creates the deferred outputs (and prints the warnings held back). Throws
+  // FileLayerError before creating any when an output bears the name of a
+  // file the run has read or one of `reserved`: at the line that named the
+  // input when it is known.
+  void create_deferred_outputs(const std::set<std::string>& reserved);
   // Reads a file in full before the units are set up (the sizing pass) and
   // keeps it, so that reading the name again, here or through open_input,
   // takes a copy from the first line instead of the file. Opening the name
@@ -92,6 +111,16 @@ class Units {
   std::set<std::string> opened_for_reading_;
   std::set<std::string> opened_for_writing_;
   std::set<std::string> warned_missing_;
+  struct NamedAt {
+    std::string file;
+    long line = 0;
+  };
+  std::map<std::string, NamedAt, std::less<>> named_at_;
+  // Applies what note_named recorded of file's name.
+  void mark_named(InputFile& file) const;
+  bool deferring_ = false;
+  std::vector<std::string> missing_warnings_;                 // held back while deferring
+  std::vector<std::unique_ptr<OutputFile>> closed_deferred_;  // closed before creation
   std::map<std::string, InputFile, std::less<>> kept_;
   std::size_t kept_bytes_ = 0;
   // The last file closed on each unit and the number of its last line read.

@@ -1,7 +1,9 @@
 // "file.cio": run period, weather sources and files, input file names, print
 // and output switches. Opens the input files it names and every output file
-// of the run, writing the headers that belong to no writer of their own.
+// of the run, writing the headers that belong to no writer of their own (the
+// output files are created once every input is known, see Units).
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -247,6 +249,8 @@ void read_master_control_file(ModelState& s) {
   cio.read_list({run.forecast_year});
   cio.read_list({run.forecast_day});
   cio.read_list({run.forecast_cycles});
+  // The line of each name, for the error of a missing file.
+  std::array<long, max_weather_files + 1> precip_lines{}, temp_lines{};
   cio.skip_lines(1);
   // The line of each measured-weather name, by the unit its file is read on.
   const auto name_line = [&](int unit) {
@@ -255,18 +259,23 @@ void read_master_control_file(ModelState& s) {
   for (int first = 1; first <= 13; first += 6) {
     read_six_names(cio, run.precip_file_names, first, run.precip_file_count);
     for (int slot = first; slot < first + 6; ++slot) name_line(precip_file_unit(slot));
+    std::fill_n(precip_lines.begin() + first, 6, cio.line_number());
   }
   cio.skip_lines(1);
   for (int first = 1; first <= 13; first += 6) {
     read_six_names(cio, run.temp_file_names, first, run.temp_file_count);
     for (int slot = first; slot < first + 6; ++slot) name_line(temp_file_unit(slot));
+    std::fill_n(temp_lines.begin() + first, 6, cio.line_number());
   }
   run.solar_file_name = read_name(cio);
   name_line(solar_file_unit);
+  const long solar_line = cio.line_number();
   run.humidity_file_name = read_name(cio);
   name_line(humidity_file_unit);
+  const long humidity_line = cio.line_number();
   run.wind_file_name = read_name(cio);
   name_line(wind_file_unit);
+  const long wind_line = cio.line_number();
   forecast_name = read_name(cio);
   const long forecast_line = cio.line_number();
 
@@ -305,13 +314,18 @@ void read_master_control_file(ModelState& s) {
   }
   for (int slot = 1; slot <= std::min(run.precip_file_count, max_weather_files); ++slot) {
     lowercase_and_left_adjust(run.precip_file_names(slot));
+    s.units.note_named(opened_name(run.precip_file_names(slot)), cio.name(), precip_lines[slot]);
   }
   for (int slot = 1; slot <= std::min(run.temp_file_count, max_weather_files); ++slot) {
     lowercase_and_left_adjust(run.temp_file_names(slot));
+    s.units.note_named(opened_name(run.temp_file_names(slot)), cio.name(), temp_lines[slot]);
   }
   lowercase_and_left_adjust(run.solar_file_name);
   lowercase_and_left_adjust(run.humidity_file_name);
   lowercase_and_left_adjust(run.wind_file_name);
+  s.units.note_named(opened_name(run.solar_file_name), cio.name(), solar_line);
+  s.units.note_named(opened_name(run.humidity_file_name), cio.name(), humidity_line);
+  s.units.note_named(opened_name(run.wind_file_name), cio.name(), wind_line);
   lowercase_and_left_adjust(forecast_name);
   if (!forecast_name.is_blank()) {
     s.units.open_named_input(forecast_unit, opened_name(forecast_name), cio.name(), forecast_line);

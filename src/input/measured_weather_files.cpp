@@ -9,6 +9,7 @@
 #include "input/readers.h"
 #include "model/extent_check.h"
 #include "model/model_state.h"
+#include "weather/daily_climate.h"
 
 namespace velk {
 
@@ -82,6 +83,8 @@ void open_measured_weather_files(ModelState& s) {
   open_single_file(s, humidity_file_unit, rc.humidity_file_name, "file.cio");
   open_single_file(s, wind_file_unit, rc.wind_file_name, "file.cio");
   open_single_file(s, pet_file_unit, s.basin_parameters.pet_file_name, "the basin file");
+  // A file too short for the period is refused now, not after years of days.
+  check_measured_weather_covers_run(s);
 }
 
 void open_debug_csv_files(ModelState& s) {

@@ -33,7 +33,8 @@ void apply_land_use_update(ModelState& s);
 void read_routing_config(ModelState& s);
 // Creates the save files the routing file named, once every input of the run
 // is open: refuses a name that is an input, an output, "fin.fin" or another
-// save file, at the routing line that named it.
+// save file, at the routing line that named it. Then creates the result files
+// kept back until now, refusing one that bears the name of an input.
 void create_save_files(ModelState& s);
 // Reads the atmospheric deposition file.
 void read_atmospheric_deposition(ModelState& s);

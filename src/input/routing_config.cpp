@@ -409,8 +409,10 @@ void read_routing_config(ModelState& s) {
 }
 
 void create_save_files(ModelState& s) {
-  // Besides the files opened so far: the completion marker, the master file
-  // and the land-use update files read later in the day loop.
+  // The save files, then every result file kept back until every input was
+  // known. Besides the files opened so far, no output may take the name of
+  // the completion marker, the master file or a land-use update file read
+  // later in the day loop.
   std::set<std::string> reserved = {"fin.fin", "file.cio"};
   const auto& updates = s.run_control.land_use_update_file_names;
   for (std::int64_t k = 1; k <= updates.extent(); ++k) {
@@ -418,6 +420,7 @@ void create_save_files(ModelState& s) {
     if (!name.empty()) reserved.emplace(name);  // opened as written
   }
   s.units.create_held_outputs(reserved);
+  s.units.create_deferred_outputs(reserved);
 }
 
 }  // namespace velk

@@ -87,10 +87,12 @@ FileName file_name_at(const std::string& line, std::size_t first_column, const I
 }
 
 // As file_name_at, for a file the run cannot do without: a blank name is
-// refused as the readers refuse it.
-FileName required_name_at(const std::string& line, std::size_t first_column, const InputFile& from,
-                          const char* what) {
+// refused as the readers refuse it, and the line is noted as the one that
+// named the file.
+FileName required_name_at(ModelState& state, const std::string& line, std::size_t first_column,
+                          const InputFile& from, const char* what) {
   const FileName name = file_name_at(line, first_column, from);
+  state.units.note_named(std::string(name.trimmed()), from.name(), from.line_number());
   if (name.is_blank()) {
     throw FileLayerError(from.name(), from.line_number(),
                          std::string("no ") + what + " is named (the name field is blank)");
@@ -362,7 +364,7 @@ void count_routing_configuration(ModelState& state, PassCounts& counts, const Fi
         record(&model_dimensions::subbasin_dim, "subbasins", dims.subbasin_dim);
         const std::string continuation = fig.read_line();
         count_subbasin_file(state, counts,
-                            required_name_at(continuation, 11, fig, "subbasin file"));
+                            required_name_at(state, continuation, 11, fig, "subbasin file"));
         break;
       }
       case command_code::route:
@@ -476,9 +478,10 @@ void count_hru_file_dimensions(ModelState& state, InputFile& subbasin_file, std:
   for (std::int32_t hru = next_hru; hru <= dims.hru_dim; ++hru) {
     std::string line;
     if (!subbasin_file.read_line(line)) return;
-    const FileName management = required_name_at(line, 14, subbasin_file, "management file");
-    const FileName soil = required_name_at(line, 27, subbasin_file, "soil file");
-    const FileName chemistry = required_name_at(line, 40, subbasin_file, "soil chemistry file");
+    const FileName management = required_name_at(state, line, 14, subbasin_file, "management file");
+    const FileName soil = required_name_at(state, line, 27, subbasin_file, "soil file");
+    const FileName chemistry =
+        required_name_at(state, line, 40, subbasin_file, "soil chemistry file");
     FixedLine fixed(line, subbasin_file.name(), subbasin_file.line_number());
     // Any non-zero value, as the subbasin reader takes it, turns landscape
     // routing on; its extra storage locations must then exist.
@@ -517,7 +520,8 @@ void count_model_dimensions(ModelState& state) {
   }
   run.title.assign(title);
   skip_lines_strict(cio, 1);
-  const FileName routing = required_name_at(cio.read_line(), 1, cio, "routing configuration file");
+  const FileName routing =
+      required_name_at(state, cio.read_line(), 1, cio, "routing configuration file");
   std::int32_t years = 0;
   cio.read_list({years});
   if (years > max_simulated_years) {
@@ -556,6 +560,7 @@ void count_model_dimensions(ModelState& state) {
   FileName basin;
   basin.assign(std::string_view(basin_line).substr(0, 13));
   file_name_at(basin_line, 1, cio);
+  state.units.note_named(std::string(basin.trimmed()), cio.name(), cio.line_number());
   skip_lines_strict(cio, 1);
   const FileName plant = file_name_at(cio.read_line(), 1, cio);
   const FileName tillage = file_name_at(cio.read_line(), 1, cio);
@@ -568,6 +573,8 @@ void count_model_dimensions(ModelState& state) {
     std::string line;
     if (cio.read_line(line)) {
       run.septic_db_file_name = file_name_at(line, 1, cio);
+      state.units.note_named(std::string(run.septic_db_file_name.trimmed()), cio.name(),
+                             cio.line_number());
       read_first_value_or_end(cio, run.binary_output, "an integer");
     }
   }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string_view>
 #include <system_error>
 
 #if defined(__SSE__) || defined(__x86_64__)
@@ -16,6 +17,7 @@
 
 #include "fileio/file_error.h"
 #include "fileio/form.h"
+#include "fileio/input_file.h"
 #include "fileio/output_file.h"
 #include "fileio/unit_numbers.h"
 #include "input/readers.h"
@@ -174,12 +176,9 @@ void run_simulations(ModelState& s) {
   current.run_index = current.run_count;
 }
 
-void main_program(ModelState& s) {
-  s.run_control.program_banner.assign(program_version_line);
-  const std::array<std::int32_t, 8> started = local_date_time();
-  write_banner();
-  remove_stale_completion_marker();
+namespace {
 
+void run_stages(ModelState& s, const std::array<std::int32_t, 8>& started) {
   count_model_dimensions(s);
   if (s.thread_count_by_work) {
     s.thread_count = threads_worth_waking(s.thread_count, s.model_dimensions.hru_dim);
@@ -199,12 +198,69 @@ void main_program(ModelState& s) {
   write_completion_marker();
 }
 
+}  // namespace
+
+void main_program(ModelState& s) {
+  s.run_control.program_banner.assign(program_version_line);
+  const std::array<std::int32_t, 8> started = local_date_time();
+  write_banner();
+  remove_stale_completion_marker();
+  // No result file is created before every input is known (create_save_files).
+  s.units.defer_outputs();
+  try {
+    run_stages(s, started);
+  } catch (const MissingInputFile& e) {
+    s.units.report_missing_files(e.missing());
+    throw;
+  } catch (...) {
+    s.units.report_missing_files();
+    throw;
+  }
+}
+
 std::string error_message_line(const std::exception& e) {
   if (const auto* file_error = dynamic_cast<const FileLayerError*>(&e)) {
     return "velk: error: " + file_error->file() + " line " + std::to_string(file_error->line()) +
            ": " + file_error->what_expected();
   }
   return std::string("velk: error: file.cio line 0: ") + e.what();
+}
+
+namespace {
+
+constexpr const char* usage_text =
+    "usage: velk [--help | --version]\n"
+    "\n"
+    "Runs the watershed of the current directory: reads \"file.cio\" and the files\n"
+    "it names there and writes the result files beside them. Run it in the\n"
+    "directory that holds \"file.cio\"; it takes no other arguments.\n"
+    "\n"
+    "  --help     print this text\n"
+    "  --version  print the version\n"
+    "\n"
+    "VELK_THREADS=N sets the number of threads (1 to 256); VELK_THREADS=1 runs\n"
+    "on one. Exit status 0: the run is complete (\"fin.fin\" is written);\n"
+    "2: an error, printed as \"velk: error: FILE line N: WHAT\".\n";
+
+}  // namespace
+
+int run_velk(int argc, const char* const* argv) {
+  if (argc > 1) {
+    const std::string_view argument = argv[1];
+    if (argc == 2 && argument == "--help") {
+      std::cout << usage_text << std::flush;
+      return 0;
+    }
+    if (argc == 2 && argument == "--version") {
+      std::cout << "velk " << program_version_line << "\n" << std::flush;
+      return 0;
+    }
+    std::cerr << "velk: error: unexpected argument \"" << printable(argument)
+              << "\": velk takes no arguments; it runs in the directory that holds "
+                 "\"file.cio\" (cd there first; velk --help tells more)\n";
+    return 2;
+  }
+  return run_velk();
 }
 
 int run_velk() {

@@ -48,5 +48,9 @@ std::string error_message_line(const std::exception& e);
 // failure prints its error_message_line to standard error and returns 2
 // without writing "fin.fin".
 int run_velk();
+// The same for the program's command line: "--help" and "--version" print
+// their text and return 0 without running; any other argument is refused
+// with status 2 before anything is read or written.
+int run_velk(int argc, const char* const* argv);
 
 }  // namespace velk

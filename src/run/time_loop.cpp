@@ -40,12 +40,15 @@ bool is_year_end_slot(const ModelState& s, std::int32_t slot, std::int32_t hru) 
 
 void write_year_line(const ModelState& s) {
   static const Form form("(' Executing year ',i4)");
-  std::cout << form.format({s.simulation_clock.year_index});
+  // Flushed at once, so that a run whose console goes to a file or a pipe
+  // shows its progress while it goes on.
+  std::cout << form.format({s.simulation_clock.year_index}) << std::flush;
 }
 
 void write_subdaily_day_line(const ModelState& s) {
   static const Form form("(3x,i5,'  day:',i4)");
-  std::cout << form.format({s.simulation_clock.calendar_year, s.simulation_clock.day_of_year});
+  std::cout << form.format({s.simulation_clock.calendar_year, s.simulation_clock.day_of_year})
+            << std::flush;
 }
 
 // Calendar of the year: the leap-year flag and the month-start table.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/calendar.h"
 #include "core/single.h"
 #include "fileio/unit_numbers.h"
+#include "model/daily_deposition_read.h"
 #include "model/model_state.h"
 #include "weather/generated_precipitation.h"
 #include "weather/generated_weather.h"
@@ -331,6 +333,79 @@ void run_daily_climate(ModelState& s) {
 
   run_in_parts(s, static_cast<std::size_t>(std::max(hru_count, 0)), shared_adjustment_hrus,
                &adjust_weather_part, &s);
+}
+
+namespace {
+
+// How the day loop reads one measured file: the first day's record is
+// searched for (undated_first: an undated record also serves), then each
+// day takes the next record; with steps > 0 a record marked as a step
+// record (sub-daily precipitation) is followed by the day's other steps.
+struct RecordWalk {
+  bool undated_first = true;
+  std::int32_t steps = 0;
+};
+
+void walk_records(InputFile& file, const ModelState& s, const RecordWalk& walk) {
+  const run_control& run = s.run_control;
+  const bool forecast = run.forecast_year >= 1 && run.forecast_day >= 1;
+  const long start_line = file.line_number();
+  std::int32_t year = s.simulation_clock.calendar_year;
+  bool first = true;
+  for (std::int32_t y = 1; y <= run.simulation_years; ++y, ++year) {
+    const std::int32_t first_day = y == 1 && run.first_day > 0 ? run.first_day : 1;
+    const std::int32_t last_day = y == run.simulation_years && run.last_day > 0
+                                      ? run.last_day
+                                      : (is_leap_year(year) ? 366 : 365);
+    for (std::int32_t day = first_day; day <= last_day; ++day) {
+      // From the forecast day on the weather is generated.
+      if (forecast && year == run.forecast_year && day == run.forecast_day) return;
+      FixedLine& record = first ? find_first_day_record(file, year, day, walk.undated_first)
+                                : read_next_record(file, year, day);
+      first = false;
+      if (walk.steps > 0 && is_step_record(record)) {
+        for (std::int32_t k = 2; k <= walk.steps; ++k) read_next_record(file, year, day);
+      }
+    }
+  }
+  file.rewind();
+  file.skip_lines(static_cast<int>(start_line));
+}
+
+void walk_open_file(ModelState& s, int unit, const RecordWalk& walk) {
+  if (!s.units.is_open_for_reading(unit)) return;  // the day's read names the fault
+  walk_records(s.units.input(unit), s, walk);
+}
+
+}  // namespace
+
+void check_measured_weather_covers_run(ModelState& s) {
+  const run_control& run = s.run_control;
+  // Without the day's climate no file is read; a daily deposition file that
+  // ends cuts the year short, so fewer records may do.
+  if (run.precip_source > 2) return;
+  if (s.basin_parameters.atmospheric_deposition_mode == deposition_mode::daily) return;
+  const std::int32_t method = s.basin_parameters.pet_method;
+  if (run.precip_source == weather_source::measured) {
+    const bool subdaily = s.basin_parameters.rainfall_runoff_routing_option != 0;
+    const RecordWalk walk{.undated_first = !subdaily,
+                          .steps = subdaily ? s.model_dimensions.steps_per_day : 0};
+    for (std::int32_t w = 1; w <= run.precip_file_count; ++w) {
+      walk_open_file(s, precip_file_unit(w), walk);
+    }
+  }
+  if (run.temp_source == weather_source::measured) {
+    for (std::int32_t w = 1; w <= run.temp_file_count; ++w)
+      walk_open_file(s, temp_file_unit(w), {});
+  }
+  if (run.solar_source == weather_source::measured) walk_open_file(s, solar_file_unit, {});
+  if (run.humidity_source == weather_source::measured) walk_open_file(s, humidity_file_unit, {});
+  if (run.wind_source == weather_source::measured && method == pet_method::penman_monteith) {
+    walk_open_file(s, wind_file_unit, {});
+  }
+  if (method == pet_method::read_from_file) {
+    walk_open_file(s, pet_file_unit, {.undated_first = false});
+  }
 }
 
 }  // namespace velk

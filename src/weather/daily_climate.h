@@ -28,6 +28,14 @@ void run_daily_climate(ModelState& s);
 // Reads the day's record of the PET file into watershed_daily.pet_from_file.
 void read_daily_pet(ModelState& s);
 
+// Reads through the records of every measured weather file the run reads as
+// the days of the run will (from its first day to its last, or to the day
+// the forecast weather takes over) and leaves each file where it was: a file
+// without the record of its first simulated day, or one that ends before
+// the last day, ends the run before any day is simulated, with the error
+// the day's read would give.
+void check_measured_weather_covers_run(ModelState& s);
+
 // Adds the month's climate-change adjustments to the weather of HRU j.
 void apply_climate_change(ModelState& s, std::int32_t j);
 

@@ -13,9 +13,6 @@ namespace velk {
 namespace {
 
 constexpr std::string_view precipitation = "precipitation";
-// Column of the separator that tells a step record from a daily record in
-// sub-daily files.
-constexpr int separator_column = 10;
 // First column of the values of a sub-daily daily record and of a step record.
 constexpr int subdaily_value_column = 13;
 // Gages a sub-daily file holds at most (the values of one record).
@@ -26,8 +23,7 @@ bool is_subdaily(const ModelState& s) {
 }
 
 char separator_of(const FixedLine& line) {
-  const std::string& text = line.text();
-  return text.size() >= separator_column ? text[separator_column - 1] : ' ';
+  return step_separator_of(line);
 }
 
 // The file of the last gage, named in the error of a gage beyond the files.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "fileio/input_file.h"
@@ -46,6 +47,19 @@ FixedLine& read_next_record(InputFile& file, std::int32_t year, std::int32_t day
 // reaches the end of the file is an error naming the file.
 FixedLine& find_first_day_record(InputFile& file, std::int32_t year, std::int32_t day,
                                  bool undated_ends);
+
+// Column of the separator that tells a step record from a daily record in
+// sub-daily precipitation files.
+inline constexpr int step_separator_column = 10;
+// The separator of a record (a blank when the record is shorter).
+inline char step_separator_of(const FixedLine& line) {
+  const std::string& text = line.text();
+  return text.size() >= step_separator_column ? text[step_separator_column - 1] : ' ';
+}
+// Whether a record of a sub-daily precipitation file is a step record.
+inline bool is_step_record(const FixedLine& line) {
+  return step_separator_of(line) != ' ';
+}
 
 // Whether gage is one of the gages 1..total read from the files of its kind.
 inline bool is_gage_read(std::int32_t gage, std::int32_t total) {

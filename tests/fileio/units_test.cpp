@@ -138,6 +138,79 @@ TEST_F(UnitsTest, OutputUnitsReplaceAndWriteOnClose) {
   EXPECT_EQ(contents("output.sub"), "sub\n");
 }
 
+// Deferred outputs touch no file until they are created: an output that
+// takes the name of a file read is refused at the line that named it with
+// every file as it was, and a deferred output closed early is written with
+// the others.
+TEST_F(UnitsTest, DeferredOutputsAreCreatedOnlyOnceTheInputsAreKnown) {
+  write("sub.dat", "subbasin inputs\n");
+  write("output.std", "an earlier run\n");
+  {
+    Units units;
+    units.defer_outputs();
+    units.open_output(24, path("output.std")).write_line("header");
+    units.open_output(25, path("sub.dat")).write_line("header");
+    units.open_named_input(26, path("sub.dat"), "fig.fig", 2);
+    EXPECT_EQ(contents("sub.dat"), "subbasin inputs\n");
+    EXPECT_EQ(contents("output.std"), "an earlier run\n");
+    try {
+      units.create_deferred_outputs({});
+      ADD_FAILURE() << "an output bearing an input's name was created";
+    } catch (const FileLayerError& e) {
+      EXPECT_EQ(e.file(), "fig.fig");
+      EXPECT_EQ(e.line(), 2);
+      EXPECT_EQ(e.what_expected(),
+                "file '" + path("sub.dat") + "' is an output file of this run and cannot be read");
+    }
+  }  // the units go with the refused run
+  EXPECT_EQ(contents("sub.dat"), "subbasin inputs\n");
+  EXPECT_EQ(contents("output.std"), "an earlier run\n");
+
+  Units units;
+  units.defer_outputs();
+  // More than one full buffer (1 MiB) is kept before the file exists.
+  const std::string row(1000, 'x');
+  OutputFile& large = units.open_output(24, path("output.rch"));
+  for (int k = 0; k < 1500; ++k) large.write_line(row);
+  units.open_output(25, path("output.std")).write_line("closed early");
+  units.close(25);
+  EXPECT_FALSE(fs::exists(path("output.rch")));
+  EXPECT_EQ(contents("output.std"), "an earlier run\n");
+  units.create_deferred_outputs({});
+  EXPECT_EQ(contents("output.std"), "closed early\n");
+  units.output(24).write_line("after");
+  units.close_all();
+  EXPECT_EQ(contents("output.rch").size(), 1500 * 1001u + 6u);
+  // Once created, outputs are created as they are opened.
+  units.open_output(24, path("output.sed")).write_line("at once");
+  units.flush_all();
+  EXPECT_EQ(contents("output.sed"), "at once\n");
+  units.close_all();
+}
+
+// A missing file that a reader reads strictly is refused at the line that
+// named it; its held-back warning is dropped, the other ones are printed.
+TEST_F(UnitsTest, AMissingRequiredFileIsNamedWhereItWasNamed) {
+  Units units;
+  units.defer_outputs();
+  units.open_named_input(30, path("crop.chm"), "s1.sub", 62);
+  InputFile& basin = units.open_named_input(31, path("basn.bsn"), "file.cio", 47);
+  try {
+    basin.read_line();
+    ADD_FAILURE() << "a missing file read strictly";
+  } catch (const MissingInputFile& e) {
+    EXPECT_EQ(e.file(), "file.cio");
+    EXPECT_EQ(e.line(), 47);
+    EXPECT_EQ(e.what_expected(), path("basn.bsn") + " does not exist");
+    EXPECT_EQ(e.missing(), path("basn.bsn"));
+    ::testing::internal::CaptureStderr();
+    units.report_missing_files(e.missing());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "velk: warning: " + path("crop.chm") +
+                  " is missing (named in s1.sub line 62); read as an empty file\n");
+  }
+}
+
 // A reader that asks for a unit, as the daily readers do.
 InputFile& daily_reader_asks_for(Units& units, int unit) {
   return units.input(unit);

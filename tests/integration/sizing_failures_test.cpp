@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
     Sizing, SizingFailuresOfTheProgram,
     ::testing::Values(
         BinaryFailure{"MissingSoilFile", [](SizingInputs& in) { in.files.erase("soil1.sol"); },
-                      "velk: error: soil1.sol line 0: file is missing"},
+                      // Named on the first HRU line of the subbasin file, its line 62.
+                      "velk: error: sub1.sub line 62: soil1.sol does not exist"},
         BinaryFailure{"RoutingEndingBeforeAContinuationLine",
                       [](SizingInputs& in) {
                         in.set_routing({command_line(command_code::subbasin, 1, 1),

@@ -622,8 +622,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "missing"},
         FailureCase{"MasterFileEndingBeforeLine53", [](SizingInputs& in) { in.cio.resize(52); },
                     "file.cio", 52, "end of file"},
+        // Named on the continuation line of the routing file's first command.
         FailureCase{"MissingSubbasinFile", [](SizingInputs& in) { in.files.erase("sub1.sub"); },
-                    "sub1.sub", 0, "missing"},
+                    "fig.fig", 2, "sub1.sub does not exist"},
         FailureCase{"SubbasinFileOfFewerThan61Lines",
                     [](SizingInputs& in) {
                       in.files["sub1.sub"] = testing::join_lines(repeated("subbasin text", 52)) +

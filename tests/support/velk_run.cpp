@@ -58,12 +58,13 @@ bool ScratchDir::exists(const std::string& name) const {
 
 namespace {
 
-RunResult run_velk_with(const fs::path& dir, const std::string& limit) {
+RunResult run_velk_with(const fs::path& dir, const std::string& limit,
+                        const std::string& arguments = "") {
   const fs::path out = dir / ".velk-test-stdout";
   const fs::path err = dir / ".velk-test-stderr";
-  const std::string command = "cd '" + dir.string() + "' && " + limit +
-                              "'" VELK_BINARY "' </dev/null >'" + out.string() + "' 2>'" +
-                              err.string() + "'";
+  const std::string command = "cd '" + dir.string() + "' && " + limit + "'" VELK_BINARY "' " +
+                              arguments + " </dev/null >'" + out.string() + "' 2>'" + err.string() +
+                              "'";
   const int status = std::system(command.c_str());
   RunResult r;
   r.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -86,6 +87,10 @@ RunResult run_velk_in(const fs::path& dir, long address_space_kib) {
 
 RunResult run_velk_with_environment(const fs::path& dir, const std::string& assignments) {
   return run_velk_with(dir, "env " + assignments + " ");
+}
+
+RunResult run_velk_with_arguments(const fs::path& dir, const std::string& arguments) {
+  return run_velk_with(dir, "", arguments);
 }
 
 void copy_fixture(const std::string& fixture, const fs::path& dir) {

@@ -43,6 +43,9 @@ RunResult run_velk_in(const std::filesystem::path& dir, long address_space_kib);
 RunResult run_velk_with_environment(const std::filesystem::path& dir,
                                     const std::string& assignments);
 
+// The same with arguments after the command (as the shell reads them).
+RunResult run_velk_with_arguments(const std::filesystem::path& dir, const std::string& arguments);
+
 // Copies a fixture directory of tests/fixtures into dir.
 void copy_fixture(const std::string& fixture, const std::filesystem::path& dir);
 
