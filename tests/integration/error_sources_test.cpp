@@ -13,67 +13,49 @@
 namespace velk {
 namespace {
 
-using testing::apply;
-using testing::LineEdit;
+using testing::RefusedEdit;
 
-struct MisplacedError {
-  const char* name;
-  const char* fixture;
-  std::vector<LineEdit> edits;
-  std::string error;  // the whole of standard error
-};
-
-void PrintTo(const MisplacedError& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class ErrorSource : public ::testing::TestWithParam<MisplacedError> {};
+class ErrorSource : public ::testing::TestWithParam<RefusedEdit> {};
 
 TEST_P(ErrorSource, NamesTheFileAndLineOfTheValue) {
-  testing::ScratchDir dir;
-  testing::copy_fixture(GetParam().fixture, dir.path());
-  for (const LineEdit& edit : GetParam().edits) apply(dir, edit);
-  const testing::RunResult r = testing::run_velk_in(dir.path());
-  EXPECT_EQ(r.exit_status, 2);
-  EXPECT_EQ(r.err, GetParam().error);
-  EXPECT_FALSE(dir.exists("fin.fin"));
+  testing::expect_refused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Reading, ErrorSource,
     ::testing::Values(
         // A biozone top at 5 mm lies within the 10 mm top layer.
-        MisplacedError{"SepticBiozoneDepthInTheTopLayer",
-                       "septic",
-                       {{"hru1.sep", 8, "5"}},
-                       "velk: error: hru1.sep line 8: soil profile of HRU 1: a layer boundary at "
-                       "5.000000 mm would leave a layer of zero or negative thickness\n"},
-        MisplacedError{"SepticDrainFieldZero",
-                       "septic",
-                       {{"hru1.sep", 6, "0"}},
-                       "velk: error: hru1.sep line 6: the drain field area of a septic system "
-                       "must be above 0 (it is 0 m2)\n"},
-        MisplacedError{"TemperatureGageNotInTheFiles",
-                       "minimal",
-                       {{"sub1.sub", 8, "               3    | temperature_gage"}},
-                       "velk: error: sub1.sub line 8: subbasin 1 names temperature gage 3, but "
-                       "the files hold gages 1 to 1 (the last of them tmp1.tmp)\n"},
-        MisplacedError{"PrecipitationGageNotInTheFiles",
-                       "minimal",
-                       {{"sub1.sub", 7, "               0    | precip_gage"}},
-                       "velk: error: sub1.sub line 7: subbasin 1 names precipitation gage 0, but "
-                       "the files hold gages 1 to 1 (the last of them pcp1.pcp)\n"},
-        MisplacedError{"MeasuredTemperatureFileUnnamed",
-                       "minimal",
-                       {{"file.cio", 39, ""}},
-                       "velk: error: file.cio line 39: the temperature is measured but no file "
-                       "is named for it\n"},
+        RefusedEdit{"SepticBiozoneDepthInTheTopLayer",
+                    "septic",
+                    {{"hru1.sep", 8, "5"}},
+                    "velk: error: hru1.sep line 8: soil profile of HRU 1: a layer boundary at "
+                    "5.000000 mm would leave a layer of zero or negative thickness\n"},
+        RefusedEdit{"SepticDrainFieldZero",
+                    "septic",
+                    {{"hru1.sep", 6, "0"}},
+                    "velk: error: hru1.sep line 6: the drain field area of a septic system "
+                    "must be above 0 (it is 0 m2)\n"},
+        RefusedEdit{"TemperatureGageNotInTheFiles",
+                    "minimal",
+                    {{"sub1.sub", 8, "               3    | temperature_gage"}},
+                    "velk: error: sub1.sub line 8: subbasin 1 names temperature gage 3, but "
+                    "the files hold gages 1 to 1 (the last of them tmp1.tmp)\n"},
+        RefusedEdit{"PrecipitationGageNotInTheFiles",
+                    "minimal",
+                    {{"sub1.sub", 7, "               0    | precip_gage"}},
+                    "velk: error: sub1.sub line 7: subbasin 1 names precipitation gage 0, but "
+                    "the files hold gages 1 to 1 (the last of them pcp1.pcp)\n"},
+        RefusedEdit{"MeasuredTemperatureFileUnnamed",
+                    "minimal",
+                    {{"file.cio", 39, ""}},
+                    "velk: error: file.cio line 39: the temperature is measured but no file "
+                    "is named for it\n"},
         // fert.dat holds fertilizers 1 to 4.
-        MisplacedError{"FertilizerNumberNotInTheDatabase",
-                       "minimal",
-                       {{"hru1.mgt", 31, "  4 10           3    9          2000.00000   0.50"}},
-                       "velk: error: hru1.mgt line 31: fert.dat holds no fertilizer number 9 (the "
-                       "numbers it holds: 1 to 4)\n"}),
+        RefusedEdit{"FertilizerNumberNotInTheDatabase",
+                    "minimal",
+                    {{"hru1.mgt", 31, "  4 10           3    9          2000.00000   0.50"}},
+                    "velk: error: hru1.mgt line 31: fert.dat holds no fertilizer number 9 (the "
+                    "numbers it holds: 1 to 4)\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -28,25 +28,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testing::read_file;
 
 // The fixture as a daily run: the basin file's sub-daily option 0 and the
 // gage's hourly records summed into daily ones ("yyyyddd" then F5.1, the
 // elevation line in the daily layout).
 void make_daily(const fs::path& dir) {
-  std::string basin = read(dir / "basin.bsn");
+  std::string basin = read_file(dir / "basin.bsn");
   const std::string subdaily = "               1    | rainfall_runoff_routing_option";
   const std::size_t at = basin.find(subdaily);
   ASSERT_NE(at, std::string::npos);
   basin.replace(at, subdaily.size(), "               0    | rainfall_runoff_routing_option");
   std::ofstream(dir / "basin.bsn") << basin;
 
-  std::istringstream in(read(dir / "pcp1.pcp"));
+  std::istringstream in(read_file(dir / "pcp1.pcp"));
   std::string out;
   std::vector<std::string> days;
   std::map<std::string, double> mm;

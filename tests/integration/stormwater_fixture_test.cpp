@@ -166,12 +166,7 @@ bool replaces(void* context, std::string_view process) {
   return false;
 }
 
-std::string read(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testing::read_file;
 
 TEST(StormWaterFixture, ReachesReservoirAndBothStructuresCloseTheirBudgets) {
   testing::ScratchDir dir;
@@ -226,7 +221,7 @@ TEST(StormWaterFixture, ReachesReservoirAndBothStructuresCloseTheirBudgets) {
   for (const char* name : {"output.rch", "output.std", "output.sed", "output.sub", "output.rsv",
                            "output.hru", "hyd.out", "bmp-sedfil.out", "bmp-ri.out"}) {
     if (!fs::exists(dir / name)) continue;
-    std::string text = read(dir / name);
+    std::string text = read_file(dir / name);
     for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     EXPECT_EQ(text.find("nan"), std::string::npos) << name;
   }

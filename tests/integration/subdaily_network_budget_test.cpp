@@ -22,17 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testing::read_file;
 
 // Replaces the value before the first "|" of the basin file line whose
 // description starts with name.
 void set_basin_value(const fs::path& file, const std::string& name, const std::string& value) {
-  std::istringstream in(read(file));
+  std::istringstream in(read_file(file));
   std::string out;
   bool found = false;
   for (std::string line; std::getline(in, line);) {
@@ -64,7 +59,7 @@ struct Case {
 // only the subbasin and the reach.
 void form_units_in_land_phase(const fs::path& dir) {
   const std::string lowland_line = "hru2.hru     hru2.mgt     hru2.sol     hru2.chm     hru2.gw";
-  std::string sub = read(dir / "sub1.sub");
+  std::string sub = read_file(dir / "sub1.sub");
   const std::size_t at = sub.find(lowland_line);
   ASSERT_NE(at, std::string::npos);
   std::string flagged = lowland_line;

@@ -56,17 +56,12 @@ bool replaces(void* context, std::string_view process) {
   return true;
 }
 
-std::string read(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testing::read_file;
 
 // Rewrites the data lines of a weather file (after its four heading lines).
 template <class Edit>
 void edit_data_lines(const fs::path& p, Edit edit) {
-  std::istringstream in(read(p));
+  std::istringstream in(read_file(p));
   std::string out;
   std::string line;
   for (int i = 0; std::getline(in, line); ++i) {
@@ -113,7 +108,7 @@ TEST(SubdailyReachRouting, AWarmWetMonthClosesEveryReachDayAndWritesNoNan) {
   EXPECT_GT(w.outflow_m3, 0) << "the reach releases water";
   for (const char* name : {"output.rch", "output.std", "output.sed", "output.sub", "hyd.out"}) {
     if (!fs::exists(dir / name)) continue;
-    std::string text = read(dir / name);
+    std::string text = read_file(dir / name);
     for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     EXPECT_EQ(text.find("nan"), std::string::npos) << name;
   }

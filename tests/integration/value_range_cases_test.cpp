@@ -18,28 +18,12 @@ namespace {
 
 using testing::apply;
 using testing::LineEdit;
+using testing::RefusedEdit;
 
-struct OutOfRange {
-  const char* name;
-  const char* fixture;
-  std::vector<LineEdit> edits;
-  std::string error;  // the whole of standard error
-};
-
-void PrintTo(const OutOfRange& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class ValueOutOfRange : public ::testing::TestWithParam<OutOfRange> {};
+class ValueOutOfRange : public ::testing::TestWithParam<RefusedEdit> {};
 
 TEST_P(ValueOutOfRange, EndsWithStatus2NamingTheFileLineAndRange) {
-  testing::ScratchDir dir;
-  testing::copy_fixture(GetParam().fixture, dir.path());
-  for (const LineEdit& edit : GetParam().edits) apply(dir, edit);
-  const testing::RunResult r = testing::run_velk_in(dir.path());
-  EXPECT_EQ(r.exit_status, 2);
-  EXPECT_EQ(r.err, GetParam().error);
-  EXPECT_FALSE(dir.exists("fin.fin"));
+  testing::expect_refused(GetParam());
 }
 
 const std::string minimal_plant_line2 = "39.0 0.5 5.0 0.15 0.05 0.5 0.95 0.7 2.4 1.8";
@@ -50,34 +34,34 @@ INSTANTIATE_TEST_SUITE_P(
     Reading, ValueOutOfRange,
     ::testing::Values(
         // 100 x 56.7 + 6 = 5676 deg C.
-        OutOfRange{"WaterTemperatureSpringSlope100",
-                   "minimal",
-                   {{"rch1.rte", 31,
-                     "  5.0 0.75  6.0 100.0  8.0 0.85  6.5 0.80    | water temperature: intercept "
-                     "and slope of winter, spring, summer, fall"}},
-                   "velk: error: rch1.rte line 31: reach 1: the spring water temperature rule "
-                   "(slope 100, intercept 6) gives 5676 deg C at 56.7 deg C, the highest air "
-                   "temperature on land; water in a stream stays at or below 100 deg C\n"},
+        RefusedEdit{"WaterTemperatureSpringSlope100",
+                    "minimal",
+                    {{"rch1.rte", 31,
+                      "  5.0 0.75  6.0 100.0  8.0 0.85  6.5 0.80    | water temperature: intercept "
+                      "and slope of winter, spring, summer, fall"}},
+                    "velk: error: rch1.rte line 31: reach 1: the spring water temperature rule "
+                    "(slope 100, intercept 6) gives 5676 deg C at 56.7 deg C, the highest air "
+                    "temperature on land; water in a stream stays at or below 100 deg C\n"},
         // "1e38" in an F8.3 field without a decimal point reads as 1e35.
-        OutOfRange{
+        RefusedEdit{
             "TillageMixingEfficiencyHuge",
             "minimal",
             {{"till.dat", 2, "   2   FIELDCUL            1e38          75.000          15.000"}},
             "velk: error: till.dat line 2: tillage 2 (FIELDCUL): mixing efficiency 1e+35 is "
             "outside 0..1, the share of the soil it mixes\n"},
-        OutOfRange{
+        RefusedEdit{
             "TillageMixingEfficiencyNegative",
             "minimal",
             {{"till.dat", 2, "   2   FIELDCUL          -0.300          75.000          15.000"}},
             "velk: error: till.dat line 2: tillage 2 (FIELDCUL): mixing efficiency -0.3 is "
             "outside 0..1, the share of the soil it mixes\n"},
-        OutOfRange{"PlantFirstPhosphorusFractionZero",
-                   "minimal",
-                   {{"plant.dat", 3, "25.0 8.0 0.014 0.0017 0.046 0.018 0.011 0.0 0.0026 0.0018"}},
-                   "velk: error: plant.dat line 3: plant 1 (MAIZ): phosphorus uptake fractions 0, "
-                   "0.0026, 0.0018 make no uptake curve: the first must be above 0 and the three "
-                   "must fall from the first to the third\n"},
-        OutOfRange{
+        RefusedEdit{"PlantFirstPhosphorusFractionZero",
+                    "minimal",
+                    {{"plant.dat", 3, "25.0 8.0 0.014 0.0017 0.046 0.018 0.011 0.0 0.0026 0.0018"}},
+                    "velk: error: plant.dat line 3: plant 1 (MAIZ): phosphorus uptake fractions 0, "
+                    "0.0026, 0.0018 make no uptake curve: the first must be above 0 and the three "
+                    "must fall from the first to the third\n"},
+        RefusedEdit{
             "PlantFirstNitrogenFractionNegative",
             "minimal",
             {{"plant.dat", 3, "25.0 8.0 0.014 0.0017 -0.046 0.018 0.011 0.0065 0.0026 0.0018"}},
@@ -86,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
             "three must fall from the first to the third\n"},
         // Rising fractions: the adjustments make 0.0018, 0.0017, 0.004875,
         // whose span 0.0018 - 0.004875 is below 0.
-        OutOfRange{
+        RefusedEdit{
             "PlantPhosphorusFractionsRising",
             "minimal",
             {{"plant.dat", 3, "25.0 8.0 0.014 0.0017 0.046 0.018 0.011 0.0018 0.0026 0.0065"}},
@@ -95,120 +79,123 @@ INSTANTIATE_TEST_SUITE_P(
             "the three must fall from the first to the third\n"},
         // Lines 2 and 3 of the first plant swapped: its nitrogen fractions
         // are now 0.05, 0.5, 0.95.
-        OutOfRange{"PlantLinesSwapped",
-                   "minimal",
-                   {{"plant.dat", 2, minimal_plant_line3}, {"plant.dat", 3, minimal_plant_line2}},
-                   "velk: error: plant.dat line 3: plant 1 (MAIZ): nitrogen uptake fractions 0.05, "
-                   "0.5, 0.95 make no uptake curve: the first must be above 0 and the three must "
-                   "fall from the first to the third\n"},
-        OutOfRange{"LessPersistentSorbedBacteriaGrowth2",
-                   "minimal",
-                   {{"basin.bsn", 47, "             2.0    | bact_lp_sorbed_growth"}},
-                   "velk: error: basin.bsn line 47: growth rate 2 per day of less persistent "
-                   "bacteria sorbed to soil is above its die-off rate 0.08 per day; the pool would "
-                   "grow without bound (the growth rate must not exceed the die-off rate)\n"},
-        OutOfRange{"LessPersistentSolutionBacteriaGrowth10",
-                   "minimal",
-                   {{"basin.bsn", 43, "            10.0    | bact_lp_soln_growth"}},
-                   "velk: error: basin.bsn line 43: growth rate 10 per day of less persistent "
-                   "bacteria in soil solution is above its die-off rate 1.5 per day; the pool "
-                   "would grow without bound (the growth rate must not exceed the die-off "
-                   "rate)\n"},
+        RefusedEdit{
+            "PlantLinesSwapped",
+            "minimal",
+            {{"plant.dat", 2, minimal_plant_line3}, {"plant.dat", 3, minimal_plant_line2}},
+            "velk: error: plant.dat line 3: plant 1 (MAIZ): nitrogen uptake fractions 0.05, "
+            "0.5, 0.95 make no uptake curve: the first must be above 0 and the three must "
+            "fall from the first to the third\n"},
+        RefusedEdit{
+            "LessPersistentSorbedBacteriaGrowth2",
+            "minimal",
+            {{"basin.bsn", 47, "             2.0    | bact_lp_sorbed_growth"}},
+            "velk: error: basin.bsn line 47: growth rate 2 per day of less persistent "
+            "bacteria sorbed to soil is above its die-off rate 0.08 per day; the pool would "
+            "grow without bound (the growth rate must not exceed the die-off rate)\n"},
+        RefusedEdit{"LessPersistentSolutionBacteriaGrowth10",
+                    "minimal",
+                    {{"basin.bsn", 43, "            10.0    | bact_lp_soln_growth"}},
+                    "velk: error: basin.bsn line 43: growth rate 10 per day of less persistent "
+                    "bacteria in soil solution is above its die-off rate 1.5 per day; the pool "
+                    "would grow without bound (the growth rate must not exceed the die-off "
+                    "rate)\n"},
         // "1e38" in an F8.1 field without a decimal point reads as 1e37.
-        OutOfRange{"MonthlyTemperatureChangeHuge",
-                   "minimal",
-                   {{"sub1.sub", 41, "    1e38     0.0     0.0     0.0     0.0     0.0"}},
-                   "velk: error: sub1.sub line 41: temperature change 1e+37 deg C of month 1 is "
-                   "larger than the whole range of air temperatures on land (-89.2..56.7 deg C); "
-                   "it must lie in -145.9..145.9 deg C\n"},
-        OutOfRange{"MeasuredTemperature9999",
-                   "minimal",
-                   {{"tmp1.tmp", 5, "2001  19999.9999."}},
-                   "velk: error: tmp1.tmp line 5: gage 1: maximum temperature 9999 deg C is "
-                   "outside -89.2..56.7 deg C, the range of air temperatures on land\n"},
-        OutOfRange{"SedimentationFiltrationPorosityAsPercentage",
-                   "stormwater",
-                   {{"s3.sf", 30, "45 0           | filter porosity"}},
-                   "velk: error: s3.sf line 30: sedimentation-filtration basin 1: filter porosity "
-                   "45 is 1 or more; it is a fraction of the filter volume and must be below 1\n"},
-        OutOfRange{"InitialSoilWaterFractionHuge",
-                   "minimal",
-                   {{"basin.bsn", 16,
-                     "            1e38    | initial_soil_water_fraction (0: from annual "
-                     "precipitation)"}},
-                   "velk: error: basin.bsn line 16: initial soil water fraction 1e+38 is above 1; "
-                   "it is the share of the field capacity filled at the start and must lie in "
-                   "0..1 (0: derived from the annual precipitation)\n"},
+        RefusedEdit{"MonthlyTemperatureChangeHuge",
+                    "minimal",
+                    {{"sub1.sub", 41, "    1e38     0.0     0.0     0.0     0.0     0.0"}},
+                    "velk: error: sub1.sub line 41: temperature change 1e+37 deg C of month 1 is "
+                    "larger than the whole range of air temperatures on land (-89.2..56.7 deg C); "
+                    "it must lie in -145.9..145.9 deg C\n"},
+        RefusedEdit{"MeasuredTemperature9999",
+                    "minimal",
+                    {{"tmp1.tmp", 5, "2001  19999.9999."}},
+                    "velk: error: tmp1.tmp line 5: gage 1: maximum temperature 9999 deg C is "
+                    "outside -89.2..56.7 deg C, the range of air temperatures on land\n"},
+        RefusedEdit{"SedimentationFiltrationPorosityAsPercentage",
+                    "stormwater",
+                    {{"s3.sf", 30, "45 0           | filter porosity"}},
+                    "velk: error: s3.sf line 30: sedimentation-filtration basin 1: filter porosity "
+                    "45 is 1 or more; it is a fraction of the filter volume and must be below 1\n"},
+        RefusedEdit{"InitialSoilWaterFractionHuge",
+                    "minimal",
+                    {{"basin.bsn", 16,
+                      "            1e38    | initial_soil_water_fraction (0: from annual "
+                      "precipitation)"}},
+                    "velk: error: basin.bsn line 16: initial soil water fraction 1e+38 is above 1; "
+                    "it is the share of the field capacity filled at the start and must lie in "
+                    "0..1 (0: derived from the annual precipitation)\n"},
         // The shallow aquifer would get a recharge share of 1 - 1.5 = -0.5.
-        OutOfRange{"DeepAquiferFractionAboveOne",
-                   "minimal",
-                   {{"hru1.gw", 9, "             1.5    | Deepfr"}},
-                   "velk: error: hru1.gw line 9: deep aquifer fraction 1.5 is outside 0..1, the "
-                   "share of the recharge that reaches the deep aquifer\n"},
-        OutOfRange{"NitrogenFixationCoefficientAboveOne",
-                   "minimal",
-                   {{"basin.bsn", 88, "             1.5    | n_fixation_coef"}},
-                   "velk: error: basin.bsn line 88: nitrogen fixation coefficient 1.5 is outside "
-                   "0..1, the share of the nitrogen shortfall a legume fixes (0 or less takes "
-                   "0.5)\n"},
-        OutOfRange{"ManureActiveBacteriaFractionAsPercentage",
-                   "minimal",
-                   {{"basin.bsn", 72, "            15.0    | manure_active_bacteria_fraction"}},
-                   "velk: error: basin.bsn line 72: active bacteria fraction of manure 15 is "
-                   "outside 0..1, the share of the manure's bacteria that are active\n"},
-        OutOfRange{"SnowConductivityFactorNegative",
-                   "minimal",
-                   {{"velkftin.prm", 2, "            -1.0    | snow_conductivity_factor"}},
-                   "velk: error: velkftin.prm line 2: snow conductivity factor -1 is below 0; it "
-                   "multiplies the heat conductivity of the snow and must be 0 or more\n"},
-        OutOfRange{"SoilConductivityFactorNegative",
-                   "minimal",
-                   {{"velkftin.prm", 1, "            -0.5    | soil_conductivity_factor"}},
-                   "velk: error: velkftin.prm line 1: soil conductivity factor -0.5 is below 0; it "
-                   "multiplies the heat conductivity of the soil and must be 0 or more\n"},
-        OutOfRange{"SubbasinAreaNegative",
-                   "minimal",
-                   {{"sub1.sub", 2, "           -12.0    | area_km2"}},
-                   "velk: error: sub1.sub line 2: subbasin area (km2) -12 is 0 or less; it gives "
-                   "its HRUs their areas and must be above 0\n"},
-        OutOfRange{"SubbasinAreaZero",
-                   "minimal",
-                   {{"sub1.sub", 2, "             0.0    | area_km2"}},
-                   "velk: error: sub1.sub line 2: subbasin area (km2) 0 is 0 or less; it gives "
-                   "its HRUs their areas and must be above 0\n"},
+        RefusedEdit{"DeepAquiferFractionAboveOne",
+                    "minimal",
+                    {{"hru1.gw", 9, "             1.5    | Deepfr"}},
+                    "velk: error: hru1.gw line 9: deep aquifer fraction 1.5 is outside 0..1, the "
+                    "share of the recharge that reaches the deep aquifer\n"},
+        RefusedEdit{"NitrogenFixationCoefficientAboveOne",
+                    "minimal",
+                    {{"basin.bsn", 88, "             1.5    | n_fixation_coef"}},
+                    "velk: error: basin.bsn line 88: nitrogen fixation coefficient 1.5 is outside "
+                    "0..1, the share of the nitrogen shortfall a legume fixes (0 or less takes "
+                    "0.5)\n"},
+        RefusedEdit{"ManureActiveBacteriaFractionAsPercentage",
+                    "minimal",
+                    {{"basin.bsn", 72, "            15.0    | manure_active_bacteria_fraction"}},
+                    "velk: error: basin.bsn line 72: active bacteria fraction of manure 15 is "
+                    "outside 0..1, the share of the manure's bacteria that are active\n"},
+        RefusedEdit{"SnowConductivityFactorNegative",
+                    "minimal",
+                    {{"velkftin.prm", 2, "            -1.0    | snow_conductivity_factor"}},
+                    "velk: error: velkftin.prm line 2: snow conductivity factor -1 is below 0; it "
+                    "multiplies the heat conductivity of the snow and must be 0 or more\n"},
+        RefusedEdit{
+            "SoilConductivityFactorNegative",
+            "minimal",
+            {{"velkftin.prm", 1, "            -0.5    | soil_conductivity_factor"}},
+            "velk: error: velkftin.prm line 1: soil conductivity factor -0.5 is below 0; it "
+            "multiplies the heat conductivity of the soil and must be 0 or more\n"},
+        RefusedEdit{"SubbasinAreaNegative",
+                    "minimal",
+                    {{"sub1.sub", 2, "           -12.0    | area_km2"}},
+                    "velk: error: sub1.sub line 2: subbasin area (km2) -12 is 0 or less; it gives "
+                    "its HRUs their areas and must be above 0\n"},
+        RefusedEdit{"SubbasinAreaZero",
+                    "minimal",
+                    {{"sub1.sub", 2, "             0.0    | area_km2"}},
+                    "velk: error: sub1.sub line 2: subbasin area (km2) 0 is 0 or less; it gives "
+                    "its HRUs their areas and must be above 0\n"},
         // Five times the subbasin's area: every sum of the watershed weighs
         // the HRU's water and mass five times.
-        OutOfRange{"HruSubbasinFractionAboveOne",
-                   "minimal",
-                   {{"hru1.hru", 2, "             5.0    | subbasin_fraction"}},
-                   "velk: error: hru1.hru line 2: subbasin fraction 5 is outside 0..1, the share "
-                   "of the subbasin's area the HRU covers\n"},
+        RefusedEdit{"HruSubbasinFractionAboveOne",
+                    "minimal",
+                    {{"hru1.hru", 2, "             5.0    | subbasin_fraction"}},
+                    "velk: error: hru1.hru line 2: subbasin fraction 5 is outside 0..1, the share "
+                    "of the subbasin's area the HRU covers\n"},
         // Sand derived as 100 - silt - clay = -9919 gives the Green & Ampt
         // infiltration a wetting-front suction of 0.
-        OutOfRange{
+        RefusedEdit{
             "SiltContentOutsideAShare",
             "subdaily",
             {{"hru1.sol", 14,
               " Silt [weight %]          :     9999.00       62.00       62.00       64.00"}},
             "velk: error: hru1.sol line 14: silt content (%) of layer 1 9999 is outside "
             "0..100, a share of the soil's mass\n"},
-        OutOfRange{
+        RefusedEdit{
             "ClayContentNegative",
             "minimal",
             {{"hru1.sol", 13,
               " Clay [weight %]          :       20.00       26.00       -4.00       20.00"}},
             "velk: error: hru1.sol line 13: clay content (%) of layer 3 -4 is outside "
             "0..100, a share of the soil's mass\n"},
-        OutOfRange{"UsleKNegative",
-                   "minimal",
-                   {{"hru1.sol", 18, " Erosion K                :      -0.370"}},
-                   "velk: error: hru1.sol line 18: USLE soil erodibility factor K -0.37 is below "
-                   "0; it scales the soil the runoff carries away and must be 0 or more\n"},
+        RefusedEdit{"UsleKNegative",
+                    "minimal",
+                    {{"hru1.sol", 18, " Erosion K                :      -0.370"}},
+                    "velk: error: hru1.sol line 18: USLE soil erodibility factor K -0.37 is below "
+                    "0; it scales the soil the runoff carries away and must be 0 or more\n"},
         // A benthic oxygen demand of 1e300 overflows the oxygen balance of
         // the first day of February; the January row of "output.rch", its
         // line 10, is written on day 32 and would show the reach's dissolved
         // oxygen as NaN.
-        OutOfRange{
+        RefusedEdit{
             "NaNResultRefusedAtItsRow",
             "minimal",
             {{"rch1.swq", 13, "           1e300    | benthic_oxygen_demand"}},

@@ -41,4 +41,29 @@ inline void apply(const ScratchDir& dir, const LineEdit& edit) {
   write_lines(dir / edit.file, lines);
 }
 
+// A fixture changed by a few line edits, and the whole of standard error
+// that its run must end with (status 2, no "fin.fin").
+struct RefusedEdit {
+  const char* name;
+  const char* fixture;
+  std::vector<LineEdit> edits;
+  std::string error;
+};
+
+inline void PrintTo(const RefusedEdit& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// Runs the edited copy of the fixture and checks that it is refused with
+// exactly c.error.
+inline void expect_refused(const RefusedEdit& c) {
+  ScratchDir dir;
+  copy_fixture(c.fixture, dir.path());
+  for (const LineEdit& edit : c.edits) apply(dir, edit);
+  const RunResult r = run_velk_in(dir.path());
+  EXPECT_EQ(r.exit_status, 2);
+  EXPECT_EQ(r.err, c.error);
+  EXPECT_FALSE(dir.exists("fin.fin"));
+}
+
 }  // namespace velk::testing

@@ -13,17 +13,6 @@ namespace velk::testing {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-}  // namespace
-
 ScratchDir::ScratchDir() {
   static std::atomic<int> counter{0};
   const fs::path base = fs::temp_directory_path();
@@ -48,8 +37,15 @@ void ScratchDir::write(const std::string& name, const std::string& contents) con
   out << contents;
 }
 
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
 std::string ScratchDir::read(const std::string& name) const {
-  return slurp(path_ / name);
+  return read_file(path_ / name);
 }
 
 bool ScratchDir::exists(const std::string& name) const {
@@ -68,8 +64,8 @@ RunResult run_velk_with(const fs::path& dir, const std::string& limit,
   const int status = std::system(command.c_str());
   RunResult r;
   r.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = slurp(out);
-  r.err = slurp(err);
+  r.out = read_file(out);
+  r.err = read_file(err);
   fs::remove(out);
   fs::remove(err);
   return r;

@@ -26,6 +26,9 @@ class ScratchDir {
   std::filesystem::path path_;
 };
 
+// The whole of a file, byte for byte; empty when it cannot be read.
+std::string read_file(const std::filesystem::path& path);
+
 struct RunResult {
   int exit_status = -1;
   std::string out;  // standard output
