@@ -18,22 +18,11 @@
 namespace velk {
 namespace {
 
+using testing::address_sanitizer;
 using testing::apply;
 using testing::LineEdit;
 
 namespace fs = std::filesystem;
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool address_sanitizer = true;
-#else
-constexpr bool address_sanitizer = false;
-#endif
-#elif defined(__SANITIZE_ADDRESS__)
-constexpr bool address_sanitizer = true;
-#else
-constexpr bool address_sanitizer = false;
-#endif
 
 struct FaultCase {
   const char* name;

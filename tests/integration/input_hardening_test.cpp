@@ -15,6 +15,7 @@
 namespace velk {
 namespace {
 
+using testing::address_sanitizer;
 using testing::apply;
 using testing::LineEdit;
 using testing::read_lines;
@@ -97,18 +98,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "velk: error: urban.dat line 2: HRU 1: curve number 118.780000 must be below "
                  "100\n"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool address_sanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool address_sanitizer = true;
-#else
-constexpr bool address_sanitizer = false;
-#endif
-#else
-constexpr bool address_sanitizer = false;
-#endif
 
 // A monthly record file numbered 999999 sizes its tables for a million
 // files: more than a process limited to 2 GiB may hold. The run stops before

@@ -21,8 +21,11 @@ TEST(StorageLocationNumbers, ATypoFarAboveTheCommandsIsRefusedBeforeSizing) {
     testing::copy_fixture(fixture, dir.path());
     apply(dir, {"fig.fig", 2, " subbasin      1999999     1     0     0              1"});
     // 999999 locations of sub-daily steps once took 840 MB; the refusal comes
-    // before the state is sized, within 512 MiB of address space.
-    const testing::RunResult r = testing::run_velk_in(dir.path(), 512L << 10);
+    // before the state is sized, within 512 MiB of address space (not
+    // limited under the address sanitizer, which needs more for itself).
+    const testing::RunResult r = testing::address_sanitizer
+                                     ? testing::run_velk_in(dir.path())
+                                     : testing::run_velk_in(dir.path(), 512L << 10);
     EXPECT_EQ(r.exit_status, 2) << fixture;
     EXPECT_EQ(r.err,
               "velk: error: fig.fig line 2: storage location 999999 is above 6, the largest "

@@ -35,6 +35,20 @@ struct RunResult {
   std::string err;  // standard error
 };
 
+// Whether this build runs under the address sanitizer, whose shadow memory
+// needs far more address space than a limited run leaves.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool address_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool address_sanitizer = true;
+#else
+inline constexpr bool address_sanitizer = false;
+#endif
+#else
+inline constexpr bool address_sanitizer = false;
+#endif
+
 // Runs the velk binary with dir as its working directory.
 RunResult run_velk_in(const std::filesystem::path& dir);
 // The same with the process's address space limited to address_space_kib
