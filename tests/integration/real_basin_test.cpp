@@ -506,7 +506,7 @@ TEST_F(RealBasin, SizingPassCountsOneHruFor35Years) {
   EXPECT_EQ(d.hru_dim, 1);
   EXPECT_EQ(d.subbasin_dim, 1);
   EXPECT_EQ(d.reach_dim, 2);
-  EXPECT_EQ(d.soil_layer_dim, 7);  // 3 layers, plus 4
+  EXPECT_EQ(d.soil_layer_dim, 4);  // 3 layers, plus a 10 mm top layer (no septic file)
   EXPECT_EQ(d.year_dim, 37);
   EXPECT_EQ(d.weather_station_dim, 1);
   EXPECT_EQ(state->run_control.solar_gage_count, 1);
