@@ -380,7 +380,7 @@ void run_due_management_operations(ModelState& s) {
   while (h.schedule_done(j) == 0) {
     const std::int32_t k = h.next_operation(j);
     if (k < 1 || k > h.operation_count(j)) return;
-    const double fraction = ops.heat_unit_fraction(k, j);
+    const double fraction = ops.heat_unit_fraction(j, k);
     if (fraction <= 0 || heat_unit_level(s, j) <= fraction) return;
     dispatch_management_operation(s, j);
     dispatch_if_year_end(s, j);

@@ -121,9 +121,9 @@ void apply_land_use_update(ModelState& s) {
     // the HRU's current share and no update compounds an earlier one.
     const double ratio = f / h.land_use_scaled_fraction(j);
     for (int m = 1; m <= 12; ++m) {
-      h.pond_withdrawal(m, j) *= ratio;
-      h.shallow_aquifer_withdrawal(m, j) *= ratio;
-      h.deep_aquifer_withdrawal(m, j) *= ratio;
+      h.pond_withdrawal(j, m) *= ratio;
+      h.shallow_aquifer_withdrawal(j, m) *= ratio;
+      h.deep_aquifer_withdrawal(j, m) *= ratio;
     }
     for (auto* size :
          {&h.pond_principal_surface_area_ha, &h.pond_emergency_surface_area_ha,

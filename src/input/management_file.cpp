@@ -235,7 +235,7 @@ void ManagementReader::store(std::int32_t k, const OperationRecord& r) {
   hru_operation& op = s_.hru_operation;
   op.day_of_year(k, h_) =
       compute_day_of_year(month_starts_of(s_.simulation_clock.month_start_days), r.day, r.month);
-  op.heat_unit_fraction(k, h_) = r.heat_unit_fraction;
+  op.heat_unit_fraction(h_, k) = r.heat_unit_fraction;
   op.op_code(k, h_) = r.code;
   op.int_1(k, h_) = r.int_1;
   op.int_2(k, h_) = r.int_2;
@@ -263,7 +263,7 @@ void ManagementReader::read_schedule() {
                           s_.hru_operation.op_code.extent(0));
     op.op_code(k, h_) = year_end;
     op.day_of_year(k, h_) = k > 1 ? op.day_of_year(k - 1, h_) : 0;
-    op.heat_unit_fraction(k, h_) = k > 1 ? op.heat_unit_fraction(k - 1, h_) : 0;
+    op.heat_unit_fraction(h_, k) = k > 1 ? op.heat_unit_fraction(h_, k - 1) : 0;
   };
   FixedLine line("", file_.name(), 0);
   for (;;) {

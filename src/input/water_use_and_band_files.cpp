@@ -45,9 +45,9 @@ void read_water_use_file(ModelState& s) {
   const std::int32_t count = s.subbasin_state.hru_count(i);
   for (std::int32_t j = first; j < first + count; ++j) {
     for (int m = 1; m <= 12; ++m) {
-      s.hru_state.pond_withdrawal(m, j) = pond[m - 1];
-      s.hru_state.shallow_aquifer_withdrawal(m, j) = shallow[m - 1];
-      s.hru_state.deep_aquifer_withdrawal(m, j) = deep[m - 1];
+      s.hru_state.pond_withdrawal(j, m) = pond[m - 1];
+      s.hru_state.shallow_aquifer_withdrawal(j, m) = shallow[m - 1];
+      s.hru_state.deep_aquifer_withdrawal(j, m) = deep[m - 1];
     }
   }
   s.units.close(water_use_unit);

@@ -100,18 +100,18 @@ void withdraw_hru_water_use(ModelState& s, std::int32_t j) {
   // m3 per mm over the subbasin.
   const double m3_per_mm = static_cast<float>(subbasin_ha * m3_per_mm_ha);
   h.pond_volume_m3(j) =
-      std::max(0.0, h.pond_volume_m3(j) - m3_per_use_unit * h.pond_withdrawal(m, j));
+      std::max(0.0, h.pond_volume_m3(j) - m3_per_use_unit * h.pond_withdrawal(j, m));
   h.water_use_aquifer_addition_mm(j) = 0;
   // A subbasin of no area gives the aquifers no depth to take.
   if (!(m3_per_mm > 0)) return;
-  const double shallow_use = h.shallow_aquifer_withdrawal(m, j);
+  const double shallow_use = h.shallow_aquifer_withdrawal(j, m);
   if (shallow_use >= 0) {
     h.SA_ST(j) = std::max(0.0, h.SA_ST(j) - m3_per_use_unit * shallow_use / m3_per_mm);
   } else {
     h.water_use_aquifer_addition_mm(j) = -m3_per_use_unit * shallow_use / m3_per_mm;
   }
   h.DA_ST(j) =
-      std::max(0.0, h.DA_ST(j) - m3_per_use_unit * h.deep_aquifer_withdrawal(m, j) / m3_per_mm);
+      std::max(0.0, h.DA_ST(j) - m3_per_use_unit * h.deep_aquifer_withdrawal(j, m) / m3_per_mm);
 }
 
 }  // namespace velk

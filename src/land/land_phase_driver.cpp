@@ -405,7 +405,7 @@ void simulate_subbasin_land_phase(ModelState& s) {
   for (std::int32_t k = 1; k <= hru_count; ++k) {
     // The HRUs of consecutive subbasins are numbered on: the HRU two ahead
     // is fetched while this one runs.
-    s.hru_prefetch.fetch(current.hru + 2);
+    s.hru_prefetch.fetch(current.hru + 2, s.simulation_clock.month);
     simulate_hru_day(s, current.hru, subbasin, location);
     ++current.hru;
     ++current.subbasin_hru_counter;

@@ -1,4 +1,5 @@
-// The scheduled management operations of every HRU (slot first, HRU second).
+// The scheduled management operations of every HRU (slot first, HRU second;
+// the heat-unit fractions HRU first, as a day reads one of them per HRU).
 #pragma once
 
 #include "model/extents.h"
@@ -10,7 +11,7 @@ struct hru_operation {
 
   Integer<2> op_code{fields, "op_code", {ext::mgt_record_dim, ext::hru_dim}};
   Integer<2> day_of_year{fields, "day_of_year", {ext::mgt_record_dim, ext::hru_dim}};
-  Real<2> heat_unit_fraction{fields, "heat_unit_fraction", {ext::mgt_record_dim, ext::hru_dim}};
+  Real<2> heat_unit_fraction{fields, "heat_unit_fraction", {ext::hru_dim, ext::mgt_record_dim}};
   Integer<2> int_1{fields, "int_1", {ext::mgt_record_dim, ext::hru_dim}};
   Integer<2> int_2{fields, "int_2", {ext::mgt_record_dim, ext::hru_dim}};
   Integer<2> int_3{fields, "int_3", {ext::mgt_record_dim, ext::hru_dim}};

@@ -36,7 +36,7 @@ class OperationSlot {
   // The code as stored; a value outside 1 to 19 reads as OperationCode::none.
   OperationCode code() const;
   std::int32_t day_of_year() const { return ops_->day_of_year(slot_, hru_); }
-  double heat_unit_fraction() const { return ops_->heat_unit_fraction(slot_, hru_); }
+  double heat_unit_fraction() const { return ops_->heat_unit_fraction(hru_, slot_); }
 
  protected:
   std::int32_t int_1() const { return ops_->int_1(slot_, hru_); }

@@ -55,7 +55,6 @@ constexpr std::string_view listed_fields[] = {
     "hru_layer_state.temperature_c",
     "hru_layer_state.thickness_mm",
     "hru_operation.day_of_year",
-    "hru_operation.heat_unit_fraction",
     "hru_output_sums.impoundment_monthly",
     "hru_output_sums.lai_max_year",
     "hru_output_sums.monthly",
@@ -310,6 +309,11 @@ constexpr std::string_view listed_fields[] = {
     "reach_state.water_temp_winter_slope",
 };
 
+// Whether a dimension's extent rule is the twelve months.
+bool counts_months(const Extent* rule) {
+  return rule != nullptr && rule->count == ext::fixed<12>.count;
+}
+
 // Whether a dimension's extent rule counts HRUs.
 bool counts_hrus(const Extent* rule) {
   return rule != nullptr &&
@@ -354,6 +358,8 @@ void HruPrefetch::plan(const ModelState& s, std::int32_t from_hrus) {
   long_runs_.clear();
   for (auto& list : doubles_) list.clear();
   for (auto& list : integers_) list.clear();
+  monthly_.clear();
+  monthly_spacing_.clear();
   planned_ = true;
   hru_count_ = s.model_dimensions.hru_count;
   if (hru_count_ < from_hrus) {
@@ -376,6 +382,18 @@ void HruPrefetch::plan(const ModelState& s, std::int32_t from_hrus) {
       }
     });
     if (extents[dim] < hru_count_) continue;
+    const std::int64_t element_bytes =
+        static_cast<std::int64_t>(field->byte_size() / field->element_count());
+    if (dim == 0 && field->rank() == 2 && element_bytes == 8 &&
+        counts_months(field->extent_rule(1))) {
+      // (HRU, month): a day reads the month in use, one run over the HRUs.
+      const std::int64_t spacing = element_bytes * extents[0];
+      monthly_.push_back(static_cast<const char*>(field->element_data()) -
+                         field->extent_rule(0)->lower * element_bytes -
+                         field->extent_rule(1)->lower * spacing);
+      monthly_spacing_.push_back(spacing);
+      continue;
+    }
     std::int64_t inner = static_cast<std::int64_t>(field->byte_size() / field->element_count());
     std::int64_t outer = 1;
     for (int d = 0; d < dim; ++d) inner *= extents[d];
@@ -407,7 +425,7 @@ void HruPrefetch::plan(const ModelState& s, std::int32_t from_hrus) {
 }
 
 template <bool Fetch>
-void HruPrefetch::walk(std::int32_t j, std::vector<const void*>* lines) const {
+void HruPrefetch::walk(std::int32_t j, std::int32_t month, std::vector<const void*>* lines) const {
   if (j < 1 || j > hru_count_) return;
   const auto take = [lines](const char* at) {
     if constexpr (Fetch) {
@@ -445,15 +463,21 @@ void HruPrefetch::walk(std::int32_t j, std::vector<const void*>* lines) const {
   const std::size_t phase = static_cast<std::size_t>(j) % phases;
   for (const char* origin : doubles_[phase]) take(origin + j * 8);
   for (const char* origin : integers_[phase]) take(origin + j * 4);
+  // The month in use of an (HRU, month) table; eight HRUs share its line.
+  if (month >= 1 && month <= 12) {
+    for (std::size_t t = 0; t < monthly_.size(); ++t) {
+      take(monthly_[t] + month * monthly_spacing_[t] + j * 8);
+    }
+  }
 }
 
-void HruPrefetch::fetch(std::int32_t j) const {
-  walk<true>(j, nullptr);
+void HruPrefetch::fetch(std::int32_t j, std::int32_t month) const {
+  walk<true>(j, month, nullptr);
 }
 
-std::vector<const void*> HruPrefetch::lines_of(std::int32_t j) const {
+std::vector<const void*> HruPrefetch::lines_of(std::int32_t j, std::int32_t month) const {
   std::vector<const void*> lines;
-  walk<false>(j, &lines);
+  walk<false>(j, month, &lines);
   return lines;
 }
 

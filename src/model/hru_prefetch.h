@@ -39,13 +39,14 @@ class HruPrefetch {
   void clear() { planned_ = false; }
   bool planned() const { return planned_; }
 
-  // Fetches the elements of HRU j (nothing for j outside the HRUs).
-  void fetch(std::int32_t j) const;
+  // Fetches the elements of HRU j (nothing for j outside the HRUs); of a
+  // table by HRU and month, only those of the month (1 to 12) in use.
+  void fetch(std::int32_t j, std::int32_t month) const;
 
   // The addresses fetch(j) asks for, in the order it asks (for tests): a byte
   // of each line of a block (of a short run, its first and last byte, which
   // may share a line), the element itself for a table of one number per HRU.
-  std::vector<const void*> lines_of(std::int32_t j) const;
+  std::vector<const void*> lines_of(std::int32_t j, std::int32_t month) const;
 
  private:
   static constexpr std::uintptr_t line_bytes = 64;
@@ -70,6 +71,10 @@ class HruPrefetch {
   // Tables of one 8- or 4-byte number per HRU, by the HRU number modulo 16
   // at which an element opens a line (origin: the address of element 0).
   std::array<std::vector<const char*>, phases> doubles_, integers_;
+  // Tables of 8-byte numbers by HRU and month: element (j, m) at
+  // monthly_[t] + m * monthly_spacing_[t] + j * 8.
+  std::vector<const char*> monthly_;
+  std::vector<std::int64_t> monthly_spacing_;
   std::int32_t hru_count_ = 0;
   bool planned_ = false;
 
@@ -85,7 +90,8 @@ class HruPrefetch {
 #else
   [[gnu::noipa]]
 #endif
-  void walk(std::int32_t j, std::vector<const void*>* lines) const;
+  void
+  walk(std::int32_t j, std::int32_t month, std::vector<const void*>* lines) const;
 };
 
 }  // namespace velk

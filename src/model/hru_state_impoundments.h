@@ -178,12 +178,13 @@ struct hru_state_impoundments {
   Real<2> wetland_n_settling{fields, "wetland_n_settling", {ext::fixed<2>, ext::hru_dim}};
   Real<2> pond_p_settling{fields, "pond_p_settling", {ext::fixed<2>, ext::hru_dim}};
   Real<2> wetland_p_settling{fields, "wetland_p_settling", {ext::fixed<2>, ext::hru_dim}};
-  // Water-use withdrawals: (month, HRU), 10^4 m3/day.
+  // Water-use withdrawals: (HRU, month), 10^4 m3/day. HRU first, so the
+  // month of a day is one run over the HRUs.
   Real<2> deep_aquifer_withdrawal{
-      fields, "deep_aquifer_withdrawal", {ext::fixed<12>, ext::hru_dim}};
-  Real<2> pond_withdrawal{fields, "pond_withdrawal", {ext::fixed<12>, ext::hru_dim}};
+      fields, "deep_aquifer_withdrawal", {ext::hru_dim, ext::fixed<12>}};
+  Real<2> pond_withdrawal{fields, "pond_withdrawal", {ext::hru_dim, ext::fixed<12>}};
   Real<2> shallow_aquifer_withdrawal{
-      fields, "shallow_aquifer_withdrawal", {ext::fixed<12>, ext::hru_dim}};
+      fields, "shallow_aquifer_withdrawal", {ext::hru_dim, ext::fixed<12>}};
 
   // HRU general file: pothole evaporation and the values a land-use update restores
   Real<1> pothole_evap_coef{fields, "pothole_evap_coef", {ext::hru_dim}};

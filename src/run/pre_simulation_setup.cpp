@@ -116,9 +116,9 @@ void scale_hru_water_use_by_fraction(ModelState& s) {
   for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
     const double fraction = hru.subbasin_fraction(j);
     for (int month = 1; month <= 12; ++month) {
-      hru.pond_withdrawal(month, j) *= fraction;
-      hru.shallow_aquifer_withdrawal(month, j) *= fraction;
-      hru.deep_aquifer_withdrawal(month, j) *= fraction;
+      hru.pond_withdrawal(j, month) *= fraction;
+      hru.shallow_aquifer_withdrawal(j, month) *= fraction;
+      hru.deep_aquifer_withdrawal(j, month) *= fraction;
     }
     if (std::abs(hru.irrigation_max_diversion_mm(j)) < single(1.0e-6f)) {
       hru.irrigation_max_diversion_mm(j) = hru.ProfileAWC(j);

@@ -38,7 +38,7 @@ class Schedule : public ::testing::Test {
       const int k = static_cast<int>(i) + 1;
       s->hru_operation.op_code(k, 1) = code_value(records[i].code);
       s->hru_operation.day_of_year(k, 1) = records[i].day;
-      s->hru_operation.heat_unit_fraction(k, 1) = records[i].heat_units;
+      s->hru_operation.heat_unit_fraction(1, k) = records[i].heat_units;
     }
     s->hru_state.operation_count(1) = static_cast<std::int32_t>(records.size());
     s->hru_state.subbasin(1) = 1;

@@ -27,7 +27,7 @@ class LandUseTest : public testing::ObjectReaderTest {
       h.pond_principal_volume_m3(j) = 1000 * 0.25;
       h.wetland_max_surface_area_ha(j) = 8 * 0.25;
       h.wetland_volume_m3(j) = 400 * 0.25;
-      for (int m = 1; m <= 12; ++m) h.deep_aquifer_withdrawal(m, j) = m * 0.25;
+      for (int m = 1; m <= 12; ++m) h.deep_aquifer_withdrawal(j, m) = m * 0.25;
     }
   }
   void schedule(const std::vector<std::string>& lines) {
@@ -83,7 +83,7 @@ TEST_F(LandUseTest, AnUpdateRescalesAreasAndSizesToTheNewFraction) {
   EXPECT_EQ(h.watershed_fraction(1), 0.5);
   EXPECT_EQ(h.pond_principal_volume_m3(1), 1000 * 0.5);
   EXPECT_EQ(h.wetland_max_surface_area_ha(1), 8 * 0.5);
-  EXPECT_EQ(h.deep_aquifer_withdrawal(12, 1), 12 * 0.5);
+  EXPECT_EQ(h.deep_aquifer_withdrawal(1, 12), 12 * 0.5);
   EXPECT_EQ(h.pond_principal_volume_m3(2), 1000 * 0.25) << "an unchanged fraction changes nothing";
   EXPECT_EQ(h.subbasin_fraction(3), single(1e-7f)) << "a fraction of 0 keeps a tiny area";
   EXPECT_EQ(h.area_km2(3), 10 * single(1e-7f));
@@ -110,7 +110,7 @@ TEST_F(LandUseTest, SuccessiveUpdatesDoNotCompound) {
     EXPECT_DOUBLE_EQ(h.pond_principal_volume_m3(j), 1000 * f) << j;
     EXPECT_DOUBLE_EQ(h.wetland_max_surface_area_ha(j), 8 * f) << j;
     EXPECT_DOUBLE_EQ(h.wetland_volume_m3(j), 400 * f) << j;
-    EXPECT_DOUBLE_EQ(h.deep_aquifer_withdrawal(6, j), 6 * f) << j;
+    EXPECT_DOUBLE_EQ(h.deep_aquifer_withdrawal(j, 6), 6 * f) << j;
     EXPECT_DOUBLE_EQ(h.area_km2(j), 10 * f) << j;
   }
   EXPECT_EQ(h.subbasin_fraction(2), 0.75);

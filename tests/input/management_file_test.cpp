@@ -119,11 +119,11 @@ TEST_F(ManagementFile, TwoYearScheduleWithEveryFieldOfItsRecords) {
   EXPECT_DOUBLE_EQ(ops().real_6(1, h), 70.0);
   // Heat units written without a point take three decimals; the irrigation
   // source defaults to the HRU's (5, outside the watershed; the HRU itself).
-  EXPECT_DOUBLE_EQ(ops().heat_unit_fraction(3, h), 1.15);
+  EXPECT_DOUBLE_EQ(ops().heat_unit_fraction(h, 3), 1.15);
   EXPECT_EQ(ops().int_2(3, h), code_value(IrrigationSource::outside_watershed));
   EXPECT_DOUBLE_EQ(ops().int_4(3, h), 2);
   // Year ends take the date and heat units of the operation before them.
-  EXPECT_DOUBLE_EQ(ops().heat_unit_fraction(6, h), 1.2);
+  EXPECT_DOUBLE_EQ(ops().heat_unit_fraction(h, 6), 1.2);
   EXPECT_EQ(ops().int_1(8, h), 4);
   EXPECT_EQ(ops().int_2(8, h), 30);
 
@@ -151,7 +151,7 @@ TEST_F(ManagementFile, EndOfFileAddsTheLastYearEnd) {
   ASSERT_EQ(s->hru_state.operation_count(1), 4);
   EXPECT_EQ(ops().op_code(4, 1), code_value(Code::end_of_year));
   EXPECT_EQ(ops().day_of_year(4, 1), 244);
-  EXPECT_DOUBLE_EQ(ops().heat_unit_fraction(4, 1), 0.9);
+  EXPECT_DOUBLE_EQ(ops().heat_unit_fraction(1, 4), 0.9);
 }
 
 TEST_F(ManagementFile, WhereTheScheduleEnds) {

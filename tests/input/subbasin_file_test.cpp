@@ -319,7 +319,7 @@ TEST_F(SubbasinFile, WaterUseFileFillsTheSubbasinsHrusUntilItEnds) {
   s->subbasin_month.reach_water_use(1, 2) = 7;
   s->subbasin_month.reach_water_use(12, 2) = 7;
   s->hru_state.pond_withdrawal(1, 1) = 9;
-  s->hru_state.shallow_aquifer_withdrawal(5, 3) = 9;
+  s->hru_state.shallow_aquifer_withdrawal(3, 5) = 9;
   auto fields10 = [](const std::vector<std::string>& v) {
     std::string line;
     for (const std::string& x : v) line += rj(x, 10);
@@ -330,11 +330,11 @@ TEST_F(SubbasinFile, WaterUseFileFillsTheSubbasinsHrusUntilItEnds) {
   read_water_use_file(*s);
   const hru_state& h = s->hru_state;
   for (std::int32_t j : {2, 3}) {
-    EXPECT_DOUBLE_EQ(h.pond_withdrawal(1, j), 1.5) << j;
-    EXPECT_DOUBLE_EQ(h.pond_withdrawal(3, j), 0) << j;    // after the faulty field
-    EXPECT_DOUBLE_EQ(h.pond_withdrawal(7, j), 2.5) << j;  // one implied decimal
-    EXPECT_DOUBLE_EQ(h.shallow_aquifer_withdrawal(5, j), 0) << j;
-    EXPECT_DOUBLE_EQ(h.deep_aquifer_withdrawal(1, j), 0) << j;
+    EXPECT_DOUBLE_EQ(h.pond_withdrawal(j, 1), 1.5) << j;
+    EXPECT_DOUBLE_EQ(h.pond_withdrawal(j, 3), 0) << j;    // after the faulty field
+    EXPECT_DOUBLE_EQ(h.pond_withdrawal(j, 7), 2.5) << j;  // one implied decimal
+    EXPECT_DOUBLE_EQ(h.shallow_aquifer_withdrawal(j, 5), 0) << j;
+    EXPECT_DOUBLE_EQ(h.deep_aquifer_withdrawal(j, 1), 0) << j;
   }
   EXPECT_DOUBLE_EQ(h.pond_withdrawal(1, 1), 9);  // an HRU of another subbasin
   EXPECT_DOUBLE_EQ(s->subbasin_month.reach_water_use(1, 2), -4);

@@ -305,7 +305,7 @@ TEST(ExampleEverySubsystem, EachSubsystemActsAsItsInputsSay) {
             (std::map<std::int32_t, long>{{pothole_hru, run_days}}));
   // The pond water use of July, 0.03 10^4 m3 a day from every pond of
   // subbasin 1, is kept for each HRU.
-  EXPECT_GT(h.pond_withdrawal(7, maize_hru_1), 0);
+  EXPECT_GT(h.pond_withdrawal(maize_hru_1, 7), 0);
 
   // The filter strip works from 1 April 2003 (day 91), the grassed waterway
   // from 1 April 2005, on s1h1 alone.

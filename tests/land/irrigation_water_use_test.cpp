@@ -193,9 +193,9 @@ TEST(WaterUse, TakesTheMonthsUseFromPondAndAquifers) {
     SCOPED_TRACE(c.name);
     auto s = water_user();
     hru_state& h = s->hru_state;
-    h.pond_withdrawal(7, 1) = c.pond;
-    h.shallow_aquifer_withdrawal(7, 1) = c.shallow;
-    h.deep_aquifer_withdrawal(7, 1) = c.deep;
+    h.pond_withdrawal(1, 7) = c.pond;
+    h.shallow_aquifer_withdrawal(1, 7) = c.shallow;
+    h.deep_aquifer_withdrawal(1, 7) = c.deep;
     withdraw_hru_water_use(*s, 1);
     EXPECT_DOUBLE_EQ(h.pond_volume_m3(1), c.pond_after_m3);
     EXPECT_DOUBLE_EQ(h.SA_ST(1), c.shallow_after_mm);
@@ -207,8 +207,8 @@ TEST(WaterUse, TakesTheMonthsUseFromPondAndAquifers) {
 TEST(WaterUse, SubbasinOfNoAreaLeavesTheAquifers) {
   auto s = water_user();
   s->subbasin_state.watershed_fraction(1) = 0;
-  s->hru_state.shallow_aquifer_withdrawal(7, 1) = 0.2;
-  s->hru_state.deep_aquifer_withdrawal(7, 1) = 0.2;
+  s->hru_state.shallow_aquifer_withdrawal(1, 7) = 0.2;
+  s->hru_state.deep_aquifer_withdrawal(1, 7) = 0.2;
   withdraw_hru_water_use(*s, 1);
   EXPECT_DOUBLE_EQ(s->hru_state.SA_ST(1), 10);
   EXPECT_DOUBLE_EQ(s->hru_state.DA_ST(1), 5);

@@ -64,6 +64,7 @@ Extents3 expected_extents(const FieldBase& f) {
       {"hru_state.runoff_lag_store", {17, 3}},
       {"hru_state.wtab_balance_ring", {30, 3}},
       {"hru_state.wtab_pet_ring", {30, 3}},
+      {"hru_operation.heat_unit_fraction", {3, 4}},  // HRU first
       {"hru_scheduled_practice.day_of_year", {4, 3}},
       {"hru_scheduled_practice.year", {4, 3}},
       {"hru_scheduled_practice.practice_code", {4, 3}},

@@ -174,9 +174,9 @@ TEST_F(OwnedState, MultiDimensionalExtentsAndIndexOrder) {
       {"hru_state.wetland_n_settling", {2, 3}},
       {"hru_state.pond_p_settling", {2, 3}},
       {"hru_state.wetland_p_settling", {2, 3}},
-      {"hru_state.deep_aquifer_withdrawal", {12, 3}},
-      {"hru_state.pond_withdrawal", {12, 3}},
-      {"hru_state.shallow_aquifer_withdrawal", {12, 3}},
+      {"hru_state.deep_aquifer_withdrawal", {3, 12}},
+      {"hru_state.pond_withdrawal", {3, 12}},
+      {"hru_state.shallow_aquifer_withdrawal", {3, 12}},
       {"hru_state.waterway_table", {13, 3}},
   };
   std::set<std::string> seen;

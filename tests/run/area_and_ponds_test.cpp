@@ -104,15 +104,15 @@ TEST(WaterUse, WithdrawalsScaledToTheHruAndDiversionDefault) {
   for (int j = 1; j <= 2; ++j) {
     h.subbasin_fraction(j) = 0.5;
     h.ProfileAWC(j) = 180;
-    h.pond_withdrawal(3, j) = 10;
-    h.shallow_aquifer_withdrawal(4, j) = 8;
-    h.deep_aquifer_withdrawal(12, j) = 6;
+    h.pond_withdrawal(j, 3) = 10;
+    h.shallow_aquifer_withdrawal(j, 4) = 8;
+    h.deep_aquifer_withdrawal(j, 12) = 6;
   }
   h.irrigation_max_diversion_mm(2) = 25;
   scale_hru_water_use_by_fraction(*s);
-  EXPECT_DOUBLE_EQ(h.pond_withdrawal(3, 1), 5);
-  EXPECT_DOUBLE_EQ(h.shallow_aquifer_withdrawal(4, 1), 4);
-  EXPECT_DOUBLE_EQ(h.deep_aquifer_withdrawal(12, 1), 3);
+  EXPECT_DOUBLE_EQ(h.pond_withdrawal(1, 3), 5);
+  EXPECT_DOUBLE_EQ(h.shallow_aquifer_withdrawal(1, 4), 4);
+  EXPECT_DOUBLE_EQ(h.deep_aquifer_withdrawal(1, 12), 3);
   EXPECT_DOUBLE_EQ(h.irrigation_max_diversion_mm(1), 180);
   EXPECT_DOUBLE_EQ(h.irrigation_max_diversion_mm(2), 25);
 }
