@@ -286,16 +286,21 @@ TEST_P(SubdailySedimentRouting, SedimentBudgetClosesEveryStepAndDay) {
   EXPECT_EQ(s.reach_output_sums.daily(reach_output_vars::tss_mg_l, reach), 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(EachTransportEquation, SubdailySedimentRouting,
+                         ::testing::Values(subdaily_sediment_model::bagnold,
+                                           subdaily_sediment_model::brownlie,
+                                           subdaily_sediment_model::yang));
+
+// The same reach worked by hand for the velocity power law alone.
+class PowerLawSedimentRouting : public SubdailySedimentRouting {};
+
 // The share of a day the water needs to pass the 10 km reach at 1 m3/s over
 // 2 m2 (0.5 m/s): 1000 x 10 / (0.5 x 86400) = 0.231481. Under the velocity
 // power law the step's 70,000 m3 carry 1e-4 x 0.5^1.5 x 70000 = 2.474874 t,
 // less than the 0.9 x 3 + 2 = 4.7 t they hold; of the 2.225126 t difference
 // the travel share, 0.515076 t, settles. The deposit grows to 1.015076 t and
 // 20,000 / 70,000 of the remaining 4.184924 t, 1.195693 t, leave.
-TEST_P(SubdailySedimentRouting, ASlowPassageSettlesItsTravelShareOfTheExcess) {
-  if (GetParam() != subdaily_sediment_model::bagnold) {
-    GTEST_SKIP() << "worked by hand for the velocity power law";
-  }
+TEST_P(PowerLawSedimentRouting, ASlowPassageSettlesItsTravelShareOfTheExcess) {
   init_reach_day(s);
   step(1, 20000, 50000, 1, 2, 3);
   for (int k = 2; k <= steps; ++k) step(k, 0, 50000, 0, 0, 0);
@@ -309,10 +314,8 @@ TEST_P(SubdailySedimentRouting, ASlowPassageSettlesItsTravelShareOfTheExcess) {
   EXPECT_NEAR(s.reach_state.sediment_storage_t(reach), 4.184924 - 1.195693, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachTransportEquation, SubdailySedimentRouting,
-                         ::testing::Values(subdaily_sediment_model::bagnold,
-                                           subdaily_sediment_model::brownlie,
-                                           subdaily_sediment_model::yang));
+INSTANTIATE_TEST_SUITE_P(VelocityPowerLaw, PowerLawSedimentRouting,
+                         ::testing::Values(subdaily_sediment_model::bagnold));
 
 // Guards: steps without flow or depth release nothing and keep their inflow
 // (0.9 t each) suspended; a step whose water is at most 0.01 m3 settles the
