@@ -662,14 +662,13 @@ void write_daily_hru_output(ModelState& s) {
 }
 
 void write_hru_monthly_output(ModelState& s) {
-  const std::int32_t days = s.simulation_clock.period_days;
-  write_period_rows(s, Period::month, days > 0 ? 1.0 / days : 0.0,
+  write_period_rows(s, Period::month, 1.0 / calendar_days_of_closed_month(s),
                     s.simulation_clock.previous_month);
 }
 
 void write_hru_annual_output(ModelState& s) {
-  const std::int32_t days = simulated_days_of_year(s);
-  write_period_rows(s, Period::year, days > 0 ? 1.0 / days : 0.0, s.simulation_clock.calendar_year);
+  write_period_rows(s, Period::year, 1.0 / calendar_days_of_year(s),
+                    s.simulation_clock.calendar_year);
 }
 
 void write_hru_average_annual_output(ModelState& s, double years) {

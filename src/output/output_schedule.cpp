@@ -36,15 +36,6 @@ void add_into(Table<T, Rank>& sum, const Table<T, Rank>& part) {
   for (std::size_t k = 0; k < sum.size(); ++k) to[k] += from[k];
 }
 
-// The month (1..12) of julian day d in the current year.
-std::int32_t month_of_day(const ModelState& s, std::int32_t d) {
-  const Table<std::int32_t, 1>& T = s.simulation_clock.month_start_days;
-  for (std::int32_t m = 1; m <= 12; ++m) {
-    if (d <= T(m + 1)) return m;
-  }
-  return 12;
-}
-
 void clear_entity_monthly_sums(ModelState& s) {
   s.hru_output_sums.monthly.fill(0);
   s.hru_output_sums.impoundment_monthly.fill(0);
@@ -71,6 +62,25 @@ std::int32_t simulated_days_of_closed_month(const ModelState& s) {
 
 std::int32_t simulated_days_of_year(const ModelState& s) {
   return s.simulation_clock.day - s.simulation_clock.year_first_day + 1;
+}
+
+std::int32_t calendar_days_of_closed_month(const ModelState& s) {
+  const simulation_clock& clock = s.simulation_clock;
+  switch (clock.previous_month) {
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+      return 30;
+    case 2:
+      return 29 - clock.non_leap_year;
+    default:
+      return 31;
+  }
+}
+
+std::int32_t calendar_days_of_year(const ModelState& s) {
+  return 366 - s.simulation_clock.non_leap_year;
 }
 
 void reset_yearly_counters(ModelState& s) {
@@ -184,12 +194,10 @@ void write_annual_outputs(ModelState& s) {
   const run_control& run = s.run_control;
   if (clock.month > clock.previous_month && !is_last_day_of_run(s)) return;
 
-  // The year's temperatures are the mean of the monthly means summed.
+  // The year's temperatures are the monthly means summed times 1/12, also
+  // in a year of fewer printed months.
   watershed_sums& w = s.watershed_sums;
-  const std::int32_t months = clock.previous_month - month_of_day(s, clock.year_first_day) + 1;
-  for (int e : {watershed_vars::tmp_mx, watershed_vars::tmp_mn}) {
-    w.annual(e) = months >= 1 ? w.annual(e) / months : 0.0;
-  }
+  for (int e : {watershed_vars::tmp_mx, watershed_vars::tmp_mn}) w.annual(e) *= 1.0 / 12;
   write_watershed_year_line(s);
   if (s.basin_parameters.channel_degradation == switch_on) write_channel_degradation_year_lines(s);
   if (run.print_frequency != print_code::daily) {

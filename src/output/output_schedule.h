@@ -22,4 +22,11 @@ std::int32_t simulated_days_of_closed_month(const ModelState& s);
 // Days simulated in the current year up to the clock's day.
 std::int32_t simulated_days_of_year(const ModelState& s);
 
+// Calendar days of the month just closed (simulation_clock.previous_month)
+// and of the current year, however many of them the run covered: the period
+// rows of HRUs and subbasins turn their sums of daily states into means over
+// these.
+std::int32_t calendar_days_of_closed_month(const ModelState& s);
+std::int32_t calendar_days_of_year(const ModelState& s);
+
 }  // namespace velk

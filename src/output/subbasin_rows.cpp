@@ -269,18 +269,16 @@ void write_daily_subbasin_output(ModelState& s, std::int32_t n) {
   }
 }
 
-// The monthly and annual means of "IRmm" are over the days simulated in the
-// month or the year, so that a period the run starts or ends in part-way
-// shows the mean of its own days.
+// The monthly and annual "IRmm" is the period's sum over the calendar days
+// of the month or the year, also for a period the run covers in part.
 void write_subbasin_monthly_output(ModelState& s) {
-  const std::int32_t days = s.simulation_clock.period_days;
-  write_period_rows(s, Period::month, days > 0 ? 1.0 / days : 0.0,
+  write_period_rows(s, Period::month, 1.0 / calendar_days_of_closed_month(s),
                     s.simulation_clock.previous_month);
 }
 
 void write_subbasin_annual_output(ModelState& s) {
-  const std::int32_t days = simulated_days_of_year(s);
-  write_period_rows(s, Period::year, days > 0 ? 1.0 / days : 0.0, s.simulation_clock.calendar_year);
+  write_period_rows(s, Period::year, 1.0 / calendar_days_of_year(s),
+                    s.simulation_clock.calendar_year);
 }
 
 void write_subbasin_average_annual_output(ModelState& s, double years) {

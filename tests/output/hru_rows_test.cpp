@@ -319,7 +319,9 @@ TEST(HruPeriodRows, MeansOfDailyStatesAndCurrentValues) {
   s.hru_output_sums.annual(v::sw_init_sum_mm, 1) = 365;
   s.hru_output_sums.annual(v::snow_water_sum_mm, 1) = 9;
   simulation_clock& clock = s.simulation_clock;
-  // A month of which 11 days were simulated.
+  // A February of a common year of which the run covered 11 days: the mean
+  // is over its 28 calendar days, 110 / 28 = 3.929.
+  clock.non_leap_year = 1;
   clock.period_days = 11;
   clock.previous_month = 2;
   write_hru_monthly_output(s);
@@ -329,7 +331,7 @@ TEST(HruPeriodRows, MeansOfDailyStatesAndCurrentValues) {
   write_hru_annual_output(s);
   const std::string head = "NOCR    1 000010001    1   11 ";
   EXPECT_EQ(o->read("output.hru"),
-            head + "   2.15000E+01   100.000    10.000     7.000     1.250     0.000 2001\n" +
+            head + "   2.15000E+01   100.000     3.929     7.000     1.250     0.000 2001\n" +
                 head + "2001.15000E+01     0.000     1.000     7.000     3.000     9.000 2001\n");
 }
 
@@ -376,6 +378,7 @@ void set_period_state(ModelState& s) {
   h.WTAB_CLI(1) = 0.5;
   h.WTAB_SOL(1) = 1.25;
   simulation_clock& clock = s.simulation_clock;
+  clock.non_leap_year = 1;
   clock.period_days = 28;
   clock.previous_month = 2;
   clock.year_first_day = 1;
@@ -435,10 +438,12 @@ TEST(HruPeriodRows, DayFactorsOfMonthsYearsAndTheRun) {
   const std::vector<Case> cases{
       {"February of a common year", 1, 0, 1, 59, 812, "    29.000"},
       {"February of a leap year", 1, 1, 1, 60, 812, "    28.000"},
-      {"February from day 50 on", 1, 0, 50, 59, 812, "    81.200"},
+      // A month or year the run covers in part: still over its calendar days.
+      {"February from day 50 on", 1, 0, 50, 59, 812, "    29.000"},
       {"common year", 2, 0, 1, 365, 10950, "    30.000"},
       {"leap year", 2, 1, 1, 366, 10950, "    29.918"},
-      {"year from day 100 to day 200", 2, 0, 100, 200, 10950, "   108.416"},
+      {"year from day 100 to day 200", 2, 0, 100, 200, 10950, "    30.000"},
+      {"leap year from day 100 to day 200", 2, 1, 100, 200, 10980, "    30.000"},
       {"run of any years", 3, 1, 1, 366, 365.4f * 30, "    30.000"},
   };
   for (const Case& k : cases) {

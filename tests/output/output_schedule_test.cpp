@@ -234,10 +234,12 @@ TEST(OutputSchedule, ARunThatStartsAndEndsInsideAMonth) {
   EXPECT_EQ(lines[11].substr(0, 13), "    2   27.50");
   EXPECT_EQ(lines[12].substr(0, 13), " 2001   27.50");
   EXPECT_EQ(o->s->simulation_clock.period_days, 11);
-  // Temperature means over the days and months actually summed.
-  EXPECT_EQ(o->s->watershed_sums.run(watershed_vars::tmp_mx), 20);
+  // The month's temperature is the mean of its eleven days, 20 degrees; the
+  // year's is that one monthly mean times 1/12.
+  EXPECT_NEAR(o->s->watershed_sums.run(watershed_vars::tmp_mx), 20.0 / 12, 1e-12);
 
-  // Monthly HRU rows divide sums of daily states by the eleven days.
+  // Monthly HRU rows turn sums of daily states into means over the 28 days
+  // of February: 11 days of 11 mm, 121 / 28 = 4.3214 mm.
   const auto monthly = watershed_run({.first_day = 40, .last_day = 50, .print_code = 0});
   const std::vector<std::string> hru = monthly->lines("output.hru");
   ASSERT_EQ(count_prefix(hru, "NOCR"), 2 + 2);
@@ -245,13 +247,16 @@ TEST(OutputSchedule, ARunThatStartsAndEndsInsideAMonth) {
   const std::string& row = hru[0];
   // Labels and month (34), area (10), then SW_INITmm in position 7.
   EXPECT_EQ(row.substr(30, 4), "   2");
-  EXPECT_EQ(row.substr(44 + 6 * 10, 10), "    11.000");
+  EXPECT_EQ(row.substr(44 + 6 * 10, 10), "     4.321");
 }
 
-TEST(OutputSchedule, YearTemperatureIsTheMeanOfTheMonthsSummed) {
-  // February to December: eleven monthly means of 20 degrees.
+TEST(OutputSchedule, YearTemperatureIsTheMonthlyMeansSummedTimesOneTwelfth) {
+  // February to December: eleven monthly means of 20 degrees, 220 x 1/12 =
+  // 18.333 for the year; a whole year's twelve give 20.
   const auto o = watershed_run({.first_day = 32, .print_code = 2});
-  EXPECT_EQ(o->s->watershed_sums.run(watershed_vars::tmp_mx), 20);
+  EXPECT_NEAR(o->s->watershed_sums.run(watershed_vars::tmp_mx), 220.0 / 12, 1e-12);
+  const auto whole = watershed_run({.print_code = 2});
+  EXPECT_NEAR(whole->s->watershed_sums.run(watershed_vars::tmp_mx), 20, 1e-12);
   EXPECT_EQ(o->s->watershed_sums.run(watershed_vars::precip_mm), 2.5 * 334);
 }
 
@@ -361,6 +366,28 @@ TEST(OutputSchedule, DaysOfClosedMonths) {
     clock.previous_month = c.closed_month;
     clock.day = c.day;
     EXPECT_EQ(simulated_days_of_closed_month(*s), c.expected) << c.name;
+  }
+}
+
+// The calendar days the HRU and subbasin period rows take their means over,
+// whatever part of the period the run covered.
+TEST(OutputSchedule, CalendarDaysOfClosedMonthsAndYears) {
+  struct Case {
+    int closed_month, non_leap_year;
+    int month_days, year_days;
+  };
+  const std::vector<Case> cases{
+      {1, 1, 31, 365}, {2, 1, 28, 365}, {2, 0, 29, 366}, {3, 0, 31, 366},  {4, 1, 30, 365},
+      {6, 1, 30, 365}, {7, 1, 31, 365}, {9, 0, 30, 366}, {11, 1, 30, 365}, {12, 1, 31, 365},
+  };
+  for (const Case& c : cases) {
+    auto s = testing::small_state();
+    s->simulation_clock.previous_month = c.closed_month;
+    s->simulation_clock.non_leap_year = c.non_leap_year;
+    const std::string what =
+        "month " + std::to_string(c.closed_month) + ", non-leap " + std::to_string(c.non_leap_year);
+    EXPECT_EQ(calendar_days_of_closed_month(*s), c.month_days) << what;
+    EXPECT_EQ(calendar_days_of_year(*s), c.year_days) << what;
   }
 }
 

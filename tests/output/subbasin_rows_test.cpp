@@ -87,6 +87,7 @@ TEST(SubbasinRows, PeriodColumnsPrintTheirElements) {
   for (int e = 1; e <= v::count; ++e) s.subbasin_output_sums.annual(e, 1) = e;
   s.subbasin_state.soil_water_mm(1) = 0.5;
   s.subbasin_state.si_mm(1) = 0.25;
+  s.simulation_clock.non_leap_year = 1;
   s.simulation_clock.year_first_day = 1;
   s.simulation_clock.day = 365;
   write_subbasin_annual_output(s);
@@ -248,16 +249,18 @@ void close_february(ModelState& s, int year, int first_day) {
   write_monthly_outputs(s);
 }
 
-TEST(SubbasinRows, MeanIrrigationOfTheDaysSimulated) {
+TEST(SubbasinRows, MeanIrrigationOverTheDaysOfTheMonth) {
   struct Case {
     const char* name;
     int year, first_day;
-    std::string ir;  // 56 mm of "IRmm" over the days of the month
+    std::string ir;  // 56 mm of "IRmm" over the calendar days of the month
   };
   const std::vector<Case> cases{
       {"February of a common year", 2001, 1, "     2.000"},
       {"February of a leap year", 2004, 1, "     1.931"},
-      {"February from day 50 on", 2001, 50, "     5.600"},
+      // A month the run covers in part: still over its 28 days.
+      {"February from day 50 on", 2001, 50, "     2.000"},
+      {"February of a leap year from day 50 on", 2004, 50, "     1.931"},
   };
   for (const Case& k : cases) {
     auto o = subbasin_state_on_day_45();
@@ -283,19 +286,21 @@ TEST(SubbasinRows, MeanIrrigationOfTheDaysSimulated) {
 TEST(SubbasinRows, YearAndRunMeansOfIrrigation) {
   struct Case {
     const char* name;
-    int first_day, last_day;
-    std::string ir;  // 730 mm of "IRmm"
+    int non_leap_year, first_day, last_day;
+    std::string ir;  // 730 mm of "IRmm" over the calendar days of the year
   };
   const std::vector<Case> cases{
-      {"common year", 1, 365, "     2.000"},
-      {"leap year", 1, 366, "     1.995"},
-      {"year from day 100 to day 200", 100, 200, "     7.228"},
+      {"common year", 1, 1, 365, "     2.000"},
+      {"leap year", 0, 1, 366, "     1.995"},
+      {"common year from day 100 to day 200", 1, 100, 200, "     2.000"},
+      {"leap year from day 100 to day 200", 0, 100, 200, "     1.995"},
   };
   for (const Case& k : cases) {
     auto o = subbasin_state_on_day_45();
     ModelState& s = *o->s;
     select(s.run_control, {c::ir_mm});
     s.subbasin_output_sums.annual(v::ir_mm, 1) = 730;
+    s.simulation_clock.non_leap_year = k.non_leap_year;
     s.simulation_clock.year_first_day = k.first_day;
     s.simulation_clock.day = k.last_day;
     write_subbasin_annual_output(s);
