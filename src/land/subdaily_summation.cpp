@@ -92,11 +92,9 @@ void accumulate_hru_steps_into_subbasin(ModelState& s, std::int32_t j, std::int3
 void route_subbasin_step_runoff(ModelState& s, std::int32_t subbasin) {
   const std::int32_t n = s.model_dimensions.steps_per_day;
   subbasin_substep& sub = s.subbasin_substep;
-  // The step water temperature is known before the storm-water basins run:
-  // their sand filters read it.
-  for (std::int32_t k = 1; k <= n; ++k) {
-    sub.water_temp_c(subbasin, k) = 0.75 * sub.air_temp_c(subbasin, k) + 5.0;
-  }
+  // The storm-water basins run before the steps' water temperature is
+  // formed (distribute_subbasin_loads_to_steps): their sand filters read the
+  // table as the daily reset left it.
   route_subbasin_urban_bmps(s, subbasin);
   for (std::int32_t k = 1; k <= n; ++k) sub.runoff(subbasin, k) += sub.bmp_runoff(subbasin, k);
   for (std::int32_t k = 1; k <= n; ++k) sub.sediment(subbasin, k) += sub.bmp_sediment(subbasin, k);

@@ -230,14 +230,15 @@ TEST(StormWaterBasinDriver, SubbasinWaterClosesThroughEveryBasinKind) {
   }
 }
 
-TEST(StormWaterBasinDriver, TheFilterReadsTheStepWaterTemperature) {
+TEST(StormWaterBasinDriver, TheFilterReadsTheWaterTemperatureAsTheDailyResetLeftIt) {
   // A filter-only basin takes all 400 m3 and 0.404 t of step 1 onto its
   // saturated 100 m2 medium (as in the sand filter's worked step, with steps
   // of 6 h): 1.2 x (4000 + 100) / 100 = 49.2 m3 leave by the underdrain at
-  // the same approach velocity. At an air temperature of 20 deg C the step's
-  // water is 0.75 x 20 + 5 = 20 deg C and carries the share
-  // 49.2 x 0.001 x (1 - e^-1.83648) = 0.0413586 t; read before it is filled
-  // (0 deg C) it would carry 49.2 x 0.001 x (1 - e^-1.08163) = 0.0325191 t.
+  // the same approach velocity. The steps' water temperature is formed only
+  // after the basins, so the filter works at 0 deg C whatever the air
+  // temperature: viscosity 0.017517 g/(cm s), eta 0.091578, lam -1.08163,
+  // and the outflow carries 49.2 x 0.001 x (1 - e^-1.08163) = 0.0325190 t
+  // (at the 20 deg C of 0.75 x 20 + 5 it would be 0.0413586 t).
   DriverFixture f;
   ModelState& m = f.s();
   m.subbasin_state.sedfil_count(1) = 1;
@@ -263,7 +264,7 @@ TEST(StormWaterBasinDriver, TheFilterReadsTheStepWaterTemperature) {
   m.subbasin_substep.unit_hydrograph(1, 1) = 1;
   m.subbasin_state.unit_hydrograph_steps(1) = 1;
   route_subbasin_step_runoff(m, 1);
-  EXPECT_NEAR(m.subbasin_substep.sediment(1, 1), 0.08271726659591887 / 2, 1e-12);
+  EXPECT_NEAR(m.subbasin_substep.sediment(1, 1), 0.06503807830983815 / 2, 1e-12);
   EXPECT_NEAR(m.subbasin_substep.runoff(1, 1), 49.2 / 1000, 1e-12);
 }
 
