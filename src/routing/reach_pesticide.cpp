@@ -65,7 +65,10 @@ ReachPesticideResult route_pesticide_through_reach(const ReachPesticideInputs& i
 
   double fd = 1;
   if (inflow_mg > tiny) {
-    if (k.partition_m3_g > 0) {
+    if (k.partition_m3_g > 0 && in.step_form) {
+      // A step's dissolved share does not depend on its suspended sediment.
+      fd = 1 / (1 + k.partition_m3_g);
+    } else if (k.partition_m3_g > 0) {
       fd = in.outflow_m3 > 0 ? 1 / (1 + k.partition_m3_g * 1e6 * in.sediment_out_t / in.outflow_m3)
                              : 1;
     } else {
@@ -155,14 +158,26 @@ double bed_volume_m3(const ModelState& s, std::int32_t r) {
          rs.active_bed_depth_m(r);
 }
 
-void add_amounts(reach_day& d, const ReachPesticideResult& p) {
-  d.pesticide_reacted_mg += p.reacted;
-  d.pesticide_volatilized_mg += p.volatilized;
-  d.pesticide_settled_mg += p.settled;
-  d.pesticide_resuspended_mg += p.resuspended;
-  d.pesticide_diffused_mg += p.diffused;
-  d.pesticide_buried_mg += p.buried;
-  d.bed_pesticide_reacted_mg += p.bed_reacted;
+// Writes the amounts of the processes the day or step computed into the
+// reach-day fields: flowing water computes those of the water, and with a
+// bed those between water and bed; a bed computes its own reaction. After a
+// sub-daily day each field holds the last step that computed it.
+void record_amounts(reach_day& d, const ReachPesticideResult& p, bool flowing, bool bed) {
+  if (flowing) {
+    d.pesticide_reacted_mg = p.reacted;
+    d.pesticide_volatilized_mg = p.volatilized;
+    if (bed) {
+      d.pesticide_settled_mg = p.settled;
+      d.pesticide_resuspended_mg = p.resuspended;
+      d.pesticide_diffused_mg = p.diffused;
+      d.pesticide_buried_mg = p.buried;
+    }
+  }
+  if (bed) d.bed_pesticide_reacted_mg = p.bed_reacted;
+}
+
+bool has_bed(const ModelState& s, std::int32_t r, double bed_m3) {
+  return bed_m3 > 0 && s.reach_state.active_bed_depth_m(r) > 0;
 }
 
 }  // namespace
@@ -200,10 +215,10 @@ void route_reach_pesticide_daily(ModelState& s) {
   rs.pesticide_water_mg_m3(r) = p.water_mg_m3;
   rs.bed_pesticide_mg_m3(r) = p.bed_mg_m3;
   if (!p.routed) return;
-  add_amounts(d, p);
+  const bool bed = has_bed(s, r, bed_m3);
+  record_amounts(d, p, flowing, bed);
   // Without a bed still water keeps its pesticide, which leaves with the
   // outflow as in flowing water.
-  const bool bed = bed_m3 > 0 && rs.active_bed_depth_m(r) > 0;
   if (flowing || !bed) {
     d.soluble_pesticide_mg_m3 = p.dissolved_fraction * p.water_mg_m3;
     d.sorbed_pesticide_mg_m3 = (1 - p.dissolved_fraction) * p.water_mg_m3;
@@ -225,7 +240,9 @@ void route_reach_pesticide_subdaily(ModelState& s) {
   // A twenty-fourth of each daily rate acts once per step, whatever its length.
   const double step_days = 1.0 / 24;
   const ReachPesticideRates rates = reach_pesticide_rates(s, r);
+  const bool bed = has_bed(s, r, bed_m3);
   for (std::int32_t k = 1; k <= n; ++k) {
+    const bool flowing = step_s > 0 && st.outflow_m3(k) / step_s > single(0.01f);
     const ReachPesticideResult p = route_pesticide_through_reach(
         {.water_mg_m3 = rs.pesticide_water_mg_m3(r),
          .bed_mg_m3 = rs.bed_pesticide_mg_m3(r),
@@ -235,7 +252,7 @@ void route_reach_pesticide_subdaily(ModelState& s) {
          .inflow_sorbed_mg = keep * step_loads(v::sor_pst_mg, in, k),
          .outflow_m3 = st.outflow_m3(k),
          .sediment_out_t = st.sediment_out_t(k),
-         .flowing = step_s > 0 && st.outflow_m3(k) / step_s > single(0.01f),
+         .flowing = flowing,
          .depth_m = st.depth_m(k),
          .bed_m3 = bed_m3,
          .bed_depth_m = rs.active_bed_depth_m(r),
@@ -245,7 +262,7 @@ void route_reach_pesticide_subdaily(ModelState& s) {
     rs.pesticide_water_mg_m3(r) = p.water_mg_m3;
     rs.bed_pesticide_mg_m3(r) = p.bed_mg_m3;
     if (!p.routed) continue;
-    add_amounts(s.reach_day, p);
+    record_amounts(s.reach_day, p, flowing, bed);
     if (st.outflow_m3(k) > single(0.001f)) {
       st.solpst_conc(k) = p.dissolved_fraction * p.water_mg_m3;
       st.sorpst_conc(k) = (1 - p.dissolved_fraction) * p.water_mg_m3;

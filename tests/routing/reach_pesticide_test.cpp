@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "../support/budget.h"
@@ -126,9 +128,10 @@ TEST(ReachPesticideProcesses, EachProcessWorkedByHand) {
   }
 }
 
-// The dissolved share: from the sediment concentration of the outflow when
-// the partition coefficient is set (daily and per step alike), from the
-// inflow's shares without it, and all dissolved without inflow.
+// The dissolved share: by day from the sediment concentration of the
+// outflow when the partition coefficient is set, per step from the
+// coefficient alone, from the inflow's shares without it, and all dissolved
+// without inflow.
 TEST(ReachPesticideProcesses, DissolvedShare) {
   struct Case {
     std::string name;
@@ -139,7 +142,10 @@ TEST(ReachPesticideProcesses, DissolvedShare) {
   // 0.5 t in 1000 m3 is 500 g/m3; 0.001 m3/g x 500 = 0.5.
   const Case cases[] = {
       {"daily, sediment concentration", 0.001, 0.5, 300, 700, false, 1 / 1.5},
-      {"step, sediment concentration", 0.001, 0.5, 300, 700, true, 1 / 1.5},
+      // 1 / (1 + 0.001) whatever the step's sediment.
+      {"step, partition coefficient alone", 0.001, 0.5, 300, 700, true, 1 / 1.001},
+      {"step without sediment", 0.25, 0, 300, 700, true, 0.8},
+      {"step, no partition coefficient: the inflow's share", 0, 0.5, 300, 700, true, 0.3},
       {"no partition coefficient: the inflow's share", 0, 0.5, 300, 700, false, 0.3},
       {"no inflow: all dissolved", 0.001, 0.5, 0, 0, true, 1},
   };
@@ -307,9 +313,18 @@ TEST_F(ReachPesticide, DailyRoutingIsThePlainRoutingOnBothSidesOfTheEmptyGate) {
 }
 
 // A sub-daily day of four 6-hour steps, one of them too slow to flow, the
-// second without pesticide: the day's process amounts are the sums of the
-// steps, so in + before = out + after + processes over the day.
-TEST(SubdailyReachPesticide, WaterAndBedCloseOverTheSteps) {
+// second without pesticide.
+struct StepDay {
+  double water[4] = {4000, 0, 2000, 1000};
+  double outflow[4] = {3000, 2000, 100, 3000};  // the third below 0.01 m3/s
+  double sediment[4] = {0.5, 0.2, 0, 0.3};
+  double depth[4] = {0.5, 0.4, 0.3, 0.5};
+  double dissolved[4] = {8e4, 0, 3e4, 1e4};
+  double sorbed[4] = {2e4, 0, 1e4, 0};
+  double stored_before[4] = {5000, 6000, 4000, 5900};
+};
+
+std::unique_ptr<ModelState> step_day_reach() {
   auto state = testing::small_state({.steps_per_day = 4, .command_lines = 4});
   ModelState& s = *state;
   s.run_control.time_step_minutes = 360;
@@ -331,33 +346,55 @@ TEST(SubdailyReachPesticide, WaterAndBedCloseOverTheSteps) {
   rs.pesticide_burial_velocity(1) = 0.002;
   rs.bed_pesticide_reaction_rate(1) = 0.05;
   s.basin_parameters.routed_pesticide_solubility = 1e6;
-  const double water[] = {4000, 0, 2000, 1000};
-  const double outflow[] = {3000, 2000, 100, 3000};  // the third below 0.01 m3/s
-  const double sediment[] = {0.5, 0.2, 0, 0.3};
-  const double depth[] = {0.5, 0.4, 0.3, 0.5};
-  const double dissolved[] = {8e4, 0, 3e4, 1e4};
-  const double sorbed[] = {2e4, 0, 1e4, 0};
-  double stored = 5000;
-  double in = 0;
-  const double before = rs.pesticide_water_mg_m3(1) * stored + rs.bed_pesticide_mg_m3(1) * 1500;
-  for (int k = 1; k <= 4; ++k) {
-    reach_substep& st = s.reach_substep;
-    st.storage_start_m3(k) = stored;
-    st.outflow_m3(k) = outflow[k - 1];
-    st.sediment_out_t(k) = sediment[k - 1];
-    st.depth_m(k) = depth[k - 1];
-    s.hydrograph_store.step_loads(v::water_m3, 2, k) = water[k - 1];
-    s.hydrograph_store.step_loads(v::sol_pst_mg, 2, k) = dissolved[k - 1];
-    s.hydrograph_store.step_loads(v::sor_pst_mg, 2, k) = sorbed[k - 1];
-    in += dissolved[k - 1] + sorbed[k - 1];
-    stored += water[k - 1] - outflow[k - 1];
+  return state;
+}
+
+// Puts step k (0-based) of the day into slot `slot` of the step tables.
+void load_step(ModelState& s, const StepDay& day, int k, int slot) {
+  reach_substep& st = s.reach_substep;
+  st.storage_start_m3(slot) = day.stored_before[k];
+  st.outflow_m3(slot) = day.outflow[k];
+  st.sediment_out_t(slot) = day.sediment[k];
+  st.depth_m(slot) = day.depth[k];
+  s.hydrograph_store.step_loads(v::water_m3, 2, slot) = day.water[k];
+  s.hydrograph_store.step_loads(v::sol_pst_mg, 2, slot) = day.dissolved[k];
+  s.hydrograph_store.step_loads(v::sor_pst_mg, 2, slot) = day.sorbed[k];
+}
+
+std::array<double, 7> day_amounts(const reach_day& d) {
+  return {d.pesticide_reacted_mg,     d.pesticide_volatilized_mg, d.pesticide_settled_mg,
+          d.pesticide_resuspended_mg, d.pesticide_diffused_mg,    d.pesticide_buried_mg,
+          d.bed_pesticide_reacted_mg};
+}
+
+// The steps routed one at a time give each step's own amounts, so in +
+// before = out + after + processes closes over the day; the day routed at
+// once ends with the same water and bed, its fields holding the last step
+// that computed each amount (step 4, which flows over the bed).
+TEST(SubdailyReachPesticide, WaterAndBedCloseOverTheSteps) {
+  const StepDay day;
+  auto by_step = step_day_reach();
+  ModelState& s = *by_step;
+  reach_state& rs = s.reach_state;
+  const double before = rs.pesticide_water_mg_m3(1) * 5000 + rs.bed_pesticide_mg_m3(1) * 1500;
+  s.model_dimensions.steps_per_day = 1;
+  double in = 0, out = 0;
+  std::array<double, 7> processes{};
+  std::array<double, 7> last_step{};
+  for (int k = 0; k < 4; ++k) {
+    load_step(s, day, k, 1);
+    in += day.dissolved[k] + day.sorbed[k];
+    reach_day& d = s.reach_day;
+    d.pesticide_reacted_mg = d.pesticide_volatilized_mg = d.pesticide_settled_mg = 0;
+    d.pesticide_resuspended_mg = d.pesticide_diffused_mg = d.pesticide_buried_mg = 0;
+    d.bed_pesticide_reacted_mg = 0;
+    s.reach_substep.solpst_conc(1) = s.reach_substep.sorpst_conc(1) = 0;
+    route_reach_pesticide_subdaily(s);
+    out += (s.reach_substep.solpst_conc(1) + s.reach_substep.sorpst_conc(1)) * day.outflow[k];
+    last_step = day_amounts(s.reach_day);
+    for (std::size_t e = 0; e < 7; ++e) processes[e] += last_step[e];
   }
-  route_reach_pesticide_subdaily(s);
-  double out = 0;
-  for (int k = 1; k <= 4; ++k) {
-    out += (s.reach_substep.solpst_conc(k) + s.reach_substep.sorpst_conc(k)) * outflow[k - 1];
-  }
-  const reach_day& d = s.reach_day;
+  const double stored_after = 5900 + 1000 - 3000;
   testing::expect_budget_closes(
       {.balance = "reach pesticide over the steps",
        .entity = "reach",
@@ -365,18 +402,76 @@ TEST(SubdailyReachPesticide, WaterAndBedCloseOverTheSteps) {
        .day = 1,
        .terms = {{"in_mg", in, BudgetSide::in},
                  {"out_mg", out, BudgetSide::out},
-                 {"reacted_mg", d.pesticide_reacted_mg, BudgetSide::out},
-                 {"volatilized_mg", d.pesticide_volatilized_mg, BudgetSide::out},
-                 {"buried_mg", d.pesticide_buried_mg, BudgetSide::out},
-                 {"bed_reacted_mg", d.bed_pesticide_reacted_mg, BudgetSide::out},
+                 {"reacted_mg", processes[0], BudgetSide::out},
+                 {"volatilized_mg", processes[1], BudgetSide::out},
+                 {"buried_mg", processes[5], BudgetSide::out},
+                 {"bed_reacted_mg", processes[6], BudgetSide::out},
                  {"before_mg", before, BudgetSide::storage_before},
-                 {"water_after_mg", rs.pesticide_water_mg_m3(1) * stored,
+                 {"water_after_mg", rs.pesticide_water_mg_m3(1) * stored_after,
                   BudgetSide::storage_after},
                  {"bed_after_mg", rs.bed_pesticide_mg_m3(1) * 1500, BudgetSide::storage_after}},
        .absolute_tolerance = 1e-6,
        .relative_tolerance = 1e-12});
-  EXPECT_GT(s.reach_substep.solpst_conc(4), 0);
-  EXPECT_EQ(s.reach_substep.solpst_conc(3), 0);
+
+  auto whole = step_day_reach();
+  for (int k = 0; k < 4; ++k) load_step(*whole, day, k, k + 1);
+  route_reach_pesticide_subdaily(*whole);
+  EXPECT_DOUBLE_EQ(whole->reach_state.pesticide_water_mg_m3(1), rs.pesticide_water_mg_m3(1));
+  EXPECT_DOUBLE_EQ(whole->reach_state.bed_pesticide_mg_m3(1), rs.bed_pesticide_mg_m3(1));
+  const std::array<double, 7> fields = day_amounts(whole->reach_day);
+  for (std::size_t e = 0; e < 7; ++e) {
+    EXPECT_DOUBLE_EQ(fields[e], last_step[e]) << "amount " << e;
+    EXPECT_NE(fields[e], 0) << "amount " << e;
+  }
+  EXPECT_GT(whole->reach_substep.solpst_conc(4), 0);
+  EXPECT_EQ(whole->reach_substep.solpst_conc(3), 0);
+}
+
+// Two 6-hour steps from 1000 mg/m3 in 1000 m3 without inflow, at a reaction
+// rate of 0.48 a day (0.02 a step) in the water and in a bed of 1500 m3 at
+// 2 mg/m3, with no other process. Step 1 flows: 20000 mg react in the
+// water, leaving 980 mg/m3, and 3000 x 0.02 = 60 mg in the bed, leaving
+// 1.96. A flowing step 2 reacts 19600 and 58.8 mg; a still step 2 computes
+// no water process and sends the 980000 mg to the bed, whose 982940 mg lose
+// 19658.8. The day's fields hold the last step that computed each amount.
+TEST(SubdailyReachPesticide, DayFieldsHoldTheLastStepThatComputedThem) {
+  struct Case {
+    const char* name;
+    bool bed;
+    double second_outflow_m3;
+    double reacted, bed_reacted;
+  };
+  const Case cases[] = {
+      {"two flowing steps without bed", false, 21600, 19600, 0},
+      {"flowing, then still, without bed", false, 100, 20000, 0},
+      {"two flowing steps over a bed", true, 21600, 19600, 58.8},
+      {"flowing, then still, over a bed", true, 100, 20000, 19658.8},
+  };
+  for (const Case& c : cases) {
+    auto state = testing::small_state({.steps_per_day = 2, .command_lines = 4});
+    ModelState& s = *state;
+    s.run_control.time_step_minutes = 360;
+    s.run_control.time_step_hours = 6;
+    s.current_command.inum1 = 1;
+    s.current_command.inum2 = 2;
+    reach_state& rs = s.reach_state;
+    s.channel_geometry.width_m(2, 1) = 10;
+    rs.main_channel_length_km(1) = 5;
+    rs.active_bed_depth_m(1) = c.bed ? 0.03 : 0;
+    rs.bed_pesticide_mg_m3(1) = c.bed ? 2 : 0;
+    rs.pesticide_water_mg_m3(1) = 1000;
+    rs.pesticide_reaction_rate(1) = 0.48;
+    rs.bed_pesticide_reaction_rate(1) = 0.48;
+    s.basin_parameters.routed_pesticide_solubility = 1e6;
+    for (int k = 1; k <= 2; ++k) {
+      s.reach_substep.storage_start_m3(k) = 1000;
+      s.reach_substep.outflow_m3(k) = k == 1 ? 21600 : c.second_outflow_m3;
+      s.reach_substep.depth_m(k) = 0.5;
+    }
+    route_reach_pesticide_subdaily(s);
+    EXPECT_NEAR(s.reach_day.pesticide_reacted_mg, c.reacted, 1e-9) << c.name;
+    EXPECT_NEAR(s.reach_day.bed_pesticide_reacted_mg, c.bed_reacted, 1e-9) << c.name;
+  }
 }
 
 // A twenty-fourth of the daily reaction rate acts once in each step, here
