@@ -9,7 +9,7 @@ namespace velk {
 
 namespace {
 
-// Totals and releases below this are dropped.
+// Releases of the lag stores below this stay in their store.
 constexpr double tiny_flow = single(1e-6f);
 
 double drop_tiny(double v) {
@@ -23,7 +23,7 @@ ShallowAquiferDay step_shallow_aquifer(const ShallowAquiferInputs& in) {
   double recharge =
       (in.previous_recharge_mm + in.aquifer_addition_mm - in.inflow_mm) * in.delay_factor +
       in.inflow_mm;
-  recharge = drop_tiny(recharge);
+  // However small, the recharge has left the soil: it reaches the aquifers.
   out.recharge_mm = recharge;
   out.deep_recharge_mm = in.deep_fraction * recharge;
   const double shallow_recharge = recharge - out.deep_recharge_mm;
@@ -122,10 +122,12 @@ void lag_flow_components(ModelState& s, std::int32_t j) {
   Table<double, 2>& store = h.flow_lag_store_mm;
   const double lateral_factor = h.lateral_flow_lag_factor(j);
   const double tile_factor = h.tile_flow_lag_factor(j);
-  const double lateral = drop_tiny(store(flow_lag::lateral_flow_mm, j) + h.LATQGEN(j));
-  const double lateral_no3 = drop_tiny(store(flow_lag::lateral_no3_kg_ha, j) + h.NLATQ(j));
-  const double tile = drop_tiny(store(flow_lag::tile_flow_mm, j) + day.qtile_mm);
-  const double tile_no3 = drop_tiny(store(flow_lag::tile_no3_kg_ha, j) + h.TNO3(j));
+  // The totals have left the soil: however small, they stay in the stores
+  // until released.
+  const double lateral = store(flow_lag::lateral_flow_mm, j) + h.LATQGEN(j);
+  const double lateral_no3 = store(flow_lag::lateral_no3_kg_ha, j) + h.NLATQ(j);
+  const double tile = store(flow_lag::tile_flow_mm, j) + day.qtile_mm;
+  const double tile_no3 = store(flow_lag::tile_no3_kg_ha, j) + h.TNO3(j);
 
   const bool pesticides = h.pesticide_flag(j) == 1 && s.model_dimensions.pesticides_in_use > 0;
   Table<double, 3>& pesticide_store = s.hru_pesticide_state.lag_store;

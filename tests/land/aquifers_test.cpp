@@ -221,12 +221,104 @@ TEST(Aquifers, TheFlowLagsReleaseAShareOfEachStore) {
   EXPECT_EQ(s.hru_day.qtile_mm, 0);
   EXPECT_EQ(h.flow_lag_store_mm(flow_lag::tile_flow_mm, hru), 3);
   EXPECT_EQ(h.flow_lag_store_mm(flow_lag::tile_no3_kg_ha, hru), 1);
-  // Totals below 1e-6 mm are dropped.
+  // A total below 1e-6 mm stays in the store: its release, 1.25e-7 mm, is
+  // below the floor and nothing leaves.
   h.flow_lag_store_mm(flow_lag::lateral_flow_mm, hru) = 0;
   h.LATQGEN(hru) = 5e-7;
   lag_flow_components(s, hru);
   EXPECT_EQ(h.LATQGEN(hru), 0);
-  EXPECT_EQ(h.flow_lag_store_mm(flow_lag::lateral_flow_mm, hru), 0);
+  EXPECT_EQ(h.flow_lag_store_mm(flow_lag::lateral_flow_mm, hru), 5e-7);
+}
+
+// Tiny flows of a hand-made HRU over days: what has left the soil is kept
+// until it is released. Lateral lag factor 0.25, tile factor 0.5, stores
+// empty at the start; each day's release below 1e-6 mm stays in its store.
+//   day 1: lateral 5e-7 -> total 5e-7, release 1.25e-7 < 1e-6: kept;
+//          tile 1e-6 -> release 5e-7: kept.
+//   day 2: lateral 6e-7 -> total 1.1e-6, release 2.75e-7: kept;
+//          tile 1.5e-6 -> total 2.5e-6, release 1.25e-6 leaves, 1.25e-6 kept.
+//   day 3: lateral 4e-6 -> total 5.1e-6, release 1.275e-6 leaves,
+//          3.825e-6 kept; no tile flow: total 1.25e-6, release 6.25e-7 kept.
+TEST(Aquifers, TinyLagTotalsStayInTheirStoresUntilReleased) {
+  struct Day {
+    double lateral_in, tile_in;
+    double lateral_out, lateral_store, tile_out, tile_store;
+  };
+  const Day days[] = {
+      {5e-7, 1e-6, 0, 5e-7, 0, 1e-6},
+      {6e-7, 1.5e-6, 0, 1.1e-6, 1.25e-6, 1.25e-6},
+      {4e-6, 0, 1.275e-6, 3.825e-6, 0, 1.25e-6},
+  };
+  auto state = testing::small_state({.hrus = 1, .subbasins = 1});
+  ModelState& s = *state;
+  hru_state& h = s.hru_state;
+  h.lateral_flow_lag_factor(hru) = 0.25;
+  h.tile_flow_lag_factor(hru) = 0.5;
+  double lateral_in = 0, lateral_out = 0, tile_in = 0, tile_out = 0;
+  int d = 0;
+  for (const Day& day : days) {
+    ++d;
+    h.LATQGEN(hru) = day.lateral_in;
+    s.hru_day.qtile_mm = day.tile_in;
+    lag_flow_components(s, hru);
+    EXPECT_NEAR(h.LATQGEN(hru), day.lateral_out, 1e-18) << "day " << d;
+    EXPECT_NEAR(h.flow_lag_store_mm(flow_lag::lateral_flow_mm, hru), day.lateral_store, 1e-18)
+        << "day " << d;
+    EXPECT_NEAR(s.hru_day.qtile_mm, day.tile_out, 1e-18) << "day " << d;
+    EXPECT_NEAR(h.flow_lag_store_mm(flow_lag::tile_flow_mm, hru), day.tile_store, 1e-18)
+        << "day " << d;
+    lateral_in += day.lateral_in;
+    lateral_out += h.LATQGEN(hru);
+    tile_in += day.tile_in;
+    tile_out += s.hru_day.qtile_mm;
+  }
+  // What entered the stores is what left them and what they still hold.
+  EXPECT_NEAR(lateral_in, lateral_out + h.flow_lag_store_mm(flow_lag::lateral_flow_mm, hru), 1e-18);
+  EXPECT_NEAR(tile_in, tile_out + h.flow_lag_store_mm(flow_lag::tile_flow_mm, hru), 1e-18);
+}
+
+// A recharge below 1e-6 mm still reaches the aquifers. Without delay 5e-7
+// mm of percolation is the day's recharge: a tenth to the deep aquifer,
+// 4.5e-7 mm to the shallow one. With a delay factor of 0.5, 1e-6 mm on day 1
+// recharges 5e-7, then 2.5e-7, 1.25e-7, ...: over 40 days 1e-6 x (1 -
+// 0.5^40) mm, all that left the soil.
+TEST(Aquifers, TinyRechargeReachesTheAquifers) {
+  struct Case {
+    const char* name;
+    double delay_factor;
+    std::vector<double> percolation_mm;
+    double first_recharge_mm, total_recharge_mm;
+  };
+  std::vector<double> one_then_dry(40, 0.0);
+  one_then_dry[0] = 1e-6;
+  const Case cases[] = {
+      {"no delay", 0, {5e-7}, 5e-7, 5e-7},
+      {"delay factor 0.5", 0.5, one_then_dry, 5e-7, 1e-6 * (1 - std::pow(0.5, 40))},
+  };
+  for (const Case& c : cases) {
+    auto state = testing::small_state({.hrus = 1, .subbasins = 1});
+    ModelState& s = *state;
+    hru_state& h = s.hru_state;
+    h.gw_delay_factor(hru) = c.delay_factor;
+    h.Deepfr(hru) = 0.1;
+    h.gw_recession_factor(hru) = 1;  // no return flow from a start at 0
+    h.practice_subsurface_flow_factor(hru) = 1;
+    h.GWQmin(hru) = 1000;
+    h.Revapmin(hru) = 1000;
+    double total = 0;
+    for (std::size_t d = 0; d < c.percolation_mm.size(); ++d) {
+      clear_hru_day(s);
+      h.PERC(hru) = c.percolation_mm[d];
+      balance_shallow_aquifer(s, hru);
+      if (d == 0) {
+        EXPECT_NEAR(h.GW_RCHG(hru), c.first_recharge_mm, 1e-20) << c.name;
+        EXPECT_NEAR(s.hru_day.da_rchg_mm, 0.1 * c.first_recharge_mm, 1e-20) << c.name;
+      }
+      total += h.GW_RCHG(hru);
+    }
+    EXPECT_NEAR(total, c.total_recharge_mm, 1e-20) << c.name;
+    EXPECT_NEAR(h.SA_ST(hru) + h.DA_ST(hru), c.total_recharge_mm, 1e-20) << c.name;
+  }
 }
 
 }  // namespace
