@@ -3,10 +3,12 @@
 // or to a record number of 0 (a blank line).
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "fileio/input_file.h"
 #include "fileio/unit_numbers.h"
+#include "fileio/value_range.h"
 #include "input/readers.h"
 #include "model/database_rules.h"
 #include "model/extent_check.h"
@@ -67,6 +69,20 @@ void read_pesticide_database(ModelState& s) {
     const double soil_half_life = line.f(8, 1);
     p.application_efficiency(n) = line.f(5, 2);
     p.solubility_mg_l(n) = line.f(11, 3);
+    // Two shares and the cap on the dissolved concentration: outside their
+    // ranges they apply or wash off more than there is, or make a negative mass.
+    std::string name(p.name(n).trimmed());
+    name.erase(0, std::min(name.size(), name.find_first_not_of(' ')));
+    const std::string what = "pesticide " + std::to_string(n) + " (" + name + "): ";
+    require_in_range(line.file_name(), line.line_number(), what + "wash-off fraction",
+                     p.washoff_fraction(n), 0, 1,
+                     "the share of the pesticide on the foliage that rain washes off");
+    require_in_range(line.file_name(), line.line_number(), what + "application efficiency",
+                     p.application_efficiency(n), 0, 1,
+                     "the share of an application that reaches the plants and the soil");
+    require_not_negative(line.file_name(), line.line_number(), what + "water solubility (mg/L)",
+                         p.solubility_mg_l(n),
+                         "it caps the pesticide dissolved in the soil water");
     p.foliar_decay_factor(n) = pesticide_decay_factor(foliar_half_life);
     p.soil_decay_factor(n) = pesticide_decay_factor(soil_half_life);
     if (n == bp.routed_pesticide_id) bp.routed_pesticide_solubility = p.solubility_mg_l(n) * 1000;

@@ -4,6 +4,7 @@
 
 #include "fileio/file_error.h"
 #include "fileio/unit_numbers.h"
+#include "fileio/value_range.h"
 #include "input/reader_support.h"
 #include "input/subbasin_readers.h"
 #include "model/extent_check.h"
@@ -39,9 +40,11 @@ void read_septic_file(ModelState& s) {
   SepticFileValues v;
   std::int32_t unused = 0;
   double p_partition = 0, p_sorption_max = 0, p_limit_slope = 0, p_limit_intercept = 0;
-  // Lines of the values later checks name: the drain field area (item 4) and
-  // the biozone depth and thickness (items 6 and 7).
+  // Lines of the values later checks name: the status (the second value
+  // read), the drain field area (the fourth) and the biozone depth and
+  // thickness (the sixth and seventh).
   long drainfield_line = 0;
+  long status_line = 0;
   [&] {
     int read = 0;
     for (ListItem item : std::initializer_list<ListItem>{v.start_year,
@@ -72,6 +75,7 @@ void read_septic_file(ModelState& s) {
                                                          p_limit_intercept}) {
       if (file.try_read_list({item}) == ReadStatus::end_of_file) return;
       ++read;
+      if (read == 2) status_line = file.line_number();
       if (read == 4) drainfield_line = file.line_number();
       if (read == 6) {
         s.input_sources.record(septic_biozone_depth_source, h, file.name(), file.line_number());
@@ -81,6 +85,11 @@ void read_septic_file(ModelState& s) {
       }
     }
   }();
+  // Any other status would run the biozone without the rules of a working system.
+  if (status_line > 0) {
+    require_in_range(file.name(), status_line, "septic status", hru.septic_status(h), 0, 2,
+                     "0 no system, 1 working, 2 failing");
+  }
   if (hru.septic_drainfield_area_m2(h) <= 0) {
     // A file that ends before the area leaves it at 0: its last line is named.
     throw FileLayerError(file.name(), drainfield_line > 0 ? drainfield_line : file.line_number(),

@@ -7,6 +7,7 @@
 #include "core/single.h"
 #include "land/peak_runoff_and_losses.h"
 #include "land/tile_drainage.h"
+#include "model/hru_septic_urban_rules.h"
 #include "model/model_state.h"
 #include "soil/layer_columns.h"
 
@@ -29,28 +30,24 @@ double layer_top_mm(const ModelState& s, std::int32_t j, std::int32_t l) {
   return l > 1 ? s.hru_layer_state.depth_mm(l - 1, j) : 0.0;
 }
 
-// Load factor of a depth of septic water over the HRU (mm to the factor of
-// the mg/L concentrations giving kg/ha).
-double septic_load_factor(double water_mm, double area_ha) {
-  if (area_ha <= 0) return 0;
-  return to_single(to_single(water_mm * 10 * area_ha) * 0.001 / area_ha);
-}
-
 std::int32_t septic_row(const ModelState& s, std::int32_t j) {
   const std::int32_t row = s.hru_state.septic_type(j);
   const auto& db = s.septic_db_record.bod_mg_l;
   return row >= db.lower(0) && row <= db.upper(0) ? row : 0;
 }
 
-// The day's septic effluent enters its layer with its nutrients.
+// The day's septic effluent enters its layer with its nutrients. The
+// effluent depth is over the drain field: the layer takes that water spread
+// over the HRU, and the nutrients come with the water added, so the loads are
+// the effluent volume times its concentrations.
 void add_septic_effluent(ModelState& s, std::int32_t j, std::int32_t l) {
   hru_state& h = s.hru_state;
   hru_layer_state& ly = s.hru_layer_state;
   const double area = h.area_ha(j);
-  const double effluent = h.septic_effluent_mm(j);
-  if (area > 0)
-    ly.sol_st(l, j) += to_single(effluent * 1e-4 * h.septic_drainfield_area_m2(j) / area);
-  const double q = septic_load_factor(effluent, area);
+  const double water_mm =
+      septic_effluent_over_hru_mm(h.septic_effluent_mm(j), h.septic_drainfield_area_m2(j), area);
+  ly.sol_st(l, j) += water_mm;
+  const double q = septic_load_factor(water_mm, area);
   const std::int32_t row = septic_row(s, j);
   if (row == 0) return;
   const septic_db_record& db = s.septic_db_record;
@@ -426,7 +423,13 @@ void percolate_soil_water(ModelState& s, std::int32_t j, SoilWaterPass pass) {
   hru_day& day = s.hru_day;
   const std::int32_t n = h.layer_count(jj);
 
-  day.layer_percolation_mm = h.IRR(jj) + day.infiltration_mm + h.pothole_seepage_total_mm(jj);
+  // The day's irrigation and septic effluent enter the soil on the HRU's own
+  // day only: a second pass for water handed on by a landscape unit would add
+  // them again (and the irrigation it finds then is the next day's, drawn
+  // from a reach or reservoir after the land phase).
+  const bool own_day = pass == SoilWaterPass::own_day;
+  day.layer_percolation_mm =
+      (own_day ? h.IRR(jj) : 0.0) + day.infiltration_mm + h.pothole_seepage_total_mm(jj);
   h.pothole_seepage_total_mm(jj) = 0;
   if (s.basin_parameters.crack_flow == 1) {
     route_crack_bypass_flow(s, j);
@@ -443,9 +446,9 @@ void percolate_soil_water(ModelState& s, std::int32_t j, SoilWaterPass pass) {
     double* lateral_flow = column(ly.lateral_flow_mm);
     double* percolation = column(ly.percolation_mm);
     double* st = p.sol_st;
-    const bool septic = p.septic_status != septic_none;
-    // An active drain field's percolation is the day's own: 0 unless its layer drains today.
-    if (p.septic_status == septic_active) h.septic_percolation_mm(jj) = 0;
+    // An active drain field's percolation is set only on days its layer
+    // drains; on the others it keeps its value.
+    const bool septic = own_day && p.septic_status != septic_none;
     double perc = day.layer_percolation_mm;
     double lateral = day.layer_lateral_flow_mm;
     double drainable = day.layer_drainable_water_mm;
@@ -479,7 +482,7 @@ void percolate_soil_water(ModelState& s, std::int32_t j, SoilWaterPass pass) {
     day.layer_drainable_water_mm = drainable;
   }
   h.LATQGEN(jj) *= h.practice_subsurface_flow_factor(jj);
-  if (pass == SoilWaterPass::own_day && s.basin_parameters.rainfall_runoff_routing_option > 0) {
+  if (own_day && s.basin_parameters.rainfall_runoff_routing_option > 0) {
     h.PERC(jj) += s.subbasin_state.bmp_recharge(h.subbasin(jj));
   }
   sum_profile_water(s, j);

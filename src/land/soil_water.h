@@ -7,9 +7,10 @@ namespace velk {
 
 struct ModelState;
 
-// Which call of the soil-water step: the HRU's own day adds the storm-water
-// basins' recharge of its subbasin; a second pass for water handed on by
-// landscape-unit routing does not add it again.
+// Which call of the soil-water step: the HRU's own day adds the day's
+// irrigation, septic effluent and the storm-water basins' recharge of its
+// subbasin; a second pass for water handed on by landscape-unit routing
+// routes that water alone and adds none of them again.
 enum class SoilWaterPass { own_day, landscape_inflow };
 
 // Moves the day's infiltration down the profile with percolation, lateral and tile flow.

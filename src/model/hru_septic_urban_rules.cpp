@@ -48,6 +48,17 @@ double septic_effluent_mm(double effluent_flow_per_capita_m3, double population,
   return effluent_flow_per_capita_m3 * 1000 * population / drainfield_area_m2;
 }
 
+double septic_effluent_over_hru_mm(double effluent_mm, double drainfield_area_m2, double area_ha) {
+  if (!(area_ha > 0)) return 0;
+  return static_cast<float>(effluent_mm * 1e-4 * drainfield_area_m2 / area_ha);
+}
+
+double septic_load_factor(double water_mm, double area_ha) {
+  if (!(area_ha > 0)) return 0;
+  const float volume = static_cast<float>(water_mm * 10 * area_ha);
+  return static_cast<float>(volume * 0.001 / area_ha);
+}
+
 double filter_strip_trap_fraction(double width_m) {
   if (width_m <= 0) return 0;
   return std::clamp(single(0.367f) * std::pow(width_m, single(0.2967f)), 0.0, 1.0);

@@ -37,6 +37,14 @@ void complete_septic_file_values(SepticFileValues& values, std::int32_t calendar
 double septic_effluent_mm(double effluent_flow_per_capita_m3, double population,
                           double drainfield_area_m2);
 
+// The day's effluent as water over the whole HRU (mm, single precision): the
+// depth over the drain field spread over the HRU's area; 0 without area.
+double septic_effluent_over_hru_mm(double effluent_mm, double drainfield_area_m2, double area_ha);
+
+// Load factor of a depth of water over an HRU: a concentration in mg/L
+// times the factor is kg/ha (about 0.01 x the depth, in single-precision steps).
+double septic_load_factor(double water_mm, double area_ha);
+
 // Edge-of-field filter strip of the given width (m): the trapped fraction of
 // runoff-borne loads and the factor on runoff bacteria and sediment.
 double filter_strip_trap_fraction(double width_m);

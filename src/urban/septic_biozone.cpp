@@ -6,6 +6,7 @@
 #include "core/single.h"
 #include "fileio/form.h"
 #include "fileio/unit_numbers.h"
+#include "model/hru_septic_urban_rules.h"
 #include "model/model_state.h"
 
 namespace velk {
@@ -61,19 +62,18 @@ const Form& septic_row_form() {
   return form;
 }
 
-// Adds the day's effluent, as loads over the watershed (kg/ha): each
-// concentration (mg/L) times the effluent depth (mm) times 0.01, weighted by
-// the HRU's share of the watershed.
-void add_septic_effluent_sums(ModelState& s, std::int32_t j) {
+// Adds the day's effluent over the watershed: its water (mm) and its loads
+// (kg/ha), each concentration (mg/L) times the load factor of the water the
+// soil step added to the HRU, weighted by the HRU's share of the watershed.
+void add_septic_effluent_sums(ModelState& s, std::int32_t j, double effluent_mm) {
   const hru_state& h = s.hru_state;
   watershed_sums& w = s.watershed_sums;
   const double wf = h.watershed_fraction(j);
-  const double effluent = h.septic_effluent_mm(j);
-  add_to_shared_sum(s, w.septic_inflow, wf * effluent);
+  add_to_shared_sum(s, w.septic_inflow, wf * effluent_mm);
   const std::int32_t row = septic_row(s, j);
   if (row == 0) return;
   const septic_db_record& db = s.septic_db_record;
-  const double load_factor = wf * effluent * 0.01;
+  const double load_factor = wf * septic_load_factor(effluent_mm, h.area_ha(j));
   add_to_shared_sum(s, w.nitrate_septic, load_factor * (db.no3_n_mg_l(row) + db.no2_n_mg_l(row)));
   add_to_shared_sum(s, w.ammonia_septic, load_factor * db.nh4_n_mg_l(row));
   add_to_shared_sum(s, w.org_n_septic, load_factor * 0.5 * db.organic_n_mg_l(row));
@@ -212,10 +212,15 @@ void simulate_septic_biozone(ModelState& s, std::int32_t j) {
   const std::int32_t last = h.layer_count(j);
   const bool has_layer_below = bz < last && bz < ly.sol_st.upper(0);
   const double soil_water = ly.sol_st(bz, j);
+  // The effluent the biozone receives is the water the soil step added,
+  // the drain field's depth spread over the HRU, like every other water
+  // depth of the day.
+  const double effluent_mm =
+      septic_effluent_over_hru_mm(h.septic_effluent_mm(j), h.septic_drainfield_area_m2(j), area);
   BiozoneDay d{
       .area_ha = area,
       .thickness_mm = h.septic_biozone_thickness_mm(j),
-      .effluent_mm = h.septic_effluent_mm(j),
+      .effluent_mm = effluent_mm,
       .percolation_mm = h.septic_percolation_mm(j),
       .inflow_mm = bz > 1 ? ly.percolation_mm(bz - 1, j) : 0,
       .soil_water_mm = soil_water,
@@ -295,7 +300,7 @@ void simulate_septic_biozone(ModelState& s, std::int32_t j) {
                r.nitrified, r.denitrified, r.soluble_p_start, d.soluble_p, r.soluble_p_conc_mg_l});
     }
   }
-  add_septic_effluent_sums(s, j);
+  add_septic_effluent_sums(s, j, effluent_mm);
 }
 
 }  // namespace velk

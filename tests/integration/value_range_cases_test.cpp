@@ -195,6 +195,35 @@ INSTANTIATE_TEST_SUITE_P(
         // the first day of February; the January row of "output.rch", its
         // line 10, is written on day 32 and would show the reach's dissolved
         // oxygen as NaN.
+        // A share above 1 washes more off the foliage than is on it.
+        RefusedEdit{"PesticideWashOffFractionAboveOne",
+                    "minimal",
+                    {{"pest.dat", 1,
+                      "  1 Herbicide-A          110.0 1.50     5.0    55.0 0.75     35.000"}},
+                    "velk: error: pest.dat line 1: pesticide 1 (Herbicide-A): wash-off fraction "
+                    "1.5 is outside 0..1, the share of the pesticide on the foliage that rain "
+                    "washes off\n"},
+        // 5.00 applies 5 times the amount the operation names.
+        RefusedEdit{"PesticideApplicationEfficiencyFive",
+                    "minimal",
+                    {{"pest.dat", 2,
+                      "  2 Herbicide-B          290.0 0.60     8.0    25.0 5.00    480.000"}},
+                    "velk: error: pest.dat line 2: pesticide 2 (Herbicide-B): application "
+                    "efficiency 5 is outside 0..1, the share of an application that reaches the "
+                    "plants and the soil\n"},
+        // The cap 0.01 x solubility on the mobile concentration turns negative.
+        RefusedEdit{"PesticideSolubilityNegative",
+                    "minimal",
+                    {{"pest.dat", 1,
+                      "  1 Herbicide-A          110.0 0.45     5.0    55.0 0.75    -35.000"}},
+                    "velk: error: pest.dat line 1: pesticide 1 (Herbicide-A): water solubility "
+                    "(mg/L) -35 is below 0; it caps the pesticide dissolved in the soil water and "
+                    "must be 0 or more\n"},
+        RefusedEdit{"SepticStatusThree",
+                    "septic",
+                    {{"hru1.sep", 4, "3"}},
+                    "velk: error: hru1.sep line 4: septic status 3 is outside 0..2, 0 no system, "
+                    "1 working, 2 failing\n"},
         RefusedEdit{
             "NaNResultRefusedAtItsRow",
             "minimal",
@@ -208,7 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
 // field capacity, growth equal to die-off, the hottest air on land, a filter
 // porosity just below 1, a water rule that reaches 100 deg C exactly, all
 // recharge to the deep aquifer, a fixation of the whole shortfall, snow that
-// conducts no heat and clay shares of 100 and 0 %.
+// conducts no heat, clay shares of 100 and 0 %, pesticide shares of 0 and 1
+// with a solubility of 0, and septic status 2 and 0.
 TEST(ValueOutOfRange, ValuesAtTheEdgesOfTheRangesRun) {
   testing::ScratchDir dir;
   testing::copy_fixture("minimal", dir.path());
@@ -219,6 +249,8 @@ TEST(ValueOutOfRange, ValuesAtTheEdgesOfTheRangesRun) {
   apply(dir, {"hru1.gw", 9, "             1.0    | Deepfr"});
   apply(dir, {"basin.bsn", 88, "             1.0    | n_fixation_coef"});
   apply(dir, {"velkftin.prm", 2, "             0.0    | snow_conductivity_factor"});
+  apply(dir, {"pest.dat", 1, "  1 Herbicide-A          110.0 1.00     5.0    55.0 1.00      0.000"});
+  apply(dir, {"pest.dat", 2, "  2 Herbicide-B          290.0 0.00     8.0    25.0 0.00    480.000"});
   apply(dir, {"hru1.sol", 13,
               " Clay [weight %]          :      100.00       26.00        0.00       20.00"});
   // 1 x 56.7 + 43.3 = 100.
@@ -228,6 +260,15 @@ TEST(ValueOutOfRange, ValuesAtTheEdgesOfTheRangesRun) {
   const testing::RunResult r = testing::run_velk_in(dir.path());
   EXPECT_EQ(r.exit_status, 0) << r.err;
   EXPECT_TRUE(dir.exists("fin.fin"));
+
+  // A failing system from the first day, and no system.
+  for (const char* status : {"2", "0"}) {
+    testing::ScratchDir septic;
+    testing::copy_fixture("septic", septic.path());
+    apply(septic, {"hru1.sep", 4, status});
+    const testing::RunResult run = testing::run_velk_in(septic.path());
+    EXPECT_EQ(run.exit_status, 0) << "status " << status << ": " << run.err;
+  }
 
   testing::ScratchDir devices;
   testing::copy_fixture("stormwater", devices.path());

@@ -458,5 +458,115 @@ TEST(SoilWater, StormWaterBasinRechargeJoinsThePercolationOfSubDailyRuns) {
   }
 }
 
+// The profile of profile_state on 1200 ha with a working septic system whose
+// drain field of 50 m2 lies in layer 2: 4 people at 0.227 m3 a day each, an
+// effluent of 48 mg/L ammonium, 0.5 nitrate, 11.5 organic N, 8 mineral P and
+// 2 organic P. Its depth over the drain field is 0.908 m3 / 50 m2 = 18.16 mm.
+std::unique_ptr<ModelState> septic_state() {
+  auto state = profile_state();
+  ModelState& s = *state;
+  hru_state& h = s.hru_state;
+  h.area_ha(hru) = 1200;
+  h.septic_type(hru) = 1;
+  h.septic_status(hru) = 1;
+  h.septic_layer(hru) = 2;
+  h.septic_drainfield_area_m2(hru) = 50;
+  h.septic_population(hru) = 4;
+  h.septic_effluent_mm(hru) = 0.227 * 1000 * 4 / 50;
+  septic_db_record& db = s.septic_db_record;
+  db.effluent_flow_per_capita(1) = 0.227;
+  db.nh4_n_mg_l(1) = 48;
+  db.no3_n_mg_l(1) = 0.5;
+  db.no2_n_mg_l(1) = 0;
+  db.organic_n_mg_l(1) = 11.5;
+  db.mineral_p_mg_l(1) = 8;
+  db.organic_p_mg_l(1) = 2;
+  db.bod_mg_l(1) = 200;
+  return state;
+}
+
+struct SepticPools {
+  double no3 = 0, nh4 = 0, stable_n = 0, fresh_n = 0, humus_p = 0, fresh_p = 0, solution_p = 0;
+};
+
+SepticPools septic_pools(const ModelState& s, std::int32_t l) {
+  const hru_layer_state& ly = s.hru_layer_state;
+  return {ly.sol_no3(l, hru),    ly.nh4_kg_ha(l, hru), ly.stable_organic_n(l, hru),
+          ly.fresh_organic_n(l, hru), ly.sol_orgp(l, hru), ly.sol_fop(l, hru),
+          ly.solution_p(l, hru)};
+}
+
+// The water the step received: what the profile gained plus what left it.
+double water_received(const ModelState& s, double profile_before) {
+  const hru_state& h = s.hru_state;
+  return profile_water(s) - profile_before + h.PERC(hru) + h.LATQGEN(hru) + s.hru_day.qtile_mm;
+}
+
+struct SepticDayCase {
+  const char* name;
+  SoilWaterPass pass;
+  double irrigation_mm;
+  bool effluent;  // the day's effluent and irrigation enter
+};
+
+// The effluent brings its nitrogen and phosphorus with the water it adds to
+// the HRU: 0.908 m3 over 1200 ha is 7.5667e-5 mm, and each mg/L of it
+// 0.908 g / 1200 ha = 7.5667e-7 kg/ha. So ammonium 48 x that = 3.632e-5
+// kg/ha, nitrate 0.5 x = 3.7833e-7, stable and fresh organic N 5.75 x =
+// 4.3508e-6 each, solution P 8 x = 6.0533e-6, humus and fresh organic P
+// 1 x = 7.5667e-7 each. A second pass of the day, for water handed on by a
+// landscape unit, adds neither the effluent nor the irrigation again.
+TEST(SoilWater, SepticEffluentBringsTheLoadsOfTheWaterItAddsOnTheHrusOwnDayOnly) {
+  const double per_mg_l = 0.908 / 1200 / 1000;  // kg/ha per mg/L
+  const double effluent_mm = 0.908 / 1200e4 * 1000;
+  for (const SepticDayCase& c :
+       {SepticDayCase{"own day", SoilWaterPass::own_day, 0, true},
+        SepticDayCase{"own day, irrigated", SoilWaterPass::own_day, 5, true},
+        SepticDayCase{"landscape pass", SoilWaterPass::landscape_inflow, 0, false},
+        SepticDayCase{"landscape pass, irrigated today", SoilWaterPass::landscape_inflow, 5,
+                      false}}) {
+    SCOPED_TRACE(c.name);
+    auto state = septic_state();
+    ModelState& s = *state;
+    s.hru_state.IRR(hru) = c.irrigation_mm;
+    s.hru_day.infiltration_mm = 2;
+    const SepticPools before = septic_pools(s, 2);
+    const double water_before = profile_water(s);
+    percolate_soil_water(s, hru, c.pass);
+    const SepticPools after = septic_pools(s, 2);
+    const double k = c.effluent ? per_mg_l : 0;
+    const double tolerance = 1e-6;  // relative: single-precision steps
+    EXPECT_NEAR(after.nh4 - before.nh4, 48 * k, tolerance * 48 * per_mg_l);
+    EXPECT_NEAR(after.no3 - before.no3, 0.5 * k, tolerance * 0.5 * per_mg_l);
+    EXPECT_NEAR(after.stable_n - before.stable_n, 5.75 * k, tolerance * 5.75 * per_mg_l);
+    EXPECT_NEAR(after.fresh_n - before.fresh_n, 5.75 * k, tolerance * 5.75 * per_mg_l);
+    EXPECT_NEAR(after.solution_p - before.solution_p, 8 * k, tolerance * 8 * per_mg_l);
+    EXPECT_NEAR(after.humus_p - before.humus_p, 1 * k, tolerance * per_mg_l);
+    EXPECT_NEAR(after.fresh_p - before.fresh_p, 1 * k, tolerance * per_mg_l);
+    EXPECT_NEAR(s.hru_state.septic_bod_conc(hru), 200 * k, tolerance * 200 * per_mg_l);
+    const double in = 2 + (c.effluent ? c.irrigation_mm + effluent_mm : 0);
+    EXPECT_NEAR(water_received(s, water_before), in, 1e-9);
+  }
+}
+
+// An active drain field's percolation is set on the days its layer drains
+// and kept on the others: yesterday's 0.37 mm stays when layer 2 is 1 mm
+// below field capacity after the day's water (it has nothing to drain).
+TEST(SoilWater, SepticPercolationIsKeptOnADayTheDrainFieldLayerDoesNotDrain) {
+  auto state = septic_state();
+  ModelState& s = *state;
+  s.hru_layer_state.sol_st(2, hru) = s.hru_layer_state.sol_fc(2, hru) - 1;
+  s.hru_state.septic_percolation_mm(hru) = 0.37;
+  s.hru_day.infiltration_mm = 0;
+  percolate_soil_water(s, hru);
+  EXPECT_EQ(s.hru_state.septic_percolation_mm(hru), 0.37);
+  // 20 mm more reach layer 2 the next day: it drains, and its percolation is the day's.
+  s.hru_layer_state.sol_st(2, hru) = s.hru_layer_state.sol_fc(2, hru) + 20;
+  percolate_soil_water(s, hru);
+  EXPECT_GT(s.hru_state.septic_percolation_mm(hru), 0);
+  EXPECT_NE(s.hru_state.septic_percolation_mm(hru), 0.37);
+  EXPECT_EQ(s.hru_state.septic_percolation_mm(hru), s.hru_layer_state.percolation_mm(2, hru));
+}
+
 }  // namespace
 }  // namespace velk

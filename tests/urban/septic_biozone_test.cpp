@@ -20,7 +20,9 @@ namespace {
 constexpr std::int32_t hru = 1;
 constexpr std::int32_t bz = 2;  // the biozone layer; layer 3 lies below it
 
-// HRU 1 of 10 ha, half the watershed, with its biozone 20 mm thick in layer 2
+// HRU 1 of 10 ha, half the watershed, with its drain field over the whole
+// HRU (so the effluent's depth over the field is its depth over the HRU)
+// and its biozone 20 mm thick in layer 2
 // (porosity 0.5, wilting point 0.1, field capacity 0.3: 8 mm at saturation,
 // 4 mm at field capacity), at 20 deg C so the temperature factor is 1. The
 // profile ends at 1000 mm, the biozone's top lies at 200 mm. Effluent of
@@ -41,6 +43,7 @@ class SepticBiozone : public ::testing::Test {
     h.septic_layer(hru) = bz;
     h.septic_status(hru) = 1;
     h.septic_type(hru) = 1;
+    h.septic_drainfield_area_m2(hru) = 1e5;
     h.septic_biozone_thickness_mm(hru) = 20;
     h.septic_biozone_depth_mm(hru) = 200;
     h.septic_bod_decay_rate(hru) = 0.5;
@@ -100,11 +103,12 @@ class SepticBiozone : public ::testing::Test {
   }
 
   // The day's water, and the effluent the soil-water routine adds to the
-  // biozone before the step: concentration (mg/L) x effluent (mm) x 0.01 kg/ha.
+  // biozone before the step: concentration (mg/L) x effluent (mm over the
+  // HRU) x 0.01 kg/ha. The system's own effluent depth is over its drain field.
   void water_day(double effluent_mm, double soil_water_mm, double inflow_mm, double perc_mm) {
     hru_state& h = s.hru_state;
     hru_layer_state& ly = s.hru_layer_state;
-    h.septic_effluent_mm(hru) = effluent_mm;
+    h.septic_effluent_mm(hru) = effluent_mm * 10 * 1e4 / h.septic_drainfield_area_m2(hru);
     h.septic_percolation_mm(hru) = perc_mm;
     ly.percolation_mm(bz - 1, hru) = inflow_mm;
     ly.sol_st(bz, hru) = soil_water_mm;
@@ -155,21 +159,41 @@ TEST_F(SepticBiozone, TheFirstDayWorkedByHand) {
   EXPECT_EQ(ly.sol_fc(bz, hru), 4);
   EXPECT_EQ(h.septic_status(hru), 1);
   // Effluent sums over the watershed (half of it): 2 mm x 0.5 = 1 mm, and
-  // each concentration x 2 mm x 0.01 x 0.5 kg/ha.
+  // each concentration x 2 mm x 0.01 x 0.5 kg/ha (the factor 0.02 of 2 mm
+  // is formed in single precision: 1e-7 relative).
   const watershed_sums& w = s.watershed_sums;
   EXPECT_NEAR(w.septic_inflow, 1, 1e-12);
-  EXPECT_NEAR(w.nitrate_septic, 0.01, 1e-12);
-  EXPECT_NEAR(w.ammonia_septic, 0.6, 1e-12);
-  EXPECT_NEAR(w.org_n_septic, 0.1, 1e-12);
-  EXPECT_NEAR(w.fresh_orgn_septic, 0.1, 1e-12);
-  EXPECT_NEAR(w.org_p_septic, 0.025, 1e-12);
-  EXPECT_NEAR(w.fresh_orgp_septic, 0.025, 1e-12);
-  EXPECT_NEAR(w.sol_p_septic, 0.1, 1e-12);
-  EXPECT_NEAR(w.bod_septic, 2, 1e-12);
+  EXPECT_NEAR(w.nitrate_septic, 0.01, 1e-9);
+  EXPECT_NEAR(w.ammonia_septic, 0.6, 1e-7);
+  EXPECT_NEAR(w.org_n_septic, 0.1, 1e-8);
+  EXPECT_NEAR(w.fresh_orgn_septic, 0.1, 1e-8);
+  EXPECT_NEAR(w.org_p_septic, 0.025, 1e-8);
+  EXPECT_NEAR(w.fresh_orgp_septic, 0.025, 1e-8);
+  EXPECT_NEAR(w.sol_p_septic, 0.1, 1e-8);
+  EXPECT_NEAR(w.bod_septic, 2, 1e-7);
   EXPECT_EQ(septic_rows(),
             "    1 2001    1         0.0000         2.0000        10.0000         5.0000"
             "         4.0000         1.2000         1.1400         0.0200         0.0200"
             "         0.0000         0.0000         0.2000         0.0150         0.2500\n");
+}
+
+// A drain field of 100 m2 on the 10 ha: the 200 m3 of the first day are
+// 2000 mm over the field and, spread over the HRU, the same 2 mm the biozone
+// and the sums work with as when the field covers the HRU. Taken over the
+// field they would make 1000 times the biomass and the loads.
+TEST_F(SepticBiozone, ASmallDrainFieldsEffluentIsSpreadOverTheHru) {
+  s.hru_state.septic_drainfield_area_m2(hru) = 100;
+  water_day(2, 5, 1, 2);
+  EXPECT_DOUBLE_EQ(s.hru_state.septic_effluent_mm(hru), 2000);
+  simulate_septic_biozone(s, hru);
+  const hru_state& h = s.hru_state;
+  EXPECT_NEAR(h.septic_bod_conc(hru), 2.5, 1e-12);
+  EXPECT_NEAR(h.septic_fecal_coliform(hru), 2e6 / 7, 1e-6);
+  EXPECT_NEAR(h.septic_live_biomass(hru), 1.26, 1e-12);
+  EXPECT_NEAR(h.septic_dead_biomass(hru), 0.14, 1e-12);
+  EXPECT_NEAR(s.hru_layer_state.nh4_kg_ha(bz + 1, hru), 0.06, 1e-8);
+  EXPECT_NEAR(s.watershed_sums.septic_inflow, 1, 1e-12);
+  EXPECT_NEAR(s.watershed_sums.ammonia_septic, 0.6, 1e-7);
 }
 
 // A day without water (no effluent, no soil water, nothing from above) has no
@@ -302,7 +326,7 @@ TEST_F(SepticBiozone, SkippedYearsAddOnlyTheEffluentSums) {
     simulate_septic_biozone(s, hru);
   }
   EXPECT_NEAR(s.watershed_sums.septic_inflow, 3, 1e-12);
-  EXPECT_NEAR(s.watershed_sums.ammonia_septic, 3 * 0.6, 1e-12);
+  EXPECT_NEAR(s.watershed_sums.ammonia_septic, 3 * 0.6, 3e-7);
   EXPECT_EQ(s.watershed_sums.denitrification, 0);
   EXPECT_EQ(s.watershed_sums.ammonia_nitrification, 0);
   EXPECT_EQ(s.hru_day.dnit_kg_ha, 0);

@@ -1,0 +1,264 @@
+// Septic effluent over whole runs: the drain field's percolation of the
+// example's septic HRU is kept on the days its layer does not drain; the
+// effluent of the landscape fixture's two systems enters the soil once a
+// day, with the loads of its own volume, and the basin summary books what
+// entered; and the whole watershed's water closes with and without them.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/land_phase_trace.h"
+#include "model/model_state.h"
+#include "run/main_program.h"
+#include "support/budget.h"
+#include "support/line_edits.h"
+#include "support/sizing_inputs.h"
+#include "support/velk_run.h"
+#include "support/watershed_water_balance.h"
+
+namespace velk {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Watches the example's soil-water steps of HRUs with a working septic
+// system: the drain field's percolation before and after each, and the
+// percolation the step gave the drain field's layer.
+struct DrainFieldWatch {
+  const ModelState* s = nullptr;
+  std::int32_t hru = 0;  // the HRU of an open step, 0 when none is open
+  double field_before = 0;
+  double layer_before = 0;
+  long kept = 0, kept_above_zero = 0, drained = 0;
+  std::vector<std::string> failures;
+};
+
+void close_drain_field_step(DrainFieldWatch& w) {
+  const ModelState& s = *w.s;
+  const std::int32_t j = w.hru;
+  w.hru = 0;
+  const std::int32_t bz = s.hru_state.septic_layer(j);
+  const double layer_mm = s.hru_layer_state.percolation_mm(bz, j) - w.layer_before;
+  const double field_mm = s.hru_state.septic_percolation_mm(j);
+  const std::string where = "HRU " + std::to_string(j) + ", year " +
+                            std::to_string(s.simulation_clock.calendar_year) + " day " +
+                            std::to_string(s.simulation_clock.day_of_year);
+  if (layer_mm == 0) {
+    ++w.kept;
+    if (w.field_before > 0) ++w.kept_above_zero;
+    if (field_mm != w.field_before && w.failures.size() < 5) {
+      w.failures.push_back(where + ": the layer did not drain and the percolation went from " +
+                           std::to_string(w.field_before) + " to " + std::to_string(field_mm));
+    }
+  } else {
+    ++w.drained;
+    if (field_mm != layer_mm && w.failures.size() < 5) {
+      w.failures.push_back(where + ": the layer passed on " + std::to_string(layer_mm) +
+                           " mm, the drain field's percolation is " + std::to_string(field_mm));
+    }
+  }
+}
+
+void watch_drain_field(void* context, std::string_view process) {
+  auto& w = *static_cast<DrainFieldWatch*>(context);
+  const ModelState& s = *w.s;
+  if (w.hru != 0) close_drain_field_step(w);
+  const std::int32_t j = s.current_objects.hru;
+  if (process != "percolate_soil_water" || s.hru_state.septic_status(j) != 1) return;
+  w.hru = j;
+  w.field_before = s.hru_state.septic_percolation_mm(j);
+  w.layer_before = s.hru_layer_state.percolation_mm(s.hru_state.septic_layer(j), j);
+}
+
+// The example's residential HRU s3h1 has a working septic system whose
+// biozone lies at 500 mm. A day its layer drains sets the drain field's
+// percolation to what the layer passed on; a day it drains nothing (its
+// water at or below field capacity) keeps the value of the last day it
+// drained, which the biozone and its "septic.out" row then use.
+TEST(SepticEffluent, TheExamplesDrainFieldKeepsItsPercolationOnDaysItsLayerDoesNotDrain) {
+  testing::ScratchDir dir;
+  fs::copy(fs::path(VELK_SOURCE_DIR) / "examples" / "basin", dir.path(),
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  testing::WorkingDirectory cwd(dir.path());
+  auto state = std::make_unique<ModelState>();
+  DrainFieldWatch w;
+  w.s = state.get();
+  land_phase_trace = {&watch_drain_field, &w};
+  ::testing::internal::CaptureStdout();
+  main_program(*state);
+  ::testing::internal::GetCapturedStdout();
+  land_phase_trace = {};
+  for (const std::string& f : w.failures) ADD_FAILURE() << f;
+  EXPECT_GT(w.drained, 100) << "days the drain field's layer drained";
+  EXPECT_GT(w.kept_above_zero, 100) << "days it did not, keeping a percolation above 0 (of "
+                                    << w.kept << " days it did not)";
+}
+
+// The landscape fixture with the septic fixture's system (4 people at 0.227
+// m3 a day on 50 m2) in both its HRUs.
+void add_septic_systems(const testing::ScratchDir& dir) {
+  const fs::path septic = fs::path(VELK_FIXTURES_DIR) / "septic";
+  fs::copy_file(septic / "septic.dat", dir / "septic.dat");
+  fs::copy_file(septic / "hru1.sep", dir / "hru1.sep");
+  fs::copy_file(septic / "hru1.sep", dir / "hru2.sep");
+  testing::apply(dir, {"file.cio", 78, "septic.dat       | septic database"});
+  const std::string tail = "                   ";
+  testing::apply(dir, {"sub1.sub", 62,
+                       "hru1.hru     hru1.mgt     hru1.sol     hru1.chm     hru1.gw" + tail +
+                           "hru1.sep     "});
+  testing::apply(dir, {"sub1.sub", 63,
+                       "hru2.hru     hru2.mgt     hru2.sol     hru2.chm     hru2.gw" + tail +
+                           "hru2.sep     "});
+}
+
+// The nitrogen and phosphorus of an HRU's soil profile, kg/ha.
+struct Nutrients {
+  double n = 0, p = 0;
+};
+
+Nutrients profile_nutrients(const ModelState& s, std::int32_t j) {
+  const hru_layer_state& ly = s.hru_layer_state;
+  Nutrients sum;
+  for (std::int32_t l = 1; l <= s.hru_state.layer_count(j); ++l) {
+    sum.n += ly.sol_no3(l, j) + ly.nh4_kg_ha(l, j) + ly.stable_organic_n(l, j) +
+             ly.fresh_organic_n(l, j);
+    sum.p += ly.sol_orgp(l, j) + ly.sol_fop(l, j) + ly.solution_p(l, j);
+  }
+  return sum;
+}
+
+// Watches the soil-water steps: the HRU's own (the process before the
+// climatic water table) and the landscape routing's (the process before the
+// next command), and sums what each added to the profiles' N and P in kg.
+struct SepticWatch {
+  const ModelState* s = nullptr;
+  std::map<std::int32_t, Nutrients> before;  // HRU -> profile at the start of a watched step
+  double own_n_kg = 0, own_p_kg = 0;
+  double landscape_n_kg = 0, landscape_p_kg = 0;
+  bool landscape = false;
+  long effluent_days = 0;  // HRU-days the soil step found a system working or failing, unfrozen
+  long biozone_days = 0;
+};
+
+void close_step(SepticWatch& w) {
+  for (const auto& [j, b] : w.before) {
+    const Nutrients now = profile_nutrients(*w.s, j);
+    const double ha = w.s->hru_state.area_ha(j);
+    (w.landscape ? w.landscape_n_kg : w.own_n_kg) += (now.n - b.n) * ha;
+    (w.landscape ? w.landscape_p_kg : w.own_p_kg) += (now.p - b.p) * ha;
+  }
+  w.before.clear();
+}
+
+void watch_septic(void* context, std::string_view process) {
+  auto& w = *static_cast<SepticWatch*>(context);
+  const ModelState& s = *w.s;
+  if (!w.before.empty()) close_step(w);
+  const std::int32_t j = s.current_objects.hru;
+  if (process == "percolate_soil_water") {
+    w.landscape = false;
+    w.before[j] = profile_nutrients(s, j);
+    const std::int32_t layer = s.hru_state.septic_layer(j);
+    if (s.hru_state.septic_status(j) != 0 && s.hru_layer_state.temperature_c(layer, j) > 0) {
+      ++w.effluent_days;
+    }
+  }
+  if (process == "route_landscape_unit") {
+    w.landscape = true;
+    for (std::int32_t k = 1; k <= s.model_dimensions.hru_count; ++k) {
+      w.before[k] = profile_nutrients(s, k);
+    }
+  }
+  if (process == "simulate_septic_biozone") ++w.biozone_days;
+}
+
+// Each effluent day of a system adds 0.908 m3 of effluent of 60 mg/L of N
+// (48 ammonium + 0.5 nitrate + 11.5 organic) and 10 mg/L of P (8 mineral +
+// 2 organic): 54.48 g of N and 9.08 g of P. The basin summary books the
+// same over the watershed's 1200 ha; the landscape routing's second soil
+// step adds none.
+TEST(SepticEffluent, TheLandscapeFixturesSystemsAddTheirEffluentsLoadsOnceADayAndBookThem) {
+  testing::ScratchDir dir;
+  testing::copy_fixture("landscape", dir.path());
+  add_septic_systems(dir);
+  testing::WorkingDirectory cwd(dir.path());
+  auto state = std::make_unique<ModelState>();
+  ModelState& s = *state;
+  SepticWatch w;
+  w.s = &s;
+  land_phase_trace = {&watch_septic, &w};
+  ::testing::internal::CaptureStdout();
+  main_program(s);
+  ::testing::internal::GetCapturedStdout();
+  land_phase_trace = {};
+  if (!w.before.empty()) close_step(w);
+
+  ASSERT_GT(w.effluent_days, 300);
+  EXPECT_EQ(w.biozone_days, w.effluent_days) << "the biozones run on the effluent days";
+  const double days = static_cast<double>(w.effluent_days);
+  const double relative = 1e-5;
+  EXPECT_NEAR(w.own_n_kg, days * 0.05448, relative * days * 0.05448);
+  EXPECT_NEAR(w.own_p_kg, days * 0.00908, relative * days * 0.00908);
+  EXPECT_NEAR(w.landscape_n_kg, 0, 1e-9);
+  EXPECT_NEAR(w.landscape_p_kg, 0, 1e-9);
+
+  const watershed_sums& sums = s.watershed_sums;
+  const double ha = s.watershed_constants.area_ha;
+  EXPECT_DOUBLE_EQ(ha, 1200);
+  const double booked_n = (sums.nitrate_septic + sums.ammonia_septic + sums.org_n_septic +
+                           sums.fresh_orgn_septic) *
+                          ha;
+  const double booked_p = (sums.org_p_septic + sums.fresh_orgp_septic + sums.sol_p_septic) * ha;
+  EXPECT_NEAR(booked_n, w.own_n_kg + w.landscape_n_kg, relative * booked_n);
+  EXPECT_NEAR(booked_p, w.own_p_kg + w.landscape_p_kg, relative * booked_p);
+  // SEPTIC INFLOW is the effluent over the watershed: 0.908 m3 an effluent
+  // day over 12 km2 is 7.5667e-5 mm.
+  EXPECT_NEAR(sums.septic_inflow, days * 0.908 / 1200e4 * 1000, relative * days * 7.5667e-5);
+}
+
+struct WatershedCase {
+  const char* name;
+  bool septic;
+};
+
+void PrintTo(const WatershedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LandscapeWatershedWater : public ::testing::TestWithParam<WatershedCase> {};
+
+// The whole watershed of the landscape fixture closes its water over the
+// run: precipitation and effluent leave as evapotranspiration, revap, deep
+// recharge and the water the reach receives, or stay in the land's stores,
+// within 0.5 % of the precipitation.
+TEST_P(LandscapeWatershedWater, ClosesOverTheRun) {
+  testing::ScratchDir dir;
+  testing::copy_fixture("landscape", dir.path());
+  if (GetParam().septic) add_septic_systems(dir);
+  testing::WorkingDirectory cwd(dir.path());
+  auto state = std::make_unique<ModelState>();
+  const testing::WatershedWaterBalance w = testing::run_watershed_water_balance(*state);
+  EXPECT_TRUE(w.problems.empty()) << w.problems.front();
+  EXPECT_EQ(w.days, 365);
+  EXPECT_GT(w.to_network_m3, 0);
+  if (GetParam().septic) {
+    // Both systems' 0.908 m3 on the days their layer is not frozen.
+    EXPECT_GT(w.septic_effluent_m3, 2 * 300 * 0.908);
+    EXPECT_LE(w.septic_effluent_m3, 2 * 365 * 0.908 + 1e-6);
+  }
+  testing::expect_budget_closes(testing::watershed_water_budget(w, 0.005));
+}
+
+INSTANTIATE_TEST_SUITE_P(LandscapeFixture, LandscapeWatershedWater,
+                         ::testing::Values(WatershedCase{"WithoutSeptic", false},
+                                           WatershedCase{"WithSepticInBothHrus", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,228 @@
+#include "support/watershed_water_balance.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <string_view>
+
+#include "core/land_phase_trace.h"
+#include "core/single.h"
+#include "model/hydrograph_store.h"
+#include "model/model_state.h"
+#include "model/routing_command.h"
+#include "run/main_program.h"
+#include "run/routing_commands.h"
+
+namespace velk::testing {
+
+namespace {
+
+namespace cc = command_code;
+namespace v = routed_vars;
+
+// Mass of water per mm of ice held in a layer.
+constexpr double ice_density = single(0.917f);
+constexpr double m3_per_mm_ha = 10;
+
+struct Watch {
+  ModelState* s = nullptr;
+  WatershedWaterBalance w;
+  bool started = false;
+  std::int32_t last_day = -1;
+  std::int32_t last_year = -1;
+  // Locations that hold water of a reach or reservoir.
+  std::set<std::int32_t> network_locations;
+  std::set<std::string> problems;
+};
+
+bool subdaily(const ModelState& s) {
+  return s.basin_parameters.rainfall_runoff_routing_option > 0;
+}
+
+// The day's water at a location: in a sub-daily run the sum of its steps.
+double location_water_m3(const ModelState& s, std::int32_t l) {
+  const hydrograph_store& h = s.hydrograph_store;
+  if (l < h.loads.lower(1) || l > h.loads.upper(1)) return 0;
+  if (!subdaily(s)) return h.loads(v::water_m3, l);
+  double sum = 0;
+  for (std::int32_t k = 1; k <= s.model_dimensions.steps_per_day; ++k) {
+    sum += h.step_loads(v::water_m3, l, k);
+  }
+  return sum;
+}
+
+// The recharge delay is a linear store whose water is delay / (1 - delay)
+// times the day's recharge.
+double delayed_recharge_mm(double recharge_mm, double delay_factor) {
+  return delay_factor < 1 ? recharge_mm * delay_factor / (1 - delay_factor) : 0;
+}
+
+// The water the land holds, m3.
+double land_storage_m3(const ModelState& s) {
+  const hru_state& h = s.hru_state;
+  const hru_layer_state& ly = s.hru_layer_state;
+  double m3 = 0;
+  for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
+    double mm = h.SNO(j) + h.canopy_storage_mm(j) + h.SA_ST(j) +
+                delayed_recharge_mm(h.GW_RCHG(j), h.gw_delay_factor(j)) +
+                h.pothole_volume_mm(j) + h.pothole_seepage_total_mm(j) +
+                h.landscape_recharge_in_mm(j) + h.wetland_seepage_mm(j) +
+                h.irrigation_runoff_mm(j) +
+                h.runoff_lag_store(runoff_lag::surface_runoff_mm, j) +
+                h.flow_lag_store_mm(flow_lag::lateral_flow_mm, j) +
+                h.flow_lag_store_mm(flow_lag::tile_flow_mm, j);
+    for (std::int32_t l = 1; l <= h.layer_count(j); ++l) {
+      mm += ly.sol_st(l, j) + ice_density * ly.ice_mm(l, j);
+    }
+    m3 += mm * m3_per_mm_ha * h.area_ha(j) + h.pond_volume_m3(j) + h.wetland_volume_m3(j);
+  }
+  // A sub-daily subbasin's runoff carried into the next day by its unit hydrograph.
+  if (subdaily(s)) {
+    const Table<double, 2>& carry = s.subbasin_substep.runoff_carryover;
+    for (std::int64_t n = carry.lower(0); n <= carry.upper(0); ++n) {
+      double mm = 0;
+      for (std::int64_t k = carry.lower(1); k <= carry.upper(1); ++k) mm += carry(n, k);
+      const auto sb = static_cast<std::int32_t>(n);
+      if (sb < 1 || sb > s.model_dimensions.subbasin_dim) continue;
+      m3 += mm * m3_per_mm_ha * s.subbasin_state.watershed_fraction(sb) *
+            s.watershed_constants.area_ha;
+    }
+  }
+  return m3;
+}
+
+// The effluent of the HRU's drain field that reaches its biozone layer
+// today: the population's flow, while the system is working or failing and
+// the layer is not frozen.
+double septic_effluent_m3(const ModelState& s, std::int32_t j) {
+  const hru_state& h = s.hru_state;
+  const std::int32_t layer = h.septic_layer(j);
+  const std::int32_t type = h.septic_type(j);
+  const Table<double, 1>& flow = s.septic_db_record.effluent_flow_per_capita;
+  if (h.septic_status(j) == 0 || layer < 1 || layer > h.layer_count(j)) return 0;
+  if (type < flow.lower(0) || type > flow.upper(0)) return 0;
+  if (!(s.hru_layer_state.temperature_c(layer, j) > 0)) return 0;
+  return flow(type) * h.septic_population(j);
+}
+
+void hru_day_done(Watch& watch) {
+  const ModelState& s = *watch.s;
+  const std::int32_t j = s.current_objects.hru;
+  const hru_state& h = s.hru_state;
+  const hru_day& day = s.hru_day;
+  const double m3_per_mm = m3_per_mm_ha * h.area_ha(j);
+  WatershedWaterBalance& w = watch.w;
+  ++w.hru_days;
+  w.precipitation_m3 += h.PRECIP(j) * m3_per_mm;
+  w.evapotranspiration_m3 += (day.soil_et_mm + day.plant_et_mm + day.canopy_evap_mm) * m3_per_mm;
+  w.revap_m3 += day.revap_mm * m3_per_mm;
+  w.deep_recharge_m3 += day.da_rchg_mm * m3_per_mm;
+  w.deep_aquifer_release_m3 += h.GW_Q_D(j) * m3_per_mm;
+  if (h.IRR(j) > 0) watch.problems.insert("HRUs are irrigated");
+}
+
+void record(void* context, std::string_view process) {
+  auto* watch = static_cast<Watch*>(context);
+  const ModelState& s = *watch->s;
+  if (process == "percolate_soil_water") {
+    watch->w.septic_effluent_m3 += septic_effluent_m3(s, s.current_objects.hru);
+  }
+  if (process == "accumulate_hru_into_subbasin_daily") hru_day_done(*watch);
+  if (process == "compute_water_surface_evaporation") {
+    watch->problems.insert("HRUs of open water evaporate (not followed)");
+  }
+}
+
+bool stands_in(void* context, std::string_view process) {
+  if (process != "execute_routing_command") return false;
+  auto* watch = static_cast<Watch*>(context);
+  ModelState& s = *watch->s;
+  WatershedWaterBalance& w = watch->w;
+  if (!watch->started) {
+    watch->started = true;
+    w.storage_start_m3 = land_storage_m3(s);
+  }
+  if (s.simulation_clock.day_of_year != watch->last_day ||
+      s.simulation_clock.calendar_year != watch->last_year) {
+    watch->last_day = s.simulation_clock.day_of_year;
+    watch->last_year = s.simulation_clock.calendar_year;
+    ++w.days;
+  }
+  const std::int32_t code = s.current_command.icode;
+  const std::int32_t ic = s.current_command.ic;
+  const std::int32_t in1 = s.current_command.inum1;
+  const std::int32_t in2 = s.current_command.inum2;
+  if (code == cc::route || code == cc::reservoir) {
+    if (watch->network_locations.contains(in2)) {
+      watch->problems.insert("a reach or reservoir receives the water of another");
+    } else {
+      w.to_network_m3 += location_water_m3(s, in2);
+    }
+  }
+  const bool network_in = watch->network_locations.contains(in1) ||
+                          watch->network_locations.contains(in2);
+  execute_routing_command(s);
+  switch (code) {
+    case cc::route:
+    case cc::reservoir:
+      watch->network_locations.insert(ic);
+      break;
+    case cc::add:
+      if (network_in) {
+        watch->network_locations.insert(ic);
+      } else {
+        watch->network_locations.erase(ic);
+      }
+      break;
+    case cc::subbasin:
+    case cc::landscape_unit:
+    case cc::landscape_unit_routing:
+    case cc::save:
+    case cc::save_concentrations:
+    case cc::end:
+      if (code == cc::landscape_unit_routing && watch->network_locations.contains(in2)) {
+        watch->problems.insert("a landscape unit receives the water of a reach");
+      }
+      break;
+    default:
+      watch->problems.insert("the routing holds a command that brings in or moves water (code " +
+                             std::to_string(code) + ")");
+  }
+  return true;
+}
+
+}  // namespace
+
+WatershedWaterBalance run_watershed_water_balance(ModelState& s) {
+  Watch watch;
+  watch.s = &s;
+  land_phase_trace = {&record, &watch, &stands_in};
+  ::testing::internal::CaptureStdout();
+  main_program(s);
+  ::testing::internal::GetCapturedStdout();
+  land_phase_trace = {};
+  watch.w.storage_end_m3 = land_storage_m3(s);
+  for (const std::string& p : watch.problems) watch.w.problems.push_back(p);
+  return watch.w;
+}
+
+Budget watershed_water_budget(const WatershedWaterBalance& w, double relative_tolerance) {
+  return Budget{
+      .balance = "watershed water over the run",
+      .entity = "watershed",
+      .number = 0,
+      .terms = {{"precipitation_m3", w.precipitation_m3, BudgetSide::in},
+                {"septic_effluent_m3", w.septic_effluent_m3, BudgetSide::in},
+                {"deep_aquifer_release_m3", w.deep_aquifer_release_m3, BudgetSide::in},
+                {"evapotranspiration_m3", w.evapotranspiration_m3, BudgetSide::out},
+                {"revap_m3", w.revap_m3, BudgetSide::out},
+                {"deep_recharge_m3", w.deep_recharge_m3, BudgetSide::out},
+                {"to_network_m3", w.to_network_m3, BudgetSide::out},
+                {"storage_start_m3", w.storage_start_m3, BudgetSide::storage_before},
+                {"storage_end_m3", w.storage_end_m3, BudgetSide::storage_after}},
+      .absolute_tolerance = relative_tolerance * w.precipitation_m3,
+  };
+}
+
+}  // namespace velk::testing
