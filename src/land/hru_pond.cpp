@@ -218,8 +218,7 @@ void floor_hru_yields(hru_state& h, std::int32_t j) {
   }
 }
 
-// One sub-daily step of the pond: its balance, sediment and nutrients; the
-// day values add up the steps.
+// One sub-daily step of the pond: its balance, sediment and nutrients.
 struct PondStep {
   double in_m3 = 0, evap_m3 = 0, seep_m3 = 0, rain_m3 = 0, out_m3 = 0;
   double sed_in_t = 0, sed_out_t = 0, sed_removed_t = 0;
@@ -259,15 +258,8 @@ PondStep balance_pond_subdaily_step(ModelState& s, std::int32_t j, std::int32_t 
   double& cs = h.pond_sediment_concentration(j);
   cs = (cs0 * v0 + st.sed_in_t) / water;
 
-  // The principal and emergency spills leave at once; the drawdown toward
-  // the target storage is the daily rate spread over the day's steps.
-  double out = 0;
-  const double emergency = h.pond_emergency_volume_m3(j);
-  if (emergency > 0 && water <= emergency) {
-    out = pond_release_m3(s, j, water) / steps;
-  } else {
-    out = pond_release_m3(s, j, water);
-  }
+  // The release rule of the day, applied at every step.
+  double out = pond_release_m3(s, j, water);
   double volume = water - out;
   if (volume < 0) {
     out = water;
@@ -294,45 +286,56 @@ void simulate_hru_pond_subdaily(ModelState& s, std::int32_t j) {
   const double f = h.pond_fraction(j);
   const double a = h.area_ha(j);
   if (f <= single(0.01f) || a <= 0) return;
-  // The day's nutrient loads are captured once, before the steps.
-  capture_nutrients(h, j, f);
   Table<double, 1>& runoff = s.hru_work.surface_runoff_by_step_mm;
   Table<double, 2>& step_sediment = s.hru_substep.sediment_t;
-  PondStep dayt;
-  double seepage_mm = 0;
-  for (std::int32_t i = 1; i <= s.model_dimensions.steps_per_day; ++i) {
-    // The pond receives the whole share it takes from the step.
+  const std::int32_t n = s.model_dimensions.steps_per_day;
+  double runoff_before_mm = 0;
+  double sediment_before_t = 0;
+  for (std::int32_t i = 1; i <= n; ++i) {
+    runoff_before_mm += runoff(i);
+    sediment_before_t += step_sediment(j, i);
+  }
+  double runoff_taken_mm = 0;
+  for (std::int32_t i = 1; i <= n; ++i) {
+    // The pond receives the whole share it takes from the step; each step
+    // takes its share of the loads the earlier steps left.
     const double runoff_taken = runoff(i) * f;
     const double sediment_taken = step_sediment(j, i) * f;
     runoff(i) -= runoff_taken;
     step_sediment(j, i) -= sediment_taken;
+    runoff_taken_mm += runoff_taken;
+    capture_nutrients(h, j, f);
     const PondStep st = balance_pond_subdaily_step(s, j, i, std::max(0.0, runoff_taken * 10 * a),
                                                    std::max(0.0, sediment_taken));
     runoff(i) += st.out_m3 / (10 * a);
     step_sediment(j, i) += st.sed_out_t;
     if (st.out_m3 > single(1e-10f)) return_nutrients(h, j, st.out_m3, h.pond_volume_m3(j));
     h.SA_ST(j) += st.seep_m3 / (10 * a);
-    seepage_mm += st.seep_m3 / (10 * a);
+    h.pond_seepage_mm(j) = st.seep_m3 / (10 * a);
     if (runoff(i) < 0) runoff(i) = 0;
     if (step_sediment(j, i) < 0) step_sediment(j, i) = 0;
-    dayt.in_m3 += st.in_m3;
-    dayt.evap_m3 += st.evap_m3;
-    dayt.seep_m3 += st.seep_m3;
-    dayt.rain_m3 += st.rain_m3;
-    dayt.out_m3 += st.out_m3;
-    dayt.sed_in_t += st.sed_in_t;
-    dayt.sed_out_t += st.sed_out_t;
-    dayt.sed_removed_t += st.sed_removed_t;
+    // The day values hold the last step's.
+    day.pnd_in_m3 = st.in_m3;
+    day.pndevp_m3 = st.evap_m3;
+    day.pndsep_m3 = st.seep_m3;
+    day.pndpcp_m3 = st.rain_m3;
+    day.pnd_out_m3 = st.out_m3;
+    day.psed_i_t = st.sed_in_t;
+    day.psed_o_t = st.sed_out_t;
+    day.pond_sediment_removed_t = st.sed_removed_t;
   }
-  h.pond_seepage_mm(j) = seepage_mm;
-  day.pnd_in_m3 = dayt.in_m3;
-  day.pndevp_m3 = dayt.evap_m3;
-  day.pndsep_m3 = dayt.seep_m3;
-  day.pndpcp_m3 = dayt.rain_m3;
-  day.pnd_out_m3 = dayt.out_m3;
-  day.psed_i_t = dayt.sed_in_t;
-  day.psed_o_t = dayt.sed_out_t;
-  day.pond_sediment_removed_t = dayt.sed_removed_t;
+  // The day's yields are what the steps now carry, as the daily pond's are
+  // what it lets through.
+  double runoff_after_mm = 0;
+  double sediment_after_t = 0;
+  for (std::int32_t i = 1; i <= n; ++i) {
+    runoff_after_mm += runoff(i);
+    sediment_after_t += step_sediment(j, i);
+  }
+  day.surq_cnt_mm = std::max(0.0, day.surq_cnt_mm - runoff_taken_mm);
+  h.WYLD(j) += runoff_after_mm - runoff_before_mm;
+  h.sediment_yield_t(j) += sediment_after_t - sediment_before_t;
+  floor_hru_yields(h, j);
 }
 
 void simulate_hru_pond_daily(ModelState& s, std::int32_t j) {

@@ -22,6 +22,7 @@
 #include "land/soil_temperature.h"
 #include "land/soil_water.h"
 #include "land/subbasin_summation.h"
+#include "land/subdaily_summation.h"
 #include "land/surface_hydrology.h"
 #include "land/water_table.h"
 #include "land/wetland.h"
@@ -323,18 +324,30 @@ void run_land_processes(ModelState& s, std::int32_t j) {
   VELK_LAND_PROCESS(balance_shallow_aquifer_nitrate, s, j);
   VELK_LAND_PROCESS(lag_runoff_borne_loads, s, j);
   VELK_LAND_PROCESS(lag_flow_components, s, j);
+  // In a sub-daily run the steps carry the HRU's day to the channel: what
+  // the strips, waterways, impoundments and the cap do to the day's runoff,
+  // water yield and sediment yield, they do to the steps as well. The
+  // sub-daily pond works on the steps itself.
+  const bool subdaily = is_subdaily_run(s);
+  HruDayYield before;
+  if (subdaily) before = hru_day_yield(s, j);
   run_filter_strips(s, j);
   if (h.waterway_flag(j) == 1) VELK_LAND_PROCESS(route_runoff_through_grassed_waterway, s, j);
+  if (subdaily) carry_day_yield_change_into_steps(s, j, before, false);
   set_water_yield(s, j);
 
+  if (subdaily) before = hru_day_yield(s, j);
   VELK_LAND_PROCESS(simulate_hru_wetland, s, j);
-  if (is_subdaily_run(s)) {
+  if (subdaily) {
+    carry_day_yield_change_into_steps(s, j, before, true);
     VELK_LAND_PROCESS(simulate_hru_pond_subdaily, s, j);
+    before = hru_day_yield(s, j);
   } else {
     VELK_LAND_PROCESS(simulate_hru_pond_daily, s, j);
   }
   if (h.pothole_fraction(j) > 0) VELK_LAND_PROCESS(simulate_pothole, s, j);
   if (has_concentration_caps(s, j)) VELK_LAND_PROCESS(cap_yield_concentrations, s, j);
+  if (subdaily) carry_day_yield_change_into_steps(s, j, before, true);
   VELK_LAND_PROCESS(withdraw_hru_water_use, s, j);
   VELK_LAND_PROCESS(compute_water_yield_quality, s, j);
   h.surface_runoff_contributed_mm(j) = day.surq_cnt_mm;

@@ -54,7 +54,71 @@ void route_steps(Table<double, 2>& steps, Table<double, 2>& carryover,
   for (std::int32_t j = 1; j <= m; ++j) carryover(subbasin, j) = routed(n + j);
 }
 
+// Scales the step values of `a` and `b` (the two parts of one quantity) so
+// that their sum changes by `change`: first by `ratio` (the day's after/before
+// ratio), then the rest spread evenly over the steps or, when it is a loss,
+// taken from the steps in proportion. Nothing goes below 0.
+template <class StepA, class StepB>
+void change_steps(std::int32_t n, double ratio, double change, StepA a, StepB b) {
+  double sum = 0;
+  for (std::int32_t k = 1; k <= n; ++k) sum += a(k) + b(k);
+  if (ratio != 1) {
+    for (std::int32_t k = 1; k <= n; ++k) {
+      a(k) *= ratio;
+      b(k) *= ratio;
+    }
+  }
+  const double scaled = sum * ratio;
+  const double rest = change - (scaled - sum);
+  if (rest > 0) {
+    for (std::int32_t k = 1; k <= n; ++k) a(k) += rest / n;
+  } else if (rest < 0 && scaled > 0) {
+    const double kept = std::max(0.0, (scaled + rest) / scaled);
+    for (std::int32_t k = 1; k <= n; ++k) {
+      a(k) *= kept;
+      b(k) *= kept;
+    }
+  }
+}
+
 }  // namespace
+
+HruDayYield hru_day_yield(const ModelState& s, std::int32_t j) {
+  const hru_state& h = s.hru_state;
+  return {.surface_runoff_mm = s.hru_day.surq_cnt_mm,
+          .water_yield_mm = h.WYLD(j),
+          .base_flow_mm = h.LATQGEN(j) + h.GW_Q(j) + s.hru_day.qtile_mm + h.GW_Q_D(j),
+          .sediment_t = h.sediment_yield_t(j)};
+}
+
+void carry_day_yield_change_into_steps(ModelState& s, std::int32_t j, const HruDayYield& before,
+                                       bool water) {
+  const std::int32_t n = s.model_dimensions.steps_per_day;
+  if (n < 1) return;
+  const HruDayYield after = hru_day_yield(s, j);
+  hru_work& work = s.hru_work;
+  if (water && (after.surface_runoff_mm != before.surface_runoff_mm ||
+                after.water_yield_mm != before.water_yield_mm ||
+                after.base_flow_mm != before.base_flow_mm)) {
+    // The steps carry the part of the water yield that is not base flow.
+    const double change =
+        (after.water_yield_mm - after.base_flow_mm) - (before.water_yield_mm - before.base_flow_mm);
+    const double ratio =
+        before.surface_runoff_mm > 0 ? after.surface_runoff_mm / before.surface_runoff_mm : 1.0;
+    change_steps(
+        n, ratio, change,
+        [&](std::int32_t k) -> double& { return work.surface_runoff_by_step_mm(k); },
+        [&](std::int32_t k) -> double& { return work.impervious_runoff_by_step_mm(k); });
+  }
+  if (after.sediment_t != before.sediment_t) {
+    const double ratio = before.sediment_t > 0 ? after.sediment_t / before.sediment_t : 1.0;
+    Table<double, 2>& step_sediment = s.hru_substep.sediment_t;
+    change_steps(
+        n, ratio, after.sediment_t - before.sediment_t,
+        [&](std::int32_t k) -> double& { return step_sediment(j, k); },
+        [&](std::int32_t k) -> double& { return work.washoff_solids_by_step(k); });
+  }
+}
 
 double compute_hourly_air_temperature(ModelState& s, double hour_of_day, std::int32_t hru) {
   hru_state& h = s.hru_state;
@@ -68,6 +132,11 @@ double compute_hourly_air_temperature(ModelState& s, double hour_of_day, std::in
 void accumulate_hru_steps_into_subbasin(ModelState& s, std::int32_t j, std::int32_t subbasin) {
   const std::int32_t n = s.model_dimensions.steps_per_day;
   const double f = s.hru_state.subbasin_fraction(j);
+  // The step runoff is a share of the subbasin's water yield, which the day's
+  // sums divide by the sum of the shares: so is it, so that the steps hand
+  // over the same water as the day.
+  const double share_sum = s.subbasin_state.hru_fraction_sum(subbasin);
+  const double runoff_weight = share_sum > single(1e-6f) ? f / share_sum : 0;
   const hru_work& work = s.hru_work;
   subbasin_substep& sub = s.subbasin_substep;
   const bool to_devices = s.hru_state.urban_bmp_treated_flag(j) == 1;
@@ -78,7 +147,7 @@ void accumulate_hru_steps_into_subbasin(ModelState& s, std::int32_t j, std::int3
     const double runoff_mm =
         work.impervious_runoff_by_step_mm(k) + work.surface_runoff_by_step_mm(k);
     s.hru_substep.surface_runoff_mm(j, k) = runoff_mm;
-    add_floored(runoff(subbasin, k), runoff_mm * f);
+    add_floored(runoff(subbasin, k), runoff_mm * runoff_weight);
     // Both are tonnes of the whole HRU: they are added as they are, as the
     // daily summation adds the HRU's sediment yield.
     add_floored(sediment(subbasin, k),

@@ -12,6 +12,28 @@ struct ModelState;
 // minimum and at 15 h the day's maximum are taken into the curve.
 double compute_hourly_air_temperature(ModelState& s, double hour_of_day, std::int32_t hru);
 
+// The day values of an HRU that its steps carry to the channel in a
+// sub-daily run: the surface runoff, the water yield and the flows of the
+// yield that join the steps as base flow, and the sediment yield.
+struct HruDayYield {
+  double surface_runoff_mm = 0;
+  double water_yield_mm = 0;
+  double base_flow_mm = 0;
+  double sediment_t = 0;
+};
+
+HruDayYield hru_day_yield(const ModelState& s, std::int32_t j);
+
+// Makes the HRU's steps follow what the processes since `before` did to its
+// day: the step runoff and step sediment are scaled by the day's after/before
+// ratio of the surface runoff and of the sediment yield, and what the day
+// gained beyond that (a release from storage on a day without runoff or
+// sediment in the steps) is spread evenly over the steps; a loss beyond it
+// takes the steps down in proportion. With `water` false only the sediment
+// is followed (the water yield is not yet set).
+void carry_day_yield_change_into_steps(ModelState& s, std::int32_t j, const HruDayYield& before,
+                                       bool water);
+
 // Adds the HRU's step runoff, sediment and air temperature into the subbasin's steps.
 void accumulate_hru_steps_into_subbasin(ModelState& s, std::int32_t j, std::int32_t subbasin);
 

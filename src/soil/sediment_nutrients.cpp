@@ -317,6 +317,18 @@ void add_subsurface_flow_sediment_loads(ModelState& s, std::int32_t j) {
       cleared(h.sediment_yield_large_aggregate_t(jj) + h.sed_frac_large_agg(jj) * added_t);
   h.sediment_yield_t(jj) =
       cleared((h.sediment_yield_t(jj) + added_t) * h.practice_subsurface_sediment_factor(jj));
+  // A sub-daily run takes its sediment yield from the steps: the flows'
+  // sediment is spread evenly over them and the factor acts on each.
+  const std::int32_t n = s.model_dimensions.steps_per_day;
+  if (s.basin_parameters.rainfall_runoff_routing_option != 0 && n > 0) {
+    const double factor = h.practice_subsurface_sediment_factor(jj);
+    Table<double, 2>& step_sediment = s.hru_substep.sediment_t;
+    Table<double, 1>& washed_off = s.hru_work.washoff_solids_by_step;
+    for (std::int32_t k = 1; k <= n; ++k) {
+      step_sediment(j, k) = cleared((step_sediment(j, k) + added_t / n) * factor);
+      washed_off(k) = cleared(washed_off(k) * factor);
+    }
+  }
   const double g = flow_mm * 0.01;
   h.ORGP(jj) = cleared((g * h.groundwater_organic_p_mg_l(jj) + h.ORGP(jj)) *
                        h.practice_subsurface_organic_p_factor(jj));

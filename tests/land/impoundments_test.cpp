@@ -163,14 +163,14 @@ TEST(HruPond, DailyPondWaterClosesEveryDay) {
 // conductivity 0.1 mm/h, below its principal spillway. Daily: evaporation
 // 0.5 x 10 x 0.9 x 5 = 22.5 m3, seepage 240 x 0.9 x 0.1 = 21.6 m3. In two
 // steps (6 x area x PET / 2, no coefficient): 13.5 m3 and 10.8 m3 seepage
-// leave 875.7 m3 over 0.8757 ha, then 13.1355 m3 and 10.5084 m3, 26.6355 m3
-// of evaporation in the day.
+// leave 875.7 m3 over 0.8757 ha, then 13.1355 m3 and 10.5084 m3: the day
+// holds the last step's values and the pond has lost 47.9439 m3.
 TEST(HruPond, EvaporationOfADryDayDailyAndInSteps) {
   struct Case {
     int steps;
-    double evaporation_m3, seepage_m3;
+    double evaporation_m3, seepage_m3, lost_m3;
   };
-  for (const Case& c : {Case{0, 22.5, 21.6}, Case{2, 26.6355, 21.3084}}) {
+  for (const Case& c : {Case{0, 22.5, 21.6, 44.1}, Case{2, 13.1355, 10.5084, 47.9439}}) {
     SCOPED_TRACE(c.steps);
     auto s = impoundment_state(c.steps);
     set_pond(s->hru_state, 0.3, 900, 0);
@@ -182,12 +182,15 @@ TEST(HruPond, EvaporationOfADryDayDailyAndInSteps) {
     }
     EXPECT_NEAR(s->hru_day.pndevp_m3, c.evaporation_m3, 1e-9);
     EXPECT_NEAR(s->hru_day.pndsep_m3, c.seepage_m3, 1e-9);
-    EXPECT_NEAR(s->hru_state.pond_volume_m3(hru), 900 - c.evaporation_m3 - c.seepage_m3, 1e-9);
+    EXPECT_NEAR(s->hru_state.pond_volume_m3(hru), 900 - c.lost_m3, 1e-9);
   }
 }
 
-// The same ponds in four steps a day: the day values add up the steps, and
-// the step runoff loses the inflow and gains the outflow.
+// The same ponds in four steps a day, without rain and evaporation so that
+// each term of the day comes from where the water went: the pond gains the
+// full share of the step runoff (f x runoff x 10 x 10 ha), loses its seepage
+// to the aquifer and its release to the steps; the HRU's water yield and
+// sediment yield change as its steps do.
 TEST(HruPond, SubdailyPondWaterClosesEveryDay) {
   constexpr int steps = 4;
   for (const PondCase& c : pond_cases) {
@@ -198,45 +201,48 @@ TEST(HruPond, SubdailyPondWaterClosesEveryDay) {
     h.pond_seepage_conductivity_mm_h(hru) = c.seepage_mm_h;
     s->simulation_clock.month = c.month;
     for (std::size_t d = 0; d < c.days.size(); ++d) {
-      start_day(*s, c.days[d]);
-      double runoff_before = 0;
+      HruDay in = c.days[d];
+      in.precip_mm = 0;
+      in.pet_mm = 0;
+      start_day(*s, in);
+      double runoff_before = 0, sediment_before = 0;
       for (int i = 1; i <= steps; ++i) {
-        // The day's runoff and rain fall in the first two steps.
+        // The day's runoff falls in the first two steps.
         const double share = i <= 2 ? 0.5 : 0;
-        s->hru_work.surface_runoff_by_step_mm(i) = c.days[d].surface_mm * share;
-        s->hru_substep.precip_mm(hru, i) = c.days[d].precip_mm * share;
-        s->hru_substep.sediment_t(hru, i) = c.days[d].sediment_t * share;
+        s->hru_work.surface_runoff_by_step_mm(i) = in.surface_mm * share;
+        s->hru_substep.sediment_t(hru, i) = in.sediment_t * share;
         runoff_before += s->hru_work.surface_runoff_by_step_mm(i);
+        sediment_before += s->hru_substep.sediment_t(hru, i);
       }
       const double before = h.pond_volume_m3(hru);
+      const double aquifer_before = h.SA_ST(hru);
+      const double yield_before = h.WYLD(hru);
+      const double sediment_yield_before = h.sediment_yield_t(hru);
       simulate_hru_pond_subdaily(*s, hru);
-      const hru_day& day = s->hru_day;
       const auto day_number = static_cast<std::int32_t>(d + 1);
-      double runoff_after = 0;
-      for (int i = 1; i <= steps; ++i) runoff_after += s->hru_work.surface_runoff_by_step_mm(i);
-      testing::expect_budget_closes(
-          Budget{.balance = "sub-daily pond water (m3)",
-                 .entity = "HRU",
-                 .number = hru,
-                 .day = day_number,
-                 .terms = {{"pond_before", before, BudgetSide::storage_before},
-                           {"inflow", day.pnd_in_m3, BudgetSide::in},
-                           {"rain", day.pndpcp_m3, BudgetSide::in},
-                           {"pond_after", h.pond_volume_m3(hru), BudgetSide::storage_after},
-                           {"evaporation", day.pndevp_m3, BudgetSide::out},
-                           {"seepage", day.pndsep_m3, BudgetSide::out},
-                           {"outflow", day.pnd_out_m3, BudgetSide::out}},
-                 .absolute_tolerance = 1e-9});
-      testing::expect_budget_closes(
-          Budget{.balance = "step runoff (mm)",
-                 .entity = "HRU",
-                 .number = hru,
-                 .day = day_number,
-                 .terms = {{"runoff_before", runoff_before, BudgetSide::in},
-                           {"pond_outflow", day.pnd_out_m3 / 100, BudgetSide::in},
-                           {"pond_inflow", day.pnd_in_m3 / 100, BudgetSide::out},
-                           {"runoff_after", runoff_after, BudgetSide::out}}});
-      EXPECT_NEAR(day.pnd_in_m3, c.days[d].surface_mm * h.pond_fraction(hru) * 100, 1e-9)
+      double runoff_after = 0, sediment_after = 0;
+      for (int i = 1; i <= steps; ++i) {
+        runoff_after += s->hru_work.surface_runoff_by_step_mm(i);
+        sediment_after += s->hru_substep.sediment_t(hru, i);
+      }
+      const double f = h.pond_fraction(hru);
+      const double inflow_m3 = f * runoff_before * 100;
+      const double released_m3 = (runoff_after - (1 - f) * runoff_before) * 100;
+      testing::expect_budget_closes(Budget{
+          .balance = "sub-daily pond water (m3)",
+          .entity = "HRU",
+          .number = hru,
+          .day = day_number,
+          .terms = {{"pond_before", before, BudgetSide::storage_before},
+                    {"inflow", inflow_m3, BudgetSide::in},
+                    {"pond_after", h.pond_volume_m3(hru), BudgetSide::storage_after},
+                    {"seepage_to_aquifer", (h.SA_ST(hru) - aquifer_before) * 100, BudgetSide::out},
+                    {"released_to_steps", released_m3, BudgetSide::out}},
+          .absolute_tolerance = 1e-9});
+      EXPECT_NEAR(h.WYLD(hru) - yield_before, runoff_after - runoff_before, 1e-12)
+          << "day " << day_number;
+      EXPECT_NEAR(h.sediment_yield_t(hru) - sediment_yield_before, sediment_after - sediment_before,
+                  1e-12)
           << "day " << day_number;
     }
   }
@@ -541,8 +547,10 @@ TEST(Impoundments, FaultCases) {
     EXPECT_NEAR(s->hru_day.wsed_i_t, 0.6, 1e-12) << "wetland sediment inflow";
     EXPECT_NEAR(h.wetland_volume_m3(hru), 5150, 1e-9);
   }
-  // The sub-daily pond takes half of the day's 2 kg/ha of nitrate once over
-  // 10 ha: 10 kg, not a half of what each of the four steps left.
+  // The sub-daily pond takes half of the loads at every step, each time of
+  // what the earlier steps left: of 2 kg/ha over 10 ha, 10 + 5 + 2.5 + 1.25 =
+  // 18.75 kg, leaving the HRU 2 x 0.5^4 = 0.125 kg/ha (no outflow below the
+  // principal volume, no settling rate).
   {
     auto s = impoundment_state(4);
     hru_state& h = s->hru_state;
@@ -550,12 +558,13 @@ TEST(Impoundments, FaultCases) {
     start_day(*s, {});
     h.NSURQ(hru) = 2;
     simulate_hru_pond_subdaily(*s, hru);
-    EXPECT_NEAR(h.pond_nitrate_surface_kg(hru), 10, 1e-12);
-    EXPECT_NEAR(h.NSURQ(hru), 1, 1e-12);
+    EXPECT_NEAR(h.pond_nitrate_surface_kg(hru), 18.75, 1e-12);
+    EXPECT_NEAR(h.NSURQ(hru), 0.125, 1e-12);
   }
   // Drawdown from 2000 m3 toward the target of 1000 m3 (wet profile) over 2
-  // days: the daily pond releases 500 m3; four steps release an eighth of the
-  // excess each, leaving 1000 + 1000 x (7/8)^4.
+  // days: the daily pond releases 500 m3; each of four steps applies the
+  // same rule, half of the excess, leaving 1000 + 1000 x 0.5^4 = 1062.5 m3,
+  // and the day holds the last step's release, 62.5 m3.
   for (const int steps : {0, 4}) {
     auto s = impoundment_state(steps);
     hru_state& h = s->hru_state;
@@ -568,8 +577,11 @@ TEST(Impoundments, FaultCases) {
       EXPECT_NEAR(h.pond_volume_m3(hru), 1500, 1e-9);
     } else {
       simulate_hru_pond_subdaily(*s, hru);
-      EXPECT_NEAR(h.pond_volume_m3(hru), 1000 + 1000 * std::pow(7.0 / 8.0, 4), 1e-9);
-      EXPECT_NEAR(s->hru_day.pnd_out_m3, 1000 * (1 - std::pow(7.0 / 8.0, 4)), 1e-9);
+      EXPECT_NEAR(h.pond_volume_m3(hru), 1062.5, 1e-9);
+      EXPECT_NEAR(s->hru_day.pnd_out_m3, 62.5, 1e-9);
+      // The HRU's yield is what the steps carry: the 937.5 m3 released over
+      // its 10 ha, 9.375 mm.
+      EXPECT_NEAR(h.WYLD(hru), 9.375, 1e-9);
     }
   }
   // No drawdown days and no water capacity: one day, the target the
@@ -674,7 +686,8 @@ TEST(Impoundments, ShareAreaIsTheShareOfTheCurveAtTheVolume) {
 // The daily pond's surface is c x s x V^x, the sub-daily step's c x V^x: a
 // pond of 500 m3 (0.001 x 500 = 0.5 ha by the curve) on an HRU holding half
 // its subbasin takes 10 x 0.5 x 0.5 x 10 mm = 25 m3 of rain in a day, and
-// 10 x 0.5 x 10 mm = 50 m3 when the 10 mm fall in the first of four steps.
+// 10 x 0.5 x 10 mm = 50 m3 when the 10 mm fall in the last of four steps
+// (the day holds the last step's rain; no seepage keeps the volume at 500 m3).
 TEST(HruPond, DailyAreaTakesTheHruShareAndTheStepAreaDoesNot) {
   for (const int steps : {0, 4}) {
     auto s = impoundment_state(steps);
@@ -686,7 +699,8 @@ TEST(HruPond, DailyAreaTakesTheHruShareAndTheStepAreaDoesNot) {
       simulate_hru_pond_daily(*s, hru);
       EXPECT_NEAR(s->hru_day.pndpcp_m3, 25, 1e-9);
     } else {
-      s->hru_substep.precip_mm(hru, 1) = 10;
+      h.pond_seepage_conductivity_mm_h(hru) = 0;
+      s->hru_substep.precip_mm(hru, 4) = 10;
       simulate_hru_pond_subdaily(*s, hru);
       EXPECT_NEAR(s->hru_day.pndpcp_m3, 50, 1e-9);
     }

@@ -26,6 +26,8 @@ std::unique_ptr<ModelState> four_step_state(int steps = 4) {
   auto s = testing::small_state({.hrus = 2, .subbasins = 1, .steps_per_day = steps});
   s->run_control.time_step_minutes = 1440 / steps;
   s->run_control.time_step_hours = 24.0 / steps;
+  // The two HRUs' shares sum to 1.
+  s->subbasin_state.hru_fraction_sum(1) = 1;
   return s;
 }
 
@@ -164,6 +166,38 @@ TEST(HruSteps, SubbasinStepsWeighTheRunoffAndAddTheTonnesOfSediment) {
     EXPECT_DOUBLE_EQ(sub.bmp_runoff(1, k), q2) << "step " << k;
     EXPECT_DOUBLE_EQ(sub.sediment(1, k), t) << "step " << k;
     EXPECT_DOUBLE_EQ(sub.bmp_sediment(1, k), t) << "step " << k;
+  }
+}
+
+// The day's water yield is the share-weighted sum of the HRUs' yields divided
+// by the sum of the shares; the step runoff is weighted the same way, so
+// daily and sub-daily runs hand over the same water whatever the sum.
+struct ShareSumCase {
+  std::string name;
+  double share_sum;
+  double expected_mm;  // 3 mm of HRU runoff in step 2 at a share of 0.3
+};
+
+TEST(HruSteps, StepRunoffIsDividedByTheShareSumAsTheDayIs) {
+  const std::vector<ShareSumCase> cases = {
+      // 3 x 0.3 = 0.9 mm over the subbasin.
+      {"shares summing to 1", 1.0, 0.9},
+      // 3 x 0.3 / 0.9 = 1 mm: the depth the averaged day yield holds.
+      {"shares summing to 0.9", 0.9, 1.0},
+      // Without a share to divide by, the day's averages are 0, so are the steps.
+      {"no share counted", 0.0, 0.0},
+  };
+  for (const ShareSumCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = four_step_state();
+    s->subbasin_state.hru_fraction_sum(1) = c.share_sum;
+    s->hru_state.subbasin_fraction(1) = 0.3;
+    s->hru_work.surface_runoff_by_step_mm(2) = 3;
+    s->hru_substep.sediment_t(1, 2) = 0.7;
+    accumulate_hru_steps_into_subbasin(*s, 1, 1);
+    EXPECT_NEAR(s->subbasin_substep.runoff(1, 2), c.expected_mm, 1e-12);
+    // Sediment is tonnes of the whole HRU, added whatever the shares.
+    EXPECT_DOUBLE_EQ(s->subbasin_substep.sediment(1, 2), 0.7);
   }
 }
 

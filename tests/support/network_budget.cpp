@@ -72,7 +72,11 @@ bool is_record(int code) {
 void record(void* context, std::string_view process) {
   auto* watch = static_cast<NetworkBudgetWatch*>(context);
   if (process == "simulate_hru_surface_hydrology") watch->hru_start(*watch->state);
-  if (process == "accumulate_hru_steps_into_subbasin") watch->hru_steps(*watch->state);
+  // The steps as the HRU's runoff made them, before the impoundments act
+  // on the day and its steps alike.
+  if (process == "simulate_hru_wetland" && subdaily(*watch->state)) {
+    watch->hru_steps(*watch->state);
+  }
   if (process == "accumulate_hru_steps_into_subbasin") watch->hru_step_runoff(*watch->state);
   if (process == "accumulate_hru_into_subbasin_daily") watch->hru_yield(*watch->state);
 }
@@ -227,12 +231,8 @@ void NetworkBudgetWatch::hru_yield(const ModelState& s) {
                                : 0;
   subbasin_day_.land_water_m3 += h.WYLD(j) * m3_per_mm;
   subbasin_day_.deep_aquifer_m3 += h.GW_Q_D(j) * m3_per_mm;
-  double washed_off_t = 0;
-  if (subdaily(s)) {
-    const Table<double, 1>& w = s.hru_work.washoff_solids_by_step;
-    for (std::int64_t k = w.lower(0); k <= w.upper(0); ++k) washed_off_t += w(k);
-  }
-  subbasin_day_.land_sediment_t += h.sediment_yield_t(j) + washed_off_t;
+  // In sub-daily runs too the yield holds the solids washed off.
+  subbasin_day_.land_sediment_t += h.sediment_yield_t(j);
 }
 
 void NetworkBudgetWatch::subbasin_steps(ModelState& s) {
