@@ -474,6 +474,13 @@ TEST_P(OutputFileTest, ReplacesASymbolicLinkAndLeavesItsTarget) {
   }
   EXPECT_EQ(contents(path("shared.rch")), "a result of another run\n");
   EXPECT_FALSE(fs::exists(path("nothing.here")));
+  // A result dropped into "/dev/null" stays dropped.
+  if (!fs::exists("/dev/null")) return;
+  fs::create_symlink("/dev/null", path("output.sed"));
+  OutputFile out = OutputFile::create(path("output.sed"));
+  out.write_line("dropped");
+  out.close();
+  EXPECT_TRUE(fs::is_symlink(path("output.sed")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Writing, OutputFileTest, ::testing::Values(false, true),
