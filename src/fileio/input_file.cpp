@@ -260,10 +260,30 @@ const char* kind_description(ListItem::Kind kind) {
 // FixedLine
 
 FixedLine::FixedLine(std::string text, std::string file, long line)
-    : text_(std::move(text)), file_(std::move(file)), line_(line) {}
+    : text_(std::move(text)),
+      file_(std::move(file)),
+      line_(line),
+      tab_column_(shifting_tab_column(text_)) {}
+
+int FixedLine::shifting_tab_column(std::string_view text) {
+  const void* tab = std::memchr(text.data(), '\t', text.size());
+  if (tab == nullptr) return 0;
+  const auto at = static_cast<std::size_t>(static_cast<const char*>(tab) - text.data());
+  const std::size_t last = text.find_last_not_of(" \t");
+  if (last == std::string_view::npos || last < at) return 0;
+  return static_cast<int>(at) + 1;
+}
+
+void FixedLine::fail_tab() const {
+  throw TabInFixedColumns(file_, line_,
+                          "column " + std::to_string(tab_column_) +
+                              " holds a tab: a fixed-column line needs blanks (a tab counts as one "
+                              "column and shifts the fields after it)");
+}
 
 std::string_view FixedLine::field(int width) {
   const int first = column_;
+  check_tab(first, width);
   column_ += std::max(width, 0);
   const std::size_t start = static_cast<std::size_t>(first - 1);
   if (width <= 0 || start >= text_.size()) return {};
@@ -300,6 +320,7 @@ std::int32_t FixedLine::i(int width) {
 
 double FixedLine::f(int width, int decimals) {
   const int first = column_;
+  check_tab(first, width);
   // A short field wholly on the line mostly takes the quick reading.
   if (width > 0 && static_cast<std::size_t>(width) <= detail::short_decimal_width &&
       static_cast<std::size_t>(first - 1 + width) <= text_.size()) {
@@ -460,6 +481,7 @@ bool InputFile::read_fixed(FixedLine& out) {
   if (out.file_ != name_) out.file_ = name_;
   out.line_ = line_number();
   out.column_ = 1;
+  out.tab_column_ = FixedLine::shifting_tab_column(out.text_);
   return true;
 }
 

@@ -46,11 +46,23 @@ class ListItem {
   std::size_t width_ = 0;
 };
 
+// The error of a tab that shifts a fixed-column line (see FixedLine): the
+// readers that read past an unreadable field let this one through.
+class TabInFixedColumns : public FileLayerError {
+ public:
+  using FileLayerError::FileLayerError;
+};
+
 // One line of a fixed-column file, read field by field from a cursor that
 // starts at column 1. A line shorter than a field reads as if padded with
 // blanks; an all-blank numeric field reads as 0 and blanks inside a numeric
 // field are ignored; a real without a decimal point takes its last d digits
 // as decimals. An unreadable field throws FileLayerError naming file and line.
+// A tab counts as one column, so a tab that stands before the end of a field
+// read, with text after it on the line, would shift what the line shows:
+// reading that field throws FileLayerError naming the column of the tab
+// (tabs among the trailing blanks of a line, or after the last field read,
+// change nothing and are let be).
 class FixedLine {
  public:
   FixedLine(std::string text, std::string file, long line);
@@ -81,10 +93,19 @@ class FixedLine {
   bool compact(std::string_view raw);
   [[noreturn]] void fail_field(int first_column, int width, char code, int decimals,
                                std::string_view raw) const;
+  // Refuses a field of width columns from first_column when a tab that shifts
+  // the line stands at or before its last column.
+  void check_tab(int first_column, int width) const {
+    if (tab_column_ != 0 && width > 0 && tab_column_ < first_column + width) fail_tab();
+  }
+  [[noreturn]] void fail_tab() const;
+  // The column of the first tab with text after it on the line, or 0.
+  static int shifting_tab_column(std::string_view text);
   std::string text_;
   std::string file_;
   long line_ = 0;
   int column_ = 1;
+  int tab_column_ = 0;   // see shifting_tab_column
   std::string scratch_;  // the field without blanks
   std::string number_;   // the field rewritten for conversion
 };

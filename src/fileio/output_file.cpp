@@ -1,6 +1,8 @@
 // Buffered output files and unformatted sequential records.
 #include "fileio/output_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -251,8 +253,38 @@ OutputFile::~OutputFile() {
   }
 }
 
+namespace {
+
+// Opens name for writing as a regular file of the working directory, emptied.
+// A symbolic link of that name is removed first and a new file takes its
+// place: writing through it would change the file it points to, which may
+// belong to another run. A link to a device ("/dev/null" to drop a result)
+// names no such file and is written through. Null when the file cannot be
+// created.
+std::FILE* open_replacing_link(const std::string& name) {
+  constexpr int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+  int fd = ::open(name.c_str(), flags | O_NOFOLLOW, 0666);
+  if (fd < 0 && errno == ELOOP) {
+    struct stat link {};
+    struct stat target {};
+    if (::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      if (::stat(name.c_str(), &target) == 0 && S_ISCHR(target.st_mode)) {
+        fd = ::open(name.c_str(), flags, 0666);
+      } else if (::unlink(name.c_str()) == 0) {
+        fd = ::open(name.c_str(), flags | O_NOFOLLOW | O_EXCL, 0666);
+      }
+    }
+  }
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (f == nullptr) ::close(fd);
+  return f;
+}
+
+}  // namespace
+
 OutputFile OutputFile::create(const std::string& name) {
-  std::FILE* f = std::fopen(name.c_str(), "wb");
+  std::FILE* f = open_replacing_link(name);
   if (f == nullptr) throw FileLayerError(name, 0, "cannot create the file");
   OutputFile file(name, f);
   if (writing_behind.load(std::memory_order_relaxed)) {

@@ -106,12 +106,23 @@ InputFile& Units::open_named_input(int unit, const std::string& name, const std:
     std::string warning = "velk: warning: " + name + " is missing (named in " + named_in +
                           " line " + std::to_string(line) + "); read as an empty file\n";
     if (deferring_) {
-      missing_warnings_.push_back(std::move(warning));
+      held_warnings_.push_back(std::move(warning));
     } else {
       std::cerr << warning;
     }
   }
   return opened;
+}
+
+void Units::warn(const std::string& file, long line, const std::string& what) {
+  std::string warning = "velk: warning: " + printable(file) + " line " + std::to_string(line) +
+                        ": " + printable(what) + "\n";
+  if (!warned_.insert(warning).second) return;
+  if (deferring_) {
+    held_warnings_.push_back(std::move(warning));
+  } else {
+    std::cerr << warning;
+  }
 }
 
 void Units::defer_outputs() {
@@ -120,10 +131,10 @@ void Units::defer_outputs() {
 
 void Units::report_missing_files(const std::string& except) {
   const std::string skipped = "velk: warning: " + except + " is missing ";
-  for (const std::string& warning : missing_warnings_) {
+  for (const std::string& warning : held_warnings_) {
     if (except.empty() || !warning.starts_with(skipped)) std::cerr << warning;
   }
-  missing_warnings_.clear();
+  held_warnings_.clear();
 }
 
 void Units::create_deferred_outputs(const std::set<std::string>& reserved) {

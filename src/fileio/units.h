@@ -29,6 +29,11 @@ class Units {
   // counts): a missing file opened under that name is then refused at that
   // line by its first strict read.
   void note_named(const std::string& name, const std::string& named_in, long line);
+  // Prints "velk: warning: FILE line N: WHAT" to standard error, once for
+  // each distinct text: a value the run takes other than as written, or a
+  // line it passes over, that the user should know of. Held back with the
+  // missing-file warnings while outputs are deferred.
+  void warn(const std::string& file, long line, const std::string& what);
   // Connects unit to name for writing; the file's earlier content is replaced.
   OutputFile& open_output(int unit, const std::string& name);
 
@@ -38,8 +43,8 @@ class Units {
   // is changed. The missing-file warnings are held back too, so that a
   // missing file that a reader cannot do without gets only its error.
   void defer_outputs();
-  // Prints the missing-file warnings held back, except the one of the file
-  // named `except` (the missing file whose error ends the run).
+  // Prints the warnings held back, except the missing-file warning of the
+  // file named `except` (the missing file whose error ends the run).
   void report_missing_files(const std::string& except = "");
   // Creates the deferred outputs (and prints the warnings held back). Throws
   // FileLayerError before creating any when an output bears the name of a
@@ -111,6 +116,7 @@ class Units {
   std::set<std::string> opened_for_reading_;
   std::set<std::string> opened_for_writing_;
   std::set<std::string> warned_missing_;
+  std::set<std::string> warned_;  // the texts of warn printed or held
   struct NamedAt {
     std::string file;
     long line = 0;
@@ -119,7 +125,7 @@ class Units {
   // Applies what note_named recorded of file's name.
   void mark_named(InputFile& file) const;
   bool deferring_ = false;
-  std::vector<std::string> missing_warnings_;                 // held back while deferring
+  std::vector<std::string> held_warnings_;                    // held back while deferring
   std::vector<std::unique_ptr<OutputFile>> closed_deferred_;  // closed before creation
   std::map<std::string, InputFile, std::less<>> kept_;
   std::size_t kept_bytes_ = 0;

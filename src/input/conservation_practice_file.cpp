@@ -38,6 +38,8 @@ PracticeRecord read_practice(FixedLine& line, PracticeRecord r = {}) {
     r.reals[5] = line.x(1).f(6, 2);
     line.x(1);
     for (int k = 6; k < 21; ++k) r.reals[k] = line.f(5, 2);
+  } catch (const TabInFixedColumns&) {
+    throw;  // a tab is never read past
   } catch (const FileLayerError&) {
   }
   return r;

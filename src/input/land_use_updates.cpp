@@ -39,6 +39,8 @@ void read_schedule_fields(FixedLine& line, ScheduleLine& item) {
     ++item.fields_read;
     item.name = line.x(1).a<13>();
     ++item.fields_read;
+  } catch (const TabInFixedColumns&) {
+    throw;  // a tab is never read past
   } catch (const FileLayerError&) {
     // The fields read so far are stored; the reading goes on with the next line.
   }

@@ -46,6 +46,8 @@ OperationRecord read_operation(FixedLine& line) {
     r.reals[4] = line.x(1).f(6, 2);
     r.reals[5] = line.x(1).f(5, 2);
     r.int_4 = line.i(12);
+  } catch (const TabInFixedColumns&) {
+    throw;  // a tab is never read past
   } catch (const FileLayerError&) {
   }
   return r;
@@ -104,6 +106,10 @@ class ManagementReader {
     ++hru.planting_count(h_);
   }
   void check_operation_numbers(const OperationRecord& r);
+  // Reads a heading line of the general section and warns when it holds what
+  // reads as an operation record: a line missing above it moved the schedule
+  // up, and the record is lost among the lines passed over.
+  void skip_heading_line();
   void store(std::int32_t k, const OperationRecord& r);
 
   ModelState& s_;
@@ -111,13 +117,37 @@ class ManagementReader {
   std::int32_t h_;
 };
 
+// Whether text reads as an operation record: month, day, heat-unit fraction
+// and a known operation code in their columns, the code not 0.
+bool reads_as_operation(const std::string& text, const std::string& file) {
+  FixedLine line(text, file, 0);
+  try {
+    const std::int32_t month = line.x(1).i(2);
+    const std::int32_t day = line.x(1).i(2);
+    line.x(1).f(8, 3);
+    const std::int32_t code = line.x(1).i(2);
+    return month >= 0 && month <= 12 && day >= 0 && day <= 31 &&
+           to_operation_code(code) != OperationCode::none;
+  } catch (const FileLayerError&) {
+    return false;  // a heading, tabs and all
+  }
+}
+
+void ManagementReader::skip_heading_line() {
+  const std::string text = file_.read_line();
+  if (!reads_as_operation(text, file_.name())) return;
+  s_.units.warn(file_.name(), file_.line_number(),
+                "this heading line reads as an operation record and is passed over: the "
+                "operation records start on line 31 (is a line missing above it?)");
+}
+
 void ManagementReader::read_general_section() {
   hru_state& hru = s_.hru_state;
   const model_dimensions& dims = s_.model_dimensions;
   InputFile& f = file_;
-  f.read_line();
+  skip_heading_line();
   f.read_list({hru.management_number(h_)});
-  f.read_line();
+  skip_heading_line();
   f.read_list({hru.growing_flag(h_)});
   f.read_list({hru.land_cover(h_)});
   require_record("land cover (plant number)", hru.land_cover(h_), hru.growing_flag(h_) == 1 ? 1 : 0,
@@ -125,29 +155,29 @@ void ManagementReader::read_general_section() {
   f.read_list({hru.LAI(h_)});
   f.read_list({hru.bio_ms(h_)});
   f.read_list({hru.heat_units_to_maturity(h_)});
-  f.read_line();
+  skip_heading_line();
   f.read_list({hru.Biomix(h_)});
   f.read_list({hru.CN2(h_)});
   s_.input_sources.record(curve_number_source, h_, f.name(), f.line_number());
   f.read_list({hru.USLE_P(h_)});
   f.read_list({hru.graze_min_biomass_kg_ha(h_)});
   f.read_list({hru.filter_strip_width_m(h_)});
-  f.read_line();
+  skip_heading_line();
   f.read_list({hru.urban_method(h_)});
   f.read_list({hru.urban_type(h_)});
   require_record("urban type", hru.urban_type(h_), 0, dims.urban_db_dim, urban_database_source);
-  f.read_line();
+  skip_heading_line();
   f.read_list({hru.irrsc(h_)});
   f.read_list({hru.irrno(h_)});
   const long source_line = f.line_number();
   f.read_list({hru.irrigation_min_stream_flow_m3_s(h_)});
   f.read_list({hru.irrigation_max_diversion_mm(h_)});
   f.read_list({hru.irrigation_flow_fraction(h_)});
-  f.read_line();
+  skip_heading_line();
   f.read_list({hru.drain_depth_mm(h_)});
   f.read_list({hru.tile_drain_time_h(h_)});
   f.read_list({hru.drain_lag_h(h_)});
-  f.skip_lines(3);
+  for (int k = 0; k < 3; ++k) skip_heading_line();
 
   hru.pothole_impound_flag(h_) = 0;
   hru.CN2(h_) = std::clamp(hru.CN2(h_), 35.0, 98.0);

@@ -198,7 +198,12 @@ void read_master_control_file(ModelState& s) {
   // Step 2: title, routing configuration, period.
   cio.skip_lines(2);
   std::string title;
-  for (int k = 0; k < 3; ++k) title += cio.read_fixed().a(80);
+  // Free text: a tab in a title is kept as written.
+  for (int k = 0; k < 3; ++k) {
+    std::string line = cio.read_line();
+    line.resize(80, ' ');
+    title += line;
+  }
   run.title.assign(title);
   cio.skip_lines(1);
   routing_name = read_name(cio);

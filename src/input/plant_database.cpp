@@ -52,6 +52,8 @@ bool read_tree_line(InputFile& db, PlantRecord& r) {
     v.root_shoot_ratio_start = line.f(8, 3);
     v.root_shoot_ratio_maturity = line.f(8, 3);
     v.stover_removal_fraction = line.f(8, 3);
+  } catch (const TabInFixedColumns&) {
+    throw;  // a tab is never read past
   } catch (const FileLayerError&) {
     // Not reported: the fields not yet read keep 0.
   }

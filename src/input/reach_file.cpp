@@ -58,8 +58,8 @@ void refuse_water_above_boiling(const InputFile& file, const reach_state& r, std
   }
 }
 
-// Lines 9 to 31, each optional: an end of file stops the reading.
-void read_optional_items(ModelState& s, InputFile& file, std::int32_t i) {
+// Lines 9 to 31, each optional: an end of file stops the reading (false then).
+bool read_optional_items(ModelState& s, InputFile& file, std::int32_t i) {
   reach_state& r = s.reach_state;
   OptionalReads in(file);
   in.values({r.channel_cover_factor(i)}) && in.values({r.width_depth_ratio(i)}) &&
@@ -70,10 +70,10 @@ void read_optional_items(ModelState& s, InputFile& file, std::int32_t i) {
       in.values({r.bed_erodibility_coef(i)}) && in.values({r.bank_d50_um(i)}) &&
       in.values({r.bed_d50_um(i)}) && in.values({r.bank_critical_shear(i)}) &&
       in.values({r.bed_critical_shear(i)});
-  if (in.ended()) return;
+  if (in.ended()) return false;
 
   FixedLine line("", file.name(), 0);
-  if (!in.line(line)) return;
+  if (!in.line(line)) return false;
   std::array<double, 12> months{};
   for (int m = 1; m <= 12; ++m) months[m - 1] = r.monthly_erodibility(i, m);
   read_reals_until_fault(line, 6, 2, months);
@@ -81,9 +81,9 @@ void read_optional_items(ModelState& s, InputFile& file, std::int32_t i) {
 
   in.values({r.sediment_equation(i)}) && in.values({r.peak_rate_factor(i)}) &&
       in.values({r.sediment_capacity_coef(i)}) && in.values({r.sediment_capacity_exp(i)});
-  if (in.ended()) return;
+  if (in.ended()) return false;
 
-  if (!in.line(line)) return;
+  if (!in.line(line)) return false;
   for (int m = 1; m <= 12; ++m) months[m - 1] = r.monthly_salt_factor(i, m);
   read_reals_until_fault(line, 6, 2, months);
   for (int m = 1; m <= 12; ++m) r.monthly_salt_factor(i, m) = static_cast<float>(months[m - 1]);
@@ -94,6 +94,54 @@ void read_optional_items(ModelState& s, InputFile& file, std::int32_t i) {
                  r.water_temp_summer_intercept(i), r.water_temp_summer_slope(i),
                  r.water_temp_fall_intercept(i), r.water_temp_fall_slope(i)})) {
     refuse_water_above_boiling(file, r, i);
+  }
+  return !in.ended();
+}
+
+// The values of the optional lines 9 to 31, by line.
+constexpr std::array<const char*, 23> optional_items{
+    "the channel cover factor",
+    "the width-to-depth ratio",
+    "the bank recession constant",
+    "the hold-outflow flag",
+    "the organic nitrogen content of eroded sediment",
+    "the organic phosphorus content of eroded sediment",
+    "the side slope",
+    "the bank bulk density",
+    "the bed bulk density",
+    "the bank erodibility coefficient",
+    "the bed erodibility coefficient",
+    "the bank median particle diameter",
+    "the bed median particle diameter",
+    "the bank critical shear stress",
+    "the bed critical shear stress",
+    "the monthly erodibility factors",
+    "the sediment equation",
+    "the peak-rate factor",
+    "the sediment capacity coefficient",
+    "the sediment capacity exponent",
+    "the monthly salt factors",
+    "the salt pass-through factor",
+    "the eight water-temperature coefficients",
+};
+constexpr long first_optional_line = 9;
+constexpr const char* water_temperature_defaults =
+    "take their defaults (intercepts 5 deg C, slopes 0.75)";
+
+// After an early end of the file: warns that the optional values it left out
+// take their defaults.
+void warn_of_missing_lines(ModelState& s, const InputFile& file) {
+  const long last_line = first_optional_line + static_cast<long>(optional_items.size()) - 1;
+  const long next = std::max(file.line_number() + 1, first_optional_line);
+  if (next <= last_line) {
+    const auto k = static_cast<std::size_t>(next - first_optional_line);
+    warn_of_missing_tail(s, file, optional_items[k], optional_items.back(),
+                         water_temperature_defaults, optional_items.size() - k);
+  } else {
+    s.units.warn(file.name(), file.line_number(),
+                 std::string("the file ends before the eight water-temperature coefficients "
+                             "are read: those not given ") +
+                     water_temperature_defaults);
   }
 }
 
@@ -201,7 +249,7 @@ void read_reach_file(ModelState& s) {
   record(main_channel_manning_n_source);
   file.read_list({g.conductivity_mm_hr(main_channel, i)});
   file.read_list({r.channel_erodibility_factor(i)});
-  read_optional_items(s, file, i);
+  if (!read_optional_items(s, file, i)) warn_of_missing_lines(s, file);
 
   apply_reach_defaults(s, i);
   r.initial_depth_m(i) = r.main_channel_depth_m(i);

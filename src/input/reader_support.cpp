@@ -9,11 +9,9 @@
 
 namespace velk {
 
-FileName name_in_columns(std::string_view line, int first_column) {
-  FileName name;
-  const auto first = static_cast<std::size_t>(first_column - 1);
-  if (line.size() > first) name.assign(line.substr(first, 13));
-  return name;
+FileName name_in_columns(const InputFile& from, const std::string& line, int first_column) {
+  FixedLine fixed(line, from.name(), from.line_number());
+  return fixed.t(first_column).a<13>();
 }
 
 std::string checked_input_name(ModelState& s, std::string name, const InputFile& from) {
@@ -41,6 +39,21 @@ InputFile& open_required_input(ModelState& s, int unit, const FileName& name, co
   return open_named_input(s, unit, name, from);
 }
 
+void warn_of_missing_tail(ModelState& s, const InputFile& file, std::string_view first,
+                          std::string_view last, std::string_view last_defaults,
+                          std::size_t missing) {
+  const long line = file.line_number() + 1;
+  std::string what = "the file ends before this line: ";
+  if (missing == 1) {
+    what += std::string(last) + " " + std::string(last_defaults);
+  } else {
+    what += "the values of lines " + std::to_string(line) + " to " +
+            std::to_string(line + static_cast<long>(missing) - 1) + ", from " + std::string(first) +
+            " to " + std::string(last) + ", take their defaults";
+  }
+  s.units.warn(file.name(), line, what);
+}
+
 bool skip_line_or_end(InputFile& file) {
   std::string line;
   return file.read_line(line);
@@ -50,6 +63,8 @@ bool read_reals_until_fault(FixedLine& line, int width, int decimals, std::span<
   for (double& value : values) {
     try {
       value = line.f(width, decimals);
+    } catch (const TabInFixedColumns&) {
+      throw;  // a tab is never read past
     } catch (const FileLayerError&) {
       return false;
     }

@@ -19,8 +19,9 @@ struct ModelState;
 
 using FileName = FixedText<13>;
 
-// The 13-character field that starts in first_column of line, as written.
-FileName name_in_columns(std::string_view line, int first_column);
+// The 13-character field that starts in first_column of line, as written;
+// line is the last line read of `from` (a fixed-column read of it).
+FileName name_in_columns(const InputFile& from, const std::string& line, int first_column);
 
 // The name lower-cased and left-adjusted, refused (naming the file and line it
 // was read from) when it holds a path separator or names a file the run writes.
@@ -42,6 +43,14 @@ template <class T>
 bool read_value_or_end(InputFile& file, T& value) {
   return file.try_read_list({value}) != ReadStatus::end_of_file;
 }
+
+// Warns that `file`, read to its end, ended before the last `missing` of its
+// optional values, one per line: the first of them `first`, the last `last`,
+// all taking their defaults. When only the last is missing, `last_defaults`
+// completes the text ("takes its default 0").
+void warn_of_missing_tail(ModelState& s, const InputFile& file, std::string_view first,
+                          std::string_view last, std::string_view last_defaults,
+                          std::size_t missing);
 
 // One whole line read and discarded, tolerating the end of the file.
 bool skip_line_or_end(InputFile& file);

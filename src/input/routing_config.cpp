@@ -81,6 +81,9 @@ class ConfigReader {
   }
   void hold_save_file(int unit, const FileName& name, std::string header);
   void act(const Command& c);
+  // Warns of the lines after the end command (code 0) that hold commands:
+  // they are never read, which a command shifted out of its columns causes.
+  void warn_of_lines_after_end(const std::string& end_text);
   void set_drainage_area(const Command& c);
   std::string save_header(const Command& c);
   std::string concentration_header();
@@ -122,7 +125,37 @@ void ConfigReader::read() {
     if (c.icode == route && c.inum3 == 0) rc.inum3(k) = c.inum1;
     if (!ended_) set_drainage_area(c);
   }
+  if (ended_) warn_of_lines_after_end(text);
   s_.units.close(routing_config_unit);
+}
+
+void ConfigReader::warn_of_lines_after_end(const std::string& end_text) {
+  const long end_line = line_;
+  long first = 0;
+  long more = 0;
+  std::string text;
+  while (fig_.read_line(text)) {
+    if (!text.empty() && text[0] == '*') continue;
+    if (text.find_first_not_of(" \t") == std::string::npos) continue;
+    if (first == 0) {
+      first = fig_.line_number();
+    } else {
+      ++more;
+    }
+  }
+  if (first == 0) return;
+  std::string what = "this command line ";
+  if (more > 0) what += "and " + std::to_string(more) + " more after it ";
+  what += (more > 0 ? "are" : "is");
+  what += " never read: the routing commands end at line " + std::to_string(end_line);
+  if (end_text.find_first_not_of(" \t") == std::string::npos) {
+    what += ", which is blank and so reads as code 0 (end)";
+  } else {
+    std::string code_field = end_text.size() > 10 ? end_text.substr(10, 6) : std::string();
+    code_field.resize(6, ' ');
+    what += ", whose columns 11-16 ('" + code_field + "') read as code 0 (end)";
+  }
+  s_.units.warn(fig_.name(), first, what);
 }
 
 void ConfigReader::act(const Command& c) {
@@ -135,7 +168,7 @@ void ConfigReader::act(const Command& c) {
     case subbasin: {
       require_number(n, "subbasin number", dims.subbasin_dim);
       require_location(c.ic, "storage location");
-      const FileName name = name_in_columns(continuation(), 11);
+      const FileName name = name_in_columns(fig_, continuation(), 11);
       ++dims.subbasin_count;
       s_.subbasin_state.gis_number(n) = c.code_field;
       s_.hydrograph_store.subed(c.ic) = c.code_field;
@@ -155,8 +188,9 @@ void ConfigReader::act(const Command& c) {
       const std::string line = continuation();
       ++dims.route_command_count;
       s_.current_objects.reach = n;
-      open_object(reach_file_unit, name_in_columns(line, 11), "reach file");
-      open_object(reach_water_quality_unit, name_in_columns(line, 24), "reach water quality file");
+      open_object(reach_file_unit, name_in_columns(fig_, line, 11), "reach file");
+      open_object(reach_water_quality_unit, name_in_columns(fig_, line, 24),
+                  "reach water quality file");
       read_reach_file(s_);
       read_reach_water_quality_file(s_);
       return;
@@ -168,9 +202,9 @@ void ConfigReader::act(const Command& c) {
       const std::string line = continuation();
       ++dims.reservoir_command_count;
       s_.simulation_clock.day = n;
-      open_object(reservoir_file_unit, name_in_columns(line, 11), "reservoir file");
+      open_object(reservoir_file_unit, name_in_columns(fig_, line, 11), "reservoir file");
       read_reservoir_file(s_);
-      const FileName lake = name_in_columns(line, 24);
+      const FileName lake = name_in_columns(fig_, line, 24);
       if (!lake.is_blank()) {
         open_named_input(s_, lake_water_quality_unit, lake, fig_);
         read_lake_water_quality_file(s_);
@@ -208,15 +242,16 @@ void ConfigReader::act(const Command& c) {
     case subdaily_record: {
       require_number(n, "sub-daily record file number", dims.subdaily_record_dim);
       require_location(c.ic, "storage location");
-      InputFile& file = open_object(record_file_unit(RecordFile::subdaily, n),
-                                    name_in_columns(continuation(), 11), "sub-daily record file");
+      InputFile& file =
+          open_object(record_file_unit(RecordFile::subdaily, n),
+                      name_in_columns(fig_, continuation(), 11), "sub-daily record file");
       file.skip_lines(6);
       return;
     }
     case monthly_record: {
       require_number(n, "monthly record file number", dims.monthly_record_dim);
       require_location(c.ic, "storage location");
-      const FileName name = name_in_columns(continuation(), 11);
+      const FileName name = name_in_columns(fig_, continuation(), 11);
       s_.hydrograph_store.recmonps(c.ic) = name_stem(name);
       s_.simulation_clock.day = n;
       open_object(monthly_records_unit, name, "monthly record file");
@@ -226,7 +261,7 @@ void ConfigReader::act(const Command& c) {
     case annual_record: {
       require_number(n, "yearly record file number", dims.annual_record_dim);
       require_location(c.ic, "storage location");
-      const FileName name = name_in_columns(continuation(), 11);
+      const FileName name = name_in_columns(fig_, continuation(), 11);
       s_.simulation_clock.day = n;
       open_object(yearly_records_unit, name, "yearly record file");
       read_point_source_yearly_file(s_);
@@ -235,7 +270,7 @@ void ConfigReader::act(const Command& c) {
     }
     case save: {
       require_location(c.ic, "storage location");
-      const FileName name = name_in_columns(continuation(), 11);
+      const FileName name = name_in_columns(fig_, continuation(), 11);
       hold_save_file(save_file_unit(n), name, save_header(c));
       return;
     }
@@ -243,7 +278,7 @@ void ConfigReader::act(const Command& c) {
       require_number(n, "daily record file number", dims.daily_record_dim);
       require_location(c.ic, "storage location");
       InputFile& file = open_object(record_file_unit(RecordFile::daily, n),
-                                    name_in_columns(continuation(), 11), "daily record file");
+                                    name_in_columns(fig_, continuation(), 11), "daily record file");
       file.skip_lines(4);
       FixedLine header = file.read_fixed();
       s_.point_source_record.daily_layout_flag = header.i(4);
@@ -253,7 +288,7 @@ void ConfigReader::act(const Command& c) {
     case constant_record: {
       require_number(n, "constant record file number", dims.constant_record_dim);
       require_location(c.ic, "storage location");
-      const FileName name = name_in_columns(continuation(), 11);
+      const FileName name = name_in_columns(fig_, continuation(), 11);
       s_.hydrograph_store.reccnstps(c.ic) = name_stem(name);
       s_.simulation_clock.day = n;
       open_object(constant_records_unit, name, "constant record file");
@@ -267,13 +302,13 @@ void ConfigReader::act(const Command& c) {
       require_number(n, "dated record file number", dims.dated_record_dim);
       require_location(c.ic, "storage location");
       InputFile& file = open_object(record_file_unit(RecordFile::dated, n),
-                                    name_in_columns(continuation(), 11), "dated record file");
+                                    name_in_columns(fig_, continuation(), 11), "dated record file");
       file.skip_lines(9);
       return;
     }
     case save_concentrations: {
       require_location(c.ic, "storage location");
-      const FileName name = name_in_columns(continuation(), 11);
+      const FileName name = name_in_columns(fig_, continuation(), 11);
       if (n < 1 || n > 50) return;
       hold_save_file(concentration_file_unit(n), name, concentration_header());
       return;
@@ -282,7 +317,7 @@ void ConfigReader::act(const Command& c) {
       require_number(n, "landscape unit number", dims.landscape_unit_dim);
       require_number(c.inum2, "subbasin number", dims.subbasin_dim);
       require_location(c.ic, "storage location");
-      const FileName name = name_in_columns(continuation(), 11);
+      const FileName name = name_in_columns(fig_, continuation(), 11);
       s_.current_objects.scratch_index_b = n;
       s_.current_objects.scratch_index_a = c.inum2;
       s_.landscape_unit.area_km2(c.inum2, n) = c.real_value;

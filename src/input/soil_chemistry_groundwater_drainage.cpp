@@ -87,14 +87,30 @@ void read_groundwater_file(ModelState& s) {
                    "the share of the recharge that reaches the deep aquifer");
   double nitrate_mg_l = 0;
   double half_life_days = 0;
-  [&] {
-    for (double* item :
-         {&hru.water_table_height_m(h), &hru.specific_yield(h), &nitrate_mg_l,
-          &hru.gw_solp_conc_mg_l(h), &half_life_days, &hru.groundwater_organic_n_mg_l(h),
-          &hru.groundwater_organic_p_mg_l(h), &hru.deep_aquifer_alpha(h)}) {
-      if (!read_value_or_end(file, *item)) return;
-    }
-  }();
+  // Values 9 to 16 may be left out: the file may end before any of them.
+  const std::array<double*, 8> tail{&hru.water_table_height_m(h),
+                                    &hru.specific_yield(h),
+                                    &nitrate_mg_l,
+                                    &hru.gw_solp_conc_mg_l(h),
+                                    &half_life_days,
+                                    &hru.groundwater_organic_n_mg_l(h),
+                                    &hru.groundwater_organic_p_mg_l(h),
+                                    &hru.deep_aquifer_alpha(h)};
+  constexpr std::array<const char*, 8> tail_names{
+      "the water-table height",
+      "the specific yield",
+      "the nitrate concentration",
+      "the soluble phosphorus concentration",
+      "the nitrate half-life",
+      "the organic nitrogen concentration",
+      "the organic phosphorus concentration",
+      "the deep-aquifer recession constant (alpha, 1/day)"};
+  for (std::size_t k = 0; k < tail.size(); ++k) {
+    if (read_value_or_end(file, *tail[k])) continue;
+    warn_of_missing_tail(s, file, tail_names[k], tail_names.back(), "takes its default 0",
+                         tail.size() - k);
+    break;
+  }
 
   hru.DA_ST(h) = deep_aquifer_start_mm(hru.DA_ST(h));
   hru.groundwater_organic_n_mg_l(h) =

@@ -69,6 +69,8 @@ bool read_optional_layer_row(InputFile& file, Table<double, 2>& table, std::int3
   if (!file.read_fixed(line)) return false;
   try {
     read_layer_row(line, table, h, count);
+  } catch (const TabInFixedColumns&) {
+    throw;  // a tab is never read past
   } catch (const FileLayerError&) {
   }
   return true;

@@ -3,6 +3,7 @@
 // per-subbasin sums of its HRUs.
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "core/temperature_limits.h"
@@ -94,14 +95,14 @@ void default_drainage_values(ModelState& s, std::int32_t h) {
 void read_hru_files(ModelState& s, InputFile& sub, std::int32_t i, std::int32_t h) {
   hru_state& hru = s.hru_state;
   const std::string line = sub.read_line();
-  const FileName general = name_in_columns(line, 1);
-  const FileName management = name_in_columns(line, 14);
-  const FileName soil = name_in_columns(line, 27);
-  const FileName chemistry = name_in_columns(line, 40);
-  const FileName groundwater = name_in_columns(line, 53);
-  const FileName practices = name_in_columns(line, 66);
-  const FileName septic = name_in_columns(line, 79);
-  const FileName drainage = name_in_columns(line, 92);
+  const FileName general = name_in_columns(sub, line, 1);
+  const FileName management = name_in_columns(sub, line, 14);
+  const FileName soil = name_in_columns(sub, line, 27);
+  const FileName chemistry = name_in_columns(sub, line, 40);
+  const FileName groundwater = name_in_columns(sub, line, 53);
+  const FileName practices = name_in_columns(sub, line, 66);
+  const FileName septic = name_in_columns(sub, line, 79);
+  const FileName drainage = name_in_columns(sub, line, 92);
   FixedLine fixed(line, sub.name(), sub.line_number());
   hru.landscape_routing_flag(h) = fixed.t(105).i(6);
 
@@ -235,6 +236,27 @@ void mark_retention_irrigation_hrus(ModelState& s, std::int32_t i, std::int32_t 
   }
 }
 
+// Warns when the shares of the subbasin taken by its `count` HRUs, from HRU
+// `first` on, do not sum to 1: the HRUs' areas, and every watershed sum of
+// their water, then differ from the subbasin's area.
+void warn_of_share_sum(ModelState& s, const InputFile& sub, long count_line, std::int32_t first,
+                       std::int32_t count) {
+  if (count < 1) return;
+  double sum = 0;
+  for (std::int32_t h = first; h < first + count; ++h) sum += s.hru_state.subbasin_fraction(h);
+  if (std::abs(sum - 1) <= 1e-3) return;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", sum);
+  s.units.warn(sub.name(), count_line,
+               (count == 1 ? std::string("the share of the subbasin that its HRU takes (line 2 of "
+                                         "its HRU file) is ")
+                           : "the shares of the subbasin that its " + std::to_string(count) +
+                                 " HRUs take (line 2 of each HRU file) sum to ") +
+                   text +
+                   ", not 1: their areas, and the watershed's sums of their water, follow the "
+                   "shares as given");
+}
+
 }  // namespace
 
 void read_subbasin_file(ModelState& s) {
@@ -276,7 +298,7 @@ void read_subbasin_file(ModelState& s) {
     sub.read_list({(*gage)(i)});
     s.input_sources.record(source, i, sub.name(), sub.line_number());
   }
-  open_required_input(s, weather_generator_unit, name_in_columns(sub.read_line(), 1), sub,
+  open_required_input(s, weather_generator_unit, name_in_columns(sub, sub.read_line(), 1), sub,
                       "weather-generator statistics file");
   sub.read_list({state.forecast_region(i)});
   // With forecast weather the region indexes the forecast statistics.
@@ -307,9 +329,9 @@ void read_subbasin_file(ModelState& s) {
   sub.read_list({s.channel_geometry.conductivity_mm_hr(1, i)});
   sub.read_list({s.channel_geometry.manning_n(1, i)});
   sub.skip_lines(1);
-  open_named_input(s, pond_unit, name_in_columns(sub.read_line(), 1), sub);
+  open_named_input(s, pond_unit, name_in_columns(sub, sub.read_line(), 1), sub);
   sub.skip_lines(1);
-  open_named_input(s, water_use_unit, name_in_columns(sub.read_line(), 1), sub);
+  open_named_input(s, water_use_unit, name_in_columns(sub, sub.read_line(), 1), sub);
   const std::string line34 = sub.read_line();
   if (names_band_file(line34)) {
     s.units.open_named_input(elevation_band_unit, checked_input_name(s, line34.substr(0, 80), sub),
@@ -329,6 +351,7 @@ void read_subbasin_file(ModelState& s) {
     sub.skip_lines(1);
   }
   sub.read_list({state.hru_count(i)});
+  const long hru_count_line = sub.line_number();
   sub.skip_lines(8);
 
   model_dimensions& dims = s.model_dimensions;
@@ -350,6 +373,7 @@ void read_subbasin_file(ModelState& s) {
     if (k == 1) state.first_hru(i) = h;
     read_hru_files(s, sub, i, h);
   }
+  warn_of_share_sum(s, sub, hru_count_line, dims.hru_count + 1, count);
   // Shares of landscape units 1 and 2: each HRU's part of its unit (unflagged
   // HRUs form the upland unit 1, flagged ones unit 2), under its position in
   // the subbasin (where the landscape-unit commands read it). Without the

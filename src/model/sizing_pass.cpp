@@ -79,8 +79,8 @@ bool skip_lines_or_end(InputFile& file, int count) {
 // The 13-character name starting in first_column of line, lower-cased,
 // left-adjusted and checked to be a plain name in the working directory.
 FileName file_name_at(const std::string& line, std::size_t first_column, const InputFile& from) {
-  FileName name;
-  if (line.size() >= first_column) name.assign(std::string_view(line).substr(first_column - 1, 13));
+  FixedLine fixed(line, from.name(), from.line_number());
+  FileName name = fixed.t(static_cast<int>(first_column)).a<13>();
   lowercase_and_left_adjust(name);
   check_plain_file_name(name.trimmed(), from.name(), from.line_number());
   return name;
@@ -113,6 +113,8 @@ std::int32_t record_number_or_zero(const std::string& line, const InputFile& fro
     FixedLine fixed(line, from.name(), from.line_number());
     fixed.t(first_column);
     return fixed.i(width);
+  } catch (const TabInFixedColumns&) {
+    throw;  // a tab is never read past
   } catch (const FileLayerError&) {
     return 0;
   }
@@ -488,8 +490,7 @@ void count_hru_file_dimensions(ModelState& state, InputFile& subbasin_file, std:
     if (fixed.t(105).i(6) != 0) dims.landscape_routing_flag = 1;
     // The reader may add a 10 mm top layer, and for an HRU with a septic
     // file the two boundaries of its biozone.
-    FileName septic_name;
-    if (line.size() >= 79) septic_name.assign(std::string_view(line).substr(78, 13));
+    const FileName septic_name = fixed.t(79).a<13>();
     const bool septic = !septic_name.is_blank();
     count_soil_layers(state, soil, septic ? 3 : 1);
     count_management_operations(state, management);

@@ -327,6 +327,67 @@ TEST(FixedLine, UnreadableFieldsNameFileLineAndColumns) {
   }
 }
 
+// A tab counts as one column: one before the end of a field read, with text
+// after it, is refused at its column whatever the field's kind; one among the
+// trailing blanks, or after the last field read, changes nothing.
+TEST(FixedLine, TabsThatShiftTheLineAreRefusedAtTheirColumn) {
+  struct Case {
+    std::string line;
+    char code;       // the fields read from column 3 on: I4, F6.2 or A5
+    int fields;      // how many are read
+    int tab_column;  // the column refused, 0 when every field reads
+    double value;    // the first field (I and F)
+  };
+  const std::vector<Case> cases = {
+      {"xx  12", 'I', 1, 0, 12},
+      {"xx\t 12", 'I', 1, 3, 0},                      // in the field
+      {"x\t  12", 'I', 1, 2, 0},                      // in the columns skipped before it
+      {"\tx  12", 'F', 1, 1, 0},                      //
+      {"xx1.5\t\t", 'F', 2, 0, 1.5},                  // among the trailing blanks: read as blanks
+      {"xx1.50 \t ", 'F', 2, 0, 1.5},                 //
+      {"xx  12  | note\twith a tab", 'I', 1, 0, 12},  // after the last field read
+      {"xx  12\t| note", 'I', 1, 0, 12},              //
+      {"xx  12\t| note", 'I', 2, 7, 0},               // within the next field
+      {"xxab\tcd", 'A', 1, 5, 0},                     // a text field too
+      {"xxabcde\tf", 'A', 1, 0, 0},                   //
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(printable(c.line) + " as " + c.code + " x" + std::to_string(c.fields));
+    // A line of its own, and a line read from a file into a FixedLine that
+    // held another line before.
+    InputFile file("sub1.dat", "first\tline\n" + c.line + "\n");
+    FixedLine refilled("", "sub1.dat", 0);
+    ASSERT_TRUE(file.read_fixed(refilled));
+    ASSERT_TRUE(file.read_fixed(refilled));
+    for (FixedLine line : {FixedLine(c.line, "sub1.dat", 2), refilled}) {
+      line.x(2);
+      try {
+        double first = 0;
+        for (int k = 0; k < c.fields; ++k) {
+          double value = 0;
+          if (c.code == 'I') {
+            value = line.i(4);
+          } else if (c.code == 'F') {
+            value = line.f(6, 2);
+          } else {
+            line.a(5);
+          }
+          if (k == 0) first = value;
+        }
+        EXPECT_EQ(c.tab_column, 0) << "no error";
+        EXPECT_EQ(first, c.value);
+      } catch (const TabInFixedColumns& e) {
+        EXPECT_EQ(e.file(), "sub1.dat");
+        EXPECT_EQ(e.line(), 2);
+        EXPECT_EQ(e.what_expected(),
+                  "column " + std::to_string(c.tab_column) +
+                      " holds a tab: a fixed-column line needs blanks (a tab counts as one "
+                      "column and shifts the fields after it)");
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Free-format reads of an integer, a real and a 6-character text, each item
 // starting from a value the read must leave alone unless it reads one.

@@ -458,6 +458,31 @@ TEST_P(OutputFileTest, InterleavedLargeFilesKeepTheirOwnBytesInOrder) {
   EXPECT_EQ(contents(path("moved_to.out")), "");
 }
 
+// A result file that is a symbolic link is replaced by a file of its own;
+// the file it pointed to, or the lack of one, stays as it was. (A link to a
+// device is written through: the write-failure tests link "/dev/full".)
+TEST_P(OutputFileTest, ReplacesASymbolicLinkAndLeavesItsTarget) {
+  put(path("shared.rch"), "a result of another run\n");
+  fs::create_symlink(path("shared.rch"), path("output.rch"));
+  fs::create_symlink(path("nothing.here"), path("output.sub"));
+  for (const char* name : {"output.rch", "output.sub"}) {
+    OutputFile out = OutputFile::create(path(name));
+    out.write_line("this run");
+    out.close();
+    EXPECT_FALSE(fs::is_symlink(path(name))) << name;
+    EXPECT_EQ(contents(path(name)), "this run\n") << name;
+  }
+  EXPECT_EQ(contents(path("shared.rch")), "a result of another run\n");
+  EXPECT_FALSE(fs::exists(path("nothing.here")));
+  // A result dropped into "/dev/null" stays dropped.
+  if (!fs::exists("/dev/null")) return;
+  fs::create_symlink("/dev/null", path("output.sed"));
+  OutputFile out = OutputFile::create(path("output.sed"));
+  out.write_line("dropped");
+  out.close();
+  EXPECT_TRUE(fs::is_symlink(path("output.sed")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Writing, OutputFileTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "Behind" : "AtOnce";
