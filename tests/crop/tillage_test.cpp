@@ -118,6 +118,32 @@ TEST(BiologicalMixing, TopFiftyMillimetresAndNoTillageEffects) {
   EXPECT_EQ(s->hru_state.MIXEF(1), 0.2);
 }
 
+// Biological mixing at 0.2 takes in the top 50 mm of a profile of 10, 100
+// and 300 mm of soil at 1 t/m3 without rock: layer 1 (100,000 kg/ha) gives
+// 0.2 x 100,000 = 20,000 kg, layer 2 (900,000 kg/ha), cut at 50 mm, gives
+// 0.2 x 900,000 x (50 - 10) / 90 = 80,000 kg, layer 3 nothing. Of the
+// nitrate 10, 5 and 10/3 kg/ha the pool is 0.2 x 10 + 5 x 80,000 / 900,000
+// = 22/9, dealt back by 20,000 and 80,000 of the 100,000 kg: layer 1 keeps
+// 8 and gets 22/45, layer 2 keeps 5 x 82/90 and gets 0.8 x 22/9. Clay of
+// 10, 20 and 30 % mixes to the mean (10 x 20,000 + 20 x 80,000) / 100,000 =
+// 18 %: layer 1 (10 x 80,000 + 18 x 20,000) / 100,000 = 11.6 %, layer 2
+// (20 x 820,000 + 18 x 80,000) / 900,000 = 19.8222 %.
+TEST(BiologicalMixing, TheTopFiftyMillimetresWorkedByHand) {
+  auto s = soil_state(0.9, 300);
+  hru_layer_state& L = s->hru_layer_state;
+  for (int l = 1; l <= 3; ++l) {
+    L.bulk_density(l, 1) = 1;
+    L.rock_pct(l, 1) = 0;
+  }
+  mix_soil_layers(*s, 1, 0.2);
+  const double no3[] = {8 + 22.0 / 45, 5 * 82.0 / 90 + 0.8 * 22 / 9, 10.0 / 3};
+  const double clay[] = {11.6, 17.84 / 0.9, 30};
+  for (int l = 1; l <= 3; ++l) {
+    EXPECT_NEAR(L.sol_no3(l, 1), no3[l - 1], 1e-12) << "layer " << l;
+    EXPECT_NEAR(L.clay_pct(l, 1), clay[l - 1], 1e-12) << "layer " << l;
+  }
+}
+
 TEST(Tillage, SkippedYearsAddNoEfficiency) {
   auto s = soil_state(0.5, 50);
   s->run_control.skip_years = 1;

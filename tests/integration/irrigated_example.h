@@ -27,11 +27,18 @@ inline void replace_once(std::string& text, const std::string& from, const std::
   if (at != std::string::npos) text.replace(at, from.size(), to);
 }
 
+// The trigger of the automatic irrigation: its type (1 plant water stress,
+// 2 soil-water deficit) and threshold.
+struct IrrigationTrigger {
+  int type = 2;
+  double threshold = 30;
+};
+
 // Rewrites s1h1.mgt in dir: shallow aquifer of subbasin 1 as the HRU's
-// source; automatic irrigation from 10 May (a deficit above 30 mm, at most 25 mm,
-// efficiency 0.8, a tenth running off) and 20 mm on 1 July from the deep
-// aquifer (efficiency 0.8, a fifth running off).
-inline void irrigate_maize_hru(const std::filesystem::path& dir) {
+// source; automatic irrigation from 10 May (by default a deficit above 30 mm;
+// at most 25 mm, efficiency 0.8, a tenth running off) and 20 mm on 1 July from
+// the deep aquifer (efficiency 0.8, a fifth running off).
+inline void irrigate_maize_hru(const std::filesystem::path& dir, IrrigationTrigger trigger = {}) {
   const std::filesystem::path file = dir / "s1h1.mgt";
   std::ifstream in(file);
   std::stringstream buffer;
@@ -41,8 +48,10 @@ inline void irrigate_maize_hru(const std::filesystem::path& dir) {
   replace_once(text, "               0    | irrsc", "               3    | irrsc");
   replace_once(text, "               0    | irrno", "               1    | irrno");
   const std::string pesticide = "  5  6           4    1             1.50000\n";
-  replace_once(text, pesticide,
-               pesticide + operation_line(5, 10, 10, 2, 3, 1, 30, 0.8, 25, 0.1, 1) + "\n");
+  replace_once(
+      text, pesticide,
+      pesticide +
+          operation_line(5, 10, 10, trigger.type, 3, 1, trigger.threshold, 0.8, 25, 0.1, 1) + "\n");
   const std::string side_dressing = "  6 12           3    1           250.00000   0.00\n";
   replace_once(text, side_dressing,
                side_dressing + operation_line(7, 1, 2, 0, 4, 0, 20, 0, 0.8, 0.2, 1) + "\n");

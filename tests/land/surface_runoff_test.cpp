@@ -194,6 +194,23 @@ TEST_F(GreenAmptDay, TwelveMillimetresSetNoCarryOver) {
   EXPECT_EQ(s.hru_state.green_ampt_carryover_flag(1), 1);
 }
 
+// A day after a wet one starts from the carried-over rate (5 mm/h) and the
+// small deficit 0.00095 x 0.4 = 0.00038 of a front that is still wet:
+// suction 0.038 mm. Step 1's 0.01 mm infiltrates; step 2's 13 mm/h lies
+// below (0.038 / 0.01 + 1) K_e = 54.1 mm/h and infiltrates too; the dry
+// steps keep (0.038 / 13.01 + 1) K_e = 11.3031 mm/h, which the 13.01 mm of
+// the day carry into the next.
+TEST_F(GreenAmptDay, ADayAfterAWetOneStartsFromTheCarriedOverFront) {
+  s.hru_state.green_ampt_carryover_flag(1) = 1;
+  s.hru_state.ga_carryover_infiltration_mm(1) = 5;
+  rain(0.01, 1, 1);
+  rain(13, 2, 2);
+  compute_runoff_green_ampt_subdaily(s, 1);
+  EXPECT_EQ(s.hru_state.SURQ_GEN(1), 0);
+  EXPECT_EQ(s.hru_state.green_ampt_carryover_flag(1), 1);
+  EXPECT_NEAR(s.hru_state.ga_carryover_infiltration_mm(1), (0.038 / 13.01 + 1) * ke, 1e-3);
+}
+
 // A profile without plant-available capacity has the smallest deficit, not
 // an undefined one.
 TEST_F(GreenAmptDay, AProfileWithoutCapacityGivesNoNan) {

@@ -188,8 +188,11 @@ TEST(OutputSchedule, MonthSumsEqualTheirDaysAndTheYearItsMonths) {
   EXPECT_EQ(lines.back().substr(0, 13), " 2001  912.50");
   // Each closed month moves the deposition record on.
   EXPECT_EQ(o->s->simulation_clock.deposition_month_index, 12);
-  // Sediment is printed in t/ha: 1.6 t over 4 ha a day.
+  // Sediment is printed in t/ha: 1.6 t over 4 ha a day; the month and the
+  // year sum the days' t/ha: 31 x 0.4 = 12.40 in January, 365 x 0.4 = 146.00.
   EXPECT_EQ(lines[0].substr(5 + 10 * 8, 8), "    0.40");
+  EXPECT_EQ(lines[31].substr(5 + 10 * 8, 8), "   12.40");
+  EXPECT_EQ(lines.back().substr(5 + 10 * 8, 8), "  146.00");
 }
 
 // The SURQ_GENmm values of HRU 2's rows of output.hru.

@@ -1,5 +1,5 @@
-// Reservoir terms worked by hand: evaporation of the day and of a sub-daily
-// step, and the share of the entering sediment that the overflow rate keeps
+// Reservoir terms worked by hand: evaporation and seepage of the day and of a
+// sub-daily step, and the share of the entering sediment that the overflow rate keeps
 // in suspension.
 #include <gtest/gtest.h>
 
@@ -40,6 +40,22 @@ TEST(HandWorkedReservoir, EvaporationOfTheDayAndOfAStep) {
       release_reservoir_step(in, {.steps = 4, .volume_m3 = 1e6, .inflow_m3 = 21600});
   EXPECT_NEAR(k.evaporation_m3, 15, 1e-9);
   EXPECT_NEAR(k.volume_m3, 1e6 + 21600 - 15 - 21600, 1e-6);
+}
+
+// Seepage through a bottom of 0.5 mm/h over the 2 ha: 0.5 x 24 h x 10 m3 per
+// ha and mm = 0.5 x 240 x 2 = 240 m3 a day, and a quarter of that, 60 m3, in
+// a step of four.
+TEST(HandWorkedReservoir, SeepageOfTheDayAndOfAStep) {
+  ReservoirDayInputs in = measured_release_day();
+  in.pet_mm = 0;
+  in.bottom_conductivity = 0.5;
+  const ReservoirDay d = release_reservoir_day(in);
+  EXPECT_NEAR(d.seepage_m3, 240, 1e-9);
+  EXPECT_NEAR(d.volume_m3, 1e6 - 240, 1e-6);
+  const ReservoirStep k =
+      release_reservoir_step(in, {.steps = 4, .volume_m3 = 1e6, .inflow_m3 = 21600});
+  EXPECT_NEAR(k.seepage_m3, 60, 1e-9);
+  EXPECT_NEAR(k.volume_m3, 1e6 + 21600 - 60 - 21600, 1e-6);
 }
 
 // 86,400 m3 leaving over 2 ha is an overflow rate of 86,400 x 0.0001 / 2 =

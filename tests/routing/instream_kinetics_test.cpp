@@ -640,6 +640,55 @@ TEST(SubdailyKinetics, HourlyRatesActOncePerStep) {
   }
 }
 
+// The bed's oxygen demand in a step is per square metre of bed: 200 mg O2
+// per m2 and hour under 0.5 m of water is 200 / (1000 x 0.5) = 0.4 mg/l an
+// hour. Without reaeration, algae, ammonium, nitrite and CBOD, oxygen of
+// 8 mg/l at 20 deg C keeps 8 - 0.4 = 7.6 mg/l; under 2 m, 8 - 0.1 = 7.9.
+TEST(SubdailyKinetics, BedOxygenDemandIsSpreadOverTheDepth) {
+  struct Case {
+    double depth_m, expected_oxygen;
+  };
+  for (const Case& c : {Case{0.5, 7.6}, Case{2, 7.9}}) {
+    const KineticsResult r = qual2e_step_kinetics({.mixed = {.oxygen = 8},
+                                                   .rates = {.benthic_oxygen_demand = 200},
+                                                   .constants = test_constants(),
+                                                   .water_temperature_c = 20,
+                                                   .depth_m = c.depth_m,
+                                                   .time = 1});
+    EXPECT_NEAR(r.after.oxygen, c.expected_oxygen, 1e-12) << c.depth_m << " m";
+  }
+}
+
+// A day's algae grow to at most three times the mixed algae. In clear water
+// under a 24-hour day whose light equals the half-saturation (light factor
+// 0.46) and nitrogen as limiting nutrient (fN = 1/2), a maximum growth of 5
+// a day gives 1 + 5 x 0.46 x 0.5 = 2.15 mg/l from 1 mg/l; 10 a day would
+// give 3.3 and is held at 3.
+TEST(DailyKinetics, AlgaeGrowAtMostThreefold) {
+  struct Case {
+    double max_growth, expected_algae;
+  };
+  for (const Case& c : {Case{5, 2.15}, Case{10, 3}}) {
+    StreamQualityConstants k = test_constants();
+    k.light_extinction_nonalgal = 0;
+    k.light_extinction_linear = 0;
+    k.light_extinction_nonlinear = 0;
+    k.n_half_saturation = 0.2;
+    k.p_half_saturation = 0.1;
+    k.light_half_saturation = 0.3;  // the intensity 0.3 x 24 MJ/m2 over 24 h
+    const KineticsResult r = qual2e_day_kinetics(
+        {.mixed = {.algae = 1, .ammonium = 0.1, .nitrate = 0.1, .soluble_p = 0.3},
+         .rates = {.algal_max_growth = c.max_growth},
+         .constants = k,
+         .water_temperature_c = 20,
+         .depth_m = 1,
+         .time = 1,
+         .day_length_h = 24,
+         .light_mj_m2 = 24});
+    EXPECT_NEAR(r.after.algae, c.expected_algae, 1e-6) << "growth " << c.max_growth;
+  }
+}
+
 // A step below 0.01 m3/s, or shallower than 0.01 m, zeroes its
 // concentrations, and the next step starts from those zeros.
 TEST(SubdailyKinetics, StepWithoutFlowRestartsFromZero) {

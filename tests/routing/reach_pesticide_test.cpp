@@ -104,6 +104,23 @@ TEST(ReachPesticideProcesses, EachProcessWorkedByHand) {
          in.rates.burial = 1;
        }),
        0.5, 0},
+      // A reach 0.05 m deep counts as 0.1 m deep: volatilisation at 0.01 m/day
+      // takes 0.01 x 1000 / 0.1 = 100 mg of the dissolved 1000, and 900 mg stay
+      // in the 2000 m3.
+      {"volatilisation in a shallow reach acts over 0.1 m", with([](auto& in) {
+         in.depth_m = 0.05;
+         in.inflow_dissolved_mg = 1000;
+         in.rates.volatilization = 0.01;
+       }),
+       0.45, 0},
+      // Resuspension at 0.002 m/day over the floor of 0.1 m lifts 0.02 of the
+      // bed's 1500 mg: 30 mg into the 2000 m3, 1470 mg stay in the 1500 m3.
+      {"resuspension in a shallow reach acts over 0.1 m", with([](auto& in) {
+         in.depth_m = 0.02;
+         in.bed_mg_m3 = 1;
+         in.rates.resuspension = 0.002;
+       }),
+       0.015, 0.98},
       {"step form: a reaction of 2.4 a day takes a tenth in an hour", with([](auto& in) {
          in.inflow_dissolved_mg = 1000;
          in.rates.reaction = 2.4;

@@ -119,6 +119,31 @@ TEST_F(SubdailyStep, UnderAFullLowCanopyRainCarriesNoEnergy) {
   EXPECT_NEAR(subdaily_step_sediment(params, day, 10, 0.5), flow(0.5) * 0.5, 1e-12);
 }
 
+// Rain dripping from a canopy h m high carries 15.8 sqrt(0.5 h) - 5.87 J/(m2 mm):
+// 9.93 from 2 m, 25.73 from 8 m; the canopy's share of the rain (LAI up to 1)
+// carries it and the rest the direct energy, 17.39 at 10 mm/h. Without flow
+// detachment the step's sediment is 10 / 3600 mm/s x energy x 0.002 x 0.5 km2
+// x 0.5.
+TEST_F(SubdailyStep, DripEnergyUnderTheCanopy) {
+  struct Case {
+    const char* what;
+    double lai, height_m, energy;
+  };
+  const Case cases[] = {
+      {"full canopy 2 m high", 2, 2, 9.93},
+      {"full canopy 8 m high", 1, 8, 25.73},
+      {"half canopy 2 m high", 0.5, 2, 0.5 * 9.93 + 0.5 * 17.39},
+  };
+  params.rill_multiplier = 0;
+  for (const Case& c : cases) {
+    day = subdaily_erosion_day(
+        {.subdaily_run = true, .step_minutes = 60, .area_km2 = 0.5, .lai = c.lai});
+    params.canopy_height_m = c.height_m;
+    const double expected = 10.0 / 3600 * c.energy * 0.002 * 0.5 * 0.5;
+    EXPECT_NEAR(subdaily_step_sediment(params, day, 10, 0.5), expected, 1e-6 * expected) << c.what;
+  }
+}
+
 // Four six-hour steps on HRU 1 of a sub-daily run, then the day's lag.
 class SubdailyErosionDayOfSteps : public ::testing::Test {
  protected:
