@@ -81,8 +81,7 @@ void read_pesticide_database(ModelState& s) {
                      p.application_efficiency(n), 0, 1,
                      "the share of an application that reaches the plants and the soil");
     require_not_negative(line.file_name(), line.line_number(), what + "water solubility (mg/L)",
-                         p.solubility_mg_l(n),
-                         "it caps the pesticide dissolved in the soil water");
+                         p.solubility_mg_l(n), "it caps the pesticide dissolved in the soil water");
     p.foliar_decay_factor(n) = pesticide_decay_factor(foliar_half_life);
     p.soil_decay_factor(n) = pesticide_decay_factor(soil_half_life);
     if (n == bp.routed_pesticide_id) bp.routed_pesticide_solubility = p.solubility_mg_l(n) * 1000;

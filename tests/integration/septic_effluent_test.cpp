@@ -96,8 +96,8 @@ TEST(SepticEffluent, TheExamplesDrainFieldKeepsItsPercolationOnDaysItsLayerDoesN
   land_phase_trace = {};
   for (const std::string& f : w.failures) ADD_FAILURE() << f;
   EXPECT_GT(w.drained, 100) << "days the drain field's layer drained";
-  EXPECT_GT(w.kept_above_zero, 100) << "days it did not, keeping a percolation above 0 (of "
-                                    << w.kept << " days it did not)";
+  EXPECT_GT(w.kept_above_zero, 100)
+      << "days it did not, keeping a percolation above 0 (of " << w.kept << " days it did not)";
 }
 
 // The landscape fixture with the septic fixture's system (4 people at 0.227
@@ -211,9 +211,8 @@ TEST(SepticEffluent, TheLandscapeFixturesSystemsAddTheirEffluentsLoadsOnceADayAn
   const watershed_sums& sums = s.watershed_sums;
   const double ha = s.watershed_constants.area_ha;
   EXPECT_DOUBLE_EQ(ha, 1200);
-  const double booked_n = (sums.nitrate_septic + sums.ammonia_septic + sums.org_n_septic +
-                           sums.fresh_orgn_septic) *
-                          ha;
+  const double booked_n =
+      (sums.nitrate_septic + sums.ammonia_septic + sums.org_n_septic + sums.fresh_orgn_septic) * ha;
   const double booked_p = (sums.org_p_septic + sums.fresh_orgp_septic + sums.sol_p_septic) * ha;
   EXPECT_NEAR(booked_n, w.own_n_kg + w.landscape_n_kg, relative * booked_n);
   EXPECT_NEAR(booked_p, w.own_p_kg + w.landscape_p_kg, relative * booked_p);
@@ -235,8 +234,11 @@ class LandscapeWatershedWater : public ::testing::TestWithParam<WatershedCase> {
 
 // The whole watershed of the landscape fixture closes its water over the
 // run: precipitation and effluent leave as evapotranspiration, revap, deep
-// recharge and the water the reach receives, or stay in the land's stores,
-// within 0.5 % of the precipitation.
+// recharge and the water the reach receives, or stay in the land's stores.
+// It closes to 2 millionths of the precipitation (16 m3 of 8.2 million; the
+// floors of the layer water make a few m3), far inside 0.5 %: the two
+// systems' effluent added a second time on the lowland's landscape passes
+// (about 29 m3 over the year) shows.
 TEST_P(LandscapeWatershedWater, ClosesOverTheRun) {
   testing::ScratchDir dir;
   testing::copy_fixture("landscape", dir.path());
@@ -252,7 +254,7 @@ TEST_P(LandscapeWatershedWater, ClosesOverTheRun) {
     EXPECT_GT(w.septic_effluent_m3, 2 * 300 * 0.908);
     EXPECT_LE(w.septic_effluent_m3, 2 * 365 * 0.908 + 1e-6);
   }
-  testing::expect_budget_closes(testing::watershed_water_budget(w, 0.005));
+  testing::expect_budget_closes(testing::watershed_water_budget(w, 2e-6));
 }
 
 INSTANTIATE_TEST_SUITE_P(LandscapeFixture, LandscapeWatershedWater,

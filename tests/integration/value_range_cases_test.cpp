@@ -249,8 +249,10 @@ TEST(ValueOutOfRange, ValuesAtTheEdgesOfTheRangesRun) {
   apply(dir, {"hru1.gw", 9, "             1.0    | Deepfr"});
   apply(dir, {"basin.bsn", 88, "             1.0    | n_fixation_coef"});
   apply(dir, {"velkftin.prm", 2, "             0.0    | snow_conductivity_factor"});
-  apply(dir, {"pest.dat", 1, "  1 Herbicide-A          110.0 1.00     5.0    55.0 1.00      0.000"});
-  apply(dir, {"pest.dat", 2, "  2 Herbicide-B          290.0 0.00     8.0    25.0 0.00    480.000"});
+  apply(dir,
+        {"pest.dat", 1, "  1 Herbicide-A          110.0 1.00     5.0    55.0 1.00      0.000"});
+  apply(dir,
+        {"pest.dat", 2, "  2 Herbicide-B          290.0 0.00     8.0    25.0 0.00    480.000"});
   apply(dir, {"hru1.sol", 13,
               " Clay [weight %]          :      100.00       26.00        0.00       20.00"});
   // 1 x 56.7 + 43.3 = 100.

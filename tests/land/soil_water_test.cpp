@@ -491,8 +491,8 @@ struct SepticPools {
 
 SepticPools septic_pools(const ModelState& s, std::int32_t l) {
   const hru_layer_state& ly = s.hru_layer_state;
-  return {ly.sol_no3(l, hru),    ly.nh4_kg_ha(l, hru), ly.stable_organic_n(l, hru),
-          ly.fresh_organic_n(l, hru), ly.sol_orgp(l, hru), ly.sol_fop(l, hru),
+  return {ly.sol_no3(l, hru),         ly.nh4_kg_ha(l, hru), ly.stable_organic_n(l, hru),
+          ly.fresh_organic_n(l, hru), ly.sol_orgp(l, hru),  ly.sol_fop(l, hru),
           ly.solution_p(l, hru)};
 }
 

@@ -65,10 +65,9 @@ double land_storage_m3(const ModelState& s) {
   double m3 = 0;
   for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
     double mm = h.SNO(j) + h.canopy_storage_mm(j) + h.SA_ST(j) +
-                delayed_recharge_mm(h.GW_RCHG(j), h.gw_delay_factor(j)) +
-                h.pothole_volume_mm(j) + h.pothole_seepage_total_mm(j) +
-                h.landscape_recharge_in_mm(j) + h.wetland_seepage_mm(j) +
-                h.irrigation_runoff_mm(j) +
+                delayed_recharge_mm(h.GW_RCHG(j), h.gw_delay_factor(j)) + h.pothole_volume_mm(j) +
+                h.pothole_seepage_total_mm(j) + h.landscape_recharge_in_mm(j) +
+                h.wetland_seepage_mm(j) + h.irrigation_runoff_mm(j) +
                 h.runoff_lag_store(runoff_lag::surface_runoff_mm, j) +
                 h.flow_lag_store_mm(flow_lag::lateral_flow_mm, j) +
                 h.flow_lag_store_mm(flow_lag::tile_flow_mm, j);
@@ -160,8 +159,8 @@ bool stands_in(void* context, std::string_view process) {
       w.to_network_m3 += location_water_m3(s, in2);
     }
   }
-  const bool network_in = watch->network_locations.contains(in1) ||
-                          watch->network_locations.contains(in2);
+  const bool network_in =
+      watch->network_locations.contains(in1) || watch->network_locations.contains(in2);
   execute_routing_command(s);
   switch (code) {
     case cc::route:
