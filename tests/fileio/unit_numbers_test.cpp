@@ -141,7 +141,7 @@ TEST(ResultFileNames, CoverTheHeldOutputsAndMatchTheManual) {
   std::ifstream in(std::string(VELK_SOURCE_DIR) + "/docs/inputs.md");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::size_t from = text.find("### Names VELK keeps for its own results");
-  const std::size_t to = text.find("An input named like a result file", from);
+  const std::size_t to = text.find("An input named like any of them", from);
   ASSERT_NE(from, std::string::npos);
   ASSERT_NE(to, std::string::npos);
   std::set<std::string> listed;
