@@ -5,8 +5,10 @@
                             [--plot FILE]
 
 reads the daily outflow of the outlet reach from RUN_DIR/output.rch (the run
-must print daily), the observed daily discharge and the forcing from DIR
-(default ../shared/data/realbasin beside the source tree), and prints the
+must print daily, with julian days; the columns are found from the reach print
+list of file.cio line 65, the rows dated from its first year, line 9, and the
+years not printed, line 60), the observed daily discharge and the forcing from
+DIR (default ../shared/data/realbasin beside the source tree), and prints the
 Nash-Sutcliffe efficiency, the Kling-Gupta efficiency and the volume bias of
 the daily flows and of the monthly mean flows, and the mean flow of each
 calendar month, over the days with an observed value after the warm-up years.
@@ -50,11 +52,55 @@ def default_data_dir() -> str:
     return os.path.normpath(os.path.join(here, "..", "..", "shared", "data", "realbasin"))
 
 
-def read_first_year(run_dir: str) -> int:
-    """First calendar year of the run, from file.cio (line 9)."""
+REACH_COLUMNS = 58       # value columns of an output.rch row
+FIRST_VALUE_COLUMN = 38  # where the first printed value starts (1-based)
+VALUE_WIDTH = 12
+FLOW_OUT_CODE = 2        # print-list code of FLOW_OUTcms
+
+
+def cio_lines(run_dir: str) -> list[str]:
     with open(os.path.join(run_dir, "file.cio"), encoding="ascii", errors="replace") as f:
-        lines = f.read().splitlines()
-    return int(lines[8].split("|")[0].split()[0])
+        return f.read().splitlines()
+
+
+def leading_integers(line: str) -> list[int]:
+    return [int(v) for v in line.split("|")[0].split()]
+
+
+def read_first_printed_year(run_dir: str) -> int:
+    """The first year output.rch has rows for: the first calendar year of
+    file.cio (line 9) plus the years simulated before printing starts (line
+    60, at most the number of years, line 8, less 1)."""
+    lines = cio_lines(run_dir)
+    years = leading_integers(lines[7])[0]
+    first_year = leading_integers(lines[8])[0]
+    skip = leading_integers(lines[59])[0]
+    skip = max(0, min(skip, years - 1))
+    return first_year + skip
+
+
+def read_flow_out_columns(run_dir: str) -> tuple[int, int]:
+    """First and last column (1-based) of FLOW_OUTcms in output.rch rows.
+
+    The reach print list of file.cio (line 65) prints every column when its
+    first entry is 0 or less, otherwise the codes it lists (1 to 58), in list
+    order, each 12 columns wide from column 38 on. Calendar dates (line 85 =
+    1) move every value and are refused here.
+    """
+    lines = cio_lines(run_dir)
+    if len(lines) >= 85 and leading_integers(lines[84])[:1] == [1]:
+        raise ValueError("file.cio line 85: rows with calendar dates are not read here; "
+                         "set line 85 to 0 (julian days in MON)")
+    entries = leading_integers(lines[64])
+    if not entries or entries[0] <= 0:
+        codes = list(range(1, REACH_COLUMNS + 1))
+    else:
+        codes = [c for c in entries if 1 <= c <= REACH_COLUMNS]
+    if FLOW_OUT_CODE not in codes:
+        raise ValueError("file.cio line 65: the reach print list does not print FLOW_OUTcms "
+                         f"(code {FLOW_OUT_CODE})")
+    first = FIRST_VALUE_COLUMN + VALUE_WIDTH * codes.index(FLOW_OUT_CODE)
+    return first, first + VALUE_WIDTH - 1
 
 
 def read_title(run_dir: str) -> str:
@@ -64,24 +110,42 @@ def read_title(run_dir: str) -> str:
     return lines[2].strip() if len(lines) > 2 else run_dir
 
 
-def read_simulated(run_dir: str, reach: int, first_year: int) -> dict[datetime.date, float]:
+def fortran_float(text: str) -> float:
+    """A number as VELK writes it: also an exponent of three digits without
+    its letter ("0.3456-133")."""
+    text = text.strip()
+    for k in range(len(text) - 1, 0, -1):
+        if text[k] in "+-" and text[k - 1] not in "eEdD":
+            return float(text[:k] + "e" + text[k:])
+    return float(text.replace("D", "e").replace("d", "e"))
+
+
+def read_simulated(run_dir: str, reach: int, first_year: int,
+                   flow_columns: tuple[int, int] = (50, 61)) -> dict[datetime.date, float]:
     """Daily FLOW_OUT (m3/s) of one reach, dated from the day-of-year column.
 
-    Daily rows carry the day of the year in the MON column; the year rows
-    (MON = the calendar year) and the average rows after them are skipped.
-    Dates follow the rows: a day number lower than the previous one starts the
-    next year.
+    Rows are read by column positions (fields may touch): "REACH" in 1-6,
+    the reach number in 7-10, MON in 21-25 and FLOW_OUTcms in flow_columns.
+    Daily rows carry the day of the year in MON; the year rows (MON = the
+    calendar year) and the average rows after them are skipped. first_year is
+    the first printed year; a day number lower than the previous one starts
+    the next year.
     """
     flows: dict[datetime.date, float] = {}
     year = first_year
     previous_day = 0
+    first, last = flow_columns
     path = os.path.join(run_dir, "output.rch")
     with open(path, encoding="ascii", errors="replace") as f:
-        for line in f:
+        for line_number, line in enumerate(f, start=1):
             if not line.startswith("REACH"):
                 continue
-            fields = line.split()
-            number, mon = int(fields[1]), float(fields[3])
+            try:
+                number = int(line[6:10])
+                mon = float(line[20:25])
+                flow_text = line[first - 1:last]
+            except ValueError as e:
+                raise ValueError(f"{path} line {line_number}: {e}") from None
             if mon > 366 or mon != int(mon):  # a year or an average row
                 continue
             day = int(mon)
@@ -93,7 +157,11 @@ def read_simulated(run_dir: str, reach: int, first_year: int) -> dict[datetime.d
             date = datetime.date(year, 1, 1) + datetime.timedelta(days=day - 1)
             if date in flows:
                 raise ValueError(f"{path}: reach {reach} has two rows for {date}")
-            flows[date] = float(fields[6])  # FLOW_OUTcms
+            try:
+                flows[date] = fortran_float(flow_text)
+            except ValueError:
+                raise ValueError(f"{path} line {line_number}: columns {first}-{last} "
+                                 f"(FLOW_OUTcms) hold {flow_text!r}") from None
     if not flows:
         raise ValueError(f"{path}: no daily row of reach {reach} (does the run print daily?)")
     return flows
@@ -319,8 +387,13 @@ def main() -> int:
         print(f"real_basin_fit: {os.path.join(args.data, OBSERVED_FILE)} is absent",
               file=sys.stderr)
         return 2
-    first_year = read_first_year(args.run_dir)
-    simulated = read_simulated(args.run_dir, args.reach, first_year)
+    try:
+        first_year = leading_integers(cio_lines(args.run_dir)[8])[0]
+        simulated = read_simulated(args.run_dir, args.reach, read_first_printed_year(args.run_dir),
+                                   read_flow_out_columns(args.run_dir))
+    except (OSError, ValueError, IndexError) as e:
+        print(f"real_basin_fit: {e}", file=sys.stderr)
+        return 2
     observed = read_observed(args.data)
     start = datetime.date(first_year + args.warmup_years, 1, 1)
     days = sorted(d for d in simulated if d in observed and d >= start)

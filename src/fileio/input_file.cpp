@@ -15,6 +15,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "fileio/unit_numbers.h"
+
 namespace velk {
 
 namespace {
@@ -151,8 +153,8 @@ enum class PlainDecimal {
 template <class T>
 PlainDecimal read_plain_decimal(std::string_view s, int implied_decimals, bool skip_blanks,
                                 T& out) {
-  constexpr std::uint64_t exact_mantissa =
-      std::uint64_t{1} << std::numeric_limits<T>::digits;  // 2^53 or 2^24
+  constexpr std::uint64_t exact_mantissa = std::uint64_t{1}
+                                           << std::numeric_limits<T>::digits;  // 2^53 or 2^24
   constexpr int exact_power = std::is_same_v<T, float> ? 10 : 22;
   std::size_t p = 0;
   const std::size_t n = s.size();
@@ -326,8 +328,8 @@ double FixedLine::f(int width, int decimals) {
       static_cast<std::size_t>(first - 1 + width) <= text_.size()) {
     double quick = 0;
     if (detail::read_short_decimal(
-            std::string_view(text_.data() + (first - 1), static_cast<std::size_t>(width)),
-            decimals, quick)) {
+            std::string_view(text_.data() + (first - 1), static_cast<std::size_t>(width)), decimals,
+            quick)) {
       column_ += width;
       return quick;
     }
@@ -443,12 +445,14 @@ void InputFile::fail_end_of_file(std::string_view expected) const {
     if (!named_in_.empty()) throw MissingInputFile(named_in_, named_line_, name_);
     throw FileLayerError(name_, 0, "file is missing");
   }
+  // The line that was to be read is the one after the last.
   std::string what = "unexpected end of file";
   if (!expected.empty()) {
     what += "; expected ";
     what += expected;
   }
-  fail(what);
+  if (!count_note_.empty()) what += " (" + count_note_ + ")";
+  throw FileLayerError(name_, line_number() + 1, what);
 }
 
 std::string InputFile::read_line() {
@@ -680,16 +684,33 @@ ReadStatus InputFile::list_read(std::span<const ListItem> items, bool strict) {
 
 // ---------------------------------------------------------------------------
 
-void check_plain_file_name(std::string_view name, const std::string& read_from, long line) {
-  std::string_view shown = name;
-  while (!shown.empty() && shown.back() == ' ') shown.remove_suffix(1);
-  while (!shown.empty() && shown.front() == ' ') shown.remove_prefix(1);
+namespace {
+
+std::string_view without_edge_blanks(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+  return name;
+}
+
+}  // namespace
+
+void check_plain_output_name(std::string_view name, const std::string& read_from, long line) {
+  const std::string_view shown = without_edge_blanks(name);
   // A blank inside a name is most often two fields read as one (a line
   // missing before it).
   if (shown.find_first_of("/\\ \t") == std::string_view::npos) return;
   throw FileLayerError(
       read_from, line,
       "file name '" + std::string(shown) + "' must be a plain name in the working directory");
+}
+
+void check_plain_file_name(std::string_view name, const std::string& read_from, long line) {
+  check_plain_output_name(name, read_from, line);
+  const std::string_view shown = without_edge_blanks(name);
+  if (!is_result_file_name(shown)) return;
+  throw FileLayerError(
+      read_from, line,
+      "file '" + std::string(shown) + "' is an output file of this run and cannot be read");
 }
 
 }  // namespace velk

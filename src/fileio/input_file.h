@@ -159,13 +159,18 @@ class InputFile {
     named_in_ = std::move(file);
     named_line_ = line;
   }
+  // Names the count that asks for the lines read next, e.g. "the HRU count
+  // of 4 at line 53 asks for HRU lines 62 to 65": a strict read that meets
+  // the end of the file adds it to its error. An empty note clears it.
+  void set_count_note(std::string note) { count_note_ = std::move(note); }
   // Bytes of the contents held.
   std::size_t byte_size() const { return data_.size(); }
   // Number of the last line read (0 before the first read).
   long line_number() const { return static_cast<long>(next_); }
   bool at_end() const { return next_ >= lines_.size(); }
 
-  // Whole-line reads. The strict forms throw FileLayerError at the end of file.
+  // Whole-line reads. The strict forms throw FileLayerError at the end of
+  // file, naming the line that was to be read (one past the last).
   std::string read_line();
   bool read_line(std::string& out);  // false at the end of file
   void skip_lines(int count);        // strict
@@ -212,16 +217,22 @@ class InputFile {
   bool exists_;
   std::string named_in_;  // where the name was read, when known
   long named_line_ = 0;
+  std::string count_note_;       // the count that asks for the next lines
   std::string data_;             // the whole file
   std::vector<LineSpan> lines_;  // each line within data_, without its line end
   std::size_t next_ = 0;         // index of the next line to read
   std::string scratch_;          // reused by number conversion and quoted texts
 };
 
-// Checks that a file name read from an input file is a plain name in the
-// working directory (no "/" or "\", no blank or tab between its first and
-// last characters); otherwise throws FileLayerError naming the file and line
-// it was read from.
+// Checks that the name of an input, read from an input file, is a plain name
+// in the working directory (no "/" or "\", no blank or tab between its first
+// and last characters) and not the name of a result file (is_result_file_name),
+// which the run would read in place of the input or replace; otherwise throws
+// FileLayerError naming the file and line it was read from. Every name of an
+// input passes here before its file is opened.
 void check_plain_file_name(std::string_view name, const std::string& read_from, long line);
+// The plain-name part of check_plain_file_name alone, for the name of a file
+// the run writes.
+void check_plain_output_name(std::string_view name, const std::string& read_from, long line);
 
 }  // namespace velk

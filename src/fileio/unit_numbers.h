@@ -186,6 +186,26 @@ struct HeldUnit {
   int unit;
   std::string_view file;
 };
+// The names of the files a run writes under fixed names, and of the
+// completion marker: no input may bear one of them.
+inline constexpr std::string_view result_file_names[] = {
+    "input.std",         "output.std",      "output.hru",    "output.sub",      "output.rch",
+    "output.rsv",        "output.sed",      "output.pes",    "output.wql",      "output.swr",
+    "output.snu",        "output.snw",      "ebandtemp.out", "output.vel",      "output.dep",
+    "output.mgt",        "output.wtr",      "output.pot",    "hourq.out",       "hyd.out",
+    "chan.deg",          "velk.qst",        "rch.dat",       "hru.dat",         "sub.dat",
+    "rsv.dat",           "bmp-sedfil.out",  "bmp-ri.out",    "monsoon_plt.out", "septic.out",
+    "outputb.hru",       "outputb.sub",     "outputb.rch",   "weather_day.out", "output2.std",
+    "output2.hru",       "output2.rch",     "output2.rsv",   "temperature.csv", "intermediate.csv",
+    "deruz_profile.txt", "deruz_daily.txt", "fin.fin",
+};
+inline bool is_result_file_name(std::string_view name) {
+  for (std::string_view result : result_file_names) {
+    if (name == result) return true;
+  }
+  return false;
+}
+
 inline constexpr HeldUnit held_fixed_units[] = {
     {solar_file_unit, "the solar radiation file"},
     {humidity_file_unit, "the relative humidity file"},

@@ -66,7 +66,17 @@ void Units::mark_named(InputFile& file) const {
   }
 }
 
+void Units::refuse_result_name(const std::string& name) const {
+  if (!is_result_file_name(name)) return;
+  const std::string what = "file '" + name + "' is an output file of this run and cannot be read";
+  if (auto it = named_at_.find(name); it != named_at_.end()) {
+    throw FileLayerError(it->second.file, it->second.line, what);
+  }
+  throw FileLayerError(name, 0, what);
+}
+
 InputFile Units::read_and_keep(const std::string& name) {
+  refuse_result_name(name);
   if (auto it = kept_.find(name); it != kept_.end()) {
     InputFile copy = it->second;
     mark_named(copy);
@@ -87,10 +97,11 @@ void Units::drop_kept_files() {
 }
 
 InputFile& Units::open_input(int unit, const std::string& name) {
+  refuse_result_name(name);
   close(unit);
   auto kept = kept_.find(name);
-  auto file = std::make_unique<InputFile>(kept != kept_.end() ? kept->second
-                                                              : InputFile::open(name));
+  auto file =
+      std::make_unique<InputFile>(kept != kept_.end() ? kept->second : InputFile::open(name));
   InputFile& opened = *file;
   mark_named(opened);
   inputs_[unit] = std::move(file);

@@ -16,7 +16,8 @@ namespace velk {
 
 class Units {
  public:
-  // Connects unit to name for reading (closing what the unit held before).
+  // Connects unit to name for reading (closing what the unit held before); a
+  // result file's name is refused.
   InputFile& open_input(int unit, const std::string& name);
   // The same for a file named on line `line` of the input file `named_in`: a
   // name that no file has reads as an empty file, and the first time each
@@ -122,6 +123,11 @@ class Units {
     long line = 0;
   };
   std::map<std::string, NamedAt, std::less<>> named_at_;
+  // Refuses to read a file of a result's name (is_result_file_name), at the
+  // line that named it when known: the names are checked where they are read
+  // (check_plain_file_name), and this keeps any name that passed elsewhere
+  // from reading a result in place of an input.
+  void refuse_result_name(const std::string& name) const;
   // Applies what note_named recorded of file's name.
   void mark_named(InputFile& file) const;
   bool deferring_ = false;

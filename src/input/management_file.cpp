@@ -96,6 +96,22 @@ class ManagementReader {
                       std::int64_t last, const char* database_source) {
     require_database_number(s_, file_, what, value, first, last, database_source);
   }
+  // A record number of a database read from an operation record's field of
+  // `width` columns from first_column: a refusal names the columns and what
+  // they hold, as a value one column off reads as another number.
+  void require_record_field(const FixedLine& line, int first_column, int width,
+                            std::string_view what, std::int64_t value, std::int64_t first,
+                            std::int64_t last, const char* database_source) {
+    std::string held = line.text().size() >= static_cast<std::size_t>(first_column)
+                           ? line.text().substr(static_cast<std::size_t>(first_column - 1),
+                                                static_cast<std::size_t>(width))
+                           : std::string();
+    held.resize(static_cast<std::size_t>(width), ' ');
+    const std::string field = "columns " + std::to_string(first_column) + "-" +
+                              std::to_string(first_column + width - 1) + " (I" +
+                              std::to_string(width) + "), found '" + held + "'";
+    require_database_number(s_, file_, what, value, first, last, database_source, field);
+  }
   void add_to_rotation(std::int32_t plant) {
     hru_state& hru = s_.hru_state;
     const std::int32_t n = hru.rotation_crop_count(h_) + 1;
@@ -105,7 +121,7 @@ class ManagementReader {
     s_.hru_planting.plant_number(n, h_) = plant;
     ++hru.planting_count(h_);
   }
-  void check_operation_numbers(const OperationRecord& r);
+  void check_operation_numbers(const OperationRecord& r, const FixedLine& line);
   // Reads a heading line of the general section and warns when it holds what
   // reads as an operation record: a line missing above it moved the schedule
   // up, and the record is lost among the lines passed over.
@@ -227,34 +243,42 @@ void ManagementReader::read_general_section() {
   hru.filter_strip_trap_fraction(h_) = filter_strip_trap_fraction(hru.filter_strip_width_m(h_));
 }
 
-void ManagementReader::check_operation_numbers(const OperationRecord& r) {
+// The columns of the record numbers of an operation record.
+constexpr int int_1_column = 20, int_1_width = 4;
+constexpr int int_2_column = 25, int_2_width = 3;
+
+void ManagementReader::check_operation_numbers(const OperationRecord& r, const FixedLine& line) {
   const model_dimensions& dims = s_.model_dimensions;
   require("month", r.month, 0, 12);
+  const auto int_1 = [&](std::string_view what, std::int64_t first, std::int64_t last,
+                         const char* source) {
+    require_record_field(line, int_1_column, int_1_width, what, r.int_1, first, last, source);
+  };
+  const auto int_2 = [&](std::string_view what, std::int64_t first, std::int64_t last,
+                         const char* source) {
+    require_record_field(line, int_2_column, int_2_width, what, r.int_2, first, last, source);
+  };
   switch (to_operation_code(r.code)) {
     case OperationCode::plant:
     case OperationCode::plant_on_rain_trigger:
-      require_record("plant number", r.int_1, 1, dims.plant_db_dim, plant_database_source);
+      int_1("plant number", 1, dims.plant_db_dim, plant_database_source);
       break;
     case OperationCode::fertilize:
     case OperationCode::auto_fertilization:
-      require_record("fertilizer number", r.int_1, 1, dims.fertilizer_db_dim,
-                     fertilizer_database_source);
+      int_1("fertilizer number", 1, dims.fertilizer_db_dim, fertilizer_database_source);
       break;
     case OperationCode::continuous_fertilizer:
-      require_record("fertilizer number", r.int_2, 1, dims.fertilizer_db_dim,
-                     fertilizer_database_source);
+      int_2("fertilizer number", 1, dims.fertilizer_db_dim, fertilizer_database_source);
       break;
     case OperationCode::graze:
-      require_record("manure fertilizer number", r.int_2, 0, dims.fertilizer_db_dim,
-                     fertilizer_database_source);
+      int_2("manure fertilizer number", 0, dims.fertilizer_db_dim, fertilizer_database_source);
       break;
     case OperationCode::pesticide:
     case OperationCode::continuous_pesticide:
-      require_record("pesticide number", r.int_1, 0, dims.pesticide_db_dim,
-                     pesticide_database_source);
+      int_1("pesticide number", 0, dims.pesticide_db_dim, pesticide_database_source);
       break;
     case OperationCode::tillage:
-      require_record("tillage number", r.int_1, 1, dims.tillage_db_dim, tillage_database_source);
+      int_1("tillage number", 1, dims.tillage_db_dim, tillage_database_source);
       break;
     default:
       break;
@@ -318,7 +342,7 @@ void ManagementReader::read_schedule() {
     if (ends_year) {
       store_year_end();
     } else {
-      check_operation_numbers(r);
+      check_operation_numbers(r, line);
       ++k;
       require_within_extent(file_.name(), file_.line_number(), "management operations of an HRU", k,
                             s_.hru_operation.op_code.extent(0));

@@ -54,7 +54,7 @@ void open_gage_files(ModelState& s, std::int32_t file_count, const Text<13, 1>& 
     if (count == 0) continue;
     require_within_extent(file.name(), line.line_number(), "gages in one file", count,
                           max_gages_per_file);
-    require_within_extent(file.name(), line.line_number(), "gage number", g.last,
+    require_within_extent(file.name(), line.line_number(), "weather gages", g.last,
                           elevation.extent(0));
     line.x(prefix);
     for (std::int32_t gage = g.first; gage <= g.last; ++gage) elevation(gage) = line.i(width);

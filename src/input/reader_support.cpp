@@ -78,10 +78,12 @@ namespace velk {
 
 void require_database_number(const ModelState& s, const InputFile& from, std::string_view what,
                              std::int64_t value, std::int64_t first, std::int64_t last,
-                             const char* database_source) {
+                             const char* database_source, std::string_view field) {
   if (const auto database = s.input_sources.find(database_source, 1)) {
+    // The tables of a database that holds no record keep one empty row.
+    if (!s.input_sources.find(database_source, 2)) last = 0;
     require_database_record(from.name(), from.line_number(), what, value, first, last,
-                            database->file);
+                            database->file, field);
   } else {
     require_table_index(from.name(), from.line_number(), what, value, first, last);
   }

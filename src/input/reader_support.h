@@ -76,10 +76,11 @@ namespace velk {
 
 // Refuses value, a record number of the database whose name the sizing pass
 // recorded as database_source, outside first..last: at the last line read of
-// `from`, naming the database ("fert.dat holds no fertilizer number 3").
+// `from`, naming the database ("fert.dat holds no fertilizer number 3"), and
+// field, the columns the value was read from, when given.
 void require_database_number(const ModelState& s, const InputFile& from, std::string_view what,
                              std::int64_t value, std::int64_t first, std::int64_t last,
-                             const char* database_source);
+                             const char* database_source, std::string_view field = {});
 
 // The slot of pesticide p in the list of pesticides in use, adding it when it
 // is not listed yet. A list fuller than the sizing pass made it ends the run

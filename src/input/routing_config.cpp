@@ -384,7 +384,7 @@ void ConfigReader::hold_save_file(int unit, const FileName& written, std::string
   FileName name = written;
   lowercase_and_left_adjust(name);
   const std::string plain(name.trimmed());
-  check_plain_file_name(plain, fig_.name(), fig_.line_number());
+  check_plain_output_name(plain, fig_.name(), fig_.line_number());
   if (plain.empty()) throw FileLayerError(fig_.name(), fig_.line_number(), "no save file is named");
   s_.units.hold_output(unit, plain, std::move(header), fig_.name(), fig_.line_number());
 }

@@ -43,8 +43,8 @@ void refuse_temperature_change(const InputFile& sub, const subbasin_month& month
   for (int m = first; m < first + 6; ++m) {
     const double change = month.temperature_change_c(i, m);
     if (std::fabs(change) <= span) continue;
-    sub.fail("temperature change " + value_text(change) + " deg C of month " +
-             std::to_string(m) + " is larger than the whole range of air temperatures on land (" +
+    sub.fail("temperature change " + value_text(change) + " deg C of month " + std::to_string(m) +
+             " is larger than the whole range of air temperatures on land (" +
              air_temperature_range_text + "); it must lie in -145.9..145.9 deg C");
   }
 }
@@ -367,12 +367,19 @@ void read_subbasin_file(ModelState& s) {
                        "it gives its HRUs their areas");
   }
   const double area_as_read_km2 = state.area_km2(i);
+  // A file that ends before the last HRU line names the count that asked for it.
+  const long count_line = sub.line_number() - 8;
+  sub.set_count_note("the HRU count of " + std::to_string(count) + " at line " +
+                     std::to_string(count_line) + " asks for HRU lines " +
+                     std::to_string(count_line + 9) + " to " +
+                     std::to_string(count_line + 8 + count));
   for (std::int32_t k = 1; k <= count; ++k) {
     const std::int32_t h = dims.hru_count + k;
     s.current_objects.hru = h;
     if (k == 1) state.first_hru(i) = h;
     read_hru_files(s, sub, i, h);
   }
+  sub.set_count_note("");
   warn_of_share_sum(s, sub, hru_count_line, dims.hru_count + 1, count);
   // Shares of landscape units 1 and 2: each HRU's part of its unit (unflagged
   // HRUs form the upland unit 1, flagged ones unit 2), under its position in

@@ -16,8 +16,8 @@ void require_within_extent(const std::string& file, long line, std::string_view 
   if (value <= limit) return;
   throw FileLayerError(file, line,
                        std::string(what) + ": " + std::to_string(value) +
-                           " is more than the model state was sized for (" + std::to_string(limit) +
-                           ")");
+                           " is more than VELK can take (at most " + std::to_string(limit) + " " +
+                           std::string(what) + ")");
 }
 
 void require_table_index(const std::string& file, long line, std::string_view what,
@@ -31,14 +31,19 @@ void require_table_index(const std::string& file, long line, std::string_view wh
 
 void require_database_record(const std::string& file, long line, std::string_view what,
                              std::int64_t value, std::int64_t first, std::int64_t last,
-                             const std::string& database) {
+                             const std::string& database, std::string_view field) {
   if (value >= first && value <= last) return;
-  std::string range = std::to_string(first) + " to " + std::to_string(last);
-  if (first == 0) range = "0 (none) or 1 to " + std::to_string(last);
-  if (last < std::max<std::int64_t>(first, 1)) range = first == 0 ? "0 (none) only" : "none";
+  const std::string prefix = field.empty() ? std::string() : std::string(field) + ": ";
+  std::string holds;
+  if (last < 1) {
+    holds = first == 0 ? "it holds no record; 0 means none" : "it holds no record";
+  } else {
+    holds = "the numbers it holds: " + std::to_string(first) + " to " + std::to_string(last);
+    if (first == 0) holds = "the numbers it holds: 0 (none) or 1 to " + std::to_string(last);
+  }
   throw FileLayerError(file, line,
-                       database + " holds no " + std::string(what) + " " + std::to_string(value) +
-                           " (the numbers it holds: " + range + ")");
+                       prefix + database + " holds no " + std::string(what) + " " +
+                           std::to_string(value) + " (" + holds + ")");
 }
 
 }  // namespace velk

@@ -34,7 +34,8 @@ inline constexpr const char* urban_impervious_cn_source = "urban_db_record.imper
 inline constexpr const char* septic_biozone_depth_source = "hru_state.septic_biozone_depth_mm";
 inline constexpr const char* septic_biozone_thickness_source =
     "hru_state.septic_biozone_thickness_mm";
-// The database files of the run, at index 1 (their names only).
+// The database files of the run: at index 1 their names (line 0), at index 2
+// the same when the database holds a record.
 inline constexpr const char* plant_database_source = "plant_database";
 inline constexpr const char* urban_database_source = "urban_database";
 inline constexpr const char* septic_database_source = "septic_database";

@@ -144,8 +144,8 @@ struct PassCounts {
 };
 
 // A database of records of record_lines lines whose first line holds the
-// record number in fixed columns; the dimension is the largest number of a
-// record read in full, at least 1.
+// record number in fixed columns: the largest number of a record read in
+// full, 0 when it holds none.
 std::int32_t count_fixed_database(InputFile& db, int record_lines, int first_column, int width) {
   std::int32_t dim = 0;
   std::string line;
@@ -154,10 +154,11 @@ std::int32_t count_fixed_database(InputFile& db, int record_lines, int first_col
     if (!skip_lines_or_end(db, record_lines - 1)) break;
     dim = std::max(dim, number);
   }
-  return std::max(dim, 1);
+  return dim;
 }
 
-// Plant database: records of 5 lines, the record number the free value of the first.
+// Plant database: records of 5 lines, the record number the free value of the
+// first; the largest number, 0 when it holds none.
 std::int32_t count_plant_database(InputFile& db, InputSources& sources) {
   std::int32_t dim = 0;
   for (;;) {
@@ -173,44 +174,55 @@ std::int32_t count_plant_database(InputFile& db, InputSources& sources) {
     sources.record_dimension(&model_dimensions::plant_db_dim, "plant database records", number,
                              db.name(), number_line);
   }
-  return std::max(dim, 1);
+  return dim;
+}
+
+// The dimension of a database whose largest record number is `largest`: at
+// least 1, so that its tables exist. A database that holds a record is
+// recorded as such (index 2), so that a refusal can say it holds none.
+std::int32_t database_dimension(InputSources& sources, const char* source, const InputFile& db,
+                                std::int32_t largest) {
+  sources.record(source, 1, db.name(), 0);
+  if (largest >= 1) sources.record(source, 2, db.name(), 0);
+  return std::max(largest, 1);
 }
 
 void count_databases(ModelState& state, const FileName& plant, const FileName& urban,
                      const FileName& fertilizer, const FileName& pesticide,
                      const FileName& tillage) {
   model_dimensions& dims = state.model_dimensions;
+  InputSources& sources = state.input_sources;
   {
     InputFile db = open_named(state, plant);
-    dims.plant_db_dim = count_plant_database(db, state.input_sources);
-    state.input_sources.record(plant_database_source, 1, db.name(), 0);
+    dims.plant_db_dim =
+        database_dimension(sources, plant_database_source, db, count_plant_database(db, sources));
   }
   {
     InputFile db = open_named(state, urban);
-    dims.urban_db_dim = count_fixed_database(db, 2, 1, 3);
-    state.input_sources.record(urban_database_source, 1, db.name(), 0);
+    dims.urban_db_dim =
+        database_dimension(sources, urban_database_source, db, count_fixed_database(db, 2, 1, 3));
   }
   dims.septic_db_dim = 0;
   if (!state.run_control.septic_db_file_name.is_blank()) {
     InputFile db = open_named(state, state.run_control.septic_db_file_name);
     skip_lines_strict(db, 4);
-    dims.septic_db_dim = count_fixed_database(db, 3, 1, 3);
-    state.input_sources.record(septic_database_source, 1, db.name(), 0);
+    dims.septic_db_dim =
+        database_dimension(sources, septic_database_source, db, count_fixed_database(db, 3, 1, 3));
   }
   {
     InputFile db = open_named(state, fertilizer);
-    dims.fertilizer_db_dim = count_fixed_database(db, 1, 1, 4);
-    state.input_sources.record(fertilizer_database_source, 1, db.name(), 0);
+    dims.fertilizer_db_dim = database_dimension(sources, fertilizer_database_source, db,
+                                                count_fixed_database(db, 1, 1, 4));
   }
   {
     InputFile db = open_named(state, pesticide);
-    dims.pesticide_db_dim = count_fixed_database(db, 1, 1, 3);
-    state.input_sources.record(pesticide_database_source, 1, db.name(), 0);
+    dims.pesticide_db_dim = database_dimension(sources, pesticide_database_source, db,
+                                               count_fixed_database(db, 1, 1, 3));
   }
   {
     InputFile db = open_named(state, tillage);
-    dims.tillage_db_dim = count_fixed_database(db, 1, 1, 4);
-    state.input_sources.record(tillage_database_source, 1, db.name(), 0);
+    dims.tillage_db_dim =
+        database_dimension(sources, tillage_database_source, db, count_fixed_database(db, 1, 1, 4));
   }
 }
 

@@ -78,9 +78,8 @@ namespace {
 constexpr const char* completion_marker = "fin.fin";
 
 void write_banner() {
-  std::cout << "                "
-            << "VELK2022               \n"
-            << "               Rev. 692               \n"
+  std::cout << "                " << program_name << "               \n"
+            << "               " << program_revision << "               \n"
             << "      VELK                            \n"
             << "               PC Version             \n"
             << " Program reading from file.cio . . . executing\n"
@@ -236,7 +235,7 @@ constexpr const char* usage_text =
     "directory that holds \"file.cio\"; it takes no other arguments.\n"
     "\n"
     "  --help     print this text\n"
-    "  --version  print the version\n"
+    "  --version  print the program's name and revision\n"
     "\n"
     "VELK_THREADS=N sets the number of threads (1 to 256); VELK_THREADS=1 runs\n"
     "on one. Exit status 0: the run is complete (\"fin.fin\" is written);\n"
@@ -252,7 +251,7 @@ int run_velk(int argc, const char* const* argv) {
       return 0;
     }
     if (argc == 2 && argument == "--version") {
-      std::cout << "velk " << program_version_line << "\n" << std::flush;
+      std::cout << program_name << " " << program_revision << "\n" << std::flush;
       return 0;
     }
     std::cerr << "velk: error: unexpected argument \"" << printable(argument)

@@ -13,6 +13,10 @@ struct run_control;
 
 // The version line at the head of the output files (blank-padded to 80).
 inline constexpr const char* program_version_line = "VELK Nov 14  VER 2023/Rev 692";
+// The program's name and revision as the console banner shows them; `velk
+// --version` prints them on one line.
+inline constexpr const char* program_name = "VELK2022";
+inline constexpr const char* program_revision = "Rev. 692";
 
 // Sets flush-to-zero and denormals-are-zero for the whole run.
 void set_floating_point_mode();

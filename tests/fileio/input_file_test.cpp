@@ -63,6 +63,8 @@ TEST(FixedLine, RealFields) {
       {"1 2 3", 5, 0, 123.0},     // blanks inside the field are ignored
       {" 1 2.5", 6, 1, 12.5},     //
       {"-  5", 4, 0, -5.0},       //
+      {"9  8. ", 6, 2, 98.0},     // the manual's examples: a blank inside is skipped,
+      {"    98", 6, 2, 0.98},     // and digits without a point take the two decimals
       {"1.5E+01", 8, 2, 15.0},    // exponent forms
       {"1.5D+01", 8, 2, 15.0},    //
       {"1.5d-1", 8, 2, 0.15},     //
@@ -173,8 +175,8 @@ bool check_quick_reading(const std::string& text, int decimals) {
   const bool taken = detail::read_short_decimal(text, decimals, quick);
   const Reading general = read_field(text, width + 1, decimals);
   const Reading combined = read_field(text, width, decimals);
-  const std::string what = "'" + text + "' as F" + std::to_string(width) + "." +
-                           std::to_string(decimals);
+  const std::string what =
+      "'" + text + "' as F" + std::to_string(width) + "." + std::to_string(decimals);
   EXPECT_EQ(combined.read, general.read) << what;
   if (general.read && combined.read) {
     EXPECT_EQ(bits_of(combined.value), bits_of(general.value)) << what;
@@ -191,22 +193,43 @@ bool check_quick_reading(const std::string& text, int decimals) {
 TEST(FixedLine, QuickReadingOfShortFieldsGivesTheGeneralValue) {
   // The usual fields of the daily records, which the quick reading takes.
   const std::vector<std::string> usual = {
-      "  6.3", " 10.1", "-12.5", "  0.0", " -0.0", "-99.0", "-99.9", "  -99", "99999", "    5",
-      "   .5", "  -.5", "   5.", " +1.5", "1.234", "12345", "0.001", "     ",
+      "  6.3",   " 10.1",   "-12.5",           "  0.0",           " -0.0",    "-99.0",
+      "-99.9",   "  -99",   "99999",           "    5",           "   .5",    "  -.5",
+      "   5.",   " +1.5",   "1.234",           "12345",           "0.001",    "     ",
       "    287", "  1.150", "123456789012345", "-.0000000000001", "   -0.000"};
   for (const std::string& text : usual) {
     for (int decimals : {0, 1, 3}) {
-      EXPECT_TRUE(check_quick_reading(text, decimals))
-          << "'" << text << "' is not taken";
+      EXPECT_TRUE(check_quick_reading(text, decimals)) << "'" << text << "' is not taken";
     }
   }
   // Forms left to the general reading: blanks or tabs after the first
   // non-blank, exponents, lone signs and points, faulty texts, too many
   // characters, too many decimals.
-  const std::vector<std::string> left = {
-      " 1 .5", "1 2 3", "-  5", "\t 2.5", " 1.5 ", "1.5E1", "1.5d-1", "  1.5+01", " 15E1",
-      "    -", "   + ", "    .", "   -.", " 1..5", "  nan", " -inf", "12a.5", "\xb5" "1.0",
-      "--1.0", "+-1.0", "-12.3-14.1", "1.5e", "1234567890123456", "0.00000000000000000000001"};
+  const std::vector<std::string> left = {" 1 .5",
+                                         "1 2 3",
+                                         "-  5",
+                                         "\t 2.5",
+                                         " 1.5 ",
+                                         "1.5E1",
+                                         "1.5d-1",
+                                         "  1.5+01",
+                                         " 15E1",
+                                         "    -",
+                                         "   + ",
+                                         "    .",
+                                         "   -.",
+                                         " 1..5",
+                                         "  nan",
+                                         " -inf",
+                                         "12a.5",
+                                         "\xb5"
+                                         "1.0",
+                                         "--1.0",
+                                         "+-1.0",
+                                         "-12.3-14.1",
+                                         "1.5e",
+                                         "1234567890123456",
+                                         "0.00000000000000000000001"};
   for (const std::string& text : left) {
     for (int decimals : {0, 1, 3}) {
       EXPECT_FALSE(check_quick_reading(text, decimals)) << "'" << text << "' is taken";
@@ -524,7 +547,8 @@ TEST(ListRead, StrictReadErrorsNameFileAndLine) {
       file.read_list({x, y});
       ADD_FAILURE() << "no end of file";
     } catch (const FileLayerError& e) {
-      EXPECT_EQ(e.line(), 2);
+      // Line 2 is blank: the value was to come on line 3.
+      EXPECT_EQ(e.line(), 3);
       EXPECT_EQ(e.what_expected(), "unexpected end of file; expected a real value");
     }
     EXPECT_EQ(x, 1.0);
@@ -574,7 +598,7 @@ TEST(InputFile, EndOfFileOnStrictLineRead) {
     ADD_FAILURE() << "no end of file";
   } catch (const FileLayerError& e) {
     EXPECT_EQ(e.file(), "f.dat");
-    EXPECT_EQ(e.line(), 1);
+    EXPECT_EQ(e.line(), 2);  // the line that was to be read
     EXPECT_EQ(e.what_expected(), "unexpected end of file; expected a line");
   }
 }
@@ -664,6 +688,69 @@ TEST(CheckPlainFileName, RejectsPathSeparators) {
       EXPECT_EQ(e.what_expected(), what);
     }
   }
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+// A name read from an input is refused where it was read when it is a path or
+// the name of a result file; the plain-name check of an output's name (a save
+// file) lets a result name pass to the checks of the outputs.
+TEST(FileNames, PathsAndResultNamesAreRefusedWhereRead) {
+  struct Case {
+    const char* name;
+    const char* error;  // empty: accepted
+  };
+  const std::vector<Case> cases = {
+      {"s1.sub", ""},
+      {"  s1.sub   ", ""},
+      {"output.std", "file 'output.std' is an output file of this run and cannot be read"},
+      {" fin.fin ", "file 'fin.fin' is an output file of this run and cannot be read"},
+      {"output.std2", ""},
+      {"../s1.sub", "file name '../s1.sub' must be a plain name in the working directory"},
+  };
+  for (const Case& c : cases) {
+    try {
+      check_plain_file_name(c.name, "file.cio", 47);
+      EXPECT_STREQ(c.error, "") << c.name;
+    } catch (const FileLayerError& e) {
+      EXPECT_EQ(e.line(), 47) << c.name;
+      EXPECT_EQ(e.what_expected(), c.error) << c.name;
+    }
+  }
+  EXPECT_NO_THROW(check_plain_output_name("output.std", "fig.fig", 9));
+  EXPECT_THROW(check_plain_output_name("a/b", "fig.fig", 9), FileLayerError);
+}
+
+// A count that asks for lines is named when the file ends before them.
+TEST(InputFile, EndOfFileNamesTheCountThatAskedForTheLine) {
+  InputFile file("sub1.sub", "2\nhru1.hru\n");
+  file.read_line();
+  file.set_count_note("the HRU count of 2 at line 1 asks for HRU lines 2 to 3");
+  file.read_line();
+  try {
+    file.read_line();
+    ADD_FAILURE() << "no end of file";
+  } catch (const FileLayerError& e) {
+    EXPECT_EQ(e.line(), 3);
+    EXPECT_EQ(e.what_expected(),
+              "unexpected end of file; expected a line (the HRU count of 2 at line 1 asks for HRU "
+              "lines 2 to 3)");
+  }
+  file.set_count_note("");
+  EXPECT_THROW(
+      {
+        try {
+          file.read_line();
+        } catch (const FileLayerError& e) {
+          EXPECT_EQ(e.what_expected(), "unexpected end of file; expected a line");
+          throw;
+        }
+      },
+      FileLayerError);
 }
 
 }  // namespace

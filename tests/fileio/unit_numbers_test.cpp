@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -117,6 +119,39 @@ TEST(UnitNumbers, DescribeNamesTheFileOfAUnit) {
       {95'000'000, "unit 95000000"},
   };
   for (const Case& c : cases) EXPECT_EQ(describe_unit(c.unit), c.text);
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+// Every result file a unit holds for the run bears a name that no input may
+// take, and the manual lists exactly these names.
+TEST(ResultFileNames, CoverTheHeldOutputsAndMatchTheManual) {
+  for (const HeldUnit& held : held_fixed_units) {
+    if (held.file.find('.') == std::string_view::npos) continue;  // an input, described
+    EXPECT_TRUE(is_result_file_name(held.file)) << held.file;
+  }
+  EXPECT_TRUE(is_result_file_name("fin.fin"));
+  EXPECT_FALSE(is_result_file_name("output.std "));
+  EXPECT_FALSE(is_result_file_name("file.cio"));
+
+  std::ifstream in(std::string(VELK_SOURCE_DIR) + "/docs/inputs.md");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t from = text.find("### Names VELK keeps for its own results");
+  const std::size_t to = text.find("An input named like any of them", from);
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  std::set<std::string> listed;
+  for (std::size_t at = text.find('"', from); at < to; at = text.find('"', at)) {
+    const std::size_t end = text.find('"', at + 1);
+    listed.insert(text.substr(at + 1, end - at - 1));
+    at = end + 1;
+  }
+  const std::set<std::string> names(std::begin(result_file_names), std::end(result_file_names));
+  EXPECT_EQ(listed, names);
 }
 
 }  // namespace

@@ -299,3 +299,32 @@ TEST_F(UnitsTest, WriteFailuresNameTheFileAndSpareTheOtherUnits) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+// A result's name is never read as an input, whichever way it is opened:
+// refused at the line that named it when that is known, else naming the file.
+TEST(UnitsResultNames, AreRefusedBeforeAnyRead) {
+  Units units;
+  units.note_named("hyd.out", "file.cio", 7);
+  try {
+    units.open_input(101, "hyd.out");
+    ADD_FAILURE() << "hyd.out opened for reading";
+  } catch (const FileLayerError& e) {
+    EXPECT_EQ(e.file(), "file.cio");
+    EXPECT_EQ(e.line(), 7);
+    EXPECT_EQ(e.what_expected(), "file 'hyd.out' is an output file of this run and cannot be read");
+  }
+  try {
+    units.read_and_keep("fin.fin");
+    ADD_FAILURE() << "fin.fin read";
+  } catch (const FileLayerError& e) {
+    EXPECT_EQ(e.file(), "fin.fin");
+    EXPECT_EQ(e.line(), 0);
+  }
+  EXPECT_FALSE(units.is_open(101));
+}
+
+}  // namespace
+}  // namespace velk

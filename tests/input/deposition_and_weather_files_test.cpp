@@ -325,7 +325,8 @@ TEST_F(WeatherFilesTest, MissingOrShortFilesAndTooManyGagesEndTheRun) {
   rc.precip_gage_total = 31;
   write("p1.pcp", gage_file("ELEVATN"));
   e = object_error_of([&] { open_measured_weather_files(s); });
-  EXPECT_NE(e.what_expected().find("gage number"), std::string::npos) << e.what_expected();
+  EXPECT_EQ(e.what_expected(),
+            "weather gages: 31 is more than VELK can take (at most 30 weather gages)");
 }
 
 TEST_F(WeatherFilesTest, DebugFileHeadersAreRightAlignedIn300Columns) {

@@ -59,7 +59,7 @@ TEST_F(RecordFileTest, ConstantRecordMustBeComplete) {
   open(109, "point.dat", with_header({"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17"}));
   const FileLayerError e = object_error_of([&] { read_point_source_constant_file(s); });
   EXPECT_EQ(e.file(), "point.dat");
-  EXPECT_EQ(e.line(), 7);
+  EXPECT_EQ(e.line(), 8);  // the values were to go on to line 8
   open(109, "short.dat", {"h1", "h2"});
   EXPECT_EQ(object_error_of([&] { read_point_source_constant_file(s); }).file(), "short.dat");
 }

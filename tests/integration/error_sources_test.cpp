@@ -54,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedEdit{"FertilizerNumberNotInTheDatabase",
                     "minimal",
                     {{"hru1.mgt", 31, "  4 10           3    9          2000.00000   0.50"}},
-                    "velk: error: hru1.mgt line 31: fert.dat holds no fertilizer number 9 (the "
-                    "numbers it holds: 1 to 4)\n"}),
+                    "velk: error: hru1.mgt line 31: columns 20-23 (I4), found '   9': fert.dat "
+                    "holds no fertilizer number 9 (the numbers it holds: 1 to 4)\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -135,8 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Line 8 of "file.cio" holds a word where the number of years stands.
         BadFixture{"bad_year_count", "velk: error: file.cio line 8: ", "'ten'"},
-        // The subbasin file ends at line 40, before its HRU count (line 53).
-        BadFixture{"bad_short_subbasin", "velk: error: sub1.sub line 40: ", "end of file"}),
+        // The subbasin file ends at line 40, before its HRU count (line 53):
+        // line 41 is the first one missing.
+        BadFixture{"bad_short_subbasin", "velk: error: sub1.sub line 41: ", "end of file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -83,7 +83,41 @@ INSTANTIATE_TEST_SUITE_P(
                      "hyd.out",
                      {"fig.fig", 8, "          hyd.out      r1.swq"},
                      "velk: error: fig.fig line 8: file 'hyd.out' is an output file of this run "
-                     "and cannot be read"}),
+                     "and cannot be read"},
+        // The names of "file.cio" and of an HRU line, whether or not the run
+        // writes that result: each is refused where it is named, before the
+        // file is read as an input.
+        RenamedInput{"RoutingFileHydOut",
+                     "fig.fig",
+                     "hyd.out",
+                     {"file.cio", 7, "hyd.out          | routing configuration"},
+                     "velk: error: file.cio line 7: file 'hyd.out' is an output file of this run "
+                     "and cannot be read"},
+        RenamedInput{"PrecipitationFileOutputRch",
+                     "pcp1.pcp",
+                     "output.rch",
+                     {"file.cio", 35, "output.rch"},
+                     "velk: error: file.cio line 35: file 'output.rch' is an output file of this "
+                     "run and cannot be read"},
+        RenamedInput{"TemperatureFileSubDat",
+                     "tmp1.tmp",
+                     "sub.dat",
+                     {"file.cio", 39, "sub.dat"},
+                     "velk: error: file.cio line 39: file 'sub.dat' is an output file of this run "
+                     "and cannot be read"},
+        RenamedInput{"PlantDatabaseOutputSub",
+                     "plant.dat",
+                     "output.sub",
+                     {"file.cio", 49, "output.sub       | plant database"},
+                     "velk: error: file.cio line 49: file 'output.sub' is an output file of this "
+                     "run and cannot be read"},
+        RenamedInput{"SoilColumnOutputStd",
+                     "siltloam.sol",
+                     "output.std",
+                     {"s1.sub", 62,
+                      "s1h1.hru     s1h1.mgt     output.std   crop.chm     s1.gw        s1h1.ops"},
+                     "velk: error: s1.sub line 62: file 'output.std' is an output file of this "
+                     "run and cannot be read"}),
     [](const ::testing::TestParamInfo<RenamedInput>& info) { return info.param.name; });
 
 // A missing file the run cannot do without gives one error, at the line that
@@ -268,7 +302,8 @@ TEST(Arguments, HelpAndVersionAnswerWithoutRunning) {
   const RunResult version = testing::run_velk_with_arguments(dir.path(), "--version");
   EXPECT_EQ(version.exit_status, 0);
   EXPECT_EQ(version.err, "");
-  EXPECT_EQ(version.out, "velk VELK Nov 14  VER 2023/Rev 692\n");
+  // One line of the name and revision that the console banner shows.
+  EXPECT_EQ(version.out, "VELK2022 Rev. 692\n");
   EXPECT_FALSE(dir.exists("output.std"));
   EXPECT_FALSE(dir.exists("fin.fin"));
 }

@@ -52,14 +52,16 @@ INSTANTIATE_TEST_SUITE_P(
                                         continuation_line("sub1.sub"),
                                         command_line(command_code::reservoir, 2, 1, 1)});
                       },
-                      "velk: error: fig.fig line 3: "},
+                      // The reservoir command's continuation was to be line 4.
+                      "velk: error: fig.fig line 4: "},
         BinaryFailure{"SubbasinFileOfFewerThan61Lines",
                       [](SizingInputs& in) {
                         std::string text;
                         for (int n = 1; n <= 52; ++n) text += "subbasin text\n";
                         in.files["sub1.sub"] = text + "   1\nline 54\nline 55\n";
                       },
-                      "velk: error: sub1.sub line 55: "},
+                      // Line 56, the first line not there.
+                      "velk: error: sub1.sub line 56: "},
         BinaryFailure{"FileNameWithAPathSeparator",
                       [](SizingInputs& in) { in.cio[47 - 1] = "..\\basins.bsn"; },
                       "velk: error: file.cio line 47: file name '..\\basins.bsn' must be a "

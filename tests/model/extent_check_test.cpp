@@ -20,7 +20,8 @@ TEST(ExtentCheck, CountAboveTheTablesNamesFileLineValueAndLimit) {
     EXPECT_EQ(e.file(), "mgt1.mgt");
     EXPECT_EQ(e.line(), 2032);
     EXPECT_EQ(e.what_expected(),
-              "management operations: 2002 is more than the model state was sized for (2001)");
+              "management operations: 2002 is more than VELK can take (at most 2001 "
+              "management operations)");
   }
 }
 

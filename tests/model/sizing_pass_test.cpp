@@ -589,8 +589,8 @@ TEST(Sizing, RemembersTheLineOfEachDimensionsLargestValue) {
   }
 }
 
-// Failures: the file and the line of the read that failed (the last line
-// read; 0 for a missing file).
+// Failures: the file and the line of the read that failed (at the end of a
+// file the line that was to be read, one past the last; 0 for a missing file).
 struct FailureCase {
   const char* name;
   std::function<void(SizingInputs&)> edit;
@@ -621,7 +621,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"MissingMasterFile", [](SizingInputs& in) { in.cio.clear(); }, "file.cio", 0,
                     "missing"},
         FailureCase{"MasterFileEndingBeforeLine53", [](SizingInputs& in) { in.cio.resize(52); },
-                    "file.cio", 52, "end of file"},
+                    "file.cio", 53, "end of file"},
         // Named on the continuation line of the routing file's first command.
         FailureCase{"MissingSubbasinFile", [](SizingInputs& in) { in.files.erase("sub1.sub"); },
                     "fig.fig", 2, "sub1.sub does not exist"},
@@ -631,35 +631,35 @@ INSTANTIATE_TEST_SUITE_P(
                                              "   1\n" +
                                              testing::join_lines(repeated("subbasin text", 4));
                     },
-                    "sub1.sub", 57, "end of file"},
+                    "sub1.sub", 58, "end of file"},
         FailureCase{"RoutingEndingBeforeAContinuationLine",
                     [](SizingInputs& in) {
                       in.set_routing({command_line(command_code::subbasin, 1, 1),
                                       continuation_line("sub1.sub"),
                                       command_line(command_code::route, 2, 1, 1)});
                     },
-                    "fig.fig", 3, "end of file"},
+                    "fig.fig", 4, "end of file"},
         FailureCase{"RoutingWithoutItsClosingLine",
                     [](SizingInputs& in) {
                       in.set_routing({command_line(command_code::subbasin, 1, 1),
                                       continuation_line("sub1.sub"),
                                       command_line(command_code::add, 3, 1, 2)});
                     },
-                    "fig.fig", 3, "end of file"},
+                    "fig.fig", 4, "end of file"},
         FailureCase{"SoilFileOfFewerThan8Lines",
-                    [](SizingInputs& in) { in.files["soil1.sol"] = "a\nb\nc\n"; }, "soil1.sol", 3,
+                    [](SizingInputs& in) { in.files["soil1.sol"] = "a\nb\nc\n"; }, "soil1.sol", 4,
                     "end of file"},
         FailureCase{"ManagementFileOfFewerThan30Lines",
                     [](SizingInputs& in) {
                       in.files["mgt1.mgt"] = testing::join_lines(repeated("general", 29));
                     },
-                    "mgt1.mgt", 29, "end of file"},
+                    "mgt1.mgt", 30, "end of file"},
         FailureCase{"SepticDatabaseWithoutItsHeader",
                     [](SizingInputs& in) {
                       in.cio[78 - 1] = "septwq.dat";
                       in.files["septwq.dat"] = "h\nh\n";
                     },
-                    "septwq.dat", 2, "end of file"},
+                    "septwq.dat", 3, "end of file"},
         FailureCase{"UnreadableCommandCode",
                     [](SizingInputs& in) { in.set_routing({" command    sub 1"}); }, "fig.fig", 1,
                     "columns 11-16"},
