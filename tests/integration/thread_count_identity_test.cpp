@@ -136,10 +136,11 @@ std::set<std::string> file_names(const fs::path& dir) {
   return names;
 }
 
-// The run date and time of the banners, "12/29/2026      4: 9:20", masked.
+// The run date and time of the banners, "12/29/2026      4: 9:20" or
+// " 1/ 1/2027      0:17: 0", masked.
 std::string without_run_time(const std::string& text) {
   static const std::regex stamp(
-      R"([0-9]{2}/[0-9]{2}/[0-9]{4} +[ 0-9][0-9]:[ 0-9][0-9]:[ 0-9][0-9])");
+      R"([ 0-9][0-9]/[ 0-9][0-9]/[0-9]{4} +[ 0-9][0-9]:[ 0-9][0-9]:[ 0-9][0-9])");
   return std::regex_replace(text, stamp, "<run date and time>");
 }
 
