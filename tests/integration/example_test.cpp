@@ -42,8 +42,8 @@ TEST(ExampleWatershed, RunsToTheEnd) {
 // The dimensions follow from how the example is built: 3 subbasins of 3, 2
 // and 4 HRUs; 3 route commands and 1 reservoir command; the deepest soil has
 // 5 layers; the longest schedule (the irrigated two-year rotation) has 13
-// operations and 2 year-end lines, with 2 plantings; one septic type; both herbicides are applied;
-// one precipitation and one temperature file of 3 gages each; 10 years.
+// operations and 2 year-end lines, with 2 plantings; one septic type; both herbicides are applied; one
+// precipitation and one temperature file of 3 gages each; 10 years.
 TEST(ExampleWatershed, SizingPassCountsWhatTheExampleHolds) {
   testing::ScratchDir dir;
   copy_example(dir);
@@ -61,7 +61,7 @@ TEST(ExampleWatershed, SizingPassCountsWhatTheExampleHolds) {
   // 5 layers and a 10 mm top layer; the septic HRU: 3, the top layer and
   // two biozone boundaries.
   EXPECT_EQ(d.soil_layer_dim, 6);
-  EXPECT_EQ(d.mgt_record_dim, 16);  // 15 lines after the general section, plus 1
+  EXPECT_EQ(d.mgt_record_dim, 16);       // 15 lines after the general section, plus 1
   EXPECT_EQ(d.planting_dim, 3);
   EXPECT_EQ(d.pesticide_slot_dim, 3);
   EXPECT_EQ(d.pesticide_used_marks(1), 1);
