@@ -19,6 +19,7 @@
 
 #include "model/model_state.h"
 #include "run/subbasin_threads.h"
+#include "support/daily_variant.h"
 #include "support/network_budget.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"
@@ -27,49 +28,6 @@ namespace velk {
 namespace {
 
 namespace fs = std::filesystem;
-
-using testing::read_file;
-
-// The fixture as a daily run: the basin file's sub-daily option 0 and the
-// gage's hourly records summed into daily ones ("yyyyddd" then F5.1, the
-// elevation line in the daily layout).
-void make_daily(const fs::path& dir) {
-  std::string basin = read_file(dir / "basin.bsn");
-  const std::string subdaily = "               1    | rainfall_runoff_routing_option";
-  const std::size_t at = basin.find(subdaily);
-  ASSERT_NE(at, std::string::npos);
-  basin.replace(at, subdaily.size(), "               0    | rainfall_runoff_routing_option");
-  std::ofstream(dir / "basin.bsn") << basin;
-
-  std::istringstream in(read_file(dir / "pcp1.pcp"));
-  std::string out;
-  std::vector<std::string> days;
-  std::map<std::string, double> mm;
-  int line_number = 0;
-  for (std::string line; std::getline(in, line);) {
-    ++line_number;
-    if (line_number <= 3) {
-      out += line + "\n";
-      continue;
-    }
-    if (line_number == 4) {
-      out += "Elev     335\n";
-      continue;
-    }
-    if (line.size() < 12) continue;
-    const std::string day = line.substr(0, 7);
-    // An hourly record holds "h:mm" from column 9, a daily one blanks.
-    const double value = std::stod(line.substr(line[9] == ':' || line[10] == ':' ? 12 : 10));
-    if (!mm.contains(day)) days.push_back(day);
-    mm[day] += value;
-  }
-  for (const std::string& day : days) {
-    char value[16];
-    std::snprintf(value, sizeof value, "%5.1f", mm[day]);
-    out += day + value + "\n";
-  }
-  std::ofstream(dir / "pcp1.pcp") << out;
-}
 
 struct Case {
   std::string name;
@@ -86,7 +44,7 @@ TEST_P(LandYieldToNetwork, EachSubbasinCommandCarriesWhatItsHrusYield) {
   const Case& c = GetParam();
   testing::ScratchDir dir;
   testing::copy_fixture("subdaily_side_by_side", dir.path());
-  if (!c.subdaily) make_daily(dir.path());
+  if (!c.subdaily) testing::make_daily_run(dir.path());
   if (HasFatalFailure()) return;
   testing::WorkingDirectory cwd(dir.path());
   auto s = std::make_unique<ModelState>();

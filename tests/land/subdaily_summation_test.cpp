@@ -131,6 +131,133 @@ TEST(StepRouting, TheDevicesOutflowJoinsTheStepsBeforeTheRouting) {
   EXPECT_DOUBLE_EQ(sub.sediment_carryover(1, 1), 3);
 }
 
+// ---- Day-level processes acting on the HRU's steps ----
+
+// A process changes the HRU's day (surface runoff, water yield, lateral flow
+// as base flow, sediment yield) from `before` to `after`; the four steps
+// follow it. Worked by hand: the steps are scaled by the day's after/before
+// ratio and what the surface part of the yield (water yield less base flow)
+// or the sediment gained beyond that is spread evenly over the steps.
+struct StepFollowCase {
+  std::string name;
+  bool water;
+  double surq_before, wyld_before, lateral_before, sediment_before;
+  double surq_after, wyld_after, lateral_after, sediment_after;
+  std::vector<double> runoff, sediment;                    // steps before
+  std::vector<double> expected_runoff, expected_sediment;  // steps after
+};
+
+TEST(HruStepsFollowTheDay, ByRatioAndEvenRelease) {
+  const std::vector<StepFollowCase> cases = {
+      // 8 mm of runoff kept at 0.75 (6 mm), 4 t of sediment at 0.75 (3 t).
+      {"capture",
+       true,
+       8,
+       10,
+       2,
+       4,
+       6,
+       8,
+       2,
+       3,
+       {2, 2, 4, 0},
+       {1, 1, 2, 0},
+       {1.5, 1.5, 3, 0},
+       {0.75, 0.75, 1.5, 0}},
+      // A dry day: 1 mm released into the yield and 0.4 t of sediment, a
+      // quarter in each step.
+      {"release on a day without steps",
+       true,
+       0,
+       2,
+       2,
+       0,
+       0,
+       3,
+       2,
+       0.4,
+       {0, 0, 0, 0},
+       {0, 0, 0, 0},
+       {0.25, 0.25, 0.25, 0.25},
+       {0.1, 0.1, 0.1, 0.1}},
+      // 0.3 of 8 mm taken (ratio 0.7: 1.4, 1.4, 2.8, 0) and 1 mm of tile
+      // flow released into the yield: 10 - 2.4 + 1 = 8.6 mm; the surface
+      // part went from 8 to 6.6 mm, 1 mm more than the ratio gives.
+      {"capture and release",
+       true,
+       8,
+       10,
+       2,
+       0,
+       5.6,
+       8.6,
+       2,
+       0,
+       {2, 2, 4, 0},
+       {0, 0, 0, 0},
+       {1.65, 1.65, 3.05, 0.25},
+       {0, 0, 0, 0}},
+      // A wetland takes 2 mm of runoff and 0.5 mm of lateral flow and lets
+      // 1 mm out into the runoff: runoff 7 mm (ratio 0.875), yield 8.5 mm,
+      // base flow 1.5 mm, surface part 7 mm: nothing beyond the ratio.
+      {"lateral flow taken",
+       true,
+       8,
+       10,
+       2,
+       0,
+       7,
+       8.5,
+       1.5,
+       0,
+       {2, 2, 4, 0},
+       {0, 0, 0, 0},
+       {1.75, 1.75, 3.5, 0},
+       {0, 0, 0, 0}},
+      // Before the water yield is set only the sediment is followed: a strip
+      // traps 60 % of 5 t.
+      {"sediment only",
+       false,
+       8,
+       0,
+       0,
+       5,
+       8,
+       0,
+       0,
+       2,
+       {2, 2, 4, 0},
+       {2, 2, 1, 0},
+       {2, 2, 4, 0},
+       {0.8, 0.8, 0.4, 0}},
+  };
+  for (const StepFollowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = four_step_state();
+    hru_state& h = s->hru_state;
+    for (int k = 1; k <= 4; ++k) {
+      s->hru_work.surface_runoff_by_step_mm(k) = c.runoff[k - 1];
+      s->hru_substep.sediment_t(1, k) = c.sediment[k - 1];
+    }
+    s->hru_day.surq_cnt_mm = c.surq_before;
+    h.WYLD(1) = c.wyld_before;
+    h.LATQGEN(1) = c.lateral_before;
+    h.sediment_yield_t(1) = c.sediment_before;
+    const HruDayYield before = hru_day_yield(*s, 1);
+    s->hru_day.surq_cnt_mm = c.surq_after;
+    h.WYLD(1) = c.wyld_after;
+    h.LATQGEN(1) = c.lateral_after;
+    h.sediment_yield_t(1) = c.sediment_after;
+    carry_day_yield_change_into_steps(*s, 1, before, c.water);
+    for (int k = 1; k <= 4; ++k) {
+      EXPECT_NEAR(s->hru_work.surface_runoff_by_step_mm(k), c.expected_runoff[k - 1], 1e-12)
+          << "step " << k;
+      EXPECT_NEAR(s->hru_substep.sediment_t(1, k), c.expected_sediment[k - 1], 1e-12)
+          << "step " << k;
+    }
+  }
+}
+
 // ---- HRU steps into the subbasin's steps ----
 
 // Runoff is mm over the HRU and is weighted by its share of the subbasin;
