@@ -344,10 +344,11 @@ void expect_water_balance_closes(const std::string& file, const std::string& tex
 // ---------------------------------------------------------------------------
 // Reproducibility
 
-// The run date and time in the banners, "12/29/2026      4: 9:20".
+// The run date and time in the banners, "12/29/2026      4: 9:20" or
+// " 1/ 1/2027      0:13:50".
 std::string without_run_time(const std::string& line) {
   static const std::regex stamp(
-      R"([0-9]{2}/[0-9]{2}/[0-9]{4} +[ 0-9][0-9]:[ 0-9][0-9]:[ 0-9][0-9])");
+      R"([ 0-9][0-9]/[ 0-9][0-9]/[0-9]{4} +[ 0-9][0-9]:[ 0-9][0-9]:[ 0-9][0-9])");
   return std::regex_replace(line, stamp, "<run date and time>");
 }
 
