@@ -1,6 +1,5 @@
 #include "run/idle_cores.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -92,8 +91,8 @@ int own_running_threads() {
 
 class IdleCoreCheck {
  public:
-  IdleCoreCheck(ForcedIdleCheck forced, int cores, int online)
-      : forced_(forced), cores_(cores), online_(online) {}
+  IdleCoreCheck(ForcedIdleCheck forced, int cores, int online, const char* loadavg)
+      : forced_(forced), cores_(cores), online_(online), loadavg_(loadavg) {}
 
   // The idle cores now, or nothing when the machine's tasks cannot be read.
   std::optional<int> look() {
@@ -109,7 +108,7 @@ class IdleCoreCheck {
         break;
     }
     char text[256];
-    const long read = read_small_file(AT_FDCWD, "/proc/loadavg", text, sizeof text);
+    const long read = read_small_file(AT_FDCWD, loadavg_, text, sizeof text);
     if (read <= 0) return std::nullopt;
     const std::optional<int> runnable =
         runnable_tasks(std::string_view(text, static_cast<std::size_t>(read)));
@@ -127,6 +126,7 @@ class IdleCoreCheck {
   ForcedIdleCheck forced_;
   int cores_;
   int online_;
+  const char* loadavg_;
   bool idle_turn_ = false;
 };
 
@@ -168,11 +168,11 @@ int estimated_idle_cores(int cores, int online, int runnable, int own_running) {
   return std::max(0, std::min(beside_own, left_by_tasks));
 }
 
-void make_idle_core_check(ModelState& s, ForcedIdleCheck forced) {
+void make_idle_core_check(ModelState& s, ForcedIdleCheck forced, const char* loadavg) {
   const long online = sysconf(_SC_NPROCESSORS_ONLN);
   const int cores = available_cores();
   s.idle_core_check = {
-      new IdleCoreCheck(forced, cores, online >= 1 ? static_cast<int>(online) : cores),
+      new IdleCoreCheck(forced, cores, online >= 1 ? static_cast<int>(online) : cores, loadavg),
       &destroy_idle_core_check};
 }
 

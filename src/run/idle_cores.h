@@ -44,8 +44,11 @@ int estimated_idle_cores(int cores, int online, int runnable, int own_running);
 class IdleCoreCheck;
 
 // Makes the check of s's run: on the default count, or on any count when
-// VELK_IDLE_CHECK forces what the looks find.
-void make_idle_core_check(ModelState& s, ForcedIdleCheck forced);
+// VELK_IDLE_CHECK forces what the looks find. The machine's runnable tasks
+// are read from `loadavg` (a file laid out as /proc/loadavg; the name must
+// outlive s).
+void make_idle_core_check(ModelState& s, ForcedIdleCheck forced,
+                          const char* loadavg = "/proc/loadavg");
 
 // Makes the first look, once the run's thread count is known: sets
 // s.day_on_threads and returns whether result rows are worth writing behind

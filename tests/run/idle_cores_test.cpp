@@ -4,8 +4,10 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "model/model_state.h"
+#include "support/velk_run.h"
 
 namespace velk {
 namespace {
@@ -107,6 +109,42 @@ TEST(IdleCores, ABusyMachineKeepsTheDayOnTheCallingThread) {
     EXPECT_EQ(s->day_on_threads, c.on_threads) << c.what;
     for (int day = 1; day <= 40; ++day) choose_day_threads(*s);
     EXPECT_EQ(s->day_on_threads, c.on_threads) << c.what << ", after 40 days";
+  }
+}
+
+// The look through a file laid out as /proc/loadavg: a machine with more
+// runnable tasks than cores keeps the day on the calling thread and writes
+// no rows behind; a file that cannot be read or holds no count leaves the
+// run as it would be without a look (its threads every day, rows behind on
+// several threads).
+TEST(IdleCores, AnUnreadableLoadAverageLeavesTheRunItsThreads) {
+  testing::ScratchDir dir;
+  dir.write("busy", "70.10 60.20 50.30 100000/100400 2607\n");
+  dir.write("garbage", "no load here\n");
+  const std::string busy = (dir / "busy").string();
+  const std::string garbage = (dir / "garbage").string();
+  const std::string missing = (dir / "missing").string();
+  struct Case {
+    const char* what;
+    const std::string& file;
+    int threads;
+    bool on_threads, behind;
+  };
+  const Case cases[] = {
+      {"busy machine, 8 threads", busy, 8, false, false},
+      {"busy machine, 1 thread", busy, 1, false, false},
+      {"no file, 8 threads", missing, 8, true, true},
+      {"no file, 1 thread", missing, 1, true, false},
+      {"no count, 8 threads", garbage, 8, true, true},
+  };
+  for (const Case& c : cases) {
+    auto s = std::make_unique<ModelState>();
+    s->thread_count = c.threads;
+    make_idle_core_check(*s, ForcedIdleCheck::none, c.file.c_str());
+    EXPECT_EQ(start_idle_core_check(*s), c.behind) << c.what;
+    EXPECT_EQ(s->day_on_threads, c.on_threads) << c.what;
+    for (int day = 1; day <= 20; ++day) choose_day_threads(*s);
+    EXPECT_EQ(s->day_on_threads, c.on_threads) << c.what << ", at day 20";
   }
 }
 
