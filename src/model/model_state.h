@@ -2,9 +2,9 @@
 // sizing pass and never resized.
 #pragma once
 
-#include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string_view>
