@@ -1,8 +1,20 @@
 #include "model/input_sources.h"
 
+#include <algorithm>
+
 #include "fileio/file_error.h"
 
 namespace velk {
+
+bool InputSources::is_before(const Keyed& e, std::int64_t h, std::int64_t k) {
+  return e.h < h || (e.h == h && e.k < k);
+}
+
+template <class Entries>
+auto InputSources::first_not_before(Entries& entries, std::int64_t h, std::int64_t k) {
+  return std::partition_point(entries.begin(), entries.end(),
+                              [&](const Keyed& e) { return is_before(e, h, k); });
+}
 
 void InputSources::record(std::string_view field, std::int64_t index, const std::string& file,
                           long line) {
@@ -18,27 +30,33 @@ void InputSources::record(std::string_view field, std::int64_t k, std::int64_t h
   // The file read last is nearly always the one read now.
   std::uint32_t id = static_cast<std::uint32_t>(files_.size() - 1);
   if (files_[id] != file) {
-    const auto [known, added] = file_ids_.try_emplace(file, static_cast<std::uint32_t>(files_.size()));
+    const auto [known, added] =
+        file_ids_.try_emplace(file, static_cast<std::uint32_t>(files_.size()));
     if (added) files_.push_back(file);
     id = known->second;
   }
-  auto& rows = it->second.rows;
-  if (rows.size() <= static_cast<std::size_t>(h)) rows.resize(static_cast<std::size_t>(h) + 1);
-  auto& row = rows[static_cast<std::size_t>(h)];
-  if (row.size() <= static_cast<std::size_t>(k)) row.resize(static_cast<std::size_t>(k) + 1);
-  row[static_cast<std::size_t>(k)] = Entry{id, static_cast<std::int32_t>(line)};
+  const Entry recorded{id, static_cast<std::int32_t>(line)};
+  std::vector<Keyed>& entries = it->second.entries;
+  if (entries.empty() || is_before(entries.back(), h, k)) {
+    entries.push_back(Keyed{h, k, recorded});
+    return;
+  }
+  const auto at = first_not_before(entries, h, k);
+  if (at != entries.end() && at->h == h && at->k == k) {
+    at->entry = recorded;  // the later read holds
+  } else {
+    entries.insert(at, Keyed{h, k, recorded});
+  }
 }
 
 const InputSources::Entry* InputSources::entry(std::string_view field, std::int64_t k,
                                                std::int64_t h) const {
   const auto it = values_.find(field);
   if (it == values_.end() || k < 0 || h < 0) return nullptr;
-  const auto& rows = it->second.rows;
-  if (static_cast<std::size_t>(h) >= rows.size()) return nullptr;
-  const auto& row = rows[static_cast<std::size_t>(h)];
-  if (static_cast<std::size_t>(k) >= row.size()) return nullptr;
-  const Entry& e = row[static_cast<std::size_t>(k)];
-  return e.file == 0 ? nullptr : &e;
+  const std::vector<Keyed>& entries = it->second.entries;
+  const auto at = first_not_before(entries, h, k);
+  if (at == entries.end() || at->h != h || at->k != k) return nullptr;
+  return &at->entry;
 }
 
 std::optional<SourceLine> InputSources::find(std::string_view field, std::int64_t index) const {
@@ -76,6 +94,14 @@ void InputSources::record_dimension(Dimension dimension, const char* name, std::
     return;
   }
   dimensions_.push_back(DimensionSource{dimension, name, value, SourceLine{file, line}});
+}
+
+std::size_t InputSources::held_bytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [field, entries] : values_) {
+    bytes += field.capacity() + entries.entries.capacity() * sizeof(Keyed);
+  }
+  return bytes;
 }
 
 void InputSources::clear() {

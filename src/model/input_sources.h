@@ -4,6 +4,7 @@
 // caused it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -91,16 +92,31 @@ class InputSources {
 
   void clear();
 
+  // The bytes the recorded sources of values hold: they grow with the
+  // entries recorded, not with the largest index (a unit number of a
+  // weather file is 10,000,000 and more).
+  std::size_t held_bytes() const;
+
  private:
-  // One recorded source: a file of files_ (0: none recorded) and a line.
+  // One recorded source: a file of files_ and a line.
   struct Entry {
     std::uint32_t file = 0;
     std::int32_t line = 0;
   };
-  // Entries of one field: rows[h][k] for two indices, rows[0][index] for one.
-  struct FieldEntries {
-    std::vector<std::vector<Entry>> rows;
+  // The source of entity (k, h); (index, 0) for one index.
+  struct Keyed {
+    std::int64_t h = 0;
+    std::int64_t k = 0;
+    Entry entry;
   };
+  // Entries of one field, sorted by (h, k), each key once. The readers
+  // record in that order nearly always, so an entry is mostly appended.
+  struct FieldEntries {
+    std::vector<Keyed> entries;
+  };
+  static bool is_before(const Keyed& e, std::int64_t h, std::int64_t k);
+  template <class Entries>
+  static auto first_not_before(Entries& entries, std::int64_t h, std::int64_t k);
   const Entry* entry(std::string_view field, std::int64_t k, std::int64_t h) const;
 
   std::map<std::string, FieldEntries, std::less<>> values_;

@@ -83,6 +83,7 @@
 namespace velk {
 
 class SubbasinThreads;
+class IdleCoreCheck;
 
 // Every record type of the state, in allocation order.
 #define VELK_STATE_RECORDS(X)   \
@@ -235,6 +236,11 @@ struct ModelState {
   // threads its HRUs keep busy.
   bool thread_count_by_work = false;
   std::unique_ptr<SubbasinThreads, void (*)(SubbasinThreads*)> subbasin_threads{nullptr, nullptr};
+  // Whether the day runs on those threads: false when the machine leaves
+  // them no idle core and the day runs on the calling thread (see
+  // choose_day_threads), and the check that decides it every so many days.
+  bool day_on_threads = true;
+  std::unique_ptr<IdleCoreCheck, void (*)(IdleCoreCheck*)> idle_core_check{nullptr, nullptr};
   // Runs fn(context, part, parts) for every part, each on a thread of its
   // own (set by the program with the thread count; see run_in_parts).
   void (*run_parts)(ModelState& s, void (*fn)(void* context, int part, int parts),
@@ -281,12 +287,12 @@ struct ModelState {
 };
 
 // Calls fn(context, part, parts) for part 0 .. parts - 1: on the threads of
-// s when it has several and is worth waking them for (work of at least
-// `worth` items), else one part on the calling thread. The parts must touch
-// separate values.
+// s when it has several, the day runs on them and they are worth waking for
+// (work of at least `worth` items), else one part on the calling thread. The
+// parts must touch separate values.
 inline void run_in_parts(ModelState& s, std::size_t work, std::size_t worth,
                          void (*fn)(void* context, int part, int parts), void* context) {
-  if (s.run_parts != nullptr && s.thread_count > 1 && work >= worth) {
+  if (s.run_parts != nullptr && s.thread_count > 1 && s.day_on_threads && work >= worth) {
     s.run_parts(s, fn, context);
   } else {
     fn(context, 0, 1);

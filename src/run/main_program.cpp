@@ -25,6 +25,7 @@
 #include "model/model_state.h"
 #include "model/sizing_pass.h"
 #include "output/output_steps.h"
+#include "run/idle_cores.h"
 #include "run/setup.h"
 #include "run/time_loop.h"
 #include "urban/urban_bmp_defaults.h"
@@ -182,6 +183,8 @@ void run_stages(ModelState& s, const std::array<std::int32_t, 8>& started) {
   if (s.thread_count_by_work) {
     s.thread_count = threads_worth_waking(s.thread_count, s.model_dimensions.hru_dim);
   }
+  // Chosen for the count the run keeps, before any result file is made.
+  OutputFile::write_behind(start_idle_core_check(s));
   allocate_model_arrays(s);
   // The date table exists only from the allocation on.
   for (int k = 1; k <= 8; ++k) s.run_control.run_date_time(k) = started[k - 1];
@@ -266,19 +269,22 @@ int run_velk() {
   set_floating_point_mode();
   int threads = 1;
   bool by_work = false;
+  ForcedIdleCheck forced = ForcedIdleCheck::none;
   try {
     threads = thread_count_from_environment();
     by_work = std::getenv("VELK_THREADS") == nullptr;
+    forced = forced_idle_check_from_environment();
   } catch (const std::invalid_argument& e) {
     std::cerr << "velk: error: " << e.what() << "\n";
     return 2;
   }
   try {
-    // With threads to spare, full output buffers are written behind the run.
-    OutputFile::write_behind(threads > 1);
     auto state = std::make_unique<ModelState>();
     state->thread_count = threads;
     state->thread_count_by_work = by_work;
+    // The machine is looked at on the default count, or when a test forces
+    // what the look finds.
+    if (by_work || forced != ForcedIdleCheck::none) make_idle_core_check(*state, forced);
     state->run_parts = &run_parts_on_threads;
     main_program(*state);
     return 0;

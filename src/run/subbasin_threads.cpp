@@ -742,7 +742,7 @@ SubbasinThreads& threads_of(ModelState& s) {
 
 void run_parts_on_threads(ModelState& s, void (*fn)(void* context, int part, int parts),
                           void* context) {
-  if (s.thread_count <= 1) {
+  if (s.thread_count <= 1 || !s.day_on_threads) {
     fn(context, 0, 1);
     return;
   }
@@ -750,9 +750,11 @@ void run_parts_on_threads(ModelState& s, void (*fn)(void* context, int part, int
 }
 
 void run_subbasin_block(ModelState& s, std::int32_t first, std::int32_t last) {
-  // One thread, a single line, or an observer of the land phase (told of
-  // every process in order, on one thread): the lines run one after the other.
-  if (s.thread_count <= 1 || last <= first || land_phase_trace.record != nullptr) {
+  // One thread, a day on the calling thread, a single line, or an observer
+  // of the land phase (told of every process in order, on one thread): the
+  // lines run one after the other.
+  if (s.thread_count <= 1 || !s.day_on_threads || last <= first ||
+      land_phase_trace.record != nullptr) {
     for (std::int32_t k = first; k <= last; ++k) {
       load_current_command(s, k);
       s.current_objects.command_index = k;

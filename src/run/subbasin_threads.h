@@ -50,7 +50,8 @@ void run_subbasin_block(ModelState& s, std::int32_t first, std::int32_t last);
 
 // Calls fn(context, part, parts) for every part from 0 to parts - 1, each
 // on a thread of s's own (parts is the thread count; one part, on the calling
-// thread, when s runs one thread). The parts must touch separate values.
+// thread, when s runs one thread or the day runs on the calling thread). The
+// parts must touch separate values.
 void run_parts_on_threads(ModelState& s, void (*fn)(void* context, int part, int parts),
                           void* context);
 

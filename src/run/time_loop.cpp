@@ -16,6 +16,7 @@
 #include "output/output_steps.h"
 #include "routing/source_irrigation.h"
 #include "run/daily_reset.h"
+#include "run/idle_cores.h"
 #include "run/routing_commands.h"
 #include "weather/daily_climate.h"
 
@@ -192,6 +193,7 @@ bool simulate_day(ModelState& s) {
   simulation_clock& clock = s.simulation_clock;
   const run_control& run = s.run_control;
 
+  choose_day_threads(s);
   if (is_subdaily_run(s)) write_subdaily_day_line(s);
   if (clock.month != clock.previous_month) clock.month_count += 1;
   reset_daily_variables(s);

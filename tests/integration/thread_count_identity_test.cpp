@@ -1,8 +1,9 @@
 // The thread count changes no byte: the example, every fixture of
 // tests/fixtures (the bad_* ones too: the same error, the same files), daily
 // and sub-daily, and the watersheds generated at build time, run with
-// VELK_THREADS=1, 3 and 8, end with the same status and messages and write the
-// same result files, byte for byte but for the run date and time in the
+// VELK_THREADS=1, 3 and 8 and on the default count, with the look for idle
+// cores forced either way, end with the same status and messages and write
+// the same result files, byte for byte but for the run date and time in the
 // banners. Three threads leave a thread with a run of its own lines and
 // others with the rest; eight give most subbasins of a block a thread.
 #include <gtest/gtest.h>
@@ -137,7 +138,7 @@ std::set<std::string> file_names(const fs::path& dir) {
 }
 
 // The run date and time of the banners, "12/29/2026      4: 9:20" or
-// " 1/ 5/2027      0: 0: 7" (each number blank-padded to its width), masked.
+// " 1/ 1/2027      0:13:50", masked.
 std::string without_run_time(const std::string& text) {
   static const std::regex stamp(
       R"([ 0-9][0-9]/[ 0-9][0-9]/[0-9]{4} +[ 0-9][0-9]:[ 0-9][0-9]:[ 0-9][0-9])");
@@ -176,7 +177,7 @@ std::set<std::string> result_names(const fs::path& dir, const std::set<std::stri
   return results;
 }
 
-TEST_P(ThreadCountIdentity, OneThreeAndEightThreadsWriteTheSameBytes) {
+TEST_P(ThreadCountIdentity, EveryThreadCountAndDayChoiceWritesTheSameBytes) {
   const InputSet& set = GetParam();
   testing::ScratchDir one;
   std::string why_not;
@@ -190,12 +191,21 @@ TEST_P(ThreadCountIdentity, OneThreeAndEightThreadsWriteTheSameBytes) {
     EXPECT_EQ(r1.exit_status, 0) << r1.err;
   }
   const std::set<std::string> results1 = result_names(one.path(), inputs);
-  for (const int threads : {3, 8}) {
-    SCOPED_TRACE(std::to_string(threads) + " threads");
+  // The default count looks at the machine at the start and every 16th day
+  // and runs a day on its threads only when it finds idle cores for them,
+  // else on the calling thread; it writes rows behind when it finds a core
+  // for that. VELK_IDLE_CHECK forces what the looks find: "alternate"
+  // switches an 8-thread run between its threads and the calling thread
+  // every 16 days, "idle" gives a watershed of fewer than 100 HRUs (one
+  // thread) rows written behind.
+  for (const char* environment :
+       {"VELK_THREADS=3", "VELK_THREADS=8", "VELK_THREADS=8 VELK_IDLE_CHECK=alternate",
+        "-u VELK_THREADS -u VELK_IDLE_CHECK", "-u VELK_THREADS VELK_IDLE_CHECK=idle",
+        "-u VELK_THREADS VELK_IDLE_CHECK=busy"}) {
+    SCOPED_TRACE(environment);
     testing::ScratchDir many;
     ASSERT_TRUE(prepare(set, many.path(), why_not)) << why_not;
-    const testing::RunResult r =
-        testing::run_velk_with_environment(many.path(), "VELK_THREADS=" + std::to_string(threads));
+    const testing::RunResult r = testing::run_velk_with_environment(many.path(), environment);
     EXPECT_EQ(r.exit_status, r1.exit_status) << r1.err << r.err;
     EXPECT_EQ(r.err, r1.err);
     EXPECT_EQ(first_difference(r1.out, r.out), "") << "standard output";
@@ -265,16 +275,26 @@ TEST(ThreadCount, TheDefaultUsesAThreadPerFiftyHrusUpToTheCores) {
 // An unusable VELK_THREADS is an error of the run, before anything is read
 // or written: status 2, a message naming the variable and the value.
 TEST(ThreadCount, AnUnusableValueStopsTheRunWithAClearError) {
-  for (const char* value : {"many", "0", "-1"}) {
+  struct Case {
+    std::string variable, value, expected;
+  };
+  const std::string count = "\"; it must be a whole number of threads from 1 to 256\n";
+  const std::string check = "\"; it must be idle, busy or alternate\n";
+  const Case cases[] = {
+      {"VELK_THREADS", "many", count},    {"VELK_THREADS", "0", count},
+      {"VELK_THREADS", "-1", count},      {"VELK_IDLE_CHECK", "yes", check},
+      {"VELK_IDLE_CHECK", "Idle", check}, {"VELK_IDLE_CHECK", "", check},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variable + "=" + c.value);
     testing::ScratchDir dir;
     testing::copy_fixture("minimal", dir.path());
     const testing::RunResult r =
-        testing::run_velk_with_environment(dir.path(), std::string("VELK_THREADS=") + value);
-    EXPECT_EQ(r.exit_status, 2) << value;
-    EXPECT_EQ(r.err, std::string("velk: error: VELK_THREADS is \"") + value +
-                         "\"; it must be a whole number of threads from 1 to 256\n");
-    EXPECT_FALSE(dir.exists("fin.fin")) << value;
-    EXPECT_FALSE(dir.exists("output.std")) << value;
+        testing::run_velk_with_environment(dir.path(), c.variable + "='" + c.value + "'");
+    EXPECT_EQ(r.exit_status, 2);
+    EXPECT_EQ(r.err, "velk: error: " + c.variable + " is \"" + c.value + c.expected);
+    EXPECT_FALSE(dir.exists("fin.fin"));
+    EXPECT_FALSE(dir.exists("output.std"));
   }
 }
 

@@ -345,7 +345,7 @@ void expect_water_balance_closes(const std::string& file, const std::string& tex
 // Reproducibility
 
 // The run date and time in the banners, "12/29/2026      4: 9:20" or
-// " 1/ 5/2027      0: 0: 7" (each number blank-padded to its width).
+// " 1/ 1/2027      0:13:50".
 std::string without_run_time(const std::string& line) {
   static const std::regex stamp(
       R"([ 0-9][0-9]/[ 0-9][0-9]/[0-9]{4} +[ 0-9][0-9]:[ 0-9][0-9]:[ 0-9][0-9])");

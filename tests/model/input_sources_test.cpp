@@ -35,6 +35,45 @@ TEST(InputSources, SourcesOfSlotsOfAnHru) {
   EXPECT_FALSE(sources.find(operation_line_source, 3, 9).has_value());
 }
 
+// Recorded out of order, the sources stay found by their own keys: a later
+// record of a key replaces its source, one of a new key before others is
+// put in its place.
+TEST(InputSources, RecordsInAnyOrderAreFoundByTheirKey) {
+  InputSources sources;
+  struct Record {
+    std::int64_t k, h;
+    long line;
+  };
+  const Record records[] = {{5, 3, 1}, {2, 3, 2}, {9, 1, 3}, {1, 7, 4}, {2, 3, 5}, {3, 3, 6},
+                            {1, 0, 7}, {5, 3, 8}};
+  for (const Record& r : records) sources.record(operation_line_source, r.k, r.h, "ops", r.line);
+  struct Case {
+    std::int64_t k, h;
+    long line;  // 0: none recorded
+  };
+  const Case cases[] = {{5, 3, 8}, {2, 3, 5}, {3, 3, 6}, {9, 1, 3}, {1, 7, 4},
+                        {1, 0, 7}, {4, 3, 0}, {9, 3, 0}, {1, 1, 0}, {0, 0, 0}};
+  for (const Case& c : cases) {
+    const auto found = sources.find(operation_line_source, c.k, c.h);
+    EXPECT_EQ(found ? found->line : 0, c.line) << "slot " << c.k << " of HRU " << c.h;
+  }
+}
+
+// The measured-weather name lines are recorded by unit, 10,000,001 and up
+// for precipitation and 20,000,001 and up for temperature: 36 entries hold
+// a few hundred bytes, not a table as long as the largest unit.
+TEST(InputSources, TheRecordedSourcesFollowTheEntriesNotTheIndices) {
+  InputSources sources;
+  for (std::int64_t slot = 1; slot <= 18; ++slot) {
+    sources.record(weather_file_name_source, 10'000'000 + slot, "file.cio", 10 + slot);
+    sources.record(weather_file_name_source, 20'000'000 + slot, "file.cio", 40 + slot);
+  }
+  EXPECT_LT(sources.held_bytes(), 36u * 64u);
+  EXPECT_EQ(sources.source_of(weather_file_name_source, 20'000'018).line, 58);
+  EXPECT_EQ(sources.source_of(weather_file_name_source, 10'000'001).line, 11);
+  EXPECT_FALSE(sources.find(weather_file_name_source, 15'000'000).has_value());
+}
+
 TEST(InputSources, RefusalAtTheRecordedSource) {
   InputSources sources;
   sources.record("hru_state.CN2", 3, "hru3.mgt", 11);
