@@ -137,18 +137,10 @@ std::set<std::string> file_names(const fs::path& dir) {
   return names;
 }
 
-// The run date and time of the banners, "12/29/2026      4: 9:20" or
-// " 1/ 1/2027      0:13:50", masked.
-std::string without_run_time(const std::string& text) {
-  static const std::regex stamp(
-      R"([ 0-9][0-9]/[ 0-9][0-9]/[0-9]{4} +[ 0-9][0-9]:[ 0-9][0-9]:[ 0-9][0-9])");
-  return std::regex_replace(text, stamp, "<run date and time>");
-}
-
 // The first line at which two texts differ, or "" when they do not.
 std::string first_difference(const std::string& a, const std::string& b) {
   if (a == b) return "";
-  const std::string ma = without_run_time(a), mb = without_run_time(b);
+  const std::string ma = testing::without_run_time(a), mb = testing::without_run_time(b);
   if (ma == mb) return "";
   std::istringstream la(ma), lb(mb);
   std::string x, y;

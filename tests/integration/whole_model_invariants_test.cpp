@@ -344,14 +344,6 @@ void expect_water_balance_closes(const std::string& file, const std::string& tex
 // ---------------------------------------------------------------------------
 // Reproducibility
 
-// The run date and time in the banners, "12/29/2026      4: 9:20" or
-// " 1/ 1/2027      0:13:50".
-std::string without_run_time(const std::string& line) {
-  static const std::regex stamp(
-      R"([ 0-9][0-9]/[ 0-9][0-9]/[0-9]{4} +[ 0-9][0-9]:[ 0-9][0-9]:[ 0-9][0-9])");
-  return std::regex_replace(line, stamp, "<run date and time>");
-}
-
 // The first line at which two result files differ other than in the run
 // date and time, or "" when they do not.
 std::string first_difference(const std::string& a, const std::string& b) {
@@ -360,7 +352,7 @@ std::string first_difference(const std::string& a, const std::string& b) {
   for (std::size_t k = 0; k < std::max(la.size(), lb.size()); ++k) {
     const std::string x = k < la.size() ? la[k] : "<end of file>";
     const std::string y = k < lb.size() ? lb[k] : "<end of file>";
-    if (x != y && without_run_time(x) != without_run_time(y)) {
+    if (x != y && testing::without_run_time(x) != testing::without_run_time(y)) {
       return "line " + std::to_string(k + 1) + ":\n  first run:  " + x.substr(0, 200) +
              "\n  second run: " + y.substr(0, 200);
     }

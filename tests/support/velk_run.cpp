@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -35,6 +36,12 @@ ScratchDir::~ScratchDir() {
 void ScratchDir::write(const std::string& name, const std::string& contents) const {
   std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
   out << contents;
+}
+
+std::string without_run_time(const std::string& text) {
+  static const std::regex stamp(
+      R"([ 0-9][0-9]/[ 0-9][0-9]/[0-9]{4} +[ 0-9][0-9]:[ 0-9][0-9]:[ 0-9][0-9])");
+  return std::regex_replace(text, stamp, "<run date and time>");
 }
 
 std::string read_file(const fs::path& p) {

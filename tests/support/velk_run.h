@@ -29,6 +29,11 @@ class ScratchDir {
 // The whole of a file, byte for byte; empty when it cannot be read.
 std::string read_file(const std::filesystem::path& path);
 
+// The text with the banners' run date and time, "12/29/2026      4: 9:20" or
+// " 1/ 5/2027      0: 0: 7" (each number blank-padded to its width), masked,
+// so that two runs of the same inputs compare equal.
+std::string without_run_time(const std::string& text);
+
 struct RunResult {
   int exit_status = -1;
   std::string out;  // standard output
