@@ -373,11 +373,15 @@ void read_subbasin_file(ModelState& s) {
                      std::to_string(count_line) + " asks for HRU lines " +
                      std::to_string(count_line + 9) + " to " +
                      std::to_string(count_line + 8 + count));
+  long flagged_line = 0;
   for (std::int32_t k = 1; k <= count; ++k) {
     const std::int32_t h = dims.hru_count + k;
     s.current_objects.hru = h;
     if (k == 1) state.first_hru(i) = h;
     read_hru_files(s, sub, i, h);
+    if (flagged_line == 0 && s.hru_state.landscape_routing_flag(h) != 0) {
+      flagged_line = sub.line_number();
+    }
   }
   sub.set_count_note("");
   warn_of_share_sum(s, sub, hru_count_line, dims.hru_count + 1, count);
@@ -416,6 +420,15 @@ void read_subbasin_file(ModelState& s) {
   state.precip_lapse_rate(i) /= state.annual_wet_days(i);
   read_pond_and_urban_bmp_files(s);
   if (state.ri_count(i) > 0) mark_retention_irrigation_hrus(s, i, first, count);
+  // The landscape units' routing hands the network its own sums of the HRUs'
+  // yields, so the storm-water basins' share of the subbasin's runoff would
+  // reach the network as well as stay in the basins.
+  if (flagged_line > 0 && (state.ri_count(i) > 0 || state.sedfil_count(i) > 0)) {
+    throw FileLayerError(sub.name(), flagged_line,
+                         "HRU flagged for landscape routing in a subbasin with "
+                         "retention-irrigation or sedimentation-filtration basins (the "
+                         "landscape units would pass on the runoff the basins take)");
+  }
   read_water_use_file(s);
   state.subdaily_erosion_factor(i) = subdaily_erosion_factor(state.area_km2(i));
   s.units.close(subbasin_unit);

@@ -295,6 +295,17 @@ void add_monthly_sums(ModelState& s, FromOne n, double area_ha) {
   add(v::snowe_mm, sub.snow_water_mm(n));
 }
 
+}  // namespace
+
+void add_subbasin_day_to_output(ModelState& s, std::int32_t n) {
+  if (s.simulation_clock.year_index <= s.run_control.skip_years) return;
+  const FromOne at{n};
+  add_monthly_sums(s, at, s.subbasin_state.watershed_fraction(at) * s.watershed_constants.area_ha);
+  if (s.run_control.print_frequency == 1) VELK_LAND_PROCESS(write_daily_subbasin_output, s, n);
+}
+
+namespace {
+
 // The subbasin's day after its last HRU: averages, outflow temperature, the
 // routing storage location and the monthly sums.
 void close_subbasin_day(ModelState& s, std::int32_t n, std::int32_t location) {
@@ -309,10 +320,9 @@ void close_subbasin_day(ModelState& s, std::int32_t n, std::int32_t location) {
       water_yield_mm > single(0.1f) ? sub.water_temperature_c(at) / water_yield_mm : 0;
   hand_over_to_location(s, at, location, area_ha);
   if (subdaily) VELK_LAND_PROCESS(distribute_subbasin_loads_to_steps, s, n, location);
-  if (s.simulation_clock.year_index > s.run_control.skip_years) {
-    add_monthly_sums(s, at, area_ha);
-    if (s.run_control.print_frequency == 1) VELK_LAND_PROCESS(write_daily_subbasin_output, s, n);
-  }
+  // A subbasin with landscape units prints its day once its units have
+  // routed it (what they hand the network is its yield).
+  if (sub.landscape_routing_option(at) <= 0) add_subbasin_day_to_output(s, n);
 }
 
 // What the HRU carries into its next day starts from 0 again.

@@ -15,4 +15,9 @@ struct ModelState;
 void accumulate_hru_into_subbasin_daily(ModelState& s, std::int32_t j, std::int32_t subbasin,
                                         std::int32_t location);
 
+// Adds subbasin n's day to its monthly sums and prints its daily row (after
+// the skipped years); for a subbasin with landscape units the routing of its
+// units calls it, the summation otherwise.
+void add_subbasin_day_to_output(ModelState& s, std::int32_t n);
+
 }  // namespace velk

@@ -1,9 +1,13 @@
 #include "routing/landscape_unit_commands.h"
 
+#include <array>
+
 #include "core/land_phase_trace.h"
+#include "land/subbasin_summation.h"
 #include "model/hydrograph_store.h"
 #include "model/location_steps.h"
 #include "model/model_state.h"
+#include "model/output_vars.h"
 #include "routing/hydrograph_operations.h"
 #include "routing/landscape_unit_routing.h"
 
@@ -30,6 +34,32 @@ void record_command_row(ModelState& s, std::int32_t inum1, std::int32_t inum2, s
   row.inum2(l) = inum2;
   if (with_inum3) row.inum3(l) = inum3;
   row.ic(l) = l;
+}
+
+// The water the routing across the lowland put into its soil left the land
+// in the HRUs' yields, and what that soil passed on joins the delivery: the
+// subbasin's and the watershed's yields of the day, and the running totals of
+// the subbasin's location, count what the location now hands the network, so
+// the water the lowland keeps is counted as yield once, when it leaves.
+void count_delivery_as_yield(
+    ModelState& s, std::int32_t subbasin, std::int32_t delivery,
+    const std::array<double, routed_vars::run_total_values.size()>& handed_over,
+    double handed_over_m3) {
+  hydrograph_store& store = s.hydrograph_store;
+  for (std::size_t t = 0; t < handed_over.size(); ++t) {
+    store.run_totals(static_cast<std::int64_t>(t) + 1, delivery) +=
+        store.loads(routed_vars::run_total_values[t], delivery) - handed_over[t];
+  }
+  const double change_m3 = store.loads(routed_vars::water_m3, delivery) - handed_over_m3;
+  const double watershed_ha = s.watershed_constants.area_ha;
+  const double subbasin_ha = s.subbasin_state.watershed_fraction(subbasin) * watershed_ha;
+  if (subbasin_ha > 0) s.subbasin_state.water_yield_mm(subbasin) += change_m3 / (10 * subbasin_ha);
+  if (watershed_ha > 0) {
+    add_to_shared_column(s, s.watershed_sums.daily.column(), [&](auto add) {
+      add(watershed_vars::wyld_mm, change_m3 / (10 * watershed_ha));
+    });
+  }
+  add_subbasin_day_to_output(s, subbasin);
 }
 
 }  // namespace
@@ -61,8 +91,14 @@ void run_landscape_unit_commands(ModelState& s, std::int32_t subbasin) {
   // The reserved locations and both units must exist, and the unit needs HRUs.
   if (n < 1 || l < 1 || l + 3 > s.hydrograph_store.loads.upper(1) ||
       lu.area_km2.upper(1) < lowland_unit || lu.hru_fraction.upper(1) < n) {
+    add_subbasin_day_to_output(s, subbasin);
     return;
   }
+  std::array<double, routed_vars::run_total_values.size()> handed_over{};
+  for (std::size_t t = 0; t < handed_over.size(); ++t) {
+    handed_over[t] = s.hydrograph_store.loads(routed_vars::run_total_values[t], delivery);
+  }
+  const double handed_over_m3 = s.hydrograph_store.loads(routed_vars::water_m3, delivery);
   s.current_objects.scratch_index_a = subbasin;
 
   cmd.ic = l;
@@ -127,6 +163,7 @@ void run_landscape_unit_commands(ModelState& s, std::int32_t subbasin) {
   // The routed upland water and the lowland's own leave the subbasin through
   // the subbasin command's location, by day and by step.
   copy_location(s, l + 3, delivery);
+  count_delivery_as_yield(s, subbasin, delivery, handed_over, handed_over_m3);
 }
 
 }  // namespace velk
