@@ -15,8 +15,8 @@
 #include <string>
 
 #include "fileio/unit_numbers.h"
-#include "model/allocation.h"
-#include "model/model_state.h"
+#include "model/sizing/allocation.h"
+#include "model/state/model_state.h"
 #include "output/hru_rows.h"
 
 namespace {

@@ -21,9 +21,9 @@
 #include <memory>
 #include <string_view>
 
-#include "model/allocation.h"
-#include "model/model_state.h"
-#include "model/sizing_pass.h"
+#include "model/sizing/allocation.h"
+#include "model/sizing/sizing_pass.h"
+#include "model/state/model_state.h"
 
 namespace {
 

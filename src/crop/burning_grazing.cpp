@@ -6,7 +6,7 @@
 #include "crop/continuous_applications.h"
 #include "crop/fertilizer_pesticide.h"
 #include "crop/residue_roots.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

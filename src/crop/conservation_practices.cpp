@@ -5,9 +5,9 @@
 
 #include "core/single.h"
 #include "hydro/curve_number_parameters.h"
-#include "model/hru_rules.h"
-#include "model/hru_septic_urban_rules.h"
-#include "model/model_state.h"
+#include "model/rules/hru_rules.h"
+#include "model/rules/hru_septic_urban_rules.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

@@ -5,7 +5,7 @@
 #include "core/single.h"
 #include "crop/fertilizer_pesticide.h"
 #include "crop/management_output_lines.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

@@ -5,7 +5,7 @@
 #include "core/single.h"
 #include "crop/management_output_lines.h"
 #include "crop/residue_roots.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

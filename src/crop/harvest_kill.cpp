@@ -7,7 +7,7 @@
 #include "crop/management_output_lines.h"
 #include "crop/residue_roots.h"
 #include "hydro/curve_number_parameters.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

@@ -4,9 +4,9 @@
 
 #include "core/single.h"
 #include "hydro/runoff_lag.h"
-#include "model/hru_operation_slots.h"
-#include "model/model_state.h"
-#include "model/output_vars.h"
+#include "model/state/hru_operation_slots.h"
+#include "model/state/model_state.h"
+#include "model/state/output_vars.h"
 
 namespace velk {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "model/table.h"
+#include "model/table/table.h"
 
 namespace velk {
 

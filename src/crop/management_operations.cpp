@@ -7,8 +7,8 @@
 #include "crop/irrigation.h"
 #include "crop/management_output_lines.h"
 #include "crop/plant_growth.h"
-#include "model/hru_operation_slots.h"
-#include "model/model_state.h"
+#include "model/state/hru_operation_slots.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

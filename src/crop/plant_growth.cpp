@@ -7,7 +7,7 @@
 #include "core/single.h"
 #include "crop/auto_fertilization.h"
 #include "hydro/curve_number_parameters.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "soil/layer_columns.h"
 
 namespace velk {

@@ -6,7 +6,7 @@
 #include "core/single.h"
 #include "crop/management_operations.h"
 #include "hydro/curve_number_parameters.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/numeric.h"
-#include "model/hru_rules.h"
-#include "model/model_state.h"
+#include "model/rules/hru_rules.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

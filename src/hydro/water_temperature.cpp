@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

@@ -14,9 +14,9 @@
 #include "fileio/unit_numbers.h"
 #include "fileio/value_range.h"
 #include "input/readers.h"
-#include "model/extent_check.h"
-#include "model/model_state.h"
-#include "model/sizing_pass.h"
+#include "model/sizing/sizing_pass.h"
+#include "model/state/model_state.h"
+#include "model/table/extent_check.h"
 #include "output/file_headers.h"
 
 namespace velk {

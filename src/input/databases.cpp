@@ -10,9 +10,9 @@
 #include "fileio/unit_numbers.h"
 #include "fileio/value_range.h"
 #include "input/readers.h"
-#include "model/database_rules.h"
-#include "model/extent_check.h"
-#include "model/model_state.h"
+#include "model/rules/database_rules.h"
+#include "model/state/model_state.h"
+#include "model/table/extent_check.h"
 
 namespace velk {
 

@@ -7,9 +7,9 @@
 #include "fileio/value_range.h"
 #include "input/reader_support.h"
 #include "input/subbasin_readers.h"
-#include "model/extent_check.h"
-#include "model/hru_septic_urban_rules.h"
-#include "model/model_state.h"
+#include "model/rules/hru_septic_urban_rules.h"
+#include "model/state/model_state.h"
+#include "model/table/extent_check.h"
 
 namespace velk {
 

@@ -7,8 +7,8 @@
 #include "fileio/unit_numbers.h"
 #include "input/optional_reads.h"
 #include "input/readers.h"
-#include "model/extent_check.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
+#include "model/table/extent_check.h"
 
 namespace velk {
 

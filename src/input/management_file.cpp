@@ -7,12 +7,12 @@
 #include "fileio/unit_numbers.h"
 #include "input/reader_support.h"
 #include "input/subbasin_readers.h"
-#include "model/clock_rules.h"
-#include "model/extent_check.h"
-#include "model/hru_operation_slots.h"
-#include "model/hru_rules.h"
-#include "model/hru_septic_urban_rules.h"
-#include "model/model_state.h"
+#include "model/rules/clock_rules.h"
+#include "model/rules/hru_rules.h"
+#include "model/rules/hru_septic_urban_rules.h"
+#include "model/state/hru_operation_slots.h"
+#include "model/state/model_state.h"
+#include "model/table/extent_check.h"
 
 namespace velk {
 

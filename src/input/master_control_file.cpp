@@ -13,10 +13,10 @@
 #include "fileio/input_file.h"
 #include "fileio/unit_numbers.h"
 #include "input/readers.h"
-#include "model/extent_check.h"
-#include "model/model_state.h"
-#include "model/seed_rules.h"
-#include "model/sizing_pass.h"
+#include "model/rules/seed_rules.h"
+#include "model/sizing/sizing_pass.h"
+#include "model/state/model_state.h"
+#include "model/table/extent_check.h"
 #include "output/file_headers.h"
 
 namespace velk {

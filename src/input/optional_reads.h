@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fileio/input_file.h"
-#include "model/table.h"
+#include "model/table/table.h"
 
 namespace velk {
 

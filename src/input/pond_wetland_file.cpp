@@ -7,7 +7,7 @@
 #include "input/reader_support.h"
 #include "input/storm_water_device_files.h"
 #include "input/subbasin_readers.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "urban/urban_bmp_sizing.h"
 
 namespace velk {

@@ -11,9 +11,9 @@
 #include "input/optional_reads.h"
 #include "input/reader_support.h"
 #include "input/readers.h"
-#include "model/extent_check.h"
-#include "model/model_state.h"
-#include "model/reach_rules.h"
+#include "model/rules/reach_rules.h"
+#include "model/state/model_state.h"
+#include "model/table/extent_check.h"
 
 namespace velk {
 

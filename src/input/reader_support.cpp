@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "fileio/file_error.h"
-#include "model/extent_check.h"
-#include "model/model_state.h"
-#include "model/sizing_pass.h"
+#include "model/sizing/sizing_pass.h"
+#include "model/state/model_state.h"
+#include "model/table/extent_check.h"
 
 namespace velk {
 

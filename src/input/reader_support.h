@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "fileio/input_file.h"
-#include "model/table.h"
+#include "model/table/table.h"
 
 namespace velk {
 

@@ -10,10 +10,10 @@
 #include "input/reader_support.h"
 #include "input/readers.h"
 #include "input/subbasin_readers.h"
-#include "model/clock_rules.h"
-#include "model/extent_check.h"
-#include "model/model_state.h"
-#include "model/sizing_pass.h"
+#include "model/rules/clock_rules.h"
+#include "model/sizing/sizing_pass.h"
+#include "model/state/model_state.h"
+#include "model/table/extent_check.h"
 
 namespace velk {
 

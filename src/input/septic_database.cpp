@@ -5,9 +5,9 @@
 #include "fileio/input_file.h"
 #include "fileio/unit_numbers.h"
 #include "input/readers.h"
-#include "model/database_rules.h"
-#include "model/extent_check.h"
-#include "model/model_state.h"
+#include "model/rules/database_rules.h"
+#include "model/state/model_state.h"
+#include "model/table/extent_check.h"
 
 namespace velk {
 

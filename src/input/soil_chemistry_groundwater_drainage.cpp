@@ -9,10 +9,10 @@
 #include "fileio/value_range.h"
 #include "input/reader_support.h"
 #include "input/subbasin_readers.h"
-#include "model/extent_check.h"
-#include "model/hru_nutrient_rules.h"
-#include "model/hru_rules.h"
-#include "model/model_state.h"
+#include "model/rules/hru_nutrient_rules.h"
+#include "model/rules/hru_rules.h"
+#include "model/state/model_state.h"
+#include "model/table/extent_check.h"
 
 namespace velk {
 

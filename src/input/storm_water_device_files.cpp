@@ -14,7 +14,7 @@
 #include "fileio/file_error.h"
 #include "fileio/input_file.h"
 #include "input/reader_support.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

@@ -12,10 +12,10 @@
 #include "fileio/value_range.h"
 #include "input/reader_support.h"
 #include "input/subbasin_readers.h"
-#include "model/extent_check.h"
-#include "model/model_state.h"
-#include "model/sizing_pass.h"
-#include "model/subbasin_rules.h"
+#include "model/rules/subbasin_rules.h"
+#include "model/sizing/sizing_pass.h"
+#include "model/state/model_state.h"
+#include "model/table/extent_check.h"
 
 namespace velk {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "model/input_sources.h"
+#include "model/state/input_sources.h"
 
 namespace velk {
 

@@ -5,7 +5,7 @@
 #include "fileio/unit_numbers.h"
 #include "input/reader_support.h"
 #include "input/subbasin_readers.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

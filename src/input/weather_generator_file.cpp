@@ -10,11 +10,11 @@
 #include "fileio/unit_numbers.h"
 #include "input/reader_support.h"
 #include "input/subbasin_readers.h"
-#include "model/clock_rules.h"
-#include "model/hru_rules.h"
-#include "model/model_state.h"
-#include "model/seed_rules.h"
-#include "model/subbasin_rules.h"
+#include "model/rules/clock_rules.h"
+#include "model/rules/hru_rules.h"
+#include "model/rules/seed_rules.h"
+#include "model/rules/subbasin_rules.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

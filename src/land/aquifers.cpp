@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/single.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

@@ -1,7 +1,7 @@
 #include "land/canopy_interception.h"
 
 #include "core/single.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

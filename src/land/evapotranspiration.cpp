@@ -9,7 +9,7 @@
 #include "core/single.h"
 #include "hydro/potential_evapotranspiration.h"
 #include "land/snow.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "soil/layer_columns.h"
 #include "weather/generated_weather.h"
 

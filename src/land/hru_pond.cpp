@@ -6,7 +6,7 @@
 
 #include "core/single.h"
 #include "land/impoundment_quality.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

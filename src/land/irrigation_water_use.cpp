@@ -5,8 +5,8 @@
 #include "core/single.h"
 #include "crop/irrigation.h"
 #include "crop/management_output_lines.h"
-#include "model/hru_operation_slots.h"
-#include "model/model_state.h"
+#include "model/state/hru_operation_slots.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

@@ -26,7 +26,7 @@
 #include "land/surface_hydrology.h"
 #include "land/water_table.h"
 #include "land/wetland.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "output/hru_accumulation.h"
 #include "soil/carbon_model1.h"
 #include "soil/carbon_model2.h"

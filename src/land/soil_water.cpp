@@ -7,8 +7,8 @@
 #include "core/single.h"
 #include "land/peak_runoff_and_losses.h"
 #include "land/tile_drainage.h"
-#include "model/hru_septic_urban_rules.h"
-#include "model/model_state.h"
+#include "model/rules/hru_septic_urban_rules.h"
+#include "model/state/model_state.h"
 #include "soil/layer_columns.h"
 
 namespace velk {

@@ -12,7 +12,7 @@
 #include "land/peak_runoff_and_losses.h"
 #include "land/snow.h"
 #include "land/surface_runoff.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "soil/soil_erosion.h"
 
 namespace velk {

@@ -5,7 +5,7 @@
 
 #include "core/single.h"
 #include "land/impervious_abstraction.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "urban/in_hru_storm_water_devices.h"
 
 namespace velk {

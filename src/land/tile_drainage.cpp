@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/single.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

@@ -8,7 +8,7 @@
 #endif
 
 #include "core/single.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

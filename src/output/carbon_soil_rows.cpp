@@ -6,7 +6,7 @@
 #include "fileio/form.h"
 #include "fileio/output_file.h"
 #include "fileio/unit_numbers.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "output/row_support.h"
 
 namespace velk {

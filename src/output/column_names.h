@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "model/output_vars.h"
+#include "model/state/output_vars.h"
 
 namespace velk {
 

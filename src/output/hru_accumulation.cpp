@@ -7,8 +7,8 @@
 #ifdef __SSE2__
 #endif
 
-#include "model/model_state.h"
-#include "model/output_vars.h"
+#include "model/state/model_state.h"
+#include "model/state/output_vars.h"
 #include "output/output_codes.h"
 
 namespace velk {

@@ -7,8 +7,8 @@
 #include "fileio/form.h"
 #include "fileio/output_file.h"
 #include "fileio/unit_numbers.h"
-#include "model/model_state.h"
-#include "model/output_vars.h"
+#include "model/state/model_state.h"
+#include "model/state/output_vars.h"
 #include "output/output_codes.h"
 #include "output/row_support.h"
 

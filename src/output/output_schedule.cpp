@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/single.h"
-#include "model/model_state.h"
-#include "model/output_vars.h"
+#include "model/state/model_state.h"
+#include "model/state/output_vars.h"
 #include "output/hru_rows.h"
 #include "output/impoundment_rows.h"
 #include "output/output_codes.h"

@@ -1,6 +1,6 @@
 #include "output/row_support.h"
 
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "model/table.h"
+#include "model/table/table.h"
 
 namespace velk {
 

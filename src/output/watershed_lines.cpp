@@ -5,8 +5,8 @@
 
 #include "fileio/form.h"
 #include "fileio/unit_numbers.h"
-#include "model/model_state.h"
-#include "model/output_vars.h"
+#include "model/state/model_state.h"
+#include "model/state/output_vars.h"
 #include "output/file_headers.h"
 #include "output/output_codes.h"
 #include "output/output_steps.h"

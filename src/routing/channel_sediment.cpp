@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "core/single.h"
-#include "model/model_state.h"
-#include "model/output_vars.h"
-#include "model/reach_rules.h"
+#include "model/rules/reach_rules.h"
+#include "model/state/model_state.h"
+#include "model/state/output_vars.h"
 
 namespace velk {
 

@@ -8,8 +8,8 @@
 #include "core/single.h"
 #include "fileio/form.h"
 #include "fileio/unit_numbers.h"
-#include "model/hydrograph_store.h"
-#include "model/model_state.h"
+#include "model/state/hydrograph_store.h"
+#include "model/state/model_state.h"
 #include "routing/pair_add.h"
 
 namespace velk {

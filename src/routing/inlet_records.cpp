@@ -3,8 +3,8 @@
 #include <array>
 
 #include "fileio/unit_numbers.h"
-#include "model/hydrograph_store.h"
-#include "model/model_state.h"
+#include "model/state/hydrograph_store.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstddef>
 
+#include "core/bits_memo.h"
 #include "core/single.h"
 #include "fileio/form.h"
 #include "fileio/unit_numbers.h"
 #include "hydro/water_temperature.h"
-#include "model/model_state.h"
-#include "model/output_vars.h"
-#include "core/bits_memo.h"
+#include "model/state/model_state.h"
+#include "model/state/output_vars.h"
 #include "routing/instream_rates.h"
 
 namespace velk {

@@ -4,10 +4,10 @@
 
 #include "core/land_phase_trace.h"
 #include "land/subbasin_summation.h"
-#include "model/hydrograph_store.h"
-#include "model/location_steps.h"
-#include "model/model_state.h"
-#include "model/output_vars.h"
+#include "model/state/hydrograph_store.h"
+#include "model/state/location_steps.h"
+#include "model/state/model_state.h"
+#include "model/state/output_vars.h"
 #include "routing/hydrograph_operations.h"
 #include "routing/landscape_unit_routing.h"
 

@@ -6,9 +6,9 @@
 
 #include "core/single.h"
 #include "land/soil_water.h"
-#include "model/hydrograph_store.h"
-#include "model/location_steps.h"
-#include "model/model_state.h"
+#include "model/state/hydrograph_store.h"
+#include "model/state/location_steps.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

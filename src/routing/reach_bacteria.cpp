@@ -4,11 +4,11 @@
 #include <array>
 #include <cmath>
 
+#include "core/bits_memo.h"
 #include "core/single.h"
 #include "hydro/water_temperature.h"
-#include "model/model_state.h"
-#include "model/output_vars.h"
-#include "core/bits_memo.h"
+#include "model/state/model_state.h"
+#include "model/state/output_vars.h"
 
 namespace velk {
 

@@ -1,8 +1,8 @@
 #include "routing/reach_mixing.h"
 
 #include "core/single.h"
-#include "model/model_state.h"
-#include "model/output_vars.h"
+#include "model/state/model_state.h"
+#include "model/state/output_vars.h"
 
 namespace velk {
 

@@ -6,9 +6,9 @@
 
 #include "core/single.h"
 #include "hydro/water_temperature.h"
-#include "model/location_steps.h"
-#include "model/model_state.h"
-#include "model/output_vars.h"
+#include "model/state/location_steps.h"
+#include "model/state/model_state.h"
+#include "model/state/output_vars.h"
 #include "routing/channel_sediment.h"
 #include "routing/instream_kinetics.h"
 #include "routing/instream_quality_option2.h"

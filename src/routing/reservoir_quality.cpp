@@ -5,7 +5,7 @@
 
 #include "core/single.h"
 #include "hydro/water_temperature.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

@@ -6,9 +6,9 @@
 #include "core/single.h"
 #include "fileio/form.h"
 #include "fileio/unit_numbers.h"
-#include "model/location_steps.h"
-#include "model/model_state.h"
-#include "model/output_vars.h"
+#include "model/state/location_steps.h"
+#include "model/state/model_state.h"
+#include "model/state/output_vars.h"
 #include "routing/reservoir_quality.h"
 #include "routing/source_irrigation.h"
 

@@ -8,8 +8,8 @@
 #include "crop/irrigation.h"
 #include "crop/management_output_lines.h"
 #include "land/irrigation_water_use.h"
-#include "model/hru_operation_slots.h"
-#include "model/model_state.h"
+#include "model/state/hru_operation_slots.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

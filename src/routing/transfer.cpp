@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "model/hydrograph_store.h"
-#include "model/location_steps.h"
-#include "model/model_state.h"
-#include "model/output_vars.h"
+#include "model/state/hydrograph_store.h"
+#include "model/state/location_steps.h"
+#include "model/state/model_state.h"
+#include "model/state/output_vars.h"
 
 namespace velk {
 

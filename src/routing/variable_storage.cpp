@@ -11,7 +11,7 @@
 #include "core/bits_memo.h"
 #include "core/numeric.h"
 #include "core/single.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

@@ -4,11 +4,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/hru_rules.h"
-#include "model/model_state.h"
-#include "model/reach_rules.h"
-#include "model/subbasin_rules.h"
-#include "model/table.h"
+#include "model/rules/hru_rules.h"
+#include "model/rules/reach_rules.h"
+#include "model/rules/subbasin_rules.h"
+#include "model/state/model_state.h"
+#include "model/table/table.h"
 #include "run/setup_stages.h"
 
 namespace velk {

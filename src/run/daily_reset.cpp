@@ -1,6 +1,6 @@
 #include "run/daily_reset.h"
 
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

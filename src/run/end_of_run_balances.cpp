@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "model/model_state.h"
-#include "model/output_vars.h"
-#include "model/table.h"
+#include "model/state/model_state.h"
+#include "model/state/output_vars.h"
+#include "model/table/table.h"
 #include "run/setup.h"
 #include "run/setup_stages.h"
 

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "run/subbasin_threads.h"
 
 namespace velk {

@@ -5,8 +5,8 @@
 
 #include "fileio/unit_numbers.h"
 #include "fileio/value_range.h"
-#include "model/model_state.h"
-#include "model/table.h"
+#include "model/state/model_state.h"
+#include "model/table/table.h"
 #include "run/setup.h"
 #include "run/setup_stages.h"
 

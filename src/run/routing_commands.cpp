@@ -2,8 +2,8 @@
 
 #include "core/land_phase_trace.h"
 #include "land/land_phase_driver.h"
-#include "model/location_steps.h"
-#include "model/model_state.h"
+#include "model/state/location_steps.h"
+#include "model/state/model_state.h"
 #include "routing/aeration.h"
 #include "routing/hydrograph_operations.h"
 #include "routing/inlet_records.h"

@@ -1,9 +1,9 @@
 // Saving the state at the start of the first run and restoring it before each later run.
 
 #include "fileio/unit_numbers.h"
-#include "model/model_state.h"
-#include "model/reach_rules.h"
-#include "model/table.h"
+#include "model/rules/reach_rules.h"
+#include "model/state/model_state.h"
+#include "model/table/table.h"
 #include "run/routing_commands.h"
 #include "run/setup.h"
 #include "urban/sedimentation_filtration_basin.h"

@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/hru_table_rules.h"
-#include "model/model_state.h"
-#include "model/soil_layer_rules.h"
-#include "model/table.h"
+#include "model/rules/hru_table_rules.h"
+#include "model/rules/soil_layer_rules.h"
+#include "model/state/model_state.h"
+#include "model/table/table.h"
 #include "run/setup_stages.h"
 
 namespace velk {

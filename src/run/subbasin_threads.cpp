@@ -24,9 +24,9 @@
 
 #include "core/land_phase_trace.h"
 #include "crop/conservation_practices.h"
-#include "model/hru_operation_slots.h"
-#include "model/model_state.h"
-#include "model/operation_code.h"
+#include "model/state/hru_operation_slots.h"
+#include "model/state/model_state.h"
+#include "model/state/operation_code.h"
 #include "routing/hydrograph_operations.h"
 #include "run/line_run.h"
 #include "run/routing_commands.h"

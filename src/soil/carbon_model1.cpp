@@ -8,7 +8,7 @@
 #include "core/single.h"
 #include "fileio/form.h"
 #include "fileio/unit_numbers.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "soil/carbon_model2.h"
 
 namespace velk {

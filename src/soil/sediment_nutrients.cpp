@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/single.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

@@ -5,7 +5,7 @@
 
 #include "core/random.h"
 #include "core/single.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

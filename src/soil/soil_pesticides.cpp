@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "soil/sediment_nutrients.h"
 
 namespace velk {

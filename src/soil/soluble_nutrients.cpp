@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/single.h"
-#include "model/daily_deposition_read.h"
-#include "model/model_state.h"
+#include "model/state/daily_deposition_read.h"
+#include "model/state/model_state.h"
 #include "soil/layer_columns.h"
 
 namespace velk {

@@ -6,7 +6,7 @@
 #include "core/land_phase_trace.h"
 #include "core/single.h"
 #include "hydro/potential_evapotranspiration.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

@@ -6,8 +6,8 @@
 #include "core/single.h"
 #include "fileio/form.h"
 #include "fileio/unit_numbers.h"
-#include "model/hru_septic_urban_rules.h"
-#include "model/model_state.h"
+#include "model/rules/hru_septic_urban_rules.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

@@ -9,7 +9,7 @@
 #include "fileio/form.h"
 #include "fileio/output_file.h"
 #include "fileio/unit_numbers.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "output/row_support.h"
 #include "urban/basin_step_records.h"
 #include "urban/retention_irrigation_basins.h"

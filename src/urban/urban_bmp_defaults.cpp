@@ -1,7 +1,7 @@
 #include "urban/urban_bmp_defaults.h"
 
 #include "core/single.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

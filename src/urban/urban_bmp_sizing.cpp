@@ -10,8 +10,8 @@
 #include "core/single.h"
 #include "fileio/form.h"
 #include "fileio/unit_numbers.h"
-#include "model/model_state.h"
-#include "model/storm_water_rules.h"
+#include "model/rules/storm_water_rules.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 

@@ -4,7 +4,7 @@
 
 #include "fileio/form.h"
 #include "fileio/unit_numbers.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "weather/generated_precipitation.h"
 #include "weather/measured_records.h"
 

@@ -6,7 +6,7 @@
 #include "core/temperature_limits.h"
 #include "fileio/input_file.h"
 #include "fileio/unit_numbers.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "weather/generated_weather.h"
 #include "weather/measured_records.h"
 #include "weather/solar_geometry.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "core/single.h"
-#include "model/hru_rules.h"
-#include "model/hru_septic_urban_rules.h"
+#include "model/rules/hru_rules.h"
+#include "model/rules/hru_septic_urban_rules.h"
 #include "support/small_state.h"
 
 namespace velk {

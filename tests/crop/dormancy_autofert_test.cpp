@@ -6,7 +6,7 @@
 #include "crop/auto_fertilization.h"
 #include "crop/dormancy.h"
 #include "fileio/unit_numbers.h"
-#include "model/subbasin_rules.h"
+#include "model/rules/subbasin_rules.h"
 #include "support/sizing_inputs.h"
 #include "support/small_state.h"
 #include "support/velk_run.h"

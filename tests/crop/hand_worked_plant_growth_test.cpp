@@ -9,7 +9,7 @@
 
 #include "../support/small_state.h"
 #include "crop/plant_growth.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "model/hru_operation_slots.h"
-#include "model/output_vars.h"
+#include "model/state/hru_operation_slots.h"
+#include "model/state/output_vars.h"
 #include "support/budget.h"
 #include "support/small_state.h"
 

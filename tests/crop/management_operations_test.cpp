@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "fileio/unit_numbers.h"
-#include "model/hru_operation_slots.h"
-#include "model/operation_code.h"
+#include "model/state/hru_operation_slots.h"
+#include "model/state/operation_code.h"
 #include "support/sizing_inputs.h"
 #include "support/small_state.h"
 #include "support/velk_run.h"

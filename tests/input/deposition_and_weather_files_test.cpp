@@ -9,7 +9,7 @@
 #include "fileio/unit_numbers.h"
 #include "input/reader_fixture.h"
 #include "input/readers.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "input_fixture.h"
-#include "model/hru_rules.h"
+#include "model/rules/hru_rules.h"
 
 namespace velk {
 namespace {

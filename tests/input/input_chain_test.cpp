@@ -8,7 +8,7 @@
 
 #include "input/reader_test_support.h"
 #include "input/readers.h"
-#include "model/sizing_pass.h"
+#include "model/sizing/sizing_pass.h"
 
 namespace velk {
 namespace {

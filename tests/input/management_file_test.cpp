@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "input_fixture.h"
-#include "model/hru_operation_slots.h"
+#include "model/state/hru_operation_slots.h"
 
 namespace velk {
 namespace {

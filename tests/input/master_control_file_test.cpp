@@ -6,7 +6,7 @@
 
 #include "input/reader_test_support.h"
 #include "input/readers.h"
-#include "model/seed_rules.h"
+#include "model/rules/seed_rules.h"
 
 namespace velk {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fileio/file_error.h"
-#include "model/allocation.h"
-#include "model/model_state.h"
+#include "model/sizing/allocation.h"
+#include "model/state/model_state.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"
 

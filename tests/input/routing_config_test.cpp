@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "input_fixture.h"
-#include "model/routing_command.h"
+#include "model/state/routing_command.h"
 
 namespace velk {
 namespace {

@@ -14,7 +14,7 @@
 #include "fileio/unit_numbers.h"
 #include "input/reader_test_support.h"
 #include "input/subbasin_readers.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "support/velk_run.h"
 
 namespace velk {

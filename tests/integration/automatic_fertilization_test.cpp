@@ -17,7 +17,7 @@
 
 #include "core/land_phase_trace.h"
 #include "integration/irrigated_example.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "run/main_program.h"
 #include "support/budget.h"
 #include "support/line_edits.h"

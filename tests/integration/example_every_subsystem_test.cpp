@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "core/land_phase_trace.h"
-#include "model/hydrograph_store.h"
-#include "model/model_state.h"
-#include "model/output_vars.h"
+#include "model/state/hydrograph_store.h"
+#include "model/state/model_state.h"
+#include "model/state/output_vars.h"
 #include "routing/reach_routing.h"
 #include "routing/reservoir_routing.h"
 #include "run/main_program.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "core/land_phase_trace.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "run/main_program.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/land_phase_trace.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "run/main_program.h"
 #include "soil/carbon_model1.h"
 #include "soil/carbon_model2.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/land_phase_trace.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "run/main_program.h"
 #include "support/budget.h"
 #include "support/sizing_inputs.h"

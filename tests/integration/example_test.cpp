@@ -13,8 +13,8 @@
 #include <string>
 
 #include "fileio/input_file.h"
-#include "model/model_state.h"
-#include "model/sizing_pass.h"
+#include "model/sizing/sizing_pass.h"
+#include "model/state/model_state.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "model/model_state.h"
-#include "model/sizing_pass.h"
+#include "model/sizing/sizing_pass.h"
+#include "model/state/model_state.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "run/subbasin_threads.h"
 #include "support/daily_variant.h"
 #include "support/network_budget.h"

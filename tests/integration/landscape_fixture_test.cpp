@@ -15,8 +15,8 @@
 #include <string_view>
 
 #include "core/land_phase_trace.h"
-#include "model/hydrograph_store.h"
-#include "model/model_state.h"
+#include "model/state/hydrograph_store.h"
+#include "model/state/model_state.h"
 #include "routing/landscape_unit_commands.h"
 #include "routing/landscape_unit_routing.h"
 #include "run/main_program.h"

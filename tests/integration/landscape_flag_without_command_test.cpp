@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "support/line_edits.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"

@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "fileio/input_file.h"
-#include "model/model_state.h"
-#include "model/sizing_pass.h"
+#include "model/sizing/sizing_pass.h"
+#include "model/state/model_state.h"
 #include "support/budget.h"
 #include "support/real_basin.h"
 #include "support/sizing_inputs.h"

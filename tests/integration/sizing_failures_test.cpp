@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "model/routing_command.h"
+#include "model/state/routing_command.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"
 

@@ -23,7 +23,7 @@
 #include "land/subdaily_summation.h"
 #include "land/surface_hydrology.h"
 #include "land/surface_runoff.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "run/main_program.h"
 #include "support/budget.h"
 #include "support/reach_budget.h"

@@ -18,7 +18,7 @@
 #include <sstream>
 #include <string>
 
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "support/daily_variant.h"
 #include "support/line_edits.h"
 #include "support/network_budget.h"

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "support/network_budget.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"

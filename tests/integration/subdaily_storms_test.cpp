@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "core/land_phase_trace.h"
-#include "model/model_state.h"
-#include "model/output_vars.h"
-#include "model/routing_command.h"
+#include "model/state/model_state.h"
+#include "model/state/output_vars.h"
+#include "model/state/routing_command.h"
 #include "run/main_program.h"
 #include "run/routing_commands.h"
 #include "support/budget.h"

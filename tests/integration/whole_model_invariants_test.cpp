@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "support/input_sets.h"
 #include "support/network_budget.h"
 #include "support/real_basin.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "core/single.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "support/budget.h"
 #include "support/small_state.h"
 

@@ -13,7 +13,7 @@
 #include "land/impoundment_quality.h"
 #include "land/pothole.h"
 #include "land/wetland.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "support/budget.h"
 #include "support/small_state.h"
 #include "support/velk_run.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "model/hru_operation_slots.h"
+#include "model/state/hru_operation_slots.h"
 #include "support/budget.h"
 #include "support/small_state.h"
 

@@ -13,7 +13,7 @@
 
 #include "land/land_phase_fixture.h"
 #include "land/surface_runoff.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "run/routing_commands.h"
 #include "support/small_state.h"
 

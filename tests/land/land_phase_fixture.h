@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/land_phase_trace.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "support/small_state.h"
 
 namespace velk::testing {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/single.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "support/budget.h"
 #include "support/small_state.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fileio/unit_numbers.h"
-#include "model/model_state.h"
-#include "model/phenology_reset_record.h"
+#include "model/state/model_state.h"
+#include "model/state/phenology_reset_record.h"
 #include "support/budget.h"
 #include "support/sizing_inputs.h"
 #include "support/small_state.h"

@@ -10,7 +10,7 @@
 #include "land/canopy_interception.h"
 #include "land/snow.h"
 #include "land/surface_hydrology.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "support/budget.h"
 #include "support/sizing_inputs.h"
 #include "support/small_state.h"

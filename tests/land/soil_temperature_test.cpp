@@ -13,8 +13,8 @@
 
 #include "core/single.h"
 #include "fileio/unit_numbers.h"
-#include "model/hru_table_rules.h"
-#include "model/model_state.h"
+#include "model/rules/hru_table_rules.h"
+#include "model/state/model_state.h"
 #include "support/budget.h"
 #include "support/sizing_inputs.h"
 #include "support/small_state.h"

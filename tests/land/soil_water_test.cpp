@@ -11,7 +11,7 @@
 
 #include "core/single.h"
 #include "land/tile_drainage.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "support/budget.h"
 #include "support/small_state.h"
 

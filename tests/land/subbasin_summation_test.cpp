@@ -9,7 +9,7 @@
 
 #include "core/single.h"
 #include "land/land_phase_fixture.h"
-#include "model/output_vars.h"
+#include "model/state/output_vars.h"
 #include "support/budget.h"
 
 namespace velk {

@@ -13,8 +13,8 @@
 #include "land/aquifers.h"
 #include "land/soil_temperature.h"
 #include "land/soil_water.h"
-#include "model/hru_table_rules.h"
-#include "model/model_state.h"
+#include "model/rules/hru_table_rules.h"
+#include "model/state/model_state.h"
 #include "support/budget.h"
 #include "support/small_state.h"
 

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "core/single.h"
-#include "model/hru_rules.h"
-#include "model/model_state.h"
+#include "model/rules/hru_rules.h"
+#include "model/state/model_state.h"
 #include "support/small_state.h"
 
 namespace velk {

@@ -8,7 +8,7 @@
 
 #include "land/land_phase_driver.h"
 #include "land/land_phase_fixture.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "support/budget.h"
 
 namespace velk {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/single.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "support/small_state.h"
 
 namespace velk {

@@ -1,4 +1,4 @@
-#include "model/allocation.h"
+#include "model/sizing/allocation.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fileio/file_error.h"
-#include "model/model_state.h"
-#include "model/sizing_pass.h"
+#include "model/sizing/sizing_pass.h"
+#include "model/state/model_state.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"
 

@@ -1,4 +1,4 @@
-#include "model/clock_rules.h"
+#include "model/rules/clock_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "model/database_rules.h"
+#include "model/rules/database_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "model/table.h"
+#include "model/table/table.h"
 
 namespace velk {
 namespace {

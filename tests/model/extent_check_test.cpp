@@ -1,4 +1,4 @@
-#include "model/extent_check.h"
+#include "model/table/extent_check.h"
 
 #include <gtest/gtest.h>
 

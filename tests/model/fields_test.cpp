@@ -1,4 +1,4 @@
-#include "model/fields.h"
+#include "model/table/fields.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "model/extents.h"
+#include "model/table/extents.h"
 
 namespace velk {
 namespace {

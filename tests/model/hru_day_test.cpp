@@ -1,4 +1,4 @@
-#include "model/hru_day.h"
+#include "model/state/hru_day.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 namespace {

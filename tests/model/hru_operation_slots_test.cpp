@@ -1,12 +1,12 @@
 // Named value positions of the operation slots and the defaults they apply.
-#include "model/hru_operation_slots.h"
+#include "model/state/hru_operation_slots.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <utility>
 
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 namespace {

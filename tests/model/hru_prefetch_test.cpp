@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "model/hru_prefetch.h"
-#include "model/model_state.h"
+#include "model/state/hru_prefetch.h"
+#include "model/state/model_state.h"
 #include "support/small_state.h"
 
 namespace velk {

@@ -1,11 +1,11 @@
 // HRU parameter rules, with values worked by hand from their formulas.
-#include "model/hru_rules.h"
+#include "model/rules/hru_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "model/table.h"
+#include "model/table/table.h"
 
 namespace velk {
 namespace {

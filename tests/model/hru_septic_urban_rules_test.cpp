@@ -1,11 +1,11 @@
-#include "model/hru_septic_urban_rules.h"
+#include "model/rules/hru_septic_urban_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "model/table.h"
+#include "model/table/table.h"
 
 namespace velk {
 namespace {

@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 namespace {

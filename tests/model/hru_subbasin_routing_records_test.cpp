@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "model/model_state.h"
 #include "model/record_field_checks.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 namespace {

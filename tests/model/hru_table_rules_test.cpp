@@ -1,12 +1,12 @@
 // The soil-temperature depth grid and node weights, the pesticide layer
 // values, and the HRU nutrient parameter defaults.
-#include "model/hru_table_rules.h"
+#include "model/rules/hru_table_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "model/hru_nutrient_rules.h"
+#include "model/rules/hru_nutrient_rules.h"
 
 namespace velk {
 namespace {

@@ -1,4 +1,4 @@
-#include "model/initial_values.h"
+#include "model/sizing/initial_values.h"
 
 #include <gtest/gtest.h>
 

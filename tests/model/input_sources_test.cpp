@@ -1,9 +1,9 @@
-#include "model/input_sources.h"
+#include "model/state/input_sources.h"
 
 #include <gtest/gtest.h>
 
 #include "fileio/file_error.h"
-#include "model/model_dimensions.h"
+#include "model/table/model_dimensions.h"
 
 namespace velk {
 namespace {

@@ -10,9 +10,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "model/allocation.h"
-#include "model/model_state.h"
-#include "model/output_vars.h"
+#include "model/sizing/allocation.h"
+#include "model/state/model_state.h"
+#include "model/state/output_vars.h"
 
 namespace velk {
 namespace {

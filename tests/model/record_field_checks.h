@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "model/fields.h"
+#include "model/table/fields.h"
 
 namespace velk::testing {
 

@@ -1,10 +1,10 @@
-#include "model/reservoir_rules.h"
+#include "model/rules/reservoir_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "model/table.h"
+#include "model/table/table.h"
 
 namespace velk {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "model/hydrograph_store.h"
-#include "model/subbasin_substep.h"
+#include "model/state/hydrograph_store.h"
+#include "model/state/subbasin_substep.h"
 
 namespace velk {
 namespace {

@@ -1,4 +1,4 @@
-#include "model/seed_rules.h"
+#include "model/rules/seed_rules.h"
 
 #include <gtest/gtest.h>
 

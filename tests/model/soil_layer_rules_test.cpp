@@ -1,11 +1,11 @@
 // Soil-layer rules, with values worked by hand from their formulas.
-#include "model/soil_layer_rules.h"
+#include "model/rules/soil_layer_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "model/table.h"
+#include "model/table/table.h"
 
 namespace velk {
 namespace {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "model/allocation.h"
-#include "model/model_state.h"
+#include "model/sizing/allocation.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 namespace {

@@ -1,10 +1,10 @@
-#include "model/storm_water_rules.h"
+#include "model/rules/storm_water_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 namespace {

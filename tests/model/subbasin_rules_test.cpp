@@ -1,6 +1,6 @@
 // Subbasin file defaults, channel and band limits, the unit-hydrograph step
 // count and the values derived from the weather statistics.
-#include "model/subbasin_rules.h"
+#include "model/rules/subbasin_rules.h"
 
 #include <gtest/gtest.h>
 

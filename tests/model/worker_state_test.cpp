@@ -8,8 +8,8 @@
 #include <limits>
 #include <vector>
 
-#include "model/model_state.h"
-#include "model/shared_sums.h"
+#include "model/state/model_state.h"
+#include "model/state/shared_sums.h"
 #include "support/small_state.h"
 
 namespace velk {

@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "model/output_vars.h"
+#include "model/state/output_vars.h"
 #include "output/output_codes.h"
 #include "support/small_state.h"
 

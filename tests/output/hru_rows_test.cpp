@@ -13,8 +13,8 @@
 
 #include "fileio/file_error.h"
 #include "fileio/output_file.h"
-#include "model/clock_rules.h"
-#include "model/output_vars.h"
+#include "model/rules/clock_rules.h"
+#include "model/state/output_vars.h"
 #include "output/column_names.h"
 #include "output/output_codes.h"
 #include "output/output_state.h"

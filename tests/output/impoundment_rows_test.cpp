@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/single.h"
-#include "model/output_vars.h"
+#include "model/state/output_vars.h"
 #include "output/output_state.h"
 
 namespace velk {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/calendar.h"
-#include "model/clock_rules.h"
-#include "model/output_vars.h"
+#include "model/rules/clock_rules.h"
+#include "model/state/output_vars.h"
 #include "output/hru_accumulation.h"
 #include "output/hru_rows.h"
 #include "output/output_codes.h"

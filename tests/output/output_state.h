@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fileio/unit_numbers.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "support/sizing_inputs.h"
 #include "support/small_state.h"
 #include "support/velk_run.h"

@@ -10,7 +10,7 @@
 
 #include "core/single.h"
 #include "fileio/output_file.h"
-#include "model/output_vars.h"
+#include "model/state/output_vars.h"
 #include "output/column_names.h"
 #include "output/output_codes.h"
 #include "output/output_state.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/output_vars.h"
+#include "model/state/output_vars.h"
 #include "output/output_codes.h"
 #include "output/output_schedule.h"
 #include "output/output_state.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fileio/output_file.h"
-#include "model/output_vars.h"
+#include "model/state/output_vars.h"
 #include "output/output_state.h"
 
 namespace velk {

@@ -12,8 +12,8 @@
 
 #include "core/calendar.h"
 #include "fileio/output_file.h"
-#include "model/clock_rules.h"
-#include "model/output_vars.h"
+#include "model/rules/clock_rules.h"
+#include "model/state/output_vars.h"
 #include "output/output_codes.h"
 #include "output/output_state.h"
 #include "output/output_steps.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "model/output_vars.h"
+#include "model/state/output_vars.h"
 #include "output/output_state.h"
 #include "output/output_steps.h"
 

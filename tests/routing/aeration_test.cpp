@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "model/model_state.h"
-#include "model/routing_command.h"
+#include "model/state/model_state.h"
+#include "model/state/routing_command.h"
 #include "routing_test_support.h"
 #include "run/routing_commands.h"
 

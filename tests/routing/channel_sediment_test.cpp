@@ -10,8 +10,8 @@
 #include "../support/budget.h"
 #include "../support/small_state.h"
 #include "core/single.h"
-#include "model/model_state.h"
-#include "model/reach_rules.h"
+#include "model/rules/reach_rules.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 namespace {

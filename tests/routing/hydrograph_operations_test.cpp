@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fileio/unit_numbers.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "routing_test_support.h"
 
 namespace velk {

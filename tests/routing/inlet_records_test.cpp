@@ -6,7 +6,7 @@
 
 #include "fileio/file_error.h"
 #include "fileio/unit_numbers.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "routing_test_support.h"
 
 namespace velk {

@@ -9,9 +9,9 @@
 
 #include "../support/budget.h"
 #include "../support/small_state.h"
-#include "model/hydrograph_store.h"
-#include "model/model_state.h"
-#include "model/routing_command.h"
+#include "model/state/hydrograph_store.h"
+#include "model/state/model_state.h"
+#include "model/state/routing_command.h"
 #include "run/routing_commands.h"
 #include "support/two_unit_subbasin.h"
 

@@ -7,8 +7,8 @@
 #include <array>
 
 #include "../support/small_state.h"
-#include "model/hydrograph_store.h"
-#include "model/model_state.h"
+#include "model/state/hydrograph_store.h"
+#include "model/state/model_state.h"
 #include "routing/landscape_unit_routing.h"
 #include "support/two_unit_subbasin.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "../support/small_state.h"
-#include "model/output_vars.h"
+#include "model/state/output_vars.h"
 
 namespace velk {
 namespace {

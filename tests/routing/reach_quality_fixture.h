@@ -4,9 +4,9 @@
 #pragma once
 
 #include "core/single.h"
-#include "model/model_state.h"
-#include "model/output_vars.h"
-#include "model/routing_command.h"
+#include "model/state/model_state.h"
+#include "model/state/output_vars.h"
+#include "model/state/routing_command.h"
 #include "routing_test_support.h"
 
 namespace velk::testing {

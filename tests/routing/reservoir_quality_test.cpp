@@ -9,7 +9,7 @@
 
 #include "../support/budget.h"
 #include "core/single.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "routing_test_support.h"
 
 namespace velk {

@@ -11,8 +11,8 @@
 
 #include "../support/budget.h"
 #include "fileio/unit_numbers.h"
-#include "model/model_state.h"
-#include "model/output_vars.h"
+#include "model/state/model_state.h"
+#include "model/state/output_vars.h"
 #include "routing_test_support.h"
 
 namespace velk {

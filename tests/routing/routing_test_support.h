@@ -11,8 +11,8 @@
 #include <string>
 
 #include "../support/small_state.h"
-#include "model/hydrograph_store.h"
-#include "model/routing_command.h"
+#include "model/state/hydrograph_store.h"
+#include "model/state/routing_command.h"
 
 namespace velk::testing {
 

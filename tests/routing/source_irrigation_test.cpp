@@ -11,9 +11,9 @@
 #include "../support/budget.h"
 #include "crop/management_operations.h"
 #include "fileio/unit_numbers.h"
-#include "model/hru_operation_slots.h"
-#include "model/model_state.h"
-#include "model/operation_code.h"
+#include "model/state/hru_operation_slots.h"
+#include "model/state/model_state.h"
+#include "model/state/operation_code.h"
 #include "routing_test_support.h"
 
 namespace velk {

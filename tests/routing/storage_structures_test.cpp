@@ -9,8 +9,8 @@
 #include <string>
 
 #include "../support/budget.h"
-#include "model/model_state.h"
-#include "model/routing_command.h"
+#include "model/state/model_state.h"
+#include "model/state/routing_command.h"
 #include "routing_test_support.h"
 
 namespace velk {

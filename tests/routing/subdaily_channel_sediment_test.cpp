@@ -11,8 +11,8 @@
 #include "../support/budget.h"
 #include "../support/small_state.h"
 #include "core/single.h"
-#include "model/output_vars.h"
-#include "model/routing_command.h"
+#include "model/state/output_vars.h"
+#include "model/state/routing_command.h"
 #include "routing/reach_routing.h"
 
 namespace velk {

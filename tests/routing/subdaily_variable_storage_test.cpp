@@ -11,8 +11,8 @@
 #include "../support/budget.h"
 #include "../support/small_state.h"
 #include "core/single.h"
-#include "model/reach_rules.h"
-#include "model/routing_command.h"
+#include "model/rules/reach_rules.h"
+#include "model/state/routing_command.h"
 #include "routing/reach_routing.h"
 #include "routing/variable_storage.h"
 

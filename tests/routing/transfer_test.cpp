@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "model/model_state.h"
-#include "model/output_vars.h"
-#include "model/routing_command.h"
+#include "model/state/model_state.h"
+#include "model/state/output_vars.h"
+#include "model/state/routing_command.h"
 #include "routing_test_support.h"
 
 namespace velk {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "model/routing_command.h"
+#include "model/state/routing_command.h"
 #include "run/setup_stages.h"
 #include "support/setup_state.h"
 

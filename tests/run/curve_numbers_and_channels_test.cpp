@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "hydro/curve_number_parameters.h"
-#include "model/reach_rules.h"
+#include "model/rules/reach_rules.h"
 #include "run/setup_stages.h"
 #include "support/setup_state.h"
 

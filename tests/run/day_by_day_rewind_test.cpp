@@ -8,7 +8,7 @@
 
 #include "fileio/unit_numbers.h"
 #include "input/readers.h"
-#include "model/routing_command.h"
+#include "model/state/routing_command.h"
 #include "run/setup.h"
 #include "support/setup_state.h"
 #include "support/sizing_inputs.h"

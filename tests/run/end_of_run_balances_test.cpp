@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "model/hru_operation_slots.h"
-#include "model/output_vars.h"
-#include "model/routing_command.h"
+#include "model/state/hru_operation_slots.h"
+#include "model/state/output_vars.h"
+#include "model/state/routing_command.h"
 #include "run/setup.h"
 #include "support/setup_state.h"
 

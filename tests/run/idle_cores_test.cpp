@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "support/velk_run.h"
 
 namespace velk {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "land/land_phase_fixture.h"
-#include "model/routing_command.h"
+#include "model/state/routing_command.h"
 
 namespace velk {
 namespace {

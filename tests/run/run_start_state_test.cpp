@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "fileio/unit_numbers.h"
-#include "model/output_vars.h"
 #include "model/record_field_checks.h"
-#include "model/routing_command.h"
+#include "model/state/output_vars.h"
+#include "model/state/routing_command.h"
 #include "run/main_program.h"
 #include "run/setup.h"
 #include "run/setup_stages.h"

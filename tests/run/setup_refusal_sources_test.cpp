@@ -7,8 +7,8 @@
 
 #include "fileio/file_error.h"
 #include "hydro/curve_number_parameters.h"
-#include "model/model_state.h"
-#include "model/reach_rules.h"
+#include "model/rules/reach_rules.h"
+#include "model/state/model_state.h"
 #include "run/setup_stages.h"
 #include "support/setup_state.h"
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "fileio/file_error.h"
-#include "model/hru_table_rules.h"
+#include "model/rules/hru_table_rules.h"
 #include "run/setup_stages.h"
 #include "support/setup_state.h"
 #include "support/sizing_inputs.h"

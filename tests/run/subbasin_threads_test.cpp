@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "model/hru_operation_slots.h"
-#include "model/model_state.h"
-#include "model/operation_code.h"
+#include "model/state/hru_operation_slots.h"
+#include "model/state/model_state.h"
+#include "model/state/operation_code.h"
 #include "support/small_state.h"
 
 namespace velk {

@@ -5,10 +5,10 @@
 #include <array>
 #include <string>
 
-#include "model/operation_code.h"
-#include "model/seed_rules.h"
-#include "support/small_state.h"
+#include "model/rules/seed_rules.h"
+#include "model/state/operation_code.h"
 #include "support/sizing_inputs.h"
+#include "support/small_state.h"
 #include "support/velk_run.h"
 
 namespace velk {

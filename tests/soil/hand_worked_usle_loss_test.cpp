@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../support/small_state.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "soil/soil_erosion.h"
 
 namespace velk {

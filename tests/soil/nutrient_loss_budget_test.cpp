@@ -7,7 +7,7 @@
 #include "../support/budget.h"
 #include "../support/small_state.h"
 #include "core/single.h"
-#include "model/daily_deposition_read.h"
+#include "model/state/daily_deposition_read.h"
 #include "soil/sediment_nutrients.h"
 #include "soil/soluble_nutrients.h"
 

@@ -11,9 +11,9 @@
 
 #include "../support/budget.h"
 #include "core/single.h"
-#include "model/allocation.h"
-#include "model/database_rules.h"
-#include "model/model_state.h"
+#include "model/rules/database_rules.h"
+#include "model/sizing/allocation.h"
+#include "model/state/model_state.h"
 #include "soil/sediment_nutrients.h"
 
 namespace velk {

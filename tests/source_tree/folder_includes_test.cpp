@@ -1,6 +1,7 @@
 // The folders under src/ form layers: each folder includes only folders
 // below it, so no two folders include each other and no chain of includes
-// leads back to where it started.
+// leads back to where it started. Inside model/ the files live in rooms that
+// form layers of their own.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -95,6 +96,75 @@ TEST(FolderIncludes, NoChainOfIncludesLeadsBack) {
   for (const auto& [folder, targets] : graph) {
     if (state[folder] == 0) visit(folder);
   }
+}
+
+// The rooms of model/, bottom first: each includes only the rooms before it
+// (and itself). The table machinery is at the bottom, then the state
+// declarations, the derivation rules and the sizing pass, which creates the
+// state and gives every field its start value.
+const std::vector<std::string> model_rooms = {"table", "state", "rules", "sizing"};
+
+// Position of a room in model_rooms, or -1 for a name that is none of them.
+int room_rank(const std::string& room) {
+  for (std::size_t i = 0; i < model_rooms.size(); ++i) {
+    if (model_rooms[i] == room) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+TEST(ModelRooms, EveryFileOfTheModelLivesInARoom) {
+  const fs::path model = source_folder() / "model";
+  ASSERT_TRUE(fs::is_directory(model)) << model;
+  for (const auto& entry : fs::directory_iterator(model)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_directory()) {
+      ADD_FAILURE() << "model/" << name << " lies in model/ itself, in no room";
+    } else if (room_rank(name) < 0) {
+      ADD_FAILURE() << "model/" << name << "/ is not a room of the order in this test";
+    }
+  }
+  for (const std::string& room : model_rooms) {
+    EXPECT_TRUE(fs::is_directory(model / room)) << "no room model/" << room << "/";
+  }
+}
+
+TEST(ModelRooms, EachRoomIncludesOnlyTheRoomsBelowIt) {
+  const fs::path model = source_folder() / "model";
+  const std::regex include_line(R"re(^\s*#\s*include\s+"model/([^"]+)")re");
+  int includes_seen = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(model)) {
+    if (!entry.is_regular_file()) continue;
+    const fs::path relative = fs::relative(entry.path(), model);
+    if (std::next(relative.begin()) == relative.end()) continue;  // in no room: the test above
+    const std::string room = relative.begin()->string();
+    const int rank = room_rank(room);
+    if (rank < 0) continue;  // an unknown room: the test above
+    std::ifstream in(entry.path());
+    std::string line;
+    long number = 0;
+    while (std::getline(in, line)) {
+      ++number;
+      std::smatch m;
+      if (!std::regex_search(line, m, include_line)) continue;
+      ++includes_seen;
+      const std::string target = m[1];
+      const std::string where = "model/" + relative.string() + ":" + std::to_string(number) + ": ";
+      const std::size_t slash = target.find('/');
+      if (slash == std::string::npos) {
+        ADD_FAILURE() << where << "includes a file of model/ by no room: " << line;
+        continue;
+      }
+      const std::string target_room = target.substr(0, slash);
+      const int target_rank = room_rank(target_room);
+      if (target_rank < 0) {
+        ADD_FAILURE() << where << "includes model/" << target_room << "/, no room: " << line;
+      } else if (target_rank > rank) {
+        ADD_FAILURE() << where << room << "/ includes " << target_room
+                      << "/, a room above it: " << line;
+      }
+    }
+  }
+  EXPECT_GT(includes_seen, 50) << "too few includes found under " << model;
 }
 
 }  // namespace

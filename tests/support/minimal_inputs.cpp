@@ -1,6 +1,6 @@
 #include "support/minimal_inputs.h"
 
-#include "model/routing_command.h"
+#include "model/state/routing_command.h"
 #include "support/sizing_inputs.h"
 #include "support/velk_run.h"
 

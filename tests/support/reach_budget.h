@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "model/hydrograph_store.h"
-#include "model/model_state.h"
-#include "model/output_vars.h"
+#include "model/state/hydrograph_store.h"
+#include "model/state/model_state.h"
+#include "model/state/output_vars.h"
 #include "routing/reach_routing.h"
 #include "routing/reservoir_routing.h"
 #include "support/budget.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "model/routing_command.h"
+#include "model/state/routing_command.h"
 #include "support/velk_run.h"
 
 namespace velk::testing {

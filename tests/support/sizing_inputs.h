@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/operation_code.h"
+#include "model/state/operation_code.h"
 
 namespace velk::testing {
 

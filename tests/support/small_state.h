@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "model/allocation.h"
-#include "model/model_state.h"
+#include "model/sizing/allocation.h"
+#include "model/state/model_state.h"
 
 namespace velk::testing {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk::testing {
 

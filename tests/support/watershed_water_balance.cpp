@@ -8,9 +8,9 @@
 
 #include "core/land_phase_trace.h"
 #include "core/single.h"
-#include "model/hydrograph_store.h"
-#include "model/model_state.h"
-#include "model/routing_command.h"
+#include "model/state/hydrograph_store.h"
+#include "model/state/model_state.h"
+#include "model/state/routing_command.h"
 #include "run/main_program.h"
 #include "run/routing_commands.h"
 

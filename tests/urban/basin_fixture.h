@@ -5,7 +5,7 @@
 #include <memory>
 #include <numeric>
 
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "support/small_state.h"
 #include "urban/basin_step_records.h"
 

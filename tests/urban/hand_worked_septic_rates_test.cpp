@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../support/small_state.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "urban/septic_biozone.h"
 
 namespace velk {

@@ -16,7 +16,7 @@
 #include "land/land_phase_driver.h"
 #include "land/land_phase_fixture.h"
 #include "land/surface_runoff.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 #include "support/budget.h"
 #include "support/small_state.h"
 

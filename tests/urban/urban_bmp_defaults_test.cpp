@@ -7,7 +7,7 @@
 
 #include "core/single.h"
 #include "input/reader_test_support.h"
-#include "model/model_state.h"
+#include "model/state/model_state.h"
 
 namespace velk {
 namespace {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "model/model_state.h"
-#include "model/seed_rules.h"
+#include "model/rules/seed_rules.h"
+#include "model/state/model_state.h"
 #include "run/daily_reset.h"
 #include "support/small_state.h"
 #include "weather/daily_climate.h"
