@@ -22,6 +22,7 @@
 #include "support/budget.h"
 #include "support/line_edits.h"
 #include "support/sizing_inputs.h"
+#include "support/traced_run.h"
 #include "support/velk_run.h"
 
 namespace velk {
@@ -122,11 +123,7 @@ TEST(AutomaticFertilization, NitrogenClosesAndTheYearReachesItsLimit) {
   auto s = std::make_unique<ModelState>();
   FertilizationWatch w;
   w.s = s.get();
-  land_phase_trace = {&watch, &w};
-  ::testing::internal::CaptureStdout();
-  main_program(*s);
-  ::testing::internal::GetCapturedStdout();
-  land_phase_trace = {};
+  testing::run_model_traced(*s, {&watch, &w});
   for (const std::string& message : w.failure_messages) ADD_FAILURE() << message;
   EXPECT_GT(w.growth_days, 200);
   // At most 10 kg/ha each: at least four applications reach the 35 kg/ha.

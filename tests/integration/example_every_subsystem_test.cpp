@@ -25,6 +25,7 @@
 #include "routing/reservoir_routing.h"
 #include "run/main_program.h"
 #include "support/sizing_inputs.h"
+#include "support/traced_run.h"
 #include "support/velk_run.h"
 
 namespace velk {
@@ -289,11 +290,7 @@ TEST(ExampleEverySubsystem, EachSubsystemActsAsItsInputsSay) {
   auto s = std::make_unique<ModelState>();
   SubsystemWatch w;
   w.s = s.get();
-  land_phase_trace = {&record, &w, &replaces};
-  ::testing::internal::CaptureStdout();
-  main_program(*s);
-  ::testing::internal::GetCapturedStdout();
-  land_phase_trace = {};
+  testing::run_model_traced(*s, {&record, &w, &replaces});
   const hru_state& h = s->hru_state;
 
   // Ponds and wetlands hold water in subbasin 1; the pothole of s3h3 fills.

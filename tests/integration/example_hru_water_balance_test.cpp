@@ -20,6 +20,7 @@
 #include "run/main_program.h"
 #include "support/budget.h"
 #include "support/sizing_inputs.h"
+#include "support/traced_run.h"
 #include "support/velk_run.h"
 
 namespace velk {
@@ -250,11 +251,7 @@ void run_watched_example(HruWaterWatch& w, ModelState& s, bool irrigated) {
   if (irrigated) testing::irrigate_maize_hru(dir.path());
   testing::WorkingDirectory cwd(dir.path());
   w.s = &s;
-  land_phase_trace = {&watch, &w};
-  ::testing::internal::CaptureStdout();
-  main_program(s);
-  ::testing::internal::GetCapturedStdout();
-  land_phase_trace = {};
+  testing::run_model_traced(s, {&watch, &w});
   for (const std::string& message : w.failure_messages) ADD_FAILURE() << message;
 }
 

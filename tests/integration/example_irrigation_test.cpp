@@ -20,6 +20,7 @@
 #include "run/main_program.h"
 #include "support/budget.h"
 #include "support/sizing_inputs.h"
+#include "support/traced_run.h"
 #include "support/velk_run.h"
 
 namespace velk {
@@ -160,11 +161,7 @@ TEST_P(ExampleIrrigation, SourceAquifersLoseTheIrrigationOverItsEfficiency) {
   IrrigationWatch w;
   w.s = s.get();
   w.trigger = GetParam().trigger;
-  land_phase_trace = {&watch, &w};
-  ::testing::internal::CaptureStdout();
-  main_program(*s);
-  ::testing::internal::GetCapturedStdout();
-  land_phase_trace = {};
+  testing::run_model_traced(*s, {&watch, &w});
   for (const std::string& message : w.failure_messages) ADD_FAILURE() << message;
   // Automatic irrigation on many days, the scheduled one in each maize year.
   EXPECT_GT(w.automatic_days, 0);

@@ -12,6 +12,7 @@
 #include "model/state/model_state.h"
 #include "run/main_program.h"
 #include "support/sizing_inputs.h"
+#include "support/traced_run.h"
 #include "support/velk_run.h"
 
 namespace velk {
@@ -44,11 +45,7 @@ TEST(ExampleLandPhase, EverySubbasinCommandRunsEveryHruOfItsSubbasinEveryDay) {
   auto s = std::make_unique<ModelState>();
   Counts counts;
   counts.s = s.get();
-  land_phase_trace = {&count, &counts};
-  ::testing::internal::CaptureStdout();
-  main_program(*s);
-  ::testing::internal::GetCapturedStdout();
-  land_phase_trace = {};
+  testing::run_model_traced(*s, {&count, &counts});
 
   // 2001-2010 with 2004 and 2008 leap years.
   const int days = 10 * 365 + 2;

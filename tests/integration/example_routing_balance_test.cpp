@@ -21,6 +21,7 @@
 #include "support/budget.h"
 #include "support/reach_budget.h"
 #include "support/sizing_inputs.h"
+#include "support/traced_run.h"
 #include "support/velk_run.h"
 
 namespace velk {
@@ -122,11 +123,7 @@ TEST(ExampleRoutingBalance, WaterAndSedimentReachTheOutletThroughClosedReachesAn
   auto s = std::make_unique<ModelState>();
   RoutingWatch w;
   w.s = s.get();
-  land_phase_trace = {&record, &w, &replaces};
-  ::testing::internal::CaptureStdout();
-  main_program(*s);
-  ::testing::internal::GetCapturedStdout();
-  land_phase_trace = {};
+  testing::run_model_traced(*s, {&record, &w, &replaces});
   w.failures.add_failures();
 
   // Three reaches and one reservoir over 2001-2010.

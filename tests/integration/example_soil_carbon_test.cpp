@@ -22,6 +22,7 @@
 #include "soil/static_carbon.h"
 #include "support/budget.h"
 #include "support/sizing_inputs.h"
+#include "support/traced_run.h"
 #include "support/velk_run.h"
 
 namespace velk {
@@ -140,11 +141,7 @@ TEST(ExampleSoilCarbon, CarbonModel2BudgetsCloseEveryHruDay) {
   testing::WorkingDirectory cwd(dir.path());
   auto s = std::make_unique<ModelState>();
   CarbonModel2Check check{.s = s.get(), .failures = {}};
-  land_phase_trace = {&ignore, &check, &check_carbon_model2};
-  ::testing::internal::CaptureStdout();
-  main_program(*s);
-  ::testing::internal::GetCapturedStdout();
-  land_phase_trace = {};
+  testing::run_model_traced(*s, {&ignore, &check, &check_carbon_model2});
   for (const std::string& failure : check.failures) ADD_FAILURE() << failure;
   // Nine HRUs over 2001-2010.
   EXPECT_EQ(check.checked, 9L * (10 * 365 + 2));
@@ -245,11 +242,7 @@ TEST(ExampleSoilCarbon, StaticCarbonAndCarbonModel1BudgetsCloseEveryHruDay) {
     testing::WorkingDirectory cwd(dir.path());
     auto s = std::make_unique<ModelState>();
     MineralisationCheck check{.s = s.get(), .process = option.process, .failures = {}};
-    land_phase_trace = {&ignore, &check, &check_mineralisation};
-    ::testing::internal::CaptureStdout();
-    main_program(*s);
-    ::testing::internal::GetCapturedStdout();
-    land_phase_trace = {};
+    testing::run_model_traced(*s, {&ignore, &check, &check_mineralisation});
     for (const std::string& failure : check.failures) {
       ADD_FAILURE() << "carbon option " << option.carbon_model << ": " << failure;
     }

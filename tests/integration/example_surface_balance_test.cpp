@@ -16,6 +16,7 @@
 #include "run/main_program.h"
 #include "support/budget.h"
 #include "support/sizing_inputs.h"
+#include "support/traced_run.h"
 #include "support/velk_run.h"
 
 namespace velk {
@@ -95,11 +96,7 @@ TEST(ExampleSurfaceBalance, EveryHruDayClosesItsSurfaceWater) {
   auto s = std::make_unique<ModelState>();
   SurfaceWatch w;
   w.s = s.get();
-  land_phase_trace = {&watch, &w};
-  ::testing::internal::CaptureStdout();
-  main_program(*s);
-  ::testing::internal::GetCapturedStdout();
-  land_phase_trace = {};
+  testing::run_model_traced(*s, {&watch, &w});
   for (const std::string& message : w.failure_messages) ADD_FAILURE() << message;
 
   // 9 HRUs over 2001-2010.

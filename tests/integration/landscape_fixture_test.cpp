@@ -23,6 +23,7 @@
 #include "support/budget.h"
 #include "support/reach_budget.h"
 #include "support/sizing_inputs.h"
+#include "support/traced_run.h"
 #include "support/velk_run.h"
 
 namespace velk {
@@ -173,11 +174,7 @@ TEST(LandscapeFixture, UplandRunOnReachesTheLowlandAndEveryRoutingDayCloses) {
   auto s = std::make_unique<ModelState>();
   LandscapeWatch w;
   w.s = s.get();
-  land_phase_trace = {&record, &w, &replaces};
-  ::testing::internal::CaptureStdout();
-  main_program(*s);
-  ::testing::internal::GetCapturedStdout();
-  land_phase_trace = {};
+  testing::run_model_traced(*s, {&record, &w, &replaces});
   w.failures.add_failures();
 
   // One routing line, every day of 2001.
@@ -266,11 +263,7 @@ TEST(LandscapeFixture, FlaggedLowlandHruMakesTheLandPhaseRouteTheUplandUnit) {
   auto s = std::make_unique<ModelState>();
   LandPhaseWatch w;
   w.s = s.get();
-  land_phase_trace = {&record, &w, &replaces_unit_commands};
-  ::testing::internal::CaptureStdout();
-  main_program(*s);
-  ::testing::internal::GetCapturedStdout();
-  land_phase_trace = {};
+  testing::run_model_traced(*s, {&record, &w, &replaces_unit_commands});
   w.failures.add_failures();
   EXPECT_EQ(w.days, 365);
 }

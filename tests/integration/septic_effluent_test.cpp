@@ -19,6 +19,7 @@
 #include "support/budget.h"
 #include "support/line_edits.h"
 #include "support/sizing_inputs.h"
+#include "support/traced_run.h"
 #include "support/velk_run.h"
 #include "support/watershed_water_balance.h"
 
@@ -89,11 +90,7 @@ TEST(SepticEffluent, TheExamplesDrainFieldKeepsItsPercolationOnDaysItsLayerDoesN
   auto state = std::make_unique<ModelState>();
   DrainFieldWatch w;
   w.s = state.get();
-  land_phase_trace = {&watch_drain_field, &w};
-  ::testing::internal::CaptureStdout();
-  main_program(*state);
-  ::testing::internal::GetCapturedStdout();
-  land_phase_trace = {};
+  testing::run_model_traced(*state, {&watch_drain_field, &w});
   for (const std::string& f : w.failures) ADD_FAILURE() << f;
   EXPECT_GT(w.drained, 100) << "days the drain field's layer drained";
   EXPECT_GT(w.kept_above_zero, 100)
@@ -192,11 +189,7 @@ TEST(SepticEffluent, TheLandscapeFixturesSystemsAddTheirEffluentsLoadsOnceADayAn
   ModelState& s = *state;
   SepticWatch w;
   w.s = &s;
-  land_phase_trace = {&watch_septic, &w};
-  ::testing::internal::CaptureStdout();
-  main_program(s);
-  ::testing::internal::GetCapturedStdout();
-  land_phase_trace = {};
+  testing::run_model_traced(s, {&watch_septic, &w});
   if (!w.before.empty()) close_step(w);
 
   ASSERT_GT(w.effluent_days, 300);

@@ -28,6 +28,7 @@
 #include "support/budget.h"
 #include "support/reach_budget.h"
 #include "support/sizing_inputs.h"
+#include "support/traced_run.h"
 #include "support/velk_run.h"
 
 namespace velk {
@@ -387,11 +388,7 @@ class StormWaterDevicesFixture : public ::testing::Test {
     state_ = new ModelState();
     watch_ = new Watch();
     watch_->s = state_;
-    land_phase_trace = {&record, watch_, &replaces};
-    ::testing::internal::CaptureStdout();
-    main_program(*state_);
-    ::testing::internal::GetCapturedStdout();
-    land_phase_trace = {};
+    testing::run_model_traced(*state_, {&record, watch_, &replaces});
     if (watch_->pending) close_hru_day(*watch_);
   }
   static void TearDownTestSuite() {

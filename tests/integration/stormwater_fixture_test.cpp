@@ -26,6 +26,7 @@
 #include "support/budget.h"
 #include "support/reach_budget.h"
 #include "support/sizing_inputs.h"
+#include "support/traced_run.h"
 #include "support/velk_run.h"
 
 namespace velk {
@@ -176,11 +177,7 @@ TEST(StormWaterFixture, ReachesReservoirAndBothStructuresCloseTheirBudgets) {
   auto s = std::make_unique<ModelState>();
   Watch w;
   w.s = s.get();
-  land_phase_trace = {&record, &w, &replaces};
-  ::testing::internal::CaptureStdout();
-  main_program(*s);
-  ::testing::internal::GetCapturedStdout();
-  land_phase_trace = {};
+  testing::run_model_traced(*s, {&record, &w, &replaces});
   w.failures.add_failures();
 
   // The device files of the pond files of subbasins 1 and 3 were read.

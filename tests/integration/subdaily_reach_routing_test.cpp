@@ -22,6 +22,7 @@
 #include "support/budget.h"
 #include "support/reach_budget.h"
 #include "support/sizing_inputs.h"
+#include "support/traced_run.h"
 #include "support/velk_run.h"
 
 namespace velk {
@@ -98,11 +99,7 @@ TEST(SubdailyReachRouting, AWarmWetMonthClosesEveryReachDayAndWritesNoNan) {
   auto s = std::make_unique<ModelState>();
   Watch w;
   w.s = s.get();
-  land_phase_trace = {&record, &w, &replaces};
-  ::testing::internal::CaptureStdout();
-  main_program(*s);
-  ::testing::internal::GetCapturedStdout();
-  land_phase_trace = {};
+  testing::run_model_traced(*s, {&record, &w, &replaces});
   w.failures.add_failures();
   EXPECT_EQ(w.reach_days, 31);
   EXPECT_GT(w.outflow_m3, 0) << "the reach releases water";

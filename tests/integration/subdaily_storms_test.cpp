@@ -23,6 +23,7 @@
 #include "support/line_edits.h"
 #include "support/network_budget.h"
 #include "support/sizing_inputs.h"
+#include "support/traced_run.h"
 #include "support/velk_run.h"
 
 namespace velk {
@@ -213,11 +214,7 @@ TEST(SubdailyStorms, ReachBacteriaDieOffStepByStep) {
     auto s = std::make_unique<ModelState>();
     BacteriaWatch w;
     w.s = s.get();
-    land_phase_trace = {&record_nothing, &w, &run_command_watched};
-    ::testing::internal::CaptureStdout();
-    main_program(*s);
-    ::testing::internal::GetCapturedStdout();
-    land_phase_trace = {};
+    testing::run_model_traced(*s, {&record_nothing, &w, &run_command_watched});
     for (const std::string& message : w.failure_messages) ADD_FAILURE() << message;
     EXPECT_EQ(w.route_days, 15);
     EXPECT_GT(w.steps_with_bacteria, 0) << "the manure's bacteria reach the reach";

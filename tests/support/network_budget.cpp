@@ -1,4 +1,5 @@
 #include "support/network_budget.h"
+#include "support/traced_run.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1373,11 +1374,7 @@ void NetworkBudgetWatch::check_landscape_route(ModelState& s, std::int32_t mode)
 
 void NetworkBudgetWatch::run(ModelState& s) {
   state = &s;
-  land_phase_trace = {&record, this, &stands_in};
-  ::testing::internal::CaptureStdout();
-  main_program(s);
-  ::testing::internal::GetCapturedStdout();
-  land_phase_trace = {};
+  testing::run_model_traced(s, {&record, this, &stands_in});
   if (started_) close_day();
   failures_.add_failures();
 }

@@ -1,4 +1,5 @@
 #include "support/watershed_water_balance.h"
+#include "support/traced_run.h"
 
 #include <gtest/gtest.h>
 
@@ -196,11 +197,7 @@ bool stands_in(void* context, std::string_view process) {
 WatershedWaterBalance run_watershed_water_balance(ModelState& s) {
   Watch watch;
   watch.s = &s;
-  land_phase_trace = {&record, &watch, &stands_in};
-  ::testing::internal::CaptureStdout();
-  main_program(s);
-  ::testing::internal::GetCapturedStdout();
-  land_phase_trace = {};
+  testing::run_model_traced(s, {&record, &watch, &stands_in});
   watch.w.storage_end_m3 = land_storage_m3(s);
   for (const std::string& p : watch.problems) watch.w.problems.push_back(p);
   return watch.w;
