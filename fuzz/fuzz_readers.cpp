@@ -59,8 +59,10 @@ void free_format_reads(const std::string& contents) {
         file.read_line();
       }
     } catch (const velk::FileLayerError& e) {
+      // An error names a line read, or at the end of the file the line that
+      // was to be read next.
       check(e.file() == "fuzz.dat");
-      check(e.line() >= 0 && e.line() <= file.line_number());
+      check(e.line() >= 0 && e.line() <= file.line_number() + 1);
     }
   }
 }
