@@ -27,8 +27,9 @@ namespace velk {
 
 namespace {
 
-// The buffer is written out once it holds this many bytes.
-constexpr std::size_t flush_threshold = 1 << 20;
+// A buffer is written out once it holds this many bytes (block_bytes).
+std::atomic<std::size_t> flush_bytes{std::size_t{1} << 20};
+constexpr std::size_t row_room = 8 << 10;
 
 void append_le32(std::vector<unsigned char>& bytes, std::uint32_t v) {
   for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<unsigned char>(v >> (8 * k)));
@@ -184,6 +185,14 @@ void OutputFile::write_behind(bool on) {
   writing_behind.store(on, std::memory_order_relaxed);
 }
 
+void OutputFile::block_bytes(std::size_t bytes) {
+  flush_bytes.store(std::clamp(bytes, min_block_bytes, max_block_bytes), std::memory_order_relaxed);
+}
+
+std::size_t OutputFile::block_bytes() {
+  return flush_bytes.load(std::memory_order_relaxed);
+}
+
 RecordBuilder& RecordBuilder::add(std::int32_t v) {
   ++items_;
   append_le32(bytes_, static_cast<std::uint32_t>(v));
@@ -306,7 +315,7 @@ void OutputFile::create_now() {
   file_ = std::exchange(created.file_, nullptr);
   behind_ = std::move(created.behind_);
   // What was kept goes out at the next full buffer, flush or close.
-  if (buffer_.size() >= flush_threshold) spill();
+  after_append();
 }
 
 OutputFile OutputFile::capture(const std::string& name) {
@@ -339,7 +348,7 @@ void OutputFile::append_captured(std::string_view text, long records) {
   require_open();
   buffer_.append(text);
   records_ += records;
-  if (buffer_.size() >= flush_threshold) spill();
+  after_append();
 }
 
 void OutputFile::append_captured(std::string& text, long records) {
@@ -360,7 +369,19 @@ void OutputFile::append_captured(std::string& text, long records) {
   taken_.emplace_back().swap(text);
   text = take_spare();
   records_ += records;
-  if (taken_bytes_ >= flush_threshold) spill();
+  if (taken_bytes_ >= block_bytes()) spill();
+}
+
+void OutputFile::after_append() {
+  const std::size_t full = block_bytes();
+  if (buffer_.size() >= full) {
+    spill();
+    return;
+  }
+  // A buffer that has grown past its first rows takes its whole size at once.
+  if (buffer_.capacity() - buffer_.size() < row_room && buffer_.capacity() < full + row_room) {
+    buffer_.reserve(full + row_room);
+  }
 }
 
 std::string OutputFile::take_spare() {
@@ -373,14 +394,14 @@ std::string OutputFile::take_spare() {
 void OutputFile::write(std::string_view text) {
   require_open();
   buffer_.append(text);
-  if (buffer_.size() >= flush_threshold) spill();
+  after_append();
 }
 
 void OutputFile::write_line(std::string_view text) {
   require_open();
   buffer_.append(text);
   buffer_.push_back('\n');
-  if (buffer_.size() >= flush_threshold) spill();
+  after_append();
 }
 
 void OutputFile::write(const Form& form, std::initializer_list<FormValue> values) {
@@ -408,7 +429,7 @@ void OutputFile::write(const Form& form, std::span<const FormValue> values) {
     refuse_non_finite_value(&form, values, k);
   }
   form.write(buffer_, values);
-  if (buffer_.size() >= flush_threshold) spill();
+  after_append();
 }
 
 void OutputFile::write_free(std::initializer_list<FormValue> values) {
@@ -421,7 +442,7 @@ void OutputFile::write_free(std::span<const FormValue> values) {
     refuse_non_finite_value(nullptr, values, k);
   }
   append_free(buffer_, values);
-  if (buffer_.size() >= flush_threshold) spill();
+  after_append();
 }
 
 void OutputFile::write_record(const RecordBuilder& record) {
@@ -643,7 +664,7 @@ void OutputFile::write_record(std::span<const unsigned char> payload) {
   buffer_.append(reinterpret_cast<const char*>(payload.data()), payload.size());
   append_le32(buffer_, length);
   ++records_;
-  if (buffer_.size() >= flush_threshold) spill();
+  after_append();
 }
 
 void OutputFile::require_open() const {

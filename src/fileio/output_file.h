@@ -76,6 +76,15 @@ class OutputFile {
   // wait for what is being written, and a failed write is thrown at the
   // file's next full buffer, flush() or close().
   static void write_behind(bool on);
+  // The bytes a file's buffer holds before it is written out, for every
+  // file (1 MiB at first; kept within min_block_bytes..max_block_bytes). A
+  // run sets it from the size of its state, so that a small watershed's
+  // result files hold little text and a large one's are written in large
+  // blocks. The bytes written are the same at every size.
+  static void block_bytes(std::size_t bytes);
+  static std::size_t block_bytes();
+  static constexpr std::size_t min_block_bytes = std::size_t{16} << 10;
+  static constexpr std::size_t max_block_bytes = std::size_t{1} << 20;
   // Empties a capture of target's rows. An error names the line of the
   // capture the row would take (its first row is line 1) and the column, and
   // reads nothing of target but its column names: target may be written to
@@ -144,6 +153,9 @@ class OutputFile {
                                             std::size_t item) const;
   // Number of the line the next text written starts.
   long next_line() const;
+  // After text went into the buffer: spills a full buffer, else keeps room
+  // for the next row without growing past what a full buffer holds.
+  void after_append();
   // The buffer is full: written out, or handed to be written behind.
   void spill();
   // Waits until the block written behind is written out.

@@ -1,6 +1,7 @@
 #include "run/main_program.h"
 #include "run/subbasin_threads.h"
 
+#include <bit>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -186,6 +187,10 @@ void run_stages(ModelState& s, const std::array<std::int32_t, 8>& started) {
   // Chosen for the count the run keeps, before any result file is made.
   OutputFile::write_behind(start_idle_core_check(s));
   allocate_model_arrays(s);
+  // A result file holds at most a 64th of the state's bytes before it is
+  // written out: a small watershed's files hold little text, a large one's
+  // are written in large blocks.
+  OutputFile::block_bytes(std::bit_floor((s.table_bytes() + sizeof(ModelState)) / 64));
   // The date table exists only from the allocation on.
   for (int k = 1; k <= 8; ++k) s.run_control.run_date_time(k) = started[k - 1];
 

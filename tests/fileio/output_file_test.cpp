@@ -396,6 +396,55 @@ TEST_P(OutputFileTest, CapturesAreAppendedInTurnAndNameTheFileLine) {
 // rewound while a block of theirs may be being written, one given most of
 // its rows as captured text between rows of its own. Each file holds
 // exactly its own text, and a refused row names the line it would take.
+// The block size is kept within its bounds, a buffer is written out as soon
+// as it holds a block, and the bytes and line numbers are the same at the
+// smallest block as at the largest.
+TEST_P(OutputFileTest, BlocksOfAnySizeWriteTheSameBytes) {
+  struct BlockSizeGuard {
+    ~BlockSizeGuard() { OutputFile::block_bytes(OutputFile::max_block_bytes); }
+  } guard;
+  OutputFile::block_bytes(1);
+  EXPECT_EQ(OutputFile::block_bytes(), OutputFile::min_block_bytes);
+  OutputFile::block_bytes(std::size_t{1} << 40);
+  EXPECT_EQ(OutputFile::block_bytes(), OutputFile::max_block_bytes);
+
+  OutputFile::block_bytes(OutputFile::min_block_bytes);
+  const std::string file = path("blocks.out");
+  const Form form("(i8,f12.4)");  // 21 bytes a row with its line end
+  std::string expected;
+  OutputFile out = OutputFile::create(file);
+  // 780 rows (16,380 bytes) stay in the buffer; the 781st (16,401) fills
+  // the 16,384-byte block and the buffer goes out whole.
+  for (int k = 0; k < 781; ++k) {
+    if (!GetParam()) {
+      EXPECT_EQ(fs::file_size(file), 0u) << "row " << k;
+    }
+    out.write(form, {k, k * 0.25});
+    form.write(expected, {k, k * 0.25});
+  }
+  if (!GetParam()) {
+    EXPECT_EQ(fs::file_size(file), 781u * 21);
+  }
+  std::string captured;
+  for (int k = 781; k < 100000; ++k) {
+    form.write(captured, {k, k * 0.25});
+    form.write(expected, {k, k * 0.25});
+    if (k % 97 == 0) {
+      out.append_captured(captured, 0);
+      captured.clear();
+    }
+  }
+  out.append_captured(captured, 0);
+  try {
+    out.write(form, {1, std::numeric_limits<double>::quiet_NaN()});
+    ADD_FAILURE() << "NaN written";
+  } catch (const NonFiniteResult& e) {
+    EXPECT_EQ(e.line(), 100001);
+  }
+  out.close();
+  EXPECT_TRUE(contents(file) == expected);
+}
+
 TEST_P(OutputFileTest, InterleavedLargeFilesKeepTheirOwnBytesInOrder) {
   const Form form("(i8,f12.4)");
   std::string expected[3];
