@@ -5,7 +5,9 @@
 // small one-argument form the land processes use.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -23,8 +25,25 @@ bool same_words(const std::array<std::uint64_t, N>& a, const std::array<std::uin
   return true;
 }
 
+// The most slots, as a power of 2, that a memo of the routing takes at its
+// first use: the values kept repeat across the reaches of a day, so a run
+// with few reaches keeps a small memo (see memo_slot_bits_for_reaches).
+inline std::atomic<int> memo_slot_bits{30};
+
+// The slots of a memo that holds at most `most`.
+inline std::size_t memo_slots(std::size_t most) {
+  return std::min(most, std::size_t{1} << memo_slot_bits.load(std::memory_order_relaxed));
+}
+
+// 64 slots a reach, from 2^6 up.
+inline int memo_slot_bits_for_reaches(int reaches) {
+  return std::max(
+      6, static_cast<int>(std::bit_width(static_cast<unsigned>(std::max(reaches, 1)) * 64u - 1)));
+}
+
 // Direct-mapped: each key has one slot, and a key that finds its slot held
-// by another key works the value out and takes the slot.
+// by another key works the value out and takes the slot. It holds 2^SlotBits
+// slots, or fewer where memo_slot_bits says so.
 template <class Value, std::size_t Arity, std::size_t SlotBits = 12>
 class BitsMemo {
  public:
@@ -42,8 +61,11 @@ class BitsMemo {
     const Key key = key_of(args);
     std::uint64_t h = 0;
     for (std::uint64_t word : key) h = (h ^ word) * 0x9E3779B97F4A7C15ULL;
-    if (slots_.empty()) slots_.resize(std::size_t{1} << SlotBits);
-    Slot& slot = slots_[static_cast<std::size_t>(h >> (64 - SlotBits))];
+    if (slots_.empty()) {
+      slots_.resize(memo_slots(std::size_t{1} << SlotBits));
+      bits_ = std::countr_zero(slots_.size());
+    }
+    Slot& slot = slots_[static_cast<std::size_t>(h >> (64 - bits_))];
     if (!slot.used || !same_words(slot.key, key)) {
       slot.value = compute(args);
       slot.key = key;
@@ -59,6 +81,7 @@ class BitsMemo {
     Value value{};
   };
   std::vector<Slot> slots_;  // allocated at the first use
+  int bits_ = static_cast<int>(SlotBits);
 };
 
 }  // namespace velk

@@ -421,6 +421,12 @@ InputFile::InputFile(std::string name, std::string contents, bool exists)
     : name_(std::move(name)), exists_(exists) {
   if (!exists_) return;
   data_ = std::move(contents);
+  if (data_.size() > max_bytes) {
+    throw FileLayerError(name_, 0,
+                         "the file holds " + std::to_string(data_.size()) +
+                             " bytes, more than an input file may (" + std::to_string(max_bytes) +
+                             ")");
+  }
   // Room for lines of 32 characters on average, so that the table of an
   // input file (most lines are longer) is not grown line by line.
   lines_.reserve(data_.size() / 32 + 1);
@@ -431,9 +437,11 @@ InputFile::InputFile(std::string name, std::string contents, bool exists)
     if (end == std::string::npos) end = data_.size();
     std::size_t size = end - begin;
     if (size > 0 && data_[begin + size - 1] == '\r') --size;
-    lines_.push_back({begin, size});
+    lines_.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(size)});
     begin = next;
   }
+  // Files of long lines reserved more than they took; weather files stay open.
+  lines_.shrink_to_fit();
 }
 
 void InputFile::fail(const std::string& what) const {

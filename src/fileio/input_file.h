@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -147,6 +148,8 @@ class InputFile {
   // Opens name in the working directory. Throws FileLayerError (line 0) when
   // the name exists but cannot be read.
   static InputFile open(const std::string& name);
+  // The most bytes an input file may hold.
+  static constexpr std::size_t max_bytes = std::numeric_limits<std::uint32_t>::max();
   // A file held in memory (tests, fuzzing); exists = false makes it a missing
   // file (contents are then ignored).
   InputFile(std::string name, std::string contents, bool exists = true);
@@ -203,9 +206,10 @@ class InputFile {
   [[noreturn]] void fail(const std::string& what) const;
 
  private:
+  // Offsets of 32 bits: an input file holds at most max_bytes.
   struct LineSpan {
-    std::size_t begin;
-    std::size_t size;
+    std::uint32_t begin;
+    std::uint32_t size;
   };
   std::string_view line(std::size_t index) const {
     return std::string_view(data_).substr(lines_[index].begin, lines_[index].size);

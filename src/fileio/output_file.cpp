@@ -286,7 +286,12 @@ std::FILE* open_replacing_link(const std::string& name) {
   }
   if (fd < 0) return nullptr;
   std::FILE* f = ::fdopen(fd, "wb");
-  if (f == nullptr) ::close(fd);
+  if (f == nullptr) {
+    ::close(fd);
+    return nullptr;
+  }
+  // The file's own buffer holds the text: the stream writes it as it comes.
+  std::setvbuf(f, nullptr, _IONBF, 0);
   return f;
 }
 
@@ -378,9 +383,17 @@ void OutputFile::after_append() {
     spill();
     return;
   }
-  // A buffer that has grown past its first rows takes its whole size at once.
-  if (buffer_.capacity() - buffer_.size() < row_room && buffer_.capacity() < full + row_room) {
-    buffer_.reserve(full + row_room);
+  // A buffer grows by doubling; the doubling that would take it past a full
+  // block and a row takes that size instead.
+  const std::size_t most = full + row_room;
+  const std::size_t capacity = buffer_.capacity();
+  if (capacity - buffer_.size() < row_room && capacity < most && 2 * capacity > most) {
+    // Reserved on an empty string, the size is taken exactly (a reserve on a
+    // full one would double it).
+    std::string grown;
+    grown.reserve(most);
+    grown.append(buffer_);
+    buffer_.swap(grown);
   }
 }
 

@@ -83,7 +83,7 @@ class OutputFile {
   // blocks. The bytes written are the same at every size.
   static void block_bytes(std::size_t bytes);
   static std::size_t block_bytes();
-  static constexpr std::size_t min_block_bytes = std::size_t{16} << 10;
+  static constexpr std::size_t min_block_bytes = std::size_t{8} << 10;
   static constexpr std::size_t max_block_bytes = std::size_t{1} << 20;
   // Empties a capture of target's rows. An error names the line of the
   // capture the row would take (its first row is line 1) and the column, and

@@ -17,6 +17,8 @@ struct ModelState;
 void read_subbasin_file(ModelState& s);
 // Weather-generator statistics file on unit 114.
 void read_weather_generator_file(ModelState& s);
+// Frees the deviates the weather-generator files kept while they were read.
+void forget_precip_correction_deviates();
 // Water-use file on unit 105.
 void read_water_use_file(ModelState& s);
 // Elevation-band snow parameter file on unit 113.

@@ -50,13 +50,15 @@ constexpr int precip_draws_per_month = 1000;
 // mostly start from one seed (every HRU but the first has the same seeds), so
 // the deviates of the last few seeds are kept instead of drawn again for each
 // subbasin: 12,000 logarithms and cosines a subbasin.
+struct Deviates {
+  std::int32_t seed;
+  std::vector<double> z;
+};
+thread_local std::vector<Deviates> kept_deviates;
+
 const std::vector<double>& precip_correction_deviates(std::int32_t start_seed) {
-  struct Deviates {
-    std::int32_t seed;
-    std::vector<double> z;
-  };
   constexpr std::size_t kept_seeds = 4;
-  thread_local std::vector<Deviates> kept;
+  std::vector<Deviates>& kept = kept_deviates;
   for (const Deviates& d : kept) {
     if (d.seed == start_seed) return d.z;
   }
@@ -88,6 +90,10 @@ double precip_amount_factor(double mean, double sd, double skew, const double* d
 }
 
 }  // namespace
+
+void forget_precip_correction_deviates() {
+  std::vector<Deviates>().swap(kept_deviates);
+}
 
 void read_weather_generator_file(ModelState& s) {
   InputFile& file = s.units.input(weather_generator_unit);

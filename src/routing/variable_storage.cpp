@@ -99,7 +99,8 @@ class SectionFlowMemo {
   // flows instead of emptying the other's every day. A section found in
   // none of them takes the first unused one, or else empties its own.
   static SectionFlowMemo& of(const ChannelSection& c) {
-    thread_local std::vector<SectionFlowMemo> slots(slot_count);
+    thread_local std::vector<SectionFlowMemo> slots(memo_slots(most_slots));
+    const std::size_t slot_count = slots.size();
     const Key key = key_of(c);
     std::uint64_t h = 0;
     for (std::uint64_t word : key) h = (h ^ word) * 0x100000001b3ULL;
@@ -160,7 +161,7 @@ class SectionFlowMemo {
 
  private:
   using Key = std::array<std::uint64_t, 7>;
-  static constexpr std::size_t slot_count = 1024;
+  static constexpr std::size_t most_slots = 1024;
   static constexpr std::size_t probed_slots = 8;
 
   static Key key_of(const ChannelSection& c) {

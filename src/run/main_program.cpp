@@ -16,12 +16,14 @@
 #include <xmmintrin.h>
 #endif
 
+#include "core/bits_memo.h"
 #include "fileio/file_error.h"
 #include "fileio/form.h"
 #include "fileio/input_file.h"
 #include "fileio/output_file.h"
 #include "fileio/unit_numbers.h"
 #include "input/readers.h"
+#include "input/subbasin_readers.h"
 #include "model/sizing/allocation.h"
 #include "model/sizing/sizing_pass.h"
 #include "model/state/model_state.h"
@@ -123,6 +125,7 @@ void read_inputs(ModelState& s) {
   read_atmospheric_deposition(s);
   // What the sizing pass read and no reader opened again is not needed.
   s.units.drop_kept_files();
+  forget_precip_correction_deviates();
 }
 
 void set_up_before_runs(ModelState& s) {
@@ -187,10 +190,12 @@ void run_stages(ModelState& s, const std::array<std::int32_t, 8>& started) {
   // Chosen for the count the run keeps, before any result file is made.
   OutputFile::write_behind(start_idle_core_check(s));
   allocate_model_arrays(s);
-  // A result file holds at most a 64th of the state's bytes before it is
+  memo_slot_bits.store(memo_slot_bits_for_reaches(s.model_dimensions.reach_dim),
+                       std::memory_order_relaxed);
+  // A result file holds at most a 128th of the state's bytes before it is
   // written out: a small watershed's files hold little text, a large one's
   // are written in large blocks.
-  OutputFile::block_bytes(std::bit_floor((s.table_bytes() + sizeof(ModelState)) / 64));
+  OutputFile::block_bytes(std::bit_floor((s.table_bytes() + sizeof(ModelState)) / 128));
   // The date table exists only from the allocation on.
   for (int k = 1; k <= 8; ++k) s.run_control.run_date_time(k) = started[k - 1];
 

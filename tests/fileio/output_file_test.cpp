@@ -413,9 +413,10 @@ TEST_P(OutputFileTest, BlocksOfAnySizeWriteTheSameBytes) {
   const Form form("(i8,f12.4)");  // 21 bytes a row with its line end
   std::string expected;
   OutputFile out = OutputFile::create(file);
-  // 780 rows (16,380 bytes) stay in the buffer; the 781st (16,401) fills
-  // the 16,384-byte block and the buffer goes out whole.
-  for (int k = 0; k < 781; ++k) {
+  // 390 rows (8,190 bytes) stay in the buffer; the 391st (8,211) fills the
+  // 8,192-byte block and the buffer goes out whole.
+  static_assert(OutputFile::min_block_bytes == 8192);
+  for (int k = 0; k < 391; ++k) {
     if (!GetParam()) {
       EXPECT_EQ(fs::file_size(file), 0u) << "row " << k;
     }
@@ -423,10 +424,10 @@ TEST_P(OutputFileTest, BlocksOfAnySizeWriteTheSameBytes) {
     form.write(expected, {k, k * 0.25});
   }
   if (!GetParam()) {
-    EXPECT_EQ(fs::file_size(file), 781u * 21);
+    EXPECT_EQ(fs::file_size(file), 391u * 21);
   }
   std::string captured;
-  for (int k = 781; k < 100000; ++k) {
+  for (int k = 391; k < 100000; ++k) {
     form.write(captured, {k, k * 0.25});
     form.write(expected, {k, k * 0.25});
     if (k % 97 == 0) {
