@@ -58,5 +58,44 @@ TEST(BitsMemo, WorksOutEachArgumentOnceWhileItKeepsItsSlot) {
   EXPECT_EQ(computed, before);
 }
 
+// 64 slots a reach as a power of 2, 64 at the least; a memo made while the
+// limit is lower takes that many slots (and still gives the function's
+// values), one made at the former limit keeps its own size.
+TEST(BitsMemo, TakesTheSlotsTheRunAllows) {
+  struct Case {
+    int reaches;
+    int bits;
+  };
+  // 1 reach: 64 slots (2^6); 2: 128; 3: 192 -> 256; 100: 6,400 -> 8,192.
+  for (const Case c : {Case{0, 6}, Case{1, 6}, Case{2, 7}, Case{3, 8}, Case{100, 13}}) {
+    EXPECT_EQ(memo_slot_bits_for_reaches(c.reaches), c.bits) << c.reaches << " reaches";
+  }
+  struct LimitGuard {
+    int kept = memo_slot_bits.load();
+    ~LimitGuard() { memo_slot_bits.store(kept); }
+  } guard;
+  int computed = 0;
+  const auto square = [&](const std::array<double, 1>& a) {
+    ++computed;
+    return a[0] * a[0];
+  };
+  // 300 arguments twice: a memo of 4,096 slots keeps nearly all of them, one
+  // of 2 slots works nearly all out again.
+  const auto count_for = [&](int limit) {
+    memo_slot_bits.store(limit);
+    BitsMemo<double, 1> memo;
+    computed = 0;
+    for (int round = 0; round < 2; ++round) {
+      for (int k = 0; k < 300; ++k) EXPECT_EQ(memo.get({k + 0.5}, square), (k + 0.5) * (k + 0.5));
+    }
+    return computed;
+  };
+  EXPECT_GT(count_for(1), 550);
+  EXPECT_LT(count_for(30), 350);
+  EXPECT_EQ(memo_slots(1024), 1024u);
+  memo_slot_bits.store(6);
+  EXPECT_EQ(memo_slots(1024), 64u);
+}
+
 }  // namespace
 }  // namespace velk
