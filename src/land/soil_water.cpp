@@ -348,10 +348,14 @@ struct ProfileDrainage {
 }
 
 // Water above saturation in layer l (from 1) moves on: below the layer into
-// percolation_mm, or up the profile from the bottom layer.
+// percolation_mm, or up the profile from the bottom layer. A failing drain
+// field's excess climbs to the surface on the HRU's own day only: a landscape
+// pass comes after the HRU's day is summed and its caller takes only the
+// lateral flow and percolation, so runoff made then would reach no account.
+// The excess waits in the layer for the HRU's next day.
 [[gnu::always_inline]] inline void perch_profile_layer(ModelState& s, std::int32_t j,
                                                        const ProfileDrainage& p, std::int32_t l,
-                                                       double& percolation_mm) {
+                                                       double& percolation_mm, bool own_day) {
   const std::int32_t i = l - 1;
   if (p.septic_status == septic_none) {
     const double excess = p.sol_st[i] - p.sol_ul[i];
@@ -364,7 +368,8 @@ struct ProfileDrainage {
     }
     return;
   }
-  if (p.septic_status == septic_failing && l == p.septic_layer && l >= 2 && p.sol_st[i] > 0) {
+  if (own_day && p.septic_status == septic_failing && l == p.septic_layer && l >= 2 &&
+      p.sol_st[i] > 0) {
     overflow_failing_septic(s, j, l);
   }
 }
@@ -384,7 +389,7 @@ void compute_layer_lateral_flow(ModelState& s, std::int32_t j, std::int32_t laye
 }
 
 void percolate_layer_perched(ModelState& s, std::int32_t j, std::int32_t layer) {
-  perch_profile_layer(s, j, profile_drainage(s, j), layer, s.hru_day.layer_percolation_mm);
+  perch_profile_layer(s, j, profile_drainage(s, j), layer, s.hru_day.layer_percolation_mm, true);
 }
 
 void route_crack_bypass_flow(ModelState& s, std::int32_t j) {
@@ -473,7 +478,7 @@ void percolate_soil_water(ModelState& s, std::int32_t j, SoilWaterPass pass) {
         perc = out.percolation_mm;
         lateral = out.lateral_flow_mm;
         st[i] = std::max(st[i] - (perc + lateral), 1e-6);
-        perch_profile_layer(s, j, p, l, perc);
+        perch_profile_layer(s, j, p, l, perc, own_day);
       }
       latq += lateral;
       lateral_flow[i] = lateral < single(1e-6f) ? 0 : lateral;
