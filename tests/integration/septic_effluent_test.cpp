@@ -188,6 +188,7 @@ struct SepticWatch {
   bool landscape = false;
   long effluent_days = 0;  // HRU-days the soil step found a system working or failing, unfrozen
   long biozone_days = 0;
+  long active_biozone_days = 0;  // of systems working at the start of the biozone step
   long failing_effluent_days = 0;
   std::map<int, long> effluent_days_of_year, biozone_days_of_year;
   std::vector<std::string> failures;
@@ -265,6 +266,7 @@ void watch_septic(void* context, std::string_view process) {
   }
   if (process == "simulate_septic_biozone") {
     ++w.biozone_days;
+    if (s.hru_state.septic_status(j) == 1) ++w.active_biozone_days;
     ++w.biozone_days_of_year[year];
   }
 }
@@ -291,7 +293,8 @@ class LandscapeSepticSystems : public ::testing::TestWithParam<SepticCase> {};
 // step adds no runoff load), and no pool falls below 0. The basin summary
 // books the same over the watershed's 1200 ha, on the days a system fails
 // and in the years before it starts too, since its effluent enters the soil
-// then; the landscape routing's second soil step adds none.
+// then; the landscape routing's second soil step adds none. A septic file
+// whose system is absent (status 0) adds and books nothing.
 TEST_P(LandscapeSepticSystems, AddTheirEffluentsLoadsOnceADayAndBookThem) {
   const SepticCase& c = GetParam();
   testing::ScratchDir dir;
@@ -311,7 +314,13 @@ TEST_P(LandscapeSepticSystems, AddTheirEffluentsLoadsOnceADayAndBookThem) {
   if (!w.before.empty()) close_step(w);
   for (const std::string& f : w.failures) ADD_FAILURE() << f;
 
-  ASSERT_GT(w.effluent_days, c.two_years ? 600 : 300);
+  if (c.systems.status == 0) {
+    // A septic file whose system is not there adds nothing and books nothing.
+    EXPECT_EQ(w.effluent_days, 0);
+    EXPECT_EQ(w.biozone_days, 0);
+  } else {
+    ASSERT_GT(w.effluent_days, c.two_years ? 600 : 300);
+  }
   if (c.systems.start_year == 0) {
     EXPECT_EQ(w.biozone_days, w.effluent_days) << "the biozones run on the effluent days";
   }
@@ -322,6 +331,13 @@ TEST_P(LandscapeSepticSystems, AddTheirEffluentsLoadsOnceADayAndBookThem) {
   }
   if (c.systems.status == 2) {
     EXPECT_GT(w.failing_effluent_days, 5) << "effluent days of failing systems";
+    // Restored after 10 days of water at the surface, the systems work on;
+    // after 400 they never do within the year.
+    if (c.systems.restore_days == 10) {
+      EXPECT_GT(w.active_biozone_days, 100);
+    } else {
+      EXPECT_EQ(w.active_biozone_days, 0);
+    }
   }
   const double days = static_cast<double>(w.effluent_days);
   const double relative = 1e-5;
@@ -350,7 +366,7 @@ TEST_P(LandscapeSepticSystems, AddTheirEffluentsLoadsOnceADayAndBookThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     LandscapeFixture, LandscapeSepticSystems,
-    ::testing::Values(SepticCase{"Working", {}},
+    ::testing::Values(SepticCase{"None", {.status = 0}}, SepticCase{"Working", {}},
                       // 9080 m3 a day: the failing drain fields' water reaches the surface.
                       SepticCase{"FailingAllYear",
                                  {.status = 2, .population = 40000, .restore_days = 400}},
