@@ -10,6 +10,7 @@
 #include "model/rules/hru_septic_urban_rules.h"
 #include "model/state/model_state.h"
 #include "soil/layer_columns.h"
+#include "urban/septic_biozone.h"
 
 namespace velk {
 
@@ -39,7 +40,8 @@ std::int32_t septic_row(const ModelState& s, std::int32_t j) {
 // The day's septic effluent enters its layer with its nutrients. The
 // effluent depth is over the drain field: the layer takes that water spread
 // over the HRU, and the nutrients come with the water added, so the loads are
-// the effluent volume times its concentrations.
+// the effluent volume times its concentrations. The watershed's septic sums
+// book what entered.
 void add_septic_effluent(ModelState& s, std::int32_t j, std::int32_t l) {
   hru_state& h = s.hru_state;
   hru_layer_state& ly = s.hru_layer_state;
@@ -47,6 +49,7 @@ void add_septic_effluent(ModelState& s, std::int32_t j, std::int32_t l) {
   const double water_mm =
       septic_effluent_over_hru_mm(h.septic_effluent_mm(j), h.septic_drainfield_area_m2(j), area);
   ly.sol_st(l, j) += water_mm;
+  add_septic_effluent_sums(s, j, water_mm);
   const double q = septic_load_factor(water_mm, area);
   const std::int32_t row = septic_row(s, j);
   if (row == 0) return;
@@ -97,7 +100,14 @@ void push_excess_up(ModelState& s, std::int32_t j, std::int32_t bottom, double e
   }
 }
 
-// A failing drain field's water above saturation climbs to the surface with its loads.
+// A failing drain field's water above saturation climbs to the surface. Each
+// layer it leaves gives the layer above the effluent's loads of that water,
+// never more than it holds, so no pool goes below 0. The water that leaves
+// layer 1 joins the day's surface runoff; its nitrate and soluble P are taken
+// from layer 1 with the rest of the runoff's by the day's nutrient steps
+// (which take a failing system's runoff nitrate at the full concentration),
+// so the overflow adds no load of its own to the runoff: one would come from
+// no pool.
 void overflow_failing_septic(ModelState& s, std::int32_t j, std::int32_t septic_layer) {
   hru_state& h = s.hru_state;
   hru_layer_state& ly = s.hru_layer_state;
@@ -113,8 +123,9 @@ void overflow_failing_septic(ModelState& s, std::int32_t j, std::int32_t septic_
     if (row == 0) continue;
     const double r = septic_load_factor(excess, area);
     auto move = [&](Table<double, 2>& pool, double amount) {
-      pool(l, j) -= amount;
-      pool(l - 1, j) += amount;
+      const double moved = std::min(amount, std::max(0.0, pool(l, j)));
+      pool(l, j) -= moved;
+      pool(l - 1, j) += moved;
     };
     move(ly.sol_no3, (db.no3_n_mg_l(row) + db.no2_n_mg_l(row)) * r);
     move(ly.nh4_kg_ha, db.nh4_n_mg_l(row) * r);
@@ -127,12 +138,7 @@ void overflow_failing_septic(ModelState& s, std::int32_t j, std::int32_t septic_
   if (!(ly.sol_st(1, j) > ly.sol_ul(1, j))) return;
   const double d = ly.sol_st(1, j) - ly.sol_ul(1, j);
   ly.sol_st(1, j) = ly.sol_ul(1, j);
-  const double r = septic_load_factor(d, area);
   const double bod = row != 0 ? db.bod_mg_l(row) : 0;
-  if (row != 0) {
-    h.NSURQ(j) += (db.no3_n_mg_l(row) + db.no2_n_mg_l(row)) * r;
-    h.SOLP(j) += db.mineral_p_mg_l(row) * r;
-  }
   const double released = d * h.surface_runoff_lag_factor(j);
   const double q = s.hru_day.surq_cnt_mm;
   if (released + q > 0)
@@ -342,10 +348,14 @@ struct ProfileDrainage {
 }
 
 // Water above saturation in layer l (from 1) moves on: below the layer into
-// percolation_mm, or up the profile from the bottom layer.
+// percolation_mm, or up the profile from the bottom layer. A failing drain
+// field's excess climbs to the surface on the HRU's own day only: a landscape
+// pass comes after the HRU's day is summed and its caller takes only the
+// lateral flow and percolation, so runoff made then would reach no account.
+// The excess waits in the layer for the HRU's next day.
 [[gnu::always_inline]] inline void perch_profile_layer(ModelState& s, std::int32_t j,
                                                        const ProfileDrainage& p, std::int32_t l,
-                                                       double& percolation_mm) {
+                                                       double& percolation_mm, bool own_day) {
   const std::int32_t i = l - 1;
   if (p.septic_status == septic_none) {
     const double excess = p.sol_st[i] - p.sol_ul[i];
@@ -358,7 +368,8 @@ struct ProfileDrainage {
     }
     return;
   }
-  if (p.septic_status == septic_failing && l == p.septic_layer && l >= 2 && p.sol_st[i] > 0) {
+  if (own_day && p.septic_status == septic_failing && l == p.septic_layer && l >= 2 &&
+      p.sol_st[i] > 0) {
     overflow_failing_septic(s, j, l);
   }
 }
@@ -378,7 +389,7 @@ void compute_layer_lateral_flow(ModelState& s, std::int32_t j, std::int32_t laye
 }
 
 void percolate_layer_perched(ModelState& s, std::int32_t j, std::int32_t layer) {
-  perch_profile_layer(s, j, profile_drainage(s, j), layer, s.hru_day.layer_percolation_mm);
+  perch_profile_layer(s, j, profile_drainage(s, j), layer, s.hru_day.layer_percolation_mm, true);
 }
 
 void route_crack_bypass_flow(ModelState& s, std::int32_t j) {
@@ -467,7 +478,7 @@ void percolate_soil_water(ModelState& s, std::int32_t j, SoilWaterPass pass) {
         perc = out.percolation_mm;
         lateral = out.lateral_flow_mm;
         st[i] = std::max(st[i] - (perc + lateral), 1e-6);
-        perch_profile_layer(s, j, p, l, perc);
+        perch_profile_layer(s, j, p, l, perc, own_day);
       }
       latq += lateral;
       lateral_flow[i] = lateral < single(1e-6f) ? 0 : lateral;

@@ -62,9 +62,8 @@ const Form& septic_row_form() {
   return form;
 }
 
-// Adds the day's effluent over the watershed: its water (mm) and its loads
-// (kg/ha), each concentration (mg/L) times the load factor of the water the
-// soil step added to the HRU, weighted by the HRU's share of the watershed.
+}  // namespace
+
 void add_septic_effluent_sums(ModelState& s, std::int32_t j, double effluent_mm) {
   const hru_state& h = s.hru_state;
   watershed_sums& w = s.watershed_sums;
@@ -83,8 +82,6 @@ void add_septic_effluent_sums(ModelState& s, std::int32_t j, double effluent_mm)
   add_to_shared_sum(s, w.sol_p_septic, load_factor * db.mineral_p_mg_l(row));
   add_to_shared_sum(s, w.bod_septic, load_factor * db.bod_mg_l(row));
 }
-
-}  // namespace
 
 BiozoneDayResult run_active_biozone_day(BiozoneDay& d) {
   BiozoneDayResult r;
@@ -300,7 +297,6 @@ void simulate_septic_biozone(ModelState& s, std::int32_t j) {
                r.nitrified, r.denitrified, r.soluble_p_start, d.soluble_p, r.soluble_p_conc_mg_l});
     }
   }
-  add_septic_effluent_sums(s, j, effluent_mm);
 }
 
 }  // namespace velk

@@ -80,4 +80,13 @@ BiozoneDayResult run_active_biozone_day(BiozoneDay& day);
 // Runs one day of the HRU's septic biozone and writes its daily line.
 void simulate_septic_biozone(ModelState& s, std::int32_t j);
 
+// Books effluent that entered HRU j's soil today in the watershed's septic
+// sums: its water (mm over the HRU) and its loads (kg/ha), each
+// concentration (mg/L) times the load factor of that water, weighted by the
+// HRU's share of the watershed. Every day the effluent enters is booked,
+// whether the biozone runs that day or not (a failing system, a year before
+// the system's start year), so the sums hold all the effluent the soil
+// received.
+void add_septic_effluent_sums(ModelState& s, std::int32_t j, double effluent_mm);
+
 }  // namespace velk

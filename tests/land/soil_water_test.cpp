@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/single.h"
 #include "land/tile_drainage.h"
 #include "model/state/model_state.h"
+#include "soil/soluble_nutrients.h"
 #include "support/budget.h"
 #include "support/small_state.h"
 
@@ -546,6 +548,152 @@ TEST(SoilWater, SepticEffluentBringsTheLoadsOfTheWaterItAddsOnTheHrusOwnDayOnly)
     EXPECT_NEAR(s.hru_state.septic_bod_conc(hru), 200 * k, tolerance * 200 * per_mg_l);
     const double in = 2 + (c.effluent ? c.irrigation_mm + effluent_mm : 0);
     EXPECT_NEAR(water_received(s, water_before), in, 1e-9);
+  }
+}
+
+// The N and P of the profile (kg/ha) and its lowest pool.
+struct ProfileNutrients {
+  double n = 0, p = 0, lowest = 0;
+};
+
+ProfileNutrients profile_nutrients(const ModelState& s) {
+  ProfileNutrients sum;
+  for (std::int32_t l = 1; l <= s.hru_state.layer_count(hru); ++l) {
+    const SepticPools x = septic_pools(s, l);
+    sum.n += x.no3 + x.nh4 + x.stable_n + x.fresh_n;
+    sum.p += x.humus_p + x.fresh_p + x.solution_p;
+    for (double v : {x.no3, x.nh4, x.stable_n, x.fresh_n, x.humus_p, x.fresh_p, x.solution_p}) {
+      sum.lowest = std::min(sum.lowest, v);
+    }
+  }
+  return sum;
+}
+
+// septic_state's system failing in layer 3 of a 1 ha HRU, a quarter of the
+// watershed, after a wet spell: every layer saturated. Layer 1 hardly drains
+// (0.001 mm/h) and holds the day's 5 mm of infiltration above saturation;
+// layer 2 drains nearly all its 29 mm above field capacity into the failing
+// layer, whose excess climbs back up, and what layer 1 cannot hold runs off.
+// No slope, so no lateral flow. Every N and P pool of every layer starts at
+// pool_kg_ha.
+std::unique_ptr<ModelState> failing_septic_state(double pool_kg_ha) {
+  auto state = septic_state();
+  ModelState& s = *state;
+  hru_state& h = s.hru_state;
+  hru_layer_state& ly = s.hru_layer_state;
+  h.area_ha(hru) = 1;
+  h.watershed_fraction(hru) = 0.25;
+  h.septic_status(hru) = 2;
+  h.septic_layer(hru) = 3;
+  h.Slope(hru) = 0;
+  ly.ksat_mm_h(1, hru) = 0.001;
+  for (std::int32_t l = 1; l <= 4; ++l) {
+    ly.sol_st(l, hru) = ly.sol_ul(l, hru);
+    for (Table<double, 2>* pool :
+         {&ly.sol_no3, &ly.nh4_kg_ha, &ly.stable_organic_n, &ly.fresh_organic_n, &ly.sol_orgp,
+          &ly.sol_fop, &ly.solution_p}) {
+      (*pool)(l, hru) = pool_kg_ha;
+    }
+    // What the day's nitrate and soluble P steps read.
+    ly.bulk_density(l, hru) = 1.4;
+    ly.soil_mass_kg_ha(l, hru) = 14 * (ly.depth_mm(l, hru) - (l > 1 ? ly.depth_mm(l - 1, hru) : 0));
+    ly.p_percolation_coef(l, hru) = 10;
+  }
+  h.anion_exclusion_fraction(hru) = 0.5;
+  h.nitrate_percolation_coef(hru) = 0.2;
+  h.practice_nitrate_factor(hru) = 1;
+  h.practice_tile_nitrate_factor(hru) = 1;
+  h.phosphorus_partition_coef(hru) = 175;
+  s.hru_day.infiltration_mm = 5;
+  return state;
+}
+
+struct FailingSepticCase {
+  const char* name;
+  double pool_kg_ha;
+  bool nutrient_steps;  // the day's nitrate and soluble P steps follow the soil step
+  SoilWaterPass pass = SoilWaterPass::own_day;
+};
+
+// A failing system's day: its effluent's N and P stay in the soil or leave
+// with the water, none is made. 0.908 m3 of effluent over 1 ha is 0.0908 mm
+// and brings 0.908 g = 9.08e-4 kg/ha per mg/L: 60 mg/L of N (48 ammonium,
+// 0.5 nitrate, 11.5 organic) is 0.05448 kg/ha, 10 mg/L of P (8 mineral, 2
+// organic) 0.00908. The soil step alone only moves loads up with the
+// climbing water; the water that runs off takes its nitrate and soluble P
+// from layer 1 in the day's nutrient steps. Layers that hold less than the
+// effluent's share of the climbing water give what they hold, so no pool
+// falls below 0. The watershed's sums book the effluent (a quarter of it):
+// 0.0227 mm, ammonium 48 x 9.08e-4 / 4 = 0.010896 kg/ha, mineral P 0.001816.
+// A landscape pass, after the HRU's day is summed, adds no effluent and
+// makes no runoff: the excess waits in the failing layer for the next day.
+TEST(SoilWater, AFailingSepticSystemsOverflowMakesNoNitrogenOrPhosphorus) {
+  const double per_mg_l = 0.908 / 1000;
+  for (const FailingSepticCase& c :
+       {FailingSepticCase{"rich profile", 10, false},
+        FailingSepticCase{"rich profile, day", 10, true},
+        FailingSepticCase{"empty profile", 0, false},
+        FailingSepticCase{"empty profile, day", 0, true},
+        FailingSepticCase{"landscape pass", 10, false, SoilWaterPass::landscape_inflow}}) {
+    SCOPED_TRACE(c.name);
+    auto state = failing_septic_state(c.pool_kg_ha);
+    ModelState& s = *state;
+    const hru_state& h = s.hru_state;
+    const ProfileNutrients before = profile_nutrients(s);
+    const double water_before = profile_water(s);
+    percolate_soil_water(s, hru, c.pass);
+    const bool own_day = c.pass == SoilWaterPass::own_day;
+    if (own_day) {
+      // The water climbed to the surface: 5 mm and more ran off.
+      EXPECT_GT(h.SURQ_GEN(hru), 5);
+      EXPECT_EQ(h.septic_failed_days(hru), 1);
+    } else {
+      EXPECT_EQ(h.SURQ_GEN(hru), 0);
+      EXPECT_EQ(h.septic_failed_days(hru), 0);
+      EXPECT_GT(s.hru_layer_state.sol_st(3, hru), s.hru_layer_state.sol_ul(3, hru));
+      EXPECT_NEAR(water_received(s, water_before), 5, 1e-9);
+    }
+    const double booked = own_day ? 1 : 0;
+    EXPECT_NEAR(s.watershed_sums.septic_inflow, 0.0227 * booked, 1e-9);
+    EXPECT_NEAR(s.watershed_sums.ammonia_septic, 0.010896 * booked, 1e-8);
+    EXPECT_NEAR(s.watershed_sums.sol_p_septic, 0.001816 * booked, 1e-9);
+    if (c.nutrient_steps) {
+      move_soil_nitrate(s, hru);
+      move_soluble_phosphorus(s, hru);
+      EXPECT_GT(h.NSURQ(hru), 0);
+      if (c.pool_kg_ha > 0) {
+        EXPECT_GT(h.SOLP(hru), 0);
+      }
+    }
+    const ProfileNutrients after = profile_nutrients(s);
+    EXPECT_GE(after.lowest, 0);
+    testing::expect_budget_closes({
+        .balance = "soil and runoff nitrogen",
+        .entity = "HRU",
+        .number = hru,
+        .day = 1,
+        .terms = {{"effluent_n_kg_ha", 60 * per_mg_l * booked, BudgetSide::in},
+                  {"profile_n_change_kg_ha", after.n - before.n, BudgetSide::storage_change},
+                  {"NSURQ", h.NSURQ(hru), BudgetSide::out},
+                  {"NLATQ", h.NLATQ(hru), BudgetSide::out},
+                  {"NO3L", h.NO3L(hru), BudgetSide::out},
+                  {"TNO3", h.TNO3(hru), BudgetSide::out}},
+        .absolute_tolerance = 1e-12,
+        .relative_tolerance = 1e-6,  // the load factors are single precision
+    });
+    testing::expect_budget_closes({
+        .balance = "soil and runoff phosphorus",
+        .entity = "HRU",
+        .number = hru,
+        .day = 1,
+        .terms = {{"effluent_p_kg_ha", 10 * per_mg_l * booked, BudgetSide::in},
+                  {"profile_p_change_kg_ha", after.p - before.p, BudgetSide::storage_change},
+                  {"SOLP", h.SOLP(hru), BudgetSide::out},
+                  {"soluble_p_leached_kg_ha", h.soluble_p_leached_kg_ha(hru), BudgetSide::out},
+                  {"tile_soluble_p_kg_ha", h.tile_soluble_p_kg_ha(hru), BudgetSide::out}},
+        .absolute_tolerance = 1e-12,
+        .relative_tolerance = 1e-6,
+    });
   }
 }
 

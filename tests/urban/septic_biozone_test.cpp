@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +106,7 @@ class SepticBiozone : public ::testing::Test {
   // The day's water, and the effluent the soil-water routine adds to the
   // biozone before the step: concentration (mg/L) x effluent (mm over the
   // HRU) x 0.01 kg/ha. The system's own effluent depth is over its drain field.
+  // The soil-water routine also books the effluent in the watershed's sums.
   void water_day(double effluent_mm, double soil_water_mm, double inflow_mm, double perc_mm) {
     hru_state& h = s.hru_state;
     hru_layer_state& ly = s.hru_layer_state;
@@ -117,6 +119,15 @@ class SepticBiozone : public ::testing::Test {
     ly.sol_no3(bz, hru) += 1 * q;
     ly.solution_p(bz, hru) += 10 * q;
     h.septic_bod_conc(hru) += 200 * q;
+    add_septic_effluent_sums(s, hru, effluent_mm);
+  }
+
+  // The watershed's septic sums: effluent water, N and P loads, BOD.
+  std::array<double, 9> septic_sums() const {
+    const watershed_sums& w = s.watershed_sums;
+    return {w.septic_inflow,     w.nitrate_septic,    w.ammonia_septic,
+            w.org_n_septic,      w.fresh_orgn_septic, w.org_p_septic,
+            w.fresh_orgp_septic, w.sol_p_septic,      w.bod_septic};
   }
 
   double nitrogen() const {
@@ -141,6 +152,7 @@ class SepticBiozone : public ::testing::Test {
 // dead 0.1 x 200 x 70 / 10,000 = 0.14. Saturation 0.5 x 20 = 10 mm.
 TEST_F(SepticBiozone, TheFirstDayWorkedByHand) {
   water_day(2, 5, 1, 2);
+  const std::array<double, 9> booked = septic_sums();
   simulate_septic_biozone(s, hru);
   const hru_state& h = s.hru_state;
   const hru_layer_state& ly = s.hru_layer_state;
@@ -160,8 +172,10 @@ TEST_F(SepticBiozone, TheFirstDayWorkedByHand) {
   EXPECT_EQ(h.septic_status(hru), 1);
   // Effluent sums over the watershed (half of it): 2 mm x 0.5 = 1 mm, and
   // each concentration x 2 mm x 0.01 x 0.5 kg/ha (the factor 0.02 of 2 mm
-  // is formed in single precision: 1e-7 relative).
+  // is formed in single precision: 1e-7 relative). The soil-water routine
+  // booked them; the biozone adds nothing to them.
   const watershed_sums& w = s.watershed_sums;
+  EXPECT_EQ(septic_sums(), booked);
   EXPECT_NEAR(w.septic_inflow, 1, 1e-12);
   EXPECT_NEAR(w.nitrate_septic, 0.01, 1e-9);
   EXPECT_NEAR(w.ammonia_septic, 0.6, 1e-7);
