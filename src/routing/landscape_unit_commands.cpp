@@ -90,7 +90,7 @@ void run_landscape_unit_commands(ModelState& s, std::int32_t subbasin) {
       s.model_dimensions.command_line_count + locations_per_subbasin * (subbasin - 1);
   // The reserved locations and both units must exist, and the unit needs HRUs.
   if (n < 1 || l < 1 || l + 3 > s.hydrograph_store.loads.upper(1) ||
-      lu.area_km2.upper(1) < lowland_unit || lu.hru_fraction.upper(1) < n) {
+      lu.area_km2.upper(1) < lowland_unit || lu.hru_fraction.upper(1) < first + n - 1) {
     add_subbasin_day_to_output(s, subbasin);
     return;
   }
@@ -116,9 +116,8 @@ void run_landscape_unit_commands(ModelState& s, std::int32_t subbasin) {
   float erodibility = 0;
   float slope_length = 0;
   float slope = 0;
-  for (std::int32_t k = 1; k <= n; ++k) {
-    const std::int32_t j = first + k - 1;
-    const double share = lu.hru_fraction(lowland_unit, k);
+  for (std::int32_t j = first; j < first + n; ++j) {
+    const double share = lu.hru_fraction(lowland_unit, j);
     area = static_cast<float>(area + share * h.area_km2(j));
     erodibility = static_cast<float>(erodibility + share * h.USLE_K(j));
     slope_length = static_cast<float>(slope_length + h.SlpLgth(j));

@@ -55,8 +55,8 @@ class LandscapeUnits : public ::testing::Test {
     h.Slope(2) = 0.02;
     h.Slope(3) = 0.04;
     // A quarter of HRU 2 and all of HRU 3 lie in the lowland unit.
-    s.landscape_unit.hru_fraction(2, 1) = 0.25;
-    s.landscape_unit.hru_fraction(2, 2) = 1;
+    s.landscape_unit.hru_fraction(2, 2) = 0.25;
+    s.landscape_unit.hru_fraction(2, 3) = 1;
     s.landscape_unit.area_km2(2, 1) = 0.9;
   }
 
