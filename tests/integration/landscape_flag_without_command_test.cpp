@@ -173,7 +173,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"landscape_subdaily", "subdaily_landscape", landscape_flagged, true, true, {1}},
         // Two flagged subbasins of two and three HRUs, the lowland HRU
         // second in one and third in the other.
-        Case{"two_layouts", "landscape_two_subbasins", {}, false, true, {1, 2}}),
+        Case{"two_layouts", "landscape_two_subbasins", {}, false, true, {1, 2}},
+        // Subbasin 2's lowland unit formed by two HRUs (hru4 and hru5, 10 and
+        // 4 km2).
+        Case{"two_lowland_hrus",
+             "landscape_two_subbasins",
+             {{"sub2.sub", 63,
+               flagged("hru4.hru     hru1.mgt     hru1.sol     hru1.chm     hru1.gw")}},
+             false,
+             true,
+             {1, 2}}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 // The units route the HRUs' own yields: in a subbasin whose storm-water
