@@ -39,13 +39,18 @@ void read_landscape_unit_file(ModelState& s) {
 
   const std::int32_t hru_count = s.subbasin_state.hru_count(sub);
   const std::int32_t first_hru = s.subbasin_state.first_hru(sub);
-  require_within_extent(file.name(), file.line_number(), "HRUs of the landscape unit's subbasin",
-                        hru_count, lu.hru_fraction.extent(1));
   float erodibility = 0;
-  for (std::int32_t j = 1; j <= hru_count; ++j) {
-    std::int32_t hru_number = 0;  // not used: the line's position names the HRU
+  if (hru_count > 0) {
+    require_within_extent(file.name(), file.line_number(), "HRUs of the watershed",
+                          std::int64_t{first_hru} + hru_count - 1, lu.hru_fraction.extent(1));
+  }
+  for (std::int32_t k = 1; k <= hru_count; ++k) {
+    // The line's position names the subbasin's HRU; its share is kept under
+    // the HRU's number, so the units of other subbasins keep theirs.
+    const std::int32_t j = first_hru + k - 1;
+    std::int32_t hru_number = 0;  // not used
     file.read_list({hru_number, lu.hru_fraction(unit, j)});
-    const double product = lu.hru_fraction(unit, j) * s.hru_state.USLE_K.at(first_hru + j - 1);
+    const double product = lu.hru_fraction(unit, j) * s.hru_state.USLE_K.at(j);
     erodibility = static_cast<float>(erodibility + product);
   }
   lu.erodibility(sub, unit) = erodibility;

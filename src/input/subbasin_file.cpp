@@ -386,8 +386,8 @@ void read_subbasin_file(ModelState& s) {
   sub.set_count_note("");
   warn_of_share_sum(s, sub, hru_count_line, dims.hru_count + 1, count);
   // Shares of landscape units 1 and 2: each HRU's part of its unit (unflagged
-  // HRUs form the upland unit 1, flagged ones unit 2), under its position in
-  // the subbasin (where the landscape-unit commands read it). Without the
+  // HRUs form the upland unit 1, flagged ones unit 2), under the HRU's number,
+  // so that no other subbasin's units read or replace them. Without the
   // upland shares the land phase's aggregation of unit 1 would drop the upland
   // HRUs' water.
   if (state.landscape_routing_option(i) > 0 && dims.landscape_unit_dim >= 2) {
@@ -396,7 +396,7 @@ void read_subbasin_file(ModelState& s) {
       const std::int32_t unit = s.hru_state.landscape_routing_flag(h) == 0 ? 1 : 2;
       const double unit_area_km2 = s.landscape_unit.area_km2(i, unit);
       if (unit_area_km2 <= 0) continue;
-      s.landscape_unit.hru_fraction(unit, k) =
+      s.landscape_unit.hru_fraction(unit, h) =
           area_as_read_km2 * s.hru_state.subbasin_fraction(h) / unit_area_km2;
     }
   }

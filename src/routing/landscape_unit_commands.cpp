@@ -90,7 +90,7 @@ void run_landscape_unit_commands(ModelState& s, std::int32_t subbasin) {
       s.model_dimensions.command_line_count + locations_per_subbasin * (subbasin - 1);
   // The reserved locations and both units must exist, and the unit needs HRUs.
   if (n < 1 || l < 1 || l + 3 > s.hydrograph_store.loads.upper(1) ||
-      lu.area_km2.upper(1) < lowland_unit || lu.hru_fraction.upper(1) < n) {
+      lu.area_km2.upper(1) < lowland_unit || lu.hru_fraction.upper(1) < first + n - 1) {
     add_subbasin_day_to_output(s, subbasin);
     return;
   }
@@ -108,19 +108,21 @@ void run_landscape_unit_commands(ModelState& s, std::int32_t subbasin) {
   accumulate_hydrograph_totals(s);
   record_command_row(s, upland_unit, subbasin, 0, false);
 
-  // The lowland unit's parameters from the subbasin's HRUs: its area and
-  // erodibility weighted by the HRUs' shares in the unit, its slope and slope
-  // length plain means.
+  // The lowland unit's parameters from the subbasin's HRUs: its area the
+  // total of the flagged HRUs that form it, its erodibility weighted by the
+  // HRUs' shares in the unit, its slope and slope length plain means. Each
+  // share is the HRU's part of the unit's area, so the unit's area must be
+  // that of its own HRUs: the area of all the subbasin's HRUs would count the
+  // lowland HRUs' yields over the upland's area as well, and a share-weighted
+  // sum of the HRU areas falls short of the unit when it has several HRUs.
   const hru_state& h = s.hru_state;
   float area = 0;
   float erodibility = 0;
   float slope_length = 0;
   float slope = 0;
-  for (std::int32_t k = 1; k <= n; ++k) {
-    const std::int32_t j = first + k - 1;
-    const double share = lu.hru_fraction(lowland_unit, k);
-    area = static_cast<float>(area + share * h.area_km2(j));
-    erodibility = static_cast<float>(erodibility + share * h.USLE_K(j));
+  for (std::int32_t j = first; j < first + n; ++j) {
+    if (h.landscape_routing_flag(j) != 0) area = static_cast<float>(area + h.area_km2(j));
+    erodibility = static_cast<float>(erodibility + lu.hru_fraction(lowland_unit, j) * h.USLE_K(j));
     slope_length = static_cast<float>(slope_length + h.SlpLgth(j));
     slope = static_cast<float>(slope + h.Slope(j));
   }

@@ -7,9 +7,10 @@ namespace velk {
 
 struct ModelState;
 
-// Sums over the subbasin's HRUs, each formed in single precision: the HRU
-// areas (km2) and erodibility factors weighted by their shares in the
-// lowland unit, and the plain sums of slope length (m) and slope.
+// Sums over the subbasin's HRUs, each formed in single precision: the areas
+// of the HRUs that form the lowland unit (km2), the erodibility factors
+// weighted by the HRUs' shares in it, and the plain sums of slope length (m)
+// and slope.
 struct LowlandUnitInputs {
   std::int32_t hru_count = 0;
   float area_km2 = 0;

@@ -18,16 +18,15 @@ float to_single(double v) {
   return static_cast<float>(v);
 }
 
-// Whether the HRU at position k takes part, its share and the area the share
-// refers to (km2).
+// Whether HRU j takes part, its share and the area the share refers to (km2).
 struct HruShare {
   double share = 0;
   double area_km2 = 0;
 };
 HruShare receiving_share(const ModelState& s, std::int32_t mode, std::int32_t unit,
-                         std::int32_t subbasin, std::int32_t k, std::int32_t j) {
+                         std::int32_t subbasin, std::int32_t j) {
   if (mode == 0) return {s.hru_state.subbasin_fraction(j), s.subbasin_state.area_km2(subbasin)};
-  return {s.landscape_unit.hru_fraction(unit, k), s.landscape_unit.area_km2(subbasin, unit)};
+  return {s.landscape_unit.hru_fraction(unit, j), s.landscape_unit.area_km2(subbasin, unit)};
 }
 
 // Adds HRU j's day to the steps of location ic over w ha of the unit: its
@@ -173,10 +172,9 @@ void aggregate_landscape_unit(ModelState& s) {
   double water = 0, sediment = 0, org_n = 0, org_p = 0, no3 = 0, min_p = 0;
   double surq = 0, latq = 0, flow3 = 0, gw = 0;
   float cover = 0;
-  for (std::int32_t k = 1; k <= n; ++k) {
-    const std::int32_t j = first + k - 1;
+  for (std::int32_t j = first; j < first + n; ++j) {
     // The HRU's area in the unit, ha.
-    const double w = to_single(lu.hru_fraction(u, k) * 100 * unit_area_km2);
+    const double w = to_single(lu.hru_fraction(u, j) * 100 * unit_area_km2);
     if (w <= single(1e-9f)) continue;
     water += h.WYLD(j) * 10 * w;
     // The HRU's yield (t) counts with the part of the HRU that lies in the unit.
@@ -191,7 +189,7 @@ void aggregate_landscape_unit(ModelState& s) {
     latq += h.LATQGEN(j) * 10 * w;
     flow3 += h.pothole_tile_flow_mm(j) * 10 * w;
     gw += h.GW_Q(j) * 10 * w;
-    cover = to_single(cover + lu.hru_fraction(u, k) * h.usle_c_factor(j));
+    cover = to_single(cover + lu.hru_fraction(u, j) * h.usle_c_factor(j));
     loads(routed_vars::water_temp_degc, ic) = 5 + 0.75 * h.TMP_AV(j);
   }
   loads(routed_vars::water_m3, ic) = water;
@@ -278,9 +276,8 @@ void route_landscape_unit(ModelState& s, std::int32_t mode) {
       flow3_taken = cmd.flag_3 == 0;
       double lateral_m3 = 0;
       double percolation_m3 = 0;
-      for (std::int32_t k = 1; k <= n; ++k) {
-        const std::int32_t j = first + k - 1;
-        const HruShare share = receiving_share(s, mode, u, sb, k, j);
+      for (std::int32_t j = first; j < first + n; ++j) {
+        const HruShare share = receiving_share(s, mode, u, sb, j);
         if (to_single(share.share) <= single(1e-9f)) continue;
         const double a = to_single(share.area_km2 * share.share);
         if (a <= 0) continue;
@@ -316,9 +313,8 @@ void route_landscape_unit(ModelState& s, std::int32_t mode) {
   if (lateral_taken) {
     taken_m3 += lateral_in_m3;
     double overflow_m3 = 0;
-    for (std::int32_t k = 1; k <= n; ++k) {
-      const std::int32_t j = first + k - 1;
-      const HruShare share = receiving_share(s, mode, u, sb, k, j);
+    for (std::int32_t j = first; j < first + n; ++j) {
+      const HruShare share = receiving_share(s, mode, u, sb, j);
       if (share.share <= single(1e-9f)) continue;
       const std::int32_t layers = h.layer_count(j);
       const double a1000 = to_single(share.area_km2 * share.share * 1000);
@@ -345,9 +341,8 @@ void route_landscape_unit(ModelState& s, std::int32_t mode) {
   const bool groundwater_taken = cmd.flag_2 == 0 && groundwater_in_m3 > single(1e-6f);
   if (groundwater_taken) {
     taken_m3 += groundwater_in_m3;
-    for (std::int32_t k = 1; k <= n; ++k) {
-      const std::int32_t j = first + k - 1;
-      const HruShare share = receiving_share(s, mode, u, sb, k, j);
+    for (std::int32_t j = first; j < first + n; ++j) {
+      const HruShare share = receiving_share(s, mode, u, sb, j);
       if (share.share <= single(1e-9f)) continue;
       const float divisor = to_single(share.share * 1000 * share.area_km2);
       if (divisor <= 0) continue;

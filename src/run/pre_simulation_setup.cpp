@@ -99,7 +99,7 @@ void compute_area_fractions(ModelState& s) {
         const std::int32_t first = sub.first_hru.at(inum2);
         for (std::int32_t j = 1; j <= sub.hru_count.at(inum2); ++j) {
           const std::int32_t h = first + j - 1;
-          const double f = s.landscape_unit.hru_fraction.at(inum1, j);
+          const double f = s.landscape_unit.hru_fraction.at(inum1, h);
           hru.subbasin_fraction.at(h) += f * unit_area / subbasin_area;
           hru.watershed_fraction.at(h) += f * unit_area / area;
         }

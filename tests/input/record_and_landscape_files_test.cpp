@@ -150,12 +150,15 @@ class LandscapeUnitTest : public testing::ObjectReaderTest {
   }
 };
 
-TEST_F(LandscapeUnitTest, SharesGoByPositionAndWeighTheErodibility) {
+// The line's position names the subbasin's HRU (2, 3, 4), whose number holds
+// the share.
+TEST_F(LandscapeUnitTest, SharesGoByPositionToTheHruNumbersAndWeighTheErodibility) {
   read("80", {"4 0.5", "2 0", "3 1"});
   const landscape_unit& lu = s.landscape_unit;
-  EXPECT_EQ(lu.hru_fraction(1, 1), 0.5);
-  EXPECT_EQ(lu.hru_fraction(1, 2), 0.0);
-  EXPECT_EQ(lu.hru_fraction(1, 3), 1.0);
+  EXPECT_EQ(lu.hru_fraction(1, 1), 0.0);
+  EXPECT_EQ(lu.hru_fraction(1, 2), 0.5);
+  EXPECT_EQ(lu.hru_fraction(1, 3), 0.0);
+  EXPECT_EQ(lu.hru_fraction(1, 4), 1.0);
   const float sum = static_cast<float>(static_cast<float>(0.5 * 0.2) + 1 * 0.4);
   EXPECT_EQ(lu.erodibility(2, 1), sum);
   EXPECT_NEAR(lu.erodibility(2, 1), 0.5, 1e-7);

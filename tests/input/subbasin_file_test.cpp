@@ -192,6 +192,32 @@ TEST_F(SubbasinFile, SubbasinAndHruValues) {
             std::string::npos);
 }
 
+// Each HRU's unit shares are kept under its own number: subbasin 2, read
+// after subbasin 1, writes its one flagged HRU's (HRU 3) and leaves HRU 1 of
+// subbasin 1, at the same position in its subbasin, in unit 1 alone.
+TEST_F(SubbasinFile, ASecondSubbasinLeavesTheFirstsUnitShares) {
+  read(subbasin_lines({hru_line("h1"), hru_line("h2", "1")}));
+  s->model_dimensions.hru_count = 2;
+  s->simulation_clock.day = 2;
+  open(101, "sub2.sub", subbasin_lines({hru_line("h2", "1")}));
+  read_subbasin_file(*s);
+  const landscape_unit& lu = s->landscape_unit;
+  // Subbasin 1: 0.6 x 25 km2 in each unit; subbasin 2: 0.6 x 25 km2 in unit 2.
+  EXPECT_DOUBLE_EQ(lu.area_km2(1, 1), 15);
+  EXPECT_DOUBLE_EQ(lu.area_km2(1, 2), 15);
+  EXPECT_DOUBLE_EQ(lu.area_km2(2, 1), 0);
+  EXPECT_DOUBLE_EQ(lu.area_km2(2, 2), 15);
+  struct Share {
+    std::int32_t unit, hru;
+    double share;
+  };
+  for (const Share& e : {Share{1, 1, 1}, Share{2, 1, 0}, Share{1, 2, 0}, Share{2, 2, 1},
+                         Share{1, 3, 0}, Share{2, 3, 1}}) {
+    EXPECT_DOUBLE_EQ(lu.hru_fraction(e.unit, e.hru), e.share)
+        << "unit " << e.unit << ", HRU " << e.hru;
+  }
+}
+
 TEST_F(SubbasinFile, WeatherGeneratorStatistics) {
   s->run_control.first_day = 60;
   read(subbasin_lines({hru_line("h1")}));

@@ -2,9 +2,12 @@
 // landscape-unit command: the land phase routes each such subbasin's
 // unflagged (upland) HRUs across its flagged (lowland) ones itself. The
 // water the upland sends onto the lowland soil leaves the land once, when
-// the lowland passes it on: the watershed's water closes, the subbasins'
-// rows of "output.sub" print what the reaches received from the land, and
-// the subbasin commands' run totals in "hyd.out" are those rows.
+// the lowland passes it on: the watershed's water closes, and so does each
+// subbasin's that drains into a reach of its own (its HRUs' water against
+// what its location hands the network: the units of one subbasin take only
+// its own HRUs' shares), the subbasins' rows of "output.sub" print what the
+// reaches received from the land, and the subbasin commands' run totals in
+// "hyd.out" are those rows.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -109,6 +112,8 @@ struct Case {
   // Whether the land's stores are all followed by the balance (the six
   // subbasins' in-HRU urban devices are not).
   bool balance;
+  // Subbasins each drained by a reach of their own, whose balances must close.
+  std::vector<std::int32_t> own_reach_subbasins;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -133,6 +138,12 @@ TEST_P(LandscapeFlagWithoutCommand, TheLandHandsTheReachesWhatItsRowsPrint) {
   EXPECT_TRUE(w.problems.empty()) << w.problems.front();
   ASSERT_GT(w.precipitation_m3, 0);
   if (c.balance) testing::expect_budget_closes(testing::watershed_water_budget(w, 0.005));
+  if (!c.own_reach_subbasins.empty()) {
+    EXPECT_EQ(w.to_network_unattributed_m3, 0);
+  }
+  for (const std::int32_t n : c.own_reach_subbasins) {
+    testing::expect_budget_closes(testing::subbasin_water_budget(w, n, 1e-5));
+  }
 
   // The reaches receive the rows' yields: the water the lowland soil took
   // from the upland is not also in them.
@@ -151,11 +162,27 @@ TEST_P(LandscapeFlagWithoutCommand, TheLandHandsTheReachesWhatItsRowsPrint) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, LandscapeFlagWithoutCommand,
-    ::testing::Values(Case{"six_subdaily_subbasins", "subdaily_side_by_side", six_subbasins_flagged,
-                           false, false},
-                      Case{"landscape_daily", "landscape", landscape_daily_rows, true, true},
-                      Case{"landscape_subdaily", "subdaily_landscape", landscape_flagged, true,
-                           true}),
+    ::testing::Values(
+        Case{"six_subdaily_subbasins",
+             "subdaily_side_by_side",
+             six_subbasins_flagged,
+             false,
+             false,
+             {}},
+        Case{"landscape_daily", "landscape", landscape_daily_rows, true, true, {1}},
+        Case{"landscape_subdaily", "subdaily_landscape", landscape_flagged, true, true, {1}},
+        // Two flagged subbasins of two and three HRUs, the lowland HRU
+        // second in one and third in the other.
+        Case{"two_layouts", "landscape_two_subbasins", {}, false, true, {1, 2}},
+        // Subbasin 2's lowland unit formed by two HRUs (hru4 and hru5, 10 and
+        // 4 km2).
+        Case{"two_lowland_hrus",
+             "landscape_two_subbasins",
+             {{"sub2.sub", 63,
+               flagged("hru4.hru     hru1.mgt     hru1.sol     hru1.chm     hru1.gw")}},
+             false,
+             true,
+             {1, 2}}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 // The units route the HRUs' own yields: in a subbasin whose storm-water

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,9 +55,12 @@ class LandscapeUnits : public ::testing::Test {
     h.SlpLgth(3) = 60;
     h.Slope(2) = 0.02;
     h.Slope(3) = 0.04;
-    // A quarter of HRU 2 and all of HRU 3 lie in the lowland unit.
-    s.landscape_unit.hru_fraction(2, 1) = 0.25;
-    s.landscape_unit.hru_fraction(2, 2) = 1;
+    // HRU 3 carries the landscape flag: the lowland unit is its 0.4 km2. The
+    // unit's shares, as a unit file could give them, are 0.25 on HRU 2 and 1
+    // on HRU 3.
+    h.landscape_routing_flag(3) = 1;
+    s.landscape_unit.hru_fraction(2, 2) = 0.25;
+    s.landscape_unit.hru_fraction(2, 3) = 1;
     s.landscape_unit.area_km2(2, 1) = 0.9;
   }
 
@@ -101,7 +105,7 @@ TEST_F(LandscapeUnits, FourCommandsOnTheSubbasinsLocationsInTheirOrder) {
   EXPECT_EQ(seen[1].ic, 8);
   EXPECT_EQ(seen[1].inum1, 2);
   EXPECT_EQ(seen[1].inum2, 2);
-  EXPECT_NEAR(seen[1].lowland_area_km2, 0.6, 1e-7);
+  EXPECT_NEAR(seen[1].lowland_area_km2, 0.4, 1e-7);
   EXPECT_EQ(seen[2].process, "route_landscape_unit");
   EXPECT_EQ(seen[2].ic, 9);
   EXPECT_EQ(seen[2].inum1, 2);
@@ -147,10 +151,10 @@ TEST_F(LandscapeUnits, TheSumGoesToTheSubbasinCommandsOwnLocation) {
 TEST_F(LandscapeUnits, TheLowlandUnitFromTheSubbasinsHrus) {
   run_subbasin_2(11);
   const landscape_unit& lu = s.landscape_unit;
-  // Areas and erodibility weighted by the shares in the unit:
-  // 0.25 x 0.8 + 1 x 0.4 km2 and 0.25 x 0.2 + 1 x 0.3; slope length and slope
-  // are the plain means over both HRUs.
-  EXPECT_EQ(lu.area_km2(2, 2), static_cast<float>(0.25 * 0.8 + 0.4));
+  // The area of the flagged HRU 3, 0.4 km2; the erodibility weighted by the
+  // shares and not divided by their total of 1.25: 0.25 x 0.2 + 1 x 0.3;
+  // slope length and slope are the plain means over both HRUs.
+  EXPECT_EQ(lu.area_km2(2, 2), static_cast<double>(0.4f));
   EXPECT_EQ(lu.erodibility(2, 2), static_cast<float>(0.25 * 0.2 + 0.3));
   EXPECT_EQ(lu.mean_slope_length_m(2, 2), 50);
   EXPECT_NEAR(lu.mean_slope(2, 2), 0.03, 1e-8);
@@ -181,6 +185,74 @@ TEST_F(LandscapeUnits, EachSubbasinHasItsOwnFourLocations) {
     ASSERT_EQ(seen.size(), 3U);
     EXPECT_EQ(seen[0].ic, c.first_location) << "subbasin " << c.subbasin;
     EXPECT_EQ(s.current_command.ic, c.first_location + 3) << "subbasin " << c.subbasin;
+  }
+}
+
+// The units formed by the land phase of a 10 km2 subbasin of three HRUs:
+// unflagged HRUs form the upland unit, flagged ones the lowland unit, each
+// HRU's share its part of its unit's area (as the subbasin reader forms
+// them). No HRU sends runoff, lateral flow or groundwater across the lowland,
+// so the subbasin hands on what its HRUs yield over their own areas, and the
+// lowland's location holds its own HRUs' yields.
+struct LowlandCase {
+  const char* name;
+  std::array<double, 3> subbasin_fraction;
+  std::array<std::int32_t, 3> flag;
+  double lowland_area_km2;
+  double lowland_m3;
+};
+
+TEST(LowlandUnit, HoldsTheYieldsOfItsHrusOverTheirOwnAreas) {
+  // Yields of 4, 1 and 2 mm; 1 mm over 1 ha is 10 m3. Over the subbasin:
+  // 10 x (4 x 100 x 10 x f1 + 1 x 1000 x f2 + 2 x 1000 x f3) m3, with the
+  // fractions 0.5, 0.2, 0.3 of every case: 20000 + 2000 + 6000 = 28000 m3.
+  const std::array<double, 3> yield_mm = {4, 1, 2};
+  const double subbasin_m3 = 28000;
+  const std::vector<LowlandCase> cases = {
+      // HRUs 2 and 3 (2 and 3 km2) form the lowland: shares 0.4 and 0.6 of
+      // its 5 km2; 1 x 10 x 200 + 2 x 10 x 300 = 8000 m3. The area of all
+      // three HRUs (10 km2) would give 16000 m3, a share-weighted one
+      // (0.4 x 2 + 0.6 x 3 = 2.6 km2) 4160 m3.
+      {"two lowland HRUs", {0.5, 0.2, 0.3}, {0, 1, 1}, 5, 8000},
+      // HRU 3 alone: share 1 of 3 km2, 2 x 10 x 300 = 6000 m3.
+      {"one lowland HRU", {0.5, 0.2, 0.3}, {0, 0, 1}, 3, 6000},
+      // Every HRU: shares 0.5, 0.2 and 0.3 of 10 km2, the subbasin's 28000 m3.
+      {"no upland", {0.5, 0.2, 0.3}, {1, 1, 1}, 10, 28000},
+  };
+  for (const LowlandCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto state =
+        testing::small_state({.hrus = 3, .subbasins = 1, .command_lines = 6, .landscape_units = 2});
+    ModelState& s = *state;
+    s.model_dimensions.command_line_count = 1;  // locations 1 to 4
+    s.subbasin_state.first_hru(1) = 1;
+    s.subbasin_state.hru_count(1) = 3;
+    s.subbasin_state.area_km2(1) = 10;
+    s.subbasin_state.landscape_routing_option(1) = 1;
+    hru_state& h = s.hru_state;
+    landscape_unit& lu = s.landscape_unit;
+    for (std::int32_t j = 1; j <= 3; ++j) {
+      const std::size_t i = static_cast<std::size_t>(j - 1);
+      h.subbasin(j) = 1;
+      h.landscape_routing_flag(j) = c.flag[i];
+      h.area_km2(j) = 10 * c.subbasin_fraction[i];
+      h.area_ha(j) = 100 * h.area_km2(j);
+      h.WYLD(j) = yield_mm[i];
+      h.SlpLgth(j) = 50;
+      h.Slope(j) = 0.02;
+      lu.area_km2(1, c.flag[i] == 0 ? 1 : 2) += h.area_km2(j);
+    }
+    for (std::int32_t j = 1; j <= 3; ++j) {
+      const std::int32_t unit = h.landscape_routing_flag(j) == 0 ? 1 : 2;
+      lu.hru_fraction(unit, j) = h.area_km2(j) / lu.area_km2(1, unit);
+    }
+    s.current_command.inum1 = 1;
+    s.current_command.ic = 5;
+    run_landscape_unit_commands(s, 1);
+    const Table<double, 2>& loads = s.hydrograph_store.loads;
+    EXPECT_NEAR(lu.area_km2(1, 2), c.lowland_area_km2, 1e-6);
+    EXPECT_NEAR(loads(rv::water_m3, 2), c.lowland_m3, 1e-3);
+    EXPECT_NEAR(loads(rv::water_m3, 5), subbasin_m3, 1e-3);
   }
 }
 

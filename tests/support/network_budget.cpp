@@ -1216,7 +1216,7 @@ void NetworkBudgetWatch::check_aggregation(ModelState& s) {
   for (std::int32_t k = 1; k <= s.subbasin_state.hru_count(sb); ++k) {
     const std::int32_t j = s.subbasin_state.first_hru(sb) + k - 1;
     // The HRU's area in the unit, ha.
-    const double w = static_cast<float>(s.landscape_unit.hru_fraction(u, k) * 100 *
+    const double w = static_cast<float>(s.landscape_unit.hru_fraction(u, j) * 100 *
                                         s.landscape_unit.area_km2(sb, u));
     if (w <= static_cast<double>(1e-9f)) continue;
     yield_m3 += h.WYLD(j) * 10 * w;
@@ -1310,7 +1310,7 @@ void NetworkBudgetWatch::check_landscape_route(ModelState& s, std::int32_t mode)
   for (std::int32_t k = 1; k <= s.subbasin_state.hru_count(sb); ++k) {
     const std::int32_t j = s.subbasin_state.first_hru(sb) + k - 1;
     const double share =
-        mode == 0 ? s.hru_state.subbasin_fraction(j) : s.landscape_unit.hru_fraction(u, k);
+        mode == 0 ? s.hru_state.subbasin_fraction(j) : s.landscape_unit.hru_fraction(u, j);
     const double area =
         mode == 0 ? s.subbasin_state.area_km2(sb) : s.landscape_unit.area_km2(sb, u);
     if (static_cast<float>(share) <= 1e-9f) continue;

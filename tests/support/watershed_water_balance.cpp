@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string_view>
 
@@ -34,8 +35,16 @@ struct Watch {
   std::int32_t last_year = -1;
   // Locations that hold water of a reach or reservoir.
   std::set<std::int32_t> network_locations;
+  // The subbasin whose water alone a location of the land holds (0: the
+  // water of several, or of a landscape-unit command).
+  std::map<std::int32_t, std::int32_t> location_subbasin;
   std::set<std::string> problems;
 };
+
+// The subbasin whose terms hold HRU j's water.
+WaterTerms& subbasin_terms(Watch& watch, std::int32_t j) {
+  return watch.w.subbasins[watch.s->hru_state.subbasin(j)];
+}
 
 bool subdaily(const ModelState& s) {
   return s.basin_parameters.rainfall_runoff_routing_option > 0;
@@ -59,11 +68,17 @@ double delayed_recharge_mm(double recharge_mm, double delay_factor) {
   return delay_factor < 1 ? recharge_mm * delay_factor / (1 - delay_factor) : 0;
 }
 
-// The water the land holds, m3.
-double land_storage_m3(const ModelState& s) {
+// The water the land holds, m3, and by subbasin.
+struct LandStorage {
+  double m3 = 0;
+  std::map<std::int32_t, double> subbasin_m3;
+};
+
+LandStorage land_storage(const ModelState& s) {
   const hru_state& h = s.hru_state;
   const hru_layer_state& ly = s.hru_layer_state;
-  double m3 = 0;
+  LandStorage storage;
+  double& m3 = storage.m3;
   for (std::int32_t j = 1; j <= s.model_dimensions.hru_count; ++j) {
     double mm = h.SNO(j) + h.canopy_storage_mm(j) + h.SA_ST(j) +
                 delayed_recharge_mm(h.GW_RCHG(j), h.gw_delay_factor(j)) + h.pothole_volume_mm(j) +
@@ -75,7 +90,10 @@ double land_storage_m3(const ModelState& s) {
     for (std::int32_t l = 1; l <= h.layer_count(j); ++l) {
       mm += ly.sol_st(l, j) + ice_density * ly.ice_mm(l, j);
     }
-    m3 += mm * m3_per_mm_ha * h.area_ha(j) + h.pond_volume_m3(j) + h.wetland_volume_m3(j);
+    const double hru_m3 =
+        mm * m3_per_mm_ha * h.area_ha(j) + h.pond_volume_m3(j) + h.wetland_volume_m3(j);
+    m3 += hru_m3;
+    storage.subbasin_m3[h.subbasin(j)] += hru_m3;
   }
   // A sub-daily subbasin's runoff carried into the next day by its unit hydrograph.
   if (subdaily(s)) {
@@ -85,11 +103,19 @@ double land_storage_m3(const ModelState& s) {
       for (std::int64_t k = carry.lower(1); k <= carry.upper(1); ++k) mm += carry(n, k);
       const auto sb = static_cast<std::int32_t>(n);
       if (sb < 1 || sb > s.model_dimensions.subbasin_dim) continue;
-      m3 += mm * m3_per_mm_ha * s.subbasin_state.watershed_fraction(sb) *
-            s.watershed_constants.area_ha;
+      const double carried_m3 = mm * m3_per_mm_ha * s.subbasin_state.watershed_fraction(sb) *
+                                s.watershed_constants.area_ha;
+      m3 += carried_m3;
+      storage.subbasin_m3[sb] += carried_m3;
     }
   }
-  return m3;
+  return storage;
+}
+
+void set_storage(Watch& watch, double WaterTerms::*term) {
+  const LandStorage storage = land_storage(*watch.s);
+  watch.w.*term = storage.m3;
+  for (const auto& [sb, m3] : storage.subbasin_m3) watch.w.subbasins[sb].*term = m3;
 }
 
 // The effluent of the HRU's drain field that reaches its biozone layer
@@ -112,13 +138,14 @@ void hru_day_done(Watch& watch) {
   const hru_state& h = s.hru_state;
   const hru_day& day = s.hru_day;
   const double m3_per_mm = m3_per_mm_ha * h.area_ha(j);
-  WatershedWaterBalance& w = watch.w;
-  ++w.hru_days;
-  w.precipitation_m3 += h.PRECIP(j) * m3_per_mm;
-  w.evapotranspiration_m3 += (day.soil_et_mm + day.plant_et_mm + day.canopy_evap_mm) * m3_per_mm;
-  w.revap_m3 += day.revap_mm * m3_per_mm;
-  w.deep_recharge_m3 += day.da_rchg_mm * m3_per_mm;
-  w.deep_aquifer_release_m3 += h.GW_Q_D(j) * m3_per_mm;
+  ++watch.w.hru_days;
+  for (WaterTerms* w : {static_cast<WaterTerms*>(&watch.w), &subbasin_terms(watch, j)}) {
+    w->precipitation_m3 += h.PRECIP(j) * m3_per_mm;
+    w->evapotranspiration_m3 += (day.soil_et_mm + day.plant_et_mm + day.canopy_evap_mm) * m3_per_mm;
+    w->revap_m3 += day.revap_mm * m3_per_mm;
+    w->deep_recharge_m3 += day.da_rchg_mm * m3_per_mm;
+    w->deep_aquifer_release_m3 += h.GW_Q_D(j) * m3_per_mm;
+  }
   if (h.IRR(j) > 0) watch.problems.insert("HRUs are irrigated");
 }
 
@@ -126,7 +153,10 @@ void record(void* context, std::string_view process) {
   auto* watch = static_cast<Watch*>(context);
   const ModelState& s = *watch->s;
   if (process == "percolate_soil_water") {
-    watch->w.septic_effluent_m3 += septic_effluent_m3(s, s.current_objects.hru);
+    const std::int32_t j = s.current_objects.hru;
+    const double effluent_m3 = septic_effluent_m3(s, j);
+    watch->w.septic_effluent_m3 += effluent_m3;
+    subbasin_terms(*watch, j).septic_effluent_m3 += effluent_m3;
   }
   if (process == "accumulate_hru_into_subbasin_daily") hru_day_done(*watch);
   if (process == "compute_water_surface_evaporation") {
@@ -141,7 +171,7 @@ bool stands_in(void* context, std::string_view process) {
   WatershedWaterBalance& w = watch->w;
   if (!watch->started) {
     watch->started = true;
-    w.storage_start_m3 = land_storage_m3(s);
+    set_storage(*watch, &WaterTerms::storage_start_m3);
   }
   if (s.simulation_clock.day_of_year != watch->last_day ||
       s.simulation_clock.calendar_year != watch->last_year) {
@@ -157,9 +187,23 @@ bool stands_in(void* context, std::string_view process) {
     if (watch->network_locations.contains(in2)) {
       watch->problems.insert("a reach or reservoir receives the water of another");
     } else {
-      w.to_network_m3 += location_water_m3(s, in2);
+      const double m3 = location_water_m3(s, in2);
+      w.to_network_m3 += m3;
+      const auto from = watch->location_subbasin.find(in2);
+      if (from != watch->location_subbasin.end() && from->second > 0) {
+        w.subbasins[from->second].to_network_m3 += m3;
+      } else {
+        w.to_network_unattributed_m3 += m3;
+      }
     }
   }
+  // The subbasin a location holds alone; -1 for a location no command filled.
+  const auto held_by = [watch](std::int32_t l) {
+    const auto it = watch->location_subbasin.find(l);
+    return it == watch->location_subbasin.end() ? -1 : it->second;
+  };
+  const std::int32_t held_1 = held_by(in1);
+  const std::int32_t held_2 = held_by(in2);
   const bool network_in =
       watch->network_locations.contains(in1) || watch->network_locations.contains(in2);
   execute_routing_command(s);
@@ -167,17 +211,25 @@ bool stands_in(void* context, std::string_view process) {
     case cc::route:
     case cc::reservoir:
       watch->network_locations.insert(ic);
+      watch->location_subbasin.erase(ic);
       break;
     case cc::add:
       if (network_in) {
         watch->network_locations.insert(ic);
+        watch->location_subbasin.erase(ic);
       } else {
         watch->network_locations.erase(ic);
+        watch->location_subbasin[ic] =
+            held_1 == held_2 || held_2 == -1 ? held_1 : (held_1 == -1 ? held_2 : 0);
       }
       break;
     case cc::subbasin:
+      watch->location_subbasin[ic] = in1;
+      break;
     case cc::landscape_unit:
     case cc::landscape_unit_routing:
+      watch->location_subbasin[ic] = 0;
+      [[fallthrough]];
     case cc::save:
     case cc::save_concentrations:
     case cc::end:
@@ -198,16 +250,19 @@ WatershedWaterBalance run_watershed_water_balance(ModelState& s) {
   Watch watch;
   watch.s = &s;
   testing::run_model_traced(s, {&record, &watch, &stands_in});
-  watch.w.storage_end_m3 = land_storage_m3(s);
+  set_storage(watch, &WaterTerms::storage_end_m3);
   for (const std::string& p : watch.problems) watch.w.problems.push_back(p);
   return watch.w;
 }
 
-Budget watershed_water_budget(const WatershedWaterBalance& w, double relative_tolerance) {
+namespace {
+
+Budget water_budget(const WaterTerms& w, std::string_view balance, std::string_view entity,
+                    std::int32_t number, double relative_tolerance) {
   return Budget{
-      .balance = "watershed water over the run",
-      .entity = "watershed",
-      .number = 0,
+      .balance = balance,
+      .entity = entity,
+      .number = number,
       .terms = {{"precipitation_m3", w.precipitation_m3, BudgetSide::in},
                 {"septic_effluent_m3", w.septic_effluent_m3, BudgetSide::in},
                 {"deep_aquifer_release_m3", w.deep_aquifer_release_m3, BudgetSide::in},
@@ -219,6 +274,20 @@ Budget watershed_water_budget(const WatershedWaterBalance& w, double relative_to
                 {"storage_end_m3", w.storage_end_m3, BudgetSide::storage_after}},
       .absolute_tolerance = relative_tolerance * w.precipitation_m3,
   };
+}
+
+}  // namespace
+
+Budget watershed_water_budget(const WatershedWaterBalance& w, double relative_tolerance) {
+  return water_budget(w, "watershed water over the run", "watershed", 0, relative_tolerance);
+}
+
+Budget subbasin_water_budget(const WatershedWaterBalance& w, std::int32_t subbasin,
+                             double relative_tolerance) {
+  const auto it = w.subbasins.find(subbasin);
+  const WaterTerms terms = it == w.subbasins.end() ? WaterTerms{} : it->second;
+  return water_budget(terms, "subbasin water over the run", "subbasin", subbasin,
+                      relative_tolerance);
 }
 
 }  // namespace velk::testing

@@ -16,6 +16,8 @@
 // for).
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,8 @@ struct ModelState;
 
 namespace velk::testing {
 
-struct WatershedWaterBalance {
+// The terms of the balance, of the watershed or of one subbasin's HRUs.
+struct WaterTerms {
   double precipitation_m3 = 0;
   double septic_effluent_m3 = 0;  // the drain fields' effluent, from population and flow
   double deep_aquifer_release_m3 = 0;
@@ -37,8 +40,19 @@ struct WatershedWaterBalance {
   double to_network_m3 = 0;  // the inflow of the reach and reservoir commands
   double storage_start_m3 = 0;
   double storage_end_m3 = 0;
+};
+
+struct WatershedWaterBalance : WaterTerms {
   long days = 0;
   long hru_days = 0;
+  // The same terms by subbasin: its HRUs' water, and what the reaches and
+  // reservoirs receive from locations that hold the water of that subbasin
+  // alone (a subbasin command's location, or an add of two such locations).
+  std::map<std::int32_t, WaterTerms> subbasins;
+  // What the reaches and reservoirs receive from locations that mix the water
+  // of several subbasins (or hold a landscape-unit command's): in no
+  // subbasin's terms.
+  double to_network_unattributed_m3 = 0;
   std::vector<std::string> problems;
 };
 
@@ -49,5 +63,10 @@ WatershedWaterBalance run_watershed_water_balance(ModelState& s);
 // The run's balance as a budget; it closes within relative_tolerance of the
 // precipitation.
 Budget watershed_water_budget(const WatershedWaterBalance& w, double relative_tolerance);
+
+// The run's balance of one subbasin (its entry in w.subbasins) as a budget; it
+// closes within relative_tolerance of the subbasin's precipitation.
+Budget subbasin_water_budget(const WatershedWaterBalance& w, std::int32_t subbasin,
+                             double relative_tolerance);
 
 }  // namespace velk::testing

@@ -8,7 +8,9 @@ namespace velk {
 struct landscape_unit {
   FieldList fields{"landscape_unit"};
 
-  // Unit, HRU position in its subbasin.
+  // Unit, HRU number: the share of the HRU that belongs to a unit of its
+  // subbasin. Each HRU lies in one subbasin, so every subbasin keeps its own
+  // shares.
   Real<2> hru_fraction{fields, "hru_fraction", {ext::landscape_unit_dim, ext::hru_dim}};
   Real<2> area_km2{fields, "area_km2", {ext::subbasin_dim, ext::landscape_unit_dim}};
   Real<2> erodibility{fields, "erodibility", {ext::subbasin_dim, ext::landscape_unit_dim}};
