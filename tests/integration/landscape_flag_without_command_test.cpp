@@ -106,9 +106,6 @@ struct Case {
   const char* fixture;
   std::vector<testing::LineEdit> edits;
   bool two_unit_routing;  // the routing file is reduced to the subbasin and its reach
-  // Whether the land's stores are all followed by the balance (the six
-  // subbasins' in-HRU urban devices are not).
-  bool balance;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -132,7 +129,7 @@ TEST_P(LandscapeFlagWithoutCommand, TheLandHandsTheReachesWhatItsRowsPrint) {
   }
   EXPECT_TRUE(w.problems.empty()) << w.problems.front();
   ASSERT_GT(w.precipitation_m3, 0);
-  if (c.balance) testing::expect_budget_closes(testing::watershed_water_budget(w, 0.005));
+  testing::expect_budget_closes(testing::watershed_water_budget(w, 1e-6));
 
   // The reaches receive the rows' yields: the water the lowland soil took
   // from the upland is not also in them.
@@ -152,10 +149,9 @@ TEST_P(LandscapeFlagWithoutCommand, TheLandHandsTheReachesWhatItsRowsPrint) {
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, LandscapeFlagWithoutCommand,
     ::testing::Values(Case{"six_subdaily_subbasins", "subdaily_side_by_side", six_subbasins_flagged,
-                           false, false},
-                      Case{"landscape_daily", "landscape", landscape_daily_rows, true, true},
-                      Case{"landscape_subdaily", "subdaily_landscape", landscape_flagged, true,
-                           true}),
+                           false},
+                      Case{"landscape_daily", "landscape", landscape_daily_rows, true},
+                      Case{"landscape_subdaily", "subdaily_landscape", landscape_flagged, true}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 // The units route the HRUs' own yields: in a subbasin whose storm-water
