@@ -109,9 +109,6 @@ struct Case {
   const char* fixture;
   std::vector<testing::LineEdit> edits;
   bool two_unit_routing;  // the routing file is reduced to the subbasin and its reach
-  // Whether the land's stores are all followed by the balance (the six
-  // subbasins' in-HRU urban devices are not).
-  bool balance;
   // Subbasins each drained by a reach of their own, whose balances must close.
   std::vector<std::int32_t> own_reach_subbasins;
 };
@@ -137,7 +134,7 @@ TEST_P(LandscapeFlagWithoutCommand, TheLandHandsTheReachesWhatItsRowsPrint) {
   }
   EXPECT_TRUE(w.problems.empty()) << w.problems.front();
   ASSERT_GT(w.precipitation_m3, 0);
-  if (c.balance) testing::expect_budget_closes(testing::watershed_water_budget(w, 0.005));
+  testing::expect_budget_closes(testing::watershed_water_budget(w, 1e-6));
   if (!c.own_reach_subbasins.empty()) {
     EXPECT_EQ(w.to_network_unattributed_m3, 0);
   }
@@ -163,17 +160,12 @@ TEST_P(LandscapeFlagWithoutCommand, TheLandHandsTheReachesWhatItsRowsPrint) {
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, LandscapeFlagWithoutCommand,
     ::testing::Values(
-        Case{"six_subdaily_subbasins",
-             "subdaily_side_by_side",
-             six_subbasins_flagged,
-             false,
-             false,
-             {}},
-        Case{"landscape_daily", "landscape", landscape_daily_rows, true, true, {1}},
-        Case{"landscape_subdaily", "subdaily_landscape", landscape_flagged, true, true, {1}},
+        Case{"six_subdaily_subbasins", "subdaily_side_by_side", six_subbasins_flagged, false, {}},
+        Case{"landscape_daily", "landscape", landscape_daily_rows, true, {1}},
+        Case{"landscape_subdaily", "subdaily_landscape", landscape_flagged, true, {1}},
         // Two flagged subbasins of two and three HRUs, the lowland HRU
         // second in one and third in the other.
-        Case{"two_layouts", "landscape_two_subbasins", {}, false, true, {1, 2}},
+        Case{"two_layouts", "landscape_two_subbasins", {}, false, {1, 2}},
         // Subbasin 2's lowland unit formed by two HRUs (hru4 and hru5, 10 and
         // 4 km2).
         Case{"two_lowland_hrus",
@@ -181,7 +173,6 @@ INSTANTIATE_TEST_SUITE_P(
              {{"sub2.sub", 63,
                flagged("hru4.hru     hru1.mgt     hru1.sol     hru1.chm     hru1.gw")}},
              false,
-             true,
              {1, 2}}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 

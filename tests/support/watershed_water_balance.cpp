@@ -10,6 +10,7 @@
 
 #include "core/land_phase_trace.h"
 #include "core/single.h"
+#include "land/surface_runoff.h"
 #include "model/state/hydrograph_store.h"
 #include "model/state/model_state.h"
 #include "model/state/routing_command.h"
@@ -39,6 +40,14 @@ struct Watch {
   // water of several, or of a landscape-unit command).
   std::map<std::int32_t, std::int32_t> location_subbasin;
   std::set<std::string> problems;
+  // An impoundment process of the HRU-day whose terms are read at the next
+  // process: the HRU, and its values before the process.
+  std::string_view open_process;
+  std::int32_t open_hru = 0;
+  double pothole_evaporation_before = 0;
+  double pond_volume_before_m3 = 0;
+  double aquifer_before_mm = 0;
+  double step_runoff_before_mm = 0;
 };
 
 // The subbasin whose terms hold HRU j's water.
@@ -68,6 +77,50 @@ double delayed_recharge_mm(double recharge_mm, double delay_factor) {
   return delay_factor < 1 ? recharge_mm * delay_factor / (1 - delay_factor) : 0;
 }
 
+// The urban device slot of the HRU's subbasin whose devices take the HRU's
+// impervious runoff; 0: none.
+std::int32_t device_slot(const ModelState& s, std::int32_t j) {
+  if (s.hru_state.urban_type(j) <= 0) return 0;
+  const std::int32_t sub = s.hru_state.subbasin(j);
+  const subbasin_urban_bmp& u = s.subbasin_urban_bmp;
+  for (std::int32_t slot = 1; slot <= s.subbasin_state.urban_bmp_land_use_count(sub); ++slot) {
+    const bool on = u.kind1_on(sub, slot) == 1 || u.kind2_on(sub, slot) == 1 ||
+                    u.kind3_on(sub, slot) == 1 || u.kind4_on(sub, slot) == 1;
+    if (on && urban_slot_names_hru_type(s, sub, slot, j)) return slot;
+  }
+  return 0;
+}
+
+// The water the HRU's in-HRU urban devices hold, m3: the soil cell's soil and
+// the porous medium as water contents over their depth on their share of the
+// connected impervious area, the basin's pond and soil, the tank's volume.
+double device_water_m3(const ModelState& s, std::int32_t j) {
+  const std::int32_t slot = device_slot(s, j);
+  if (slot == 0) return 0;
+  const subbasin_urban_bmp& u = s.subbasin_urban_bmp;
+  const hru_urban_bmp& b = s.hru_urban_bmp;
+  const std::int32_t sub = s.hru_state.subbasin(j);
+  const double m3_per_mm = m3_per_mm_ha * s.hru_state.area_ha(j);
+  const double cimp = s.urban_db_record.connected_impervious_fraction(s.hru_state.urban_type(j));
+  double m3 = 0;
+  if (u.kind1_on(sub, slot) == 1) {
+    m3 += b.soil_water_content(j, 1) * 1000 * u.kind1_soil_depth_m(sub, slot) *
+          u.kind1_drainage_fraction(sub, slot) * cimp * m3_per_mm;
+  }
+  if (u.kind2_on(sub, slot) == 1) {
+    const double basin_m2 = u.kind2_area_ratio(sub, slot) * 10000 * cimp *
+                            u.kind2_drainage_fraction(sub, slot) * s.hru_state.area_ha(j);
+    m3 += b.stored_volume_m3(j, 2) +
+          b.soil_water_content(j, 2) * u.kind2_soil_depth_m(sub, slot) * basin_m2;
+  }
+  if (u.kind3_on(sub, slot) == 1) m3 += b.stored_volume_m3(j, 3);
+  if (u.kind4_on(sub, slot) == 1) {
+    m3 += b.soil_water_content(j, 4) * u.kind4_media_depth_mm(sub, slot) *
+          u.kind4_drainage_fraction(sub, slot) * cimp * m3_per_mm;
+  }
+  return m3;
+}
+
 // The water the land holds, m3, and by subbasin.
 struct LandStorage {
   double m3 = 0;
@@ -90,8 +143,8 @@ LandStorage land_storage(const ModelState& s) {
     for (std::int32_t l = 1; l <= h.layer_count(j); ++l) {
       mm += ly.sol_st(l, j) + ice_density * ly.ice_mm(l, j);
     }
-    const double hru_m3 =
-        mm * m3_per_mm_ha * h.area_ha(j) + h.pond_volume_m3(j) + h.wetland_volume_m3(j);
+    const double hru_m3 = mm * m3_per_mm_ha * h.area_ha(j) + h.pond_volume_m3(j) +
+                          h.wetland_volume_m3(j) + device_water_m3(s, j);
     m3 += hru_m3;
     storage.subbasin_m3[h.subbasin(j)] += hru_m3;
   }
@@ -145,13 +198,78 @@ void hru_day_done(Watch& watch) {
     w->revap_m3 += day.revap_mm * m3_per_mm;
     w->deep_recharge_m3 += day.da_rchg_mm * m3_per_mm;
     w->deep_aquifer_release_m3 += h.GW_Q_D(j) * m3_per_mm;
+    w->urban_device_evaporation_m3 += day.urban_device_evaporation_mm * m3_per_mm;
+    // The wetland's and the daily pond's day values are the day's; the
+    // sub-daily pond's hold its last step and are followed around its call.
+    w->impoundment_rain_m3 += day.wetpcp_m3;
+    w->impoundment_evaporation_m3 += day.wetevp_m3;
+    if (!subdaily(s)) {
+      w->impoundment_rain_m3 += day.pndpcp_m3;
+      w->impoundment_evaporation_m3 += day.pndevp_m3;
+    }
   }
   if (h.IRR(j) > 0) watch.problems.insert("HRUs are irrigated");
+}
+
+double step_runoff_mm(const ModelState& s) {
+  const Table<double, 1>& runoff = s.hru_work.surface_runoff_by_step_mm;
+  double mm = 0;
+  for (std::int32_t i = 1; i <= s.model_dimensions.steps_per_day; ++i) mm += runoff(i);
+  return mm;
+}
+
+// Opens an impoundment process of the HRU-day: its values before it.
+void open_impoundment(Watch& watch, std::string_view process) {
+  const ModelState& s = *watch.s;
+  const std::int32_t j = s.current_objects.hru;
+  watch.open_process = process;
+  watch.open_hru = j;
+  watch.pothole_evaporation_before = s.watershed_sums.evaporation_from_impounded_water;
+  watch.pond_volume_before_m3 = s.hru_state.pond_volume_m3(j);
+  watch.aquifer_before_mm = s.hru_state.SA_ST(j);
+  watch.step_runoff_before_mm = step_runoff_mm(s);
+}
+
+// Closes the open impoundment process at the next process of the HRU-day.
+void close_impoundment(Watch& watch) {
+  const ModelState& s = *watch.s;
+  const std::int32_t j = watch.open_hru;
+  const hru_state& h = s.hru_state;
+  const double m3_per_mm = m3_per_mm_ha * h.area_ha(j);
+  WaterTerms& w = watch.w;
+  WaterTerms& sw = subbasin_terms(watch, j);
+  if (watch.open_process == "simulate_pothole") {
+    // The pothole's evaporation is kept only in the watershed sum, weighted
+    // by the HRU's share of the watershed, and only in printed years.
+    if (s.simulation_clock.year_index <= s.run_control.skip_years) {
+      watch.problems.insert("potholes in years not printed (their evaporation is not followed)");
+    } else if (h.watershed_fraction(j) > 0) {
+      const double evaporated_m3 =
+          (s.watershed_sums.evaporation_from_impounded_water - watch.pothole_evaporation_before) /
+          h.watershed_fraction(j) * m3_per_mm;
+      w.impoundment_evaporation_m3 += evaporated_m3;
+      sw.impoundment_evaporation_m3 += evaporated_m3;
+    }
+  } else {
+    // The sub-daily pond's day values hold its last step only: its rain less
+    // its evaporation is its gain in water plus what it gave the shallow
+    // aquifer and the HRU's step runoff (its release less its intake).
+    const double gained_m3 = h.pond_volume_m3(j) - watch.pond_volume_before_m3;
+    const double seepage_m3 = (h.SA_ST(j) - watch.aquifer_before_mm) * m3_per_mm;
+    const double returned_m3 = (step_runoff_mm(s) - watch.step_runoff_before_mm) * m3_per_mm;
+    w.subdaily_pond_rain_less_evaporation_m3 += gained_m3 + seepage_m3 + returned_m3;
+    sw.subdaily_pond_rain_less_evaporation_m3 += gained_m3 + seepage_m3 + returned_m3;
+  }
+  watch.open_process = {};
 }
 
 void record(void* context, std::string_view process) {
   auto* watch = static_cast<Watch*>(context);
   const ModelState& s = *watch->s;
+  if (!watch->open_process.empty()) close_impoundment(*watch);
+  if (process == "simulate_pothole" || process == "simulate_hru_pond_subdaily") {
+    open_impoundment(*watch, process);
+  }
   if (process == "percolate_soil_water") {
     const std::int32_t j = s.current_objects.hru;
     const double effluent_m3 = septic_effluent_m3(s, j);
@@ -266,7 +384,12 @@ Budget water_budget(const WaterTerms& w, std::string_view balance, std::string_v
       .terms = {{"precipitation_m3", w.precipitation_m3, BudgetSide::in},
                 {"septic_effluent_m3", w.septic_effluent_m3, BudgetSide::in},
                 {"deep_aquifer_release_m3", w.deep_aquifer_release_m3, BudgetSide::in},
+                {"impoundment_rain_m3", w.impoundment_rain_m3, BudgetSide::in},
+                {"subdaily_pond_rain_less_evaporation_m3", w.subdaily_pond_rain_less_evaporation_m3,
+                 BudgetSide::in},
                 {"evapotranspiration_m3", w.evapotranspiration_m3, BudgetSide::out},
+                {"impoundment_evaporation_m3", w.impoundment_evaporation_m3, BudgetSide::out},
+                {"urban_device_evaporation_m3", w.urban_device_evaporation_m3, BudgetSide::out},
                 {"revap_m3", w.revap_m3, BudgetSide::out},
                 {"deep_recharge_m3", w.deep_recharge_m3, BudgetSide::out},
                 {"to_network_m3", w.to_network_m3, BudgetSide::out},

@@ -1,10 +1,13 @@
 // The water balance of a whole watershed over a run, taken while the program
-// runs: the precipitation on the HRUs and the septic effluent of their drain
-// fields leave as evapotranspiration, revap from the shallow aquifers,
-// recharge of the deep aquifers and the water the routing network receives
-// from the land, or stay in the land's stores: soil (liquid and ice), snow,
-// canopy, shallow aquifers and the recharge on its way to them, ponds,
-// wetlands and potholes, and the lag stores that hand water to the next day.
+// runs: the precipitation on the HRUs, the septic effluent of their drain
+// fields and the rain on the surfaces of ponds and wetlands leave as
+// evapotranspiration, evaporation from ponds, wetlands, potholes and the
+// in-HRU urban storm-water devices, revap from the shallow aquifers, recharge
+// of the deep aquifers and the water the routing network receives from the
+// land, or stay in the land's stores: soil (liquid and ice), snow, canopy,
+// shallow aquifers and the recharge on its way to them, ponds, wetlands and
+// potholes, the urban devices' soils, basins and tanks, and the lag stores
+// that hand water to the next day.
 // The deep aquifers lie outside: their recharge leaves the land, their
 // release comes back in with the water yield.
 //
@@ -34,6 +37,12 @@ struct WaterTerms {
   double precipitation_m3 = 0;
   double septic_effluent_m3 = 0;  // the drain fields' effluent, from population and flow
   double deep_aquifer_release_m3 = 0;
+  double impoundment_rain_m3 = 0;  // on the surfaces of ponds and wetlands
+  // The sub-daily ponds' rain less their evaporation (their day values hold
+  // their last step only).
+  double subdaily_pond_rain_less_evaporation_m3 = 0;
+  double impoundment_evaporation_m3 = 0;   // of ponds, wetlands and potholes
+  double urban_device_evaporation_m3 = 0;  // of the in-HRU urban storm-water devices
   double evapotranspiration_m3 = 0;  // soil evaporation and sublimation, transpiration, canopy
   double revap_m3 = 0;
   double deep_recharge_m3 = 0;
