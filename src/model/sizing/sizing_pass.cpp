@@ -26,6 +26,14 @@ void lowercase_and_left_adjust(std::string& text) {
   lowercase_and_left_adjust(std::span<char>(text.data(), text.size()));
 }
 
+void require_command_code(const std::string& file, long line, std::int32_t icode) {
+  if (icode >= command_code::end) return;
+  throw FileLayerError(file, line,
+                       "command code " + std::to_string(icode) +
+                           " (columns 11-16) names no command: the codes are 0 (end) and 1 to "
+                           "18, and a code above 18 is passed over");
+}
+
 namespace {
 
 using FileName = FixedText<13>;
@@ -351,7 +359,7 @@ void count_routing_configuration(ModelState& state, PassCounts& counts, const Fi
   std::int32_t commands = 0;
   std::int32_t largest_location = 0;
   long largest_location_line = 0;
-  // The end command (code 0; any code below it ends as well) closes the list.
+  // The end command (code 0) closes the list.
   for (bool ended = false; !ended;) {
     const std::string text = fig.read_line();
     if (!text.empty() && text[0] == '*') continue;
@@ -363,6 +371,7 @@ void count_routing_configuration(ModelState& state, PassCounts& counts, const Fi
     const std::int32_t ic = command.i(6);
     const std::int32_t inum1 = command.i(6);
     const long command_line = fig.line_number();
+    require_command_code(fig.name(), command_line, icode);
     InputSources& sources = state.input_sources;
     const auto record = [&](std::int32_t model_dimensions::*dim, const char* name,
                             std::int32_t value) {
@@ -445,7 +454,7 @@ void count_routing_configuration(ModelState& state, PassCounts& counts, const Fi
     } else {
       ++counts.passed_over_commands;
     }
-    ended = icode <= command_code::end;
+    ended = icode == command_code::end;
   }
   const std::int64_t usable = 2 * std::int64_t{commands};
   if (largest_location > usable) {
