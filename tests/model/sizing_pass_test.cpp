@@ -660,6 +660,22 @@ INSTANTIATE_TEST_SUITE_P(
                       in.files["septwq.dat"] = "h\nh\n";
                     },
                     "septwq.dat", 3, "end of file"},
+        // A negative code is refused where it stands, as the reader refuses
+        // it: ending the count there would size the tables for fewer
+        // commands than the reader, which reads on, then stores.
+        FailureCase{"NegativeCommandCodeBeforeTheEnd",
+                    [](SizingInputs& in) {
+                      in.set_routing(
+                          {command_line(-1, 1, 1), command_line(command_code::subbasin, 1, 1),
+                           continuation_line("sub1.sub"), command_line(command_code::end, 0)});
+                    },
+                    "fig.fig", 1, "command code -1 (columns 11-16) names no command"},
+        FailureCase{"NegativeCodeInPlaceOfTheEnd",
+                    [](SizingInputs& in) {
+                      in.set_routing({command_line(command_code::subbasin, 1, 1),
+                                      continuation_line("sub1.sub"), command_line(-5, 0)});
+                    },
+                    "fig.fig", 3, "command code -5 (columns 11-16) names no command"},
         FailureCase{"UnreadableCommandCode",
                     [](SizingInputs& in) { in.set_routing({" command    sub 1"}); }, "fig.fig", 1,
                     "columns 11-16"},
