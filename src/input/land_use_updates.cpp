@@ -110,7 +110,16 @@ void apply_land_use_update(ModelState& s) {
   for (std::int32_t j = 1; j <= hru_dim; ++j) {
     std::int32_t hru_number = 0;  // not used: the record's position names the HRU
     if (file.try_read_list({hru_number, h.subbasin_fraction(j)}) == ReadStatus::end_of_file) {
-      return;  // an incomplete file changes the fractions read and rescales nothing
+      // An incomplete file changes the fractions read and rescales nothing.
+      std::string what = "the file ends before this line: the watershed's " +
+                         std::to_string(hru_dim) + " HRUs ask for " + std::to_string(hru_dim) +
+                         " HRU records; ";
+      what += j == hru_dim ? "the fraction of HRU " + std::to_string(j) + " is"
+                           : "the fractions of HRUs " + std::to_string(j) + " to " +
+                                 std::to_string(hru_dim) + " are";
+      what += " not read, and no HRU's sizes are rescaled";
+      s.units.warn(file.name(), file.line_number() + 1, what);
+      return;
     }
   }
 

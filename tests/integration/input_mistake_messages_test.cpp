@@ -122,6 +122,14 @@ std::string warning(const std::string& file, int line, const std::string& what) 
   return "velk: warning: " + file + " line " + std::to_string(line) + ": " + what + "\n";
 }
 
+// The refusal of a command code below 0 at line `line` of "fig.fig".
+std::string negative_code_error(int line, int code) {
+  return "velk: error: fig.fig line " + std::to_string(line) + ": command code " +
+         std::to_string(code) +
+         " (columns 11-16) names no command: the codes are 0 (end) and 1 to 18, and a code above "
+         "18 is passed over\n";
+}
+
 // The route command of "minimal" (line 4) has its code 2 in column 16; one
 // column to the right, columns 11-16 are blank and read as code 0, the end.
 const std::string shifted_route = "  route         2     2     1     1     0";
@@ -159,7 +167,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "minimal",
                 {append_line("fig.fig", ""), append_line("fig.fig", "* route 2 2 1 1 0")},
                 0,
-                ""}));
+                ""},
+        // A code below 0 names no command. The count of the commands once
+        // ended at it while the reading went on: refused where it stands.
+        Mistake{"NegativeCodeInPlaceOfTheRoute",
+                "minimal",
+                {replace_line("fig.fig", 4, " route        -2     2     1     1     0")},
+                2,
+                negative_code_error(4, -2)},
+        // Once run as if the end line closed the commands.
+        Mistake{"NegativeCodeOnTheEndLine",
+                "minimal",
+                {replace_line("fig.fig", 6, " finish       -1     0     0     0     0")},
+                2,
+                negative_code_error(6, -1)}));
 
 INSTANTIATE_TEST_SUITE_P(
     Tabs, InputMistake,
@@ -186,6 +207,38 @@ INSTANTIATE_TEST_SUITE_P(
                               "hru1.hru\thru1.mgt     hru1.sol     hru1.chm     hru1.gw")},
                 2,
                 tab_error("sub1.sub", 62, 9)},
+        // Lines that their readers take apart themselves: a marker, the
+        // name of a device file, a list of land-use codes counted by its
+        // separators. A tab between two codes once hid the second one from
+        // the count, and the code was dropped without a word.
+        Mistake{"InTheClimateChangeMarker",
+                "minimal",
+                {replace_line("sub1.sub", 34, "Climate\tChange")},
+                2,
+                tab_error("sub1.sub", 34, 8)},
+        Mistake{"InAPondSettlingLine",
+                "stormwater",
+                {replace_line("p1.pnd", 25, "Inputs\tused in")},
+                2,
+                tab_error("p1.pnd", 25, 7)},
+        Mistake{"InAStormWaterDeviceFileName",
+                "stormwater",
+                {replace_line("p1.pnd", 51, "s1.str\t| staged structure file")},
+                2,
+                tab_error("p1.pnd", 51, 7)},
+        Mistake{"BetweenTwoLandUseCodesOfADevice",
+                "stormwater",
+                {replace_line("s1.ri", 3, "UCOM\tUIDU")},
+                2,
+                tab_error("s1.ri", 3, 5)},
+        Mistake{"BetweenTwoLandUsesExcludedFromTheDevices",
+                "stormwater",
+                {replace_line("basin.bsn", 109, "UCOM\tUIDU")},
+                2,
+                tab_error("basin.bsn", 109, 5)},
+        // After the last code the tab shifts nothing.
+        Mistake{
+            "AfterTheLastLandUseCode", "stormwater", {replace_line("s1.ri", 3, "UCOM\t")}, 0, ""},
         Mistake{"InTheMonthlyRowOfAReachFile",
                 "minimal",
                 {replace_line(
@@ -285,6 +338,19 @@ INSTANTIATE_TEST_SUITE_P(
                 warning("rch1.rte", 31,
                         "the file ends before the eight water-temperature coefficients are read: "
                         "those not given take their defaults (intercepts 5 deg C, slopes 0.75)")}));
+
+INSTANTIATE_TEST_SUITE_P(
+    CountedLines, InputMistake,
+    ::testing::Values(
+        // The HRU count of the subbasin (2, line 53 of sub1.sub) asks the
+        // landscape-unit file for one line per HRU after its 10 head lines:
+        // lines 11 and 12; cut after line 11, line 12 is the one missing.
+        Mistake{"LandscapeUnitFileWithoutItsLastHruLine",
+                "landscape",
+                {erase_lines("upland.lnd", 12, 1)},
+                2,
+                "velk: error: upland.lnd line 12: unexpected end of file; expected an integer "
+                "value (the HRU count of 2 at sub1.sub line 53 asks for HRU lines 11 to 12)\n"}));
 
 // The "landscape" subbasin has two HRUs with shares 0.6 and 0.4 (line 2 of
 // hru1.hru and hru2.hru); its HRU count is on line 53 of sub1.sub.
