@@ -23,14 +23,14 @@ namespace fs = std::filesystem;
 using testing::read_lines;
 using testing::write_lines;
 
-// One change to a file of the copy: a line replaced, lines removed, or a line
-// added at the end.
+// One change to a file of the copy: a line replaced, lines removed, a line
+// put before another, or a line added at the end.
 struct Change {
-  enum Kind { replace, erase, append };
+  enum Kind { replace, erase, insert, append };
   Kind kind;
   std::string file;
-  int line = 0;      // replace, erase: the (first) line
-  std::string text;  // replace, append
+  int line = 0;      // replace, erase: the (first) line; insert: the line it goes before
+  std::string text;  // replace, insert, append
   int count = 1;     // erase: lines removed
 };
 
@@ -39,6 +39,9 @@ Change replace_line(std::string file, int line, std::string text) {
 }
 Change erase_lines(std::string file, int first, int count) {
   return {Change::erase, std::move(file), first, "", count};
+}
+Change insert_line(std::string file, int before, std::string text) {
+  return {Change::insert, std::move(file), before, std::move(text)};
 }
 Change append_line(std::string file, std::string text) {
   return {Change::append, std::move(file), 0, std::move(text)};
@@ -54,6 +57,10 @@ void make(const testing::ScratchDir& dir, const Change& c) {
     case Change::erase:
       ASSERT_GE(static_cast<int>(lines.size()), c.line + c.count - 1) << c.file;
       lines.erase(lines.begin() + (c.line - 1), lines.begin() + (c.line - 1 + c.count));
+      break;
+    case Change::insert:
+      ASSERT_GE(static_cast<int>(lines.size()), c.line) << c.file;
+      lines.insert(lines.begin() + (c.line - 1), c.text);
       break;
     case Change::append:
       lines.push_back(c.text);
@@ -351,6 +358,35 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "velk: error: upland.lnd line 12: unexpected end of file; expected an integer "
                 "value (the HRU count of 2 at sub1.sub line 53 asks for HRU lines 11 to 12)\n"}));
+
+// A record number of 0 ends a database for the sizing of its tables and for
+// its reader alike. Once the sizing counted the records after it, which the
+// reader never read: a fertilizer or plant of them was applied as all zeros.
+INSTANTIATE_TEST_SUITE_P(
+    DatabaseEnds, InputMistake,
+    ::testing::Values(
+        // A blank line 3 before fertilizer 3, which the operation of line 31
+        // applies; records 3 and 4 follow it.
+        Mistake{"BlankLineInTheFertilizerDatabase",
+                "minimal",
+                {insert_line("fert.dat", 3, "")},
+                2,
+                warning("fert.dat", 3,
+                        "the records end at this line, whose columns 1-4 read as record number "
+                        "0: the 2 lines of text after it are never read") +
+                    "velk: error: hru1.mgt line 31: columns 20-23 (I4), found '   3': fert.dat "
+                    "holds no fertilizer number 3 (the numbers it holds: 1 to 2)\n"},
+        // Plant 3 (line 11) renumbered 0: plant 4, the land cover growing at
+        // the start (hru1.mgt line 5), is among the 24 lines after it.
+        Mistake{"PlantNumberZeroBeforeTheLandCover",
+                "minimal",
+                {replace_line("plant.dat", 11, "   0  WHTW    5")},
+                2,
+                warning("plant.dat", 11,
+                        "the records end at this line, whose plant number is not above 0: the 24 "
+                        "lines of text after it are never read") +
+                    "velk: error: hru1.mgt line 5: plant.dat holds no land cover (plant number) "
+                    "4 (the numbers it holds: 1 to 2)\n"}));
 
 // The "landscape" subbasin has two HRUs with shares 0.6 and 0.4 (line 2 of
 // hru1.hru and hru2.hru); its HRU count is on line 53 of sub1.sub.

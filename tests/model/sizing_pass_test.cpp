@@ -314,6 +314,24 @@ const std::vector<SizingCase>& sizing_cases() {
        },
        {DIM(plant_db_dim, 12), DIM(fertilizer_db_dim, 8), DIM(tillage_db_dim, 1),
         DIM(urban_db_dim, 4), DIM(pesticide_db_dim, 1)}},
+      // The readers end each database at a record number of 0 (a blank line
+      // for the fixed-column ones): the records after it are not counted,
+      // so that no row is sized that no record fills.
+      {"ARecordNumberOfZeroEndsEveryDatabase",
+       [](SizingInputs& in) {
+         in.files["plant.dat"] =
+             testing::join_lines({"   2 A", "a", "b", "c", "d", "   0 END", "a", "b", "c", "d",
+                                  "   9 LATE", "a", "b", "c", "d"});
+         in.files["fert.dat"] = "   3 Elem-N\n\n   7 Elem-P\n";
+         in.files["till.dat"] = "   0 none\n   6 ROW\n";
+         in.files["urban.dat"] = "  5  URHD\n line 2\n  0  END\n line 2\n  8  URMD\n line 2\n";
+         in.cio[78 - 1] = "septwq.dat";
+         in.files["septwq.dat"] =
+             " header 1\n header 2\n header 3\n header 4\n  2  GCON\n l2\n l3\n\n l2\n l3\n"
+             "  9  ADVN\n l2\n l3\n";
+       },
+       {DIM(plant_db_dim, 2), DIM(fertilizer_db_dim, 3), DIM(tillage_db_dim, 1),
+        DIM(urban_db_dim, 5), DIM(septic_db_dim, 2)}},
       {"LandscapeRoutingColumn",
        [](SizingInputs& in) {
          in.files["sub1.sub"] =

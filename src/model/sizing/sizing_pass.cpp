@@ -114,17 +114,20 @@ InputFile open_named(ModelState& state, const FileName& name) {
   return state.units.read_and_keep(std::string(name.trimmed()));
 }
 
-// Fixed integer in the given columns; 0 when the field is not an integer.
-std::int32_t record_number_or_zero(const std::string& line, const InputFile& from, int first_column,
-                                   int width) {
+// Fixed integer in the given columns into number; false when the field is
+// not an integer (number is then 0).
+bool read_record_number(const std::string& line, const InputFile& from, int first_column, int width,
+                        std::int32_t& number) {
+  number = 0;
   try {
     FixedLine fixed(line, from.name(), from.line_number());
     fixed.t(first_column);
-    return fixed.i(width);
+    number = fixed.i(width);
+    return true;
   } catch (const TabInFixedColumns&) {
     throw;  // a tab is never read past
   } catch (const FileLayerError&) {
-    return 0;
+    return false;
   }
 }
 
@@ -153,12 +156,16 @@ struct PassCounts {
 
 // A database of records of record_lines lines whose first line holds the
 // record number in fixed columns: the largest number of a record read in
-// full, 0 when it holds none.
+// full, 0 when it holds none. A field that is no integer counts as 0; one
+// that reads as 0 (a blank line) ends the records, as it ends the reader's:
+// a number counted after it would size a row that no record fills.
 std::int32_t count_fixed_database(InputFile& db, int record_lines, int first_column, int width) {
   std::int32_t dim = 0;
   std::string line;
   while (db.read_line(line)) {
-    const std::int32_t number = record_number_or_zero(line, db, first_column, width);
+    std::int32_t number = 0;
+    const bool readable = read_record_number(line, db, first_column, width, number);
+    if (readable && number == 0) break;
     if (!skip_lines_or_end(db, record_lines - 1)) break;
     dim = std::max(dim, number);
   }
@@ -166,7 +173,9 @@ std::int32_t count_fixed_database(InputFile& db, int record_lines, int first_col
 }
 
 // Plant database: records of 5 lines, the record number the free value of the
-// first; the largest number, 0 when it holds none.
+// first; the largest number, 0 when it holds none. A number of 0 or below (an
+// unreadable one reads as 0) ends the records, as it ends the plant reader's:
+// a number counted after it would size a row that no record fills.
 std::int32_t count_plant_database(InputFile& db, InputSources& sources) {
   std::int32_t dim = 0;
   for (;;) {
@@ -175,7 +184,7 @@ std::int32_t count_plant_database(InputFile& db, InputSources& sources) {
     if (status == FreeRead::end_of_file) break;
     if (status == FreeRead::unreadable) number = 0;
     const long number_line = db.line_number();
-    if (!skip_lines_or_end(db, 4)) break;
+    if (!skip_lines_or_end(db, 4) || number <= 0) break;
     if (number > max_input_count)
       refuse_count(db, number_line, "plant record number", number, max_input_count);
     dim = std::max(dim, number);
