@@ -182,6 +182,14 @@ INSTANTIATE_TEST_SUITE_P(
                 {replace_line("fig.fig", 4, " route        -2     2     1     1     0")},
                 2,
                 negative_code_error(4, -2)},
+        // The reader takes the end of the file for the end line; the count
+        // of the commands needs the line.
+        Mistake{"EndLineMissing",
+                "minimal",
+                {erase_lines("fig.fig", 6, 1)},
+                2,
+                "velk: error: fig.fig line 6: unexpected end of file; expected a line (the "
+                "routing commands end at a command line of code 0, which the file must hold)\n"},
         // Once run as if the end line closed the commands.
         Mistake{"NegativeCodeOnTheEndLine",
                 "minimal",

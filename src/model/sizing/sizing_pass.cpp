@@ -368,7 +368,11 @@ void count_routing_configuration(ModelState& state, PassCounts& counts, const Fi
   std::int32_t commands = 0;
   std::int32_t largest_location = 0;
   long largest_location_line = 0;
-  // The end command (code 0) closes the list.
+  // The end command (code 0) closes the list; the reader takes the end of
+  // the file for it, the sizing needs it to know the list is whole.
+  fig.set_count_note(
+      "the routing commands end at a command line of code 0, which the file must "
+      "hold");
   for (bool ended = false; !ended;) {
     const std::string text = fig.read_line();
     if (!text.empty() && text[0] == '*') continue;
@@ -465,6 +469,7 @@ void count_routing_configuration(ModelState& state, PassCounts& counts, const Fi
     }
     ended = icode == command_code::end;
   }
+  fig.set_count_note("");
   const std::int64_t usable = 2 * std::int64_t{commands};
   if (largest_location > usable) {
     throw FileLayerError(
