@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fileio/unit_numbers.h"
+#include "input/reader_support.h"
 #include "input/readers.h"
 #include "model/state/model_state.h"
 #include "model/table/extent_check.h"
@@ -28,8 +29,9 @@ void read_constant_deposition(ModelState& s, InputFile& file) {
     if (status != ReadStatus::end_of_file) continue;
     // The subbasins without a line keep their defaults: said, as it is no
     // value the user wrote.
-    std::string what = "the file ends before this line: the " + std::to_string(count) +
-                       " subbasins ask for a line of deposition values each; ";
+    std::string what = "the file ends before this line: the " +
+                       counted(count, "subbasin", "subbasins") + " " + asks(count) +
+                       " for a line of deposition values each; ";
     what += i == count ? "subbasin " + std::to_string(i) + " keeps its defaults"
                        : "subbasins " + std::to_string(i) + " to " + std::to_string(count) +
                              " keep their defaults";

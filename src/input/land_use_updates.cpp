@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fileio/unit_numbers.h"
+#include "input/reader_support.h"
 #include "input/readers.h"
 #include "model/rules/clock_rules.h"
 #include "model/state/model_state.h"
@@ -112,8 +113,8 @@ void apply_land_use_update(ModelState& s) {
     if (file.try_read_list({hru_number, h.subbasin_fraction(j)}) == ReadStatus::end_of_file) {
       // An incomplete file changes the fractions read and rescales nothing.
       std::string what = "the file ends before this line: the watershed's " +
-                         std::to_string(hru_dim) + " HRUs ask for " + std::to_string(hru_dim) +
-                         " HRU records; ";
+                         counted(hru_dim, "HRU", "HRUs") + " " + asks(hru_dim) + " for " +
+                         counted(hru_dim, "HRU record", "HRU records") + "; ";
       what += j == hru_dim ? "the fraction of HRU " + std::to_string(j) + " is"
                            : "the fractions of HRUs " + std::to_string(j) + " to " +
                                  std::to_string(hru_dim) + " are";

@@ -6,6 +6,7 @@
 
 #include "fileio/unit_numbers.h"
 #include "input/optional_reads.h"
+#include "input/reader_support.h"
 #include "input/readers.h"
 #include "model/state/model_state.h"
 #include "model/table/extent_check.h"
@@ -77,9 +78,10 @@ void warn_of_missing_records(ModelState& s, const InputFile& file, bool found, s
   if (held >= asked) return;
   s.units.warn(file.name(), file.line_number() + 1,
                "the file ends before this line: the run's " +
-                   std::to_string(s.run_control.simulation_years) + " simulated years ask for " +
-                   std::to_string(asked) + " " + kind + " records from " + first_year +
-                   " on, and it holds " + std::to_string(held) +
+                   counted(s.run_control.simulation_years, "simulated year", "simulated years") +
+                   " " + asks(s.run_control.simulation_years) + " for " +
+                   counted(asked, std::string(kind) + " record", std::string(kind) + " records") +
+                   " from " + first_year + " on, and it holds " + std::to_string(held) +
                    (kind[0] == 'y' ? "; the years" : "; the months") + " it does not give take 0");
 }
 

@@ -71,6 +71,10 @@ void warn_of_text_after_end(ModelState& s, InputFile& file, long end_line, std::
                    " never read");
 }
 
+std::string counted(std::int64_t n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
 bool skip_line_or_end(InputFile& file) {
   std::string line;
   return file.read_line(line);

@@ -6,6 +6,7 @@
 
 #include "fileio/unit_numbers.h"
 #include "input/optional_reads.h"
+#include "input/reader_support.h"
 #include "input/readers.h"
 #include "model/rules/reservoir_rules.h"
 #include "model/sizing/sizing_pass.h"
@@ -98,9 +99,10 @@ void warn_of_missing_years(ModelState& s, const InputFile& file, std::int32_t co
     years_at = " (" + d.where.file + " line " + std::to_string(d.where.line) + ")";
   }
   s.units.warn(file.name(), file.line_number() + 1,
-               "the file ends before this line: the run's " + std::to_string(simulated) +
-                   " simulated years" + years_at + " ask for " + std::to_string(simulated) +
-                   " years of monthly outflow, and it holds " + std::to_string(complete) +
+               "the file ends before this line: the run's " +
+                   counted(simulated, "simulated year", "simulated years") + years_at + " " +
+                   asks(simulated) + " for " + counted(simulated, "year", "years") +
+                   " of monthly outflow, and it holds " + std::to_string(complete) +
                    "; the months it does not give take an outflow of 0");
 }
 
