@@ -702,6 +702,11 @@ std::string_view without_edge_blanks(std::string_view name) {
 
 }  // namespace
 
+void refuse_shifting_tab(const std::string& text, const std::string& file, long line, int width) {
+  if (text.find('\t') == std::string::npos) return;
+  FixedLine(text, file, line).a(width);
+}
+
 void check_plain_output_name(std::string_view name, const std::string& read_from, long line) {
   const std::string_view shown = without_edge_blanks(name);
   // A blank inside a name is most often two fields read as one (a line

@@ -228,6 +228,12 @@ class InputFile {
   std::string scratch_;          // reused by number conversion and quoted texts
 };
 
+// The tab rule of a fixed-column field of `width` columns from column 1,
+// for a line that its reader takes apart itself (a marker, a list of codes
+// counted by its separators): throws TabInFixedColumns naming file, line and
+// the tab's column when a tab with text after it stands within the width.
+void refuse_shifting_tab(const std::string& text, const std::string& file, long line, int width);
+
 // Checks that the name of an input, read from an input file, is a plain name
 // in the working directory (no "/" or "\", no blank or tab between its first
 // and last characters) and not the name of a result file (is_result_file_name),

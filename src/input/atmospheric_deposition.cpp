@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fileio/unit_numbers.h"
+#include "input/reader_support.h"
 #include "input/readers.h"
 #include "model/state/model_state.h"
 #include "model/table/extent_check.h"
@@ -20,11 +21,22 @@ constexpr int title_lines = 5;
 // Mode 0: one line of four values per subbasin; the file may end early.
 void read_constant_deposition(ModelState& s, InputFile& file) {
   subbasin_state& sub = s.subbasin_state;
-  for (std::int32_t i = 1; i <= s.model_dimensions.subbasin_count; ++i) {
+  const std::int32_t count = s.model_dimensions.subbasin_count;
+  for (std::int32_t i = 1; i <= count; ++i) {
     const ReadStatus status =
         file.try_read_list({sub.rain_nh4_mg_l(i), sub.rain_no3_mg_l(i), sub.dry_nh4_kg_ha_yr(i),
                             sub.dry_no3_kg_ha_yr(i)});
-    if (status == ReadStatus::end_of_file) break;
+    if (status != ReadStatus::end_of_file) continue;
+    // The subbasins without a line keep their defaults: said, as it is no
+    // value the user wrote.
+    std::string what = "the file ends before this line: the " +
+                       counted(count, "subbasin", "subbasins") + " " + asks(count) +
+                       " for a line of deposition values each; ";
+    what += i == count ? "subbasin " + std::to_string(i) + " keeps its defaults"
+                       : "subbasins " + std::to_string(i) + " to " + std::to_string(count) +
+                             " keep their defaults";
+    s.units.warn(file.name(), file.line_number() + 1, what);
+    break;
   }
 }
 
@@ -45,12 +57,21 @@ void read_monthly_deposition(ModelState& s, InputFile& file) {
     for (std::int32_t k = 1; k <= records; ++k) items.emplace_back(t(k, i));
     file.read_list(items);
   };
-  for (std::int32_t i = 1; i <= s.model_dimensions.subbasin_dim; ++i) {
+  // A file that ends before the last list names the count that asked for it.
+  const std::int32_t subbasins = s.model_dimensions.subbasin_dim;
+  if (records > 0) {
+    file.set_count_note("the record count of " + std::to_string(records) + " at line " +
+                        std::to_string(file.line_number()) + " asks for four lists of " +
+                        std::to_string(records) + " values for each of the " +
+                        std::to_string(subbasins) + (subbasins == 1 ? " subbasin" : " subbasins"));
+  }
+  for (std::int32_t i = 1; i <= subbasins; ++i) {
     read_records(d.rain_nh4_mg_l, i);
     read_records(d.rain_no3_mg_l, i);
     read_records(d.dry_nh4_kg_ha_month, i);
     read_records(d.dry_no3_kg_ha_month, i);
   }
+  file.set_count_note("");
 }
 
 // Mode 2: the station count, then the file is left at the line of the first

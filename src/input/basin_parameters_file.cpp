@@ -71,6 +71,7 @@ std::int64_t count_land_use_codes(std::string_view text) {
 // Line 109: the urban land uses excluded from the storm-water devices.
 void read_excluded_land_uses(InputFile& bsn, basin_parameters& bp) {
   std::string text = bsn.read_line();
+  refuse_shifting_tab(text, bsn.name(), bsn.line_number(), static_cast<int>(land_use_text_width));
   if (text.size() > land_use_text_width) text.resize(land_use_text_width);
   const std::int64_t n = count_land_use_codes(text);
   require_within_extent(bsn.name(), bsn.line_number(), "excluded urban land-use codes", n,
@@ -268,8 +269,7 @@ void refuse_unbounded_bacteria_growth(const InputFile& bsn, const basin_paramete
       {&bp.bact_p_soln_dieoff, &bp.bact_p_soln_growth, "persistent bacteria in soil solution"},
       {&bp.bact_lp_soln_dieoff, &bp.bact_lp_soln_growth,
        "less persistent bacteria in soil solution"},
-      {&bp.bact_p_sorbed_dieoff, &bp.bact_p_sorbed_growth,
-       "persistent bacteria sorbed to soil"},
+      {&bp.bact_p_sorbed_dieoff, &bp.bact_p_sorbed_growth, "persistent bacteria sorbed to soil"},
       {&bp.bact_lp_sorbed_dieoff, &bp.bact_lp_sorbed_growth,
        "less persistent bacteria sorbed to soil"},
       {&bp.bact_p_foliage_dieoff, &bp.bact_p_foliage_growth, "persistent bacteria on foliage"},

@@ -9,6 +9,7 @@
 #include "fileio/input_file.h"
 #include "fileio/unit_numbers.h"
 #include "fileio/value_range.h"
+#include "input/reader_support.h"
 #include "input/readers.h"
 #include "model/rules/database_rules.h"
 #include "model/state/model_state.h"
@@ -32,7 +33,11 @@ void read_tillage_database(ModelState& s) {
   FixedLine line("", db.name(), 0);
   while (db.read_fixed(line)) {
     const std::int32_t n = line.i(4);
-    if (n == 0) break;
+    if (n == 0) {
+      warn_of_text_after_end(s, db, line.line_number(),
+                             "whose columns 1-4 read as record number 0");
+      break;
+    }
     require_record_number(line, "tillage number", n, s.model_dimensions.tillage_db_dim,
                           t.name.extent());
     line.x(3);
@@ -59,7 +64,11 @@ void read_pesticide_database(ModelState& s) {
   FixedLine line("", db.name(), 0);
   while (db.read_fixed(line)) {
     const std::int32_t n = line.i(3);
-    if (n == 0) break;
+    if (n == 0) {
+      warn_of_text_after_end(s, db, line.line_number(),
+                             "whose columns 1-3 read as record number 0");
+      break;
+    }
     require_record_number(line, "pesticide number", n, s.model_dimensions.pesticide_db_dim,
                           p.name.extent());
     p.name(n) = line.a<17>();
@@ -95,7 +104,11 @@ void read_fertilizer_database(ModelState& s) {
   FixedLine line("", db.name(), 0);
   while (db.read_fixed(line)) {
     const std::int32_t n = line.i(4);
-    if (n == 0) break;
+    if (n == 0) {
+      warn_of_text_after_end(s, db, line.line_number(),
+                             "whose columns 1-4 read as record number 0");
+      break;
+    }
     require_record_number(line, "fertilizer number", n, s.model_dimensions.fertilizer_db_dim,
                           f.name.extent());
     f.name(n) = line.x(1).a<8>();
@@ -118,7 +131,11 @@ void read_urban_land_type_database(ModelState& s) {
   FixedLine second("", db.name(), 0);
   while (db.read_fixed(first)) {
     const std::int32_t n = first.i(3);
-    if (n == 0) break;
+    if (n == 0) {
+      warn_of_text_after_end(s, db, first.line_number(),
+                             "whose columns 1-3 read as record number 0");
+      break;
+    }
     // A record is stored only when both of its lines are there.
     if (!db.read_fixed(second)) break;
     require_record_number(first, "urban type number", n, s.model_dimensions.urban_db_dim,

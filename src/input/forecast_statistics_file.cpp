@@ -31,6 +31,15 @@ void read_forecast_weather_statistics(ModelState& s) {
 
   file.skip_lines(1);
   const std::int32_t region_count = file.read_fixed().i(6);
+  // A file that ends before the last region names the count that asked for it.
+  const long count_line = file.line_number();
+  constexpr long lines_per_region = 12;
+  if (region_count > 0) {
+    file.set_count_note("the region count of " + std::to_string(region_count) + " at line " +
+                        std::to_string(count_line) + " asks for region lines " +
+                        std::to_string(count_line + 1) + " to " +
+                        std::to_string(count_line + lines_per_region * region_count));
+  }
   for (std::int32_t n = 1; n <= region_count; ++n) {
     file.skip_lines(1);
     std::int32_t r = file.read_fixed().i(6);
@@ -79,6 +88,7 @@ void read_forecast_weather_statistics(ModelState& s) {
       if (f.precip_stats(m, 3, r) < single(0.2f)) f.precip_stats(m, 3, r) = single(0.2f);
     }
   }
+  file.set_count_note("");
   s.units.close(forecast_unit);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fileio/unit_numbers.h"
+#include "input/reader_support.h"
 #include "input/readers.h"
 #include "model/rules/clock_rules.h"
 #include "model/state/model_state.h"
@@ -110,7 +111,16 @@ void apply_land_use_update(ModelState& s) {
   for (std::int32_t j = 1; j <= hru_dim; ++j) {
     std::int32_t hru_number = 0;  // not used: the record's position names the HRU
     if (file.try_read_list({hru_number, h.subbasin_fraction(j)}) == ReadStatus::end_of_file) {
-      return;  // an incomplete file changes the fractions read and rescales nothing
+      // An incomplete file changes the fractions read and rescales nothing.
+      std::string what = "the file ends before this line: the watershed's " +
+                         counted(hru_dim, "HRU", "HRUs") + " " + asks(hru_dim) + " for " +
+                         counted(hru_dim, "HRU record", "HRU records") + "; ";
+      what += j == hru_dim ? "the fraction of HRU " + std::to_string(j) + " is"
+                           : "the fractions of HRUs " + std::to_string(j) + " to " +
+                                 std::to_string(hru_dim) + " are";
+      what += " not read, and no HRU's sizes are rescaled";
+      s.units.warn(file.name(), file.line_number() + 1, what);
+      return;
     }
   }
 

@@ -39,6 +39,15 @@ void read_landscape_unit_file(ModelState& s) {
 
   const std::int32_t hru_count = s.subbasin_state.hru_count(sub);
   const std::int32_t first_hru = s.subbasin_state.first_hru(sub);
+  // A file that ends before the last HRU line names the count that asked for it.
+  if (hru_count > 0) {
+    const SourceLine count_at = s.input_sources.source_of(hru_count_source, sub);
+    const long first_line = file.line_number() + 1;
+    file.set_count_note("the HRU count of " + std::to_string(hru_count) + " at " + count_at.file +
+                        " line " + std::to_string(count_at.line) + " asks for HRU lines " +
+                        std::to_string(first_line) + " to " +
+                        std::to_string(first_line + hru_count - 1));
+  }
   float erodibility = 0;
   if (hru_count > 0) {
     require_within_extent(file.name(), file.line_number(), "HRUs of the watershed",
@@ -53,6 +62,7 @@ void read_landscape_unit_file(ModelState& s) {
     const double product = lu.hru_fraction(unit, j) * s.hru_state.USLE_K.at(j);
     erodibility = static_cast<float>(erodibility + product);
   }
+  file.set_count_note("");
   lu.erodibility(sub, unit) = erodibility;
   lu.mean_slope_length_m(sub, unit) = slope_length_m;
   lu.mean_slope(sub, unit) = slope;

@@ -7,6 +7,7 @@
 
 #include "fileio/input_file.h"
 #include "fileio/unit_numbers.h"
+#include "input/reader_support.h"
 #include "input/readers.h"
 #include "model/rules/database_rules.h"
 #include "model/state/model_state.h"
@@ -105,17 +106,16 @@ void check_plant_curves(const InputFile& db, const PlantRecord& r, const PlantRe
   }
   if (!fitted(v.lai_curve_c1, v.lai_curve_c2)) {
     throw FileLayerError(db.name(), r.line2_line,
-                         plant + "the leaf-area curve points (" + value_text(in.line2[3]) +
-                             ", " + value_text(in.line2[4]) + ") and (" +
-                             value_text(in.line2[5]) + ", " + value_text(in.line2[6]) +
+                         plant + "the leaf-area curve points (" + value_text(in.line2[3]) + ", " +
+                             value_text(in.line2[4]) + ") and (" + value_text(in.line2[5]) + ", " +
+                             value_text(in.line2[6]) +
                              ") make no curve: each y must lie between 0 and 1 and the two x "
                              "must differ");
   }
   if (!fitted(v.co2_curve_c1, v.co2_curve_c2)) {
     throw FileLayerError(db.name(), r.line4_line,
-                         plant + "the CO2 response points (330 ppm, " +
-                             value_text(in.line2[0]) + ") and (" +
-                             value_text(in.line4[6]) + " ppm, " +
+                         plant + "the CO2 response points (330 ppm, " + value_text(in.line2[0]) +
+                             ") and (" + value_text(in.line4[6]) + " ppm, " +
                              value_text(in.line4[7]) +
                              ") make no curve: each radiation-use efficiency must lie between 0 "
                              "and 100 and the elevated CO2 must be above 0 ppm");
@@ -182,7 +182,11 @@ void read_plant_database(ModelState& s) {
       std::min<std::int64_t>(s.model_dimensions.plant_db_dim, s.plant_db_record.CPNM.extent());
   for (;;) {
     PlantRecord record;
-    if (!read_plant_record(db, record) || record.number <= 0) break;
+    if (!read_plant_record(db, record)) break;
+    if (record.number <= 0) {
+      warn_of_text_after_end(s, db, record.number_line, "whose plant number is not above 0");
+      break;
+    }
     require_table_index(db.name(), record.number_line, "plant number", record.number, 1, last);
     record.values.name = record.name.view();
     store_plant_record(s, record);

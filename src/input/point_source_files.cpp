@@ -6,6 +6,7 @@
 
 #include "fileio/unit_numbers.h"
 #include "input/optional_reads.h"
+#include "input/reader_support.h"
 #include "input/readers.h"
 #include "model/state/model_state.h"
 #include "model/table/extent_check.h"
@@ -58,6 +59,32 @@ std::int32_t checked_year_slots(ModelState& s, const InputFile& file, std::int64
   return slots;
 }
 
+// Warns of a yearly or monthly record file that ended before the records of
+// the run's simulated years: the slots it leaves take 0, no value the user
+// wrote. `found` says whether a record of the first simulated year was read;
+// `held` counts the records read from it on, of `asked` (`kind`: "yearly" or
+// "monthly").
+void warn_of_missing_records(ModelState& s, const InputFile& file, bool found, std::int32_t held,
+                             std::int32_t asked, const char* kind) {
+  const std::string first_year = std::to_string(s.simulation_clock.calendar_year);
+  if (!found) {
+    s.units.warn(file.name(), file.line_number() + 1,
+                 "the file ends before this line with no record of the first simulated year, " +
+                     first_year +
+                     ": the run takes 0 for its loads but in its first year, which takes the last "
+                     "record read (0 when there is none)");
+    return;
+  }
+  if (held >= asked) return;
+  s.units.warn(file.name(), file.line_number() + 1,
+               "the file ends before this line: the run's " +
+                   counted(s.run_control.simulation_years, "simulated year", "simulated years") +
+                   " " + asks(s.run_control.simulation_years) + " for " +
+                   counted(asked, std::string(kind) + " record", std::string(kind) + " records") +
+                   " from " + first_year + " on, and it holds " + std::to_string(held) +
+                   (kind[0] == 'y' ? "; the years" : "; the months") + " it does not give take 0");
+}
+
 }  // namespace
 
 void read_point_source_constant_file(ModelState& s) {
@@ -96,7 +123,15 @@ void read_point_source_yearly_file(ModelState& s) {
   do {
     more = record_into(1);
   } while (more && year != s.simulation_clock.calendar_year);
-  for (std::int32_t slot = 2; more && slot <= slots; ++slot) more = record_into(slot);
+  const bool found = more;
+  std::int32_t held = found ? 1 : 0;
+  for (std::int32_t slot = 2; more && slot <= slots; ++slot) {
+    more = record_into(slot);
+    if (more) held = slot;
+  }
+  if (!more) {
+    warn_of_missing_records(s, file, found, held, s.run_control.simulation_years, "yearly");
+  }
   s.units.close(yearly_records_unit);
 }
 
@@ -126,8 +161,16 @@ void read_point_source_monthly_file(ModelState& s) {
   do {
     more = record_into(1, 1);
   } while (more && year != s.simulation_clock.calendar_year);
+  const bool found = more;
+  std::int32_t held = found ? 1 : 0;
   for (std::int32_t y = 1; more && y <= slots; ++y) {
-    for (int m = (y == 1 ? 2 : 1); more && m <= 12; ++m) more = record_into(y, m);
+    for (int m = (y == 1 ? 2 : 1); more && m <= 12; ++m) {
+      more = record_into(y, m);
+      if (more) ++held;
+    }
+  }
+  if (!more) {
+    warn_of_missing_records(s, file, found, held, 12 * s.run_control.simulation_years, "monthly");
   }
   s.units.close(monthly_records_unit);
 }

@@ -67,6 +67,7 @@ class PondReader {
       ended_ = true;
       return;
     }
+    refuse_shifting_tab(line, f_.name(), f_.line_number(), 13);
     target.assign(line);
     // Sub-daily runs open the file by this name in the working directory.
     if (s_.basin_parameters.rainfall_runoff_routing_option > 0) {
@@ -88,6 +89,7 @@ void PondReader::settling_line(double& velocity) {
     return;
   }
   // Only the first 80 characters decide whether the line holds a diameter.
+  refuse_shifting_tab(line, f_.name(), f_.line_number(), 80);
   line.resize(80, ' ');
   const std::string_view text(line);
   const std::string_view marker = "Inputs used in";

@@ -54,6 +54,27 @@ void warn_of_missing_tail(ModelState& s, const InputFile& file, std::string_view
   s.units.warn(file.name(), line, what);
 }
 
+void warn_of_text_after_end(ModelState& s, InputFile& file, long end_line, std::string_view why) {
+  file.rewind();
+  std::string text;
+  long held = 0;
+  while (file.read_line(text)) {
+    if (file.line_number() > end_line && text.find_first_not_of(" \t") != std::string::npos) {
+      ++held;
+    }
+  }
+  if (held == 0) return;
+  s.units.warn(file.name(), end_line,
+               "the records end at this line, " + std::string(why) + ": the " +
+                   std::to_string(held) +
+                   (held == 1 ? " line of text after it is" : " lines of text after it are") +
+                   " never read");
+}
+
+std::string counted(std::int64_t n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
 bool skip_line_or_end(InputFile& file) {
   std::string line;
   return file.read_line(line);

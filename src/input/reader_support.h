@@ -52,6 +52,20 @@ void warn_of_missing_tail(ModelState& s, const InputFile& file, std::string_view
                           std::string_view last, std::string_view last_defaults,
                           std::size_t missing);
 
+// Warns, at end_line of a database whose records a record number of 0 (or
+// below) ended there, of the lines after it that hold text: the reader never
+// reads them, and a record they describe is refused where it is named. `why`
+// says what ended the records ("whose columns 1-4 read as record number 0").
+// Leaves the file at its end.
+void warn_of_text_after_end(ModelState& s, InputFile& file, long end_line, std::string_view why);
+
+// n followed by the word for one or the word for more: "1 year", "3 years".
+std::string counted(std::int64_t n, std::string_view one, std::string_view many);
+// "asks" for 1, "ask" for any other count: the verb after counted(n, ...).
+inline const char* asks(std::int64_t n) {
+  return n == 1 ? "asks" : "ask";
+}
+
 // One whole line read and discarded, tolerating the end of the file.
 bool skip_line_or_end(InputFile& file);
 

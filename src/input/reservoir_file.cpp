@@ -6,6 +6,7 @@
 
 #include "fileio/unit_numbers.h"
 #include "input/optional_reads.h"
+#include "input/reader_support.h"
 #include "input/readers.h"
 #include "model/rules/reservoir_rules.h"
 #include "model/sizing/sizing_pass.h"
@@ -88,6 +89,23 @@ std::string outflow_file_name(FixedText<13> name, const InputFile& from, long li
   return plain;
 }
 
+// The warning of a monthly outflow file that ends after `complete` years of a
+// run of `simulated` years.
+void warn_of_missing_years(ModelState& s, const InputFile& file, std::int32_t complete,
+                           std::int32_t simulated) {
+  std::string years_at;
+  for (const InputSources::DimensionSource& d : s.input_sources.dimension_sources()) {
+    if (d.dimension != &model_dimensions::year_dim) continue;
+    years_at = " (" + d.where.file + " line " + std::to_string(d.where.line) + ")";
+  }
+  s.units.warn(file.name(), file.line_number() + 1,
+               "the file ends before this line: the run's " +
+                   counted(simulated, "simulated year", "simulated years") + years_at + " " +
+                   asks(simulated) + " for " + counted(simulated, "year", "years") +
+                   " of monthly outflow, and it holds " + std::to_string(complete) +
+                   "; the months it does not give take an outflow of 0");
+}
+
 // Method 1: the measured monthly outflow of every simulated year, m3/s.
 void read_monthly_outflow_file(ModelState& s, std::int32_t n, const std::string& name) {
   InputFile& file = s.units.open_input(monthly_outflow_unit, name);
@@ -101,7 +119,12 @@ void read_monthly_outflow_file(ModelState& s, std::int32_t n, const std::string&
         file.try_read_list({month[0], month[1], month[2], month[3], month[4], month[5], month[6],
                             month[7], month[8], month[9], month[10], month[11]});
     for (int m = 1; m <= 12; ++m) outflow(n, m, y) = month[m - 1] * seconds_per_day;
-    if (status == ReadStatus::end_of_file) break;
+    if (status != ReadStatus::end_of_file) continue;
+    // A file of fewer years than the run leaves the months it does not give
+    // at 0: said, as it is no value the user wrote.
+    const std::int32_t simulated = s.run_control.simulation_years;
+    if (y <= simulated) warn_of_missing_years(s, file, y - 1, simulated);
+    break;
   }
   s.units.close(monthly_outflow_unit);
 }

@@ -108,6 +108,7 @@ void ConfigReader::read() {
     require_within_extent(fig_.name(), line_, "routing command lines", k, dims.hydrograph_slot_dim);
     FixedLine fixed(text, fig_.name(), line_);
     const Command c = read_command(fixed, short_layout);
+    require_command_code(fig_.name(), line_, c.icode);
     ++dims.command_line_count;
     routing_command& rc = s_.routing_command;
     rc.icode(k) = c.icode;

@@ -4,6 +4,7 @@
 
 #include "fileio/input_file.h"
 #include "fileio/unit_numbers.h"
+#include "input/reader_support.h"
 #include "input/readers.h"
 #include "model/rules/database_rules.h"
 #include "model/state/model_state.h"
@@ -23,7 +24,11 @@ void read_septic_database(ModelState& s) {
   FixedLine third("", db.name(), 0);
   while (db.read_fixed(first) && db.read_fixed(second) && db.read_fixed(third)) {
     const std::int32_t n = first.i(3);
-    if (n == 0) break;
+    if (n == 0) {
+      warn_of_text_after_end(s, db, first.line_number(),
+                             "whose columns 1-3 read as record number 0");
+      break;
+    }
     require_table_index(first.file_name(), first.line_number(), "septic type number", n, 1,
                         s.model_dimensions.septic_db_dim);
     // The name, the description and the integer of the first line are not used.

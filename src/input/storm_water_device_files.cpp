@@ -81,6 +81,11 @@ class DeviceReader {
   bool line(std::string& out) {
     if (ended_) return false;
     ended_ = !f_.read_line(out);
+    // The codes are counted by their separators, blanks and commas: a tab
+    // between two codes would hide one from the count.
+    if (!ended_) {
+      refuse_shifting_tab(out, f_.name(), f_.line_number(), static_cast<int>(land_use_line_width));
+    }
     return !ended_;
   }
 
@@ -289,7 +294,8 @@ void read_sedimentation_filtration_file(ModelState& s, InputFile& file, std::int
     const double porosity = b.sedfil_filter_porosity(i, k);
     if (porosity < 1) continue;
     file.fail("sedimentation-filtration basin " + std::to_string(k) + ": filter porosity " +
-              value_text(porosity) + " is 1 or more; it is a fraction of the filter volume "
+              value_text(porosity) +
+              " is 1 or more; it is a fraction of the filter volume "
               "and must be below 1");
   }
   r.row(b.sedfil_particle_density, i, n);

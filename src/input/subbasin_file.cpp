@@ -333,6 +333,7 @@ void read_subbasin_file(ModelState& s) {
   sub.skip_lines(1);
   open_named_input(s, water_use_unit, name_in_columns(sub, sub.read_line(), 1), sub);
   const std::string line34 = sub.read_line();
+  refuse_shifting_tab(line34, sub.name(), sub.line_number(), 80);
   if (names_band_file(line34)) {
     s.units.open_named_input(elevation_band_unit, checked_input_name(s, line34.substr(0, 80), sub),
                              sub.name(), sub.line_number());
@@ -352,6 +353,7 @@ void read_subbasin_file(ModelState& s) {
   }
   sub.read_list({state.hru_count(i)});
   const long hru_count_line = sub.line_number();
+  s.input_sources.record(hru_count_source, i, sub.name(), hru_count_line);
   sub.skip_lines(8);
 
   model_dimensions& dims = s.model_dimensions;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fileio/unit_numbers.h"
 #include "input/reader_test_support.h"
 #include "input/readers.h"
 
@@ -71,6 +72,48 @@ TEST_F(DatabasesTest, TillageRecordsByNumber) {
   open(105, "till.dat", {"", tillage(1, "ZEROTILL", 0.05, 25, 10)});
   read_tillage_database(*state);
   EXPECT_TRUE(state->tillage_db_record.name(1).is_blank());
+}
+
+// Lines of text after the record that ends a database are never read: said
+// at that record, as a blank line in the middle of a database cuts it short.
+TEST_F(DatabasesTest, TextAfterTheEndingRecordIsNamed) {
+  struct Case {
+    const char* file;
+    int unit;
+    std::vector<std::string> lines;
+    void (*read)(ModelState&);
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"till.dat",
+       tillage_unit,
+       {tillage(1, "ZEROTILL", 0.05, 25, 10), "", tillage(3, "ROW", 0.2, 10, 5)},
+       read_tillage_database,
+       "velk: warning: till.dat line 2: the records end at this line, whose columns 1-4 read as "
+       "record number 0: the 1 line of text after it is never read\n"},
+      // The urban record after the blank line has two lines; the blank line
+      // after them holds no text.
+      {"urban.dat",
+       urban_unit,
+       {"", urban(1, "URHD", 0.6, 0.44, 225, 0.75, 98)[0],
+        urban(1, "URHD", 0.6, 0.44, 225, 0.75, 98)[1], ""},
+       read_urban_land_type_database,
+       "velk: warning: urban.dat line 1: the records end at this line, whose columns 1-3 read as "
+       "record number 0: the 2 lines of text after it are never read\n"},
+      // Blank lines after the last record: nothing is left unread.
+      {"till.dat",
+       tillage_unit,
+       {tillage(1, "ZEROTILL", 0.05, 25, 10), "", ""},
+       read_tillage_database,
+       ""},
+  };
+  for (const Case& c : cases) {
+    state.reset();
+    open(c.unit, c.file, c.lines);
+    ::testing::internal::CaptureStderr();
+    c.read(*state);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.err) << c.file;
+  }
 }
 
 TEST_F(DatabasesTest, PesticideDecayFactorsAndTheRoutedPesticide) {

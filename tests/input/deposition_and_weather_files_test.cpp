@@ -75,6 +75,44 @@ TEST_F(DepositionTest, AnUnreadableConstantLineKeepsWhatItReadAndTheNextLineGoes
   EXPECT_EQ(sub.dry_no3_kg_ha_yr(2), 8.0);
 }
 
+// The subbasins that take their defaults for want of a line are named.
+TEST_F(DepositionTest, AConstantFileOfFewerLinesThanSubbasinsNamesThoseLeftOut) {
+  struct Case {
+    std::int32_t subbasins;
+    std::vector<std::string> lines;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      // Five title lines and one data line: subbasin 2's was to be line 7.
+      {2, titled({"0.1 0.2 3 4"}),
+       "velk: warning: Dep.dat line 7: the file ends before this line: the 2 subbasins ask for "
+       "a line of deposition values each; subbasin 2 keeps its defaults\n"},
+      {3, titled({}),
+       "velk: warning: Dep.dat line 6: the file ends before this line: the 3 subbasins ask for "
+       "a line of deposition values each; subbasins 1 to 3 keep their defaults\n"},
+      {2, titled({"0.1 0.2 3 4", "0.1 0.2 3 4"}), ""},
+  };
+  for (const Case& c : cases) {
+    s.model_dimensions.subbasin_count = c.subbasins;
+    ::testing::internal::CaptureStderr();
+    read(deposition_mode::constant, c.lines);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.err) << c.subbasins;
+  }
+}
+
+// Records 2 at line 6 ask for four lists of two values for each of the two
+// subbasins (lines 7 to 14 at one list a line); the file ends after line 8.
+TEST_F(DepositionTest, AShortMonthlyFileNamesTheRecordCountThatAskedForTheLists) {
+  const FileLayerError e = object_error_of([&] {
+    read(deposition_mode::monthly, titled({"1 1990 2", "1 2", "3 4"}));
+  });
+  EXPECT_EQ(e.file(), "Dep.dat");
+  EXPECT_EQ(e.line(), 9);
+  EXPECT_EQ(e.what_expected(),
+            "unexpected end of file; expected a real value (the record count of 2 at line 6 asks "
+            "for four lists of 2 values for each of the 2 subbasins)");
+}
+
 TEST_F(DepositionTest, MonthlyModeReadsFourListsPerSubbasin) {
   read(deposition_mode::monthly, titled({"4 1989 3", "1 2 3", "4 5 6", "7 8", "9", "10 11 12",
                                          "13 14 15", "16 17 18", "19 20 21", "22 23 24"}));

@@ -93,5 +93,23 @@ TEST_F(ForecastStatisticsTest, RegionsBeyondTheSubbasinsAndShortFilesAreErrors) 
   EXPECT_NE(e.what_expected().find("end of file"), std::string::npos) << e.what_expected();
 }
 
+// Two regions at line 2 ask for 24 lines, 3 to 26; the file ends after the
+// first 5 lines of region 2 (line 19).
+TEST_F(ForecastStatisticsTest, AShortFileNamesTheRegionCountThatAskedForTheLine) {
+  make_state();
+  std::vector<std::string> lines{"Forecast statistics", "     2"};
+  for (const char* number : {"     1", "     2"}) {
+    const auto block = region(number, months({}), months({}), months({}), months({}), months({}));
+    lines.insert(lines.end(), block.begin(), block.end());
+  }
+  lines.resize(19);
+  const FileLayerError e = testing::error_of([&] { read(lines); });
+  EXPECT_EQ(e.file(), "fcst.dat");
+  EXPECT_EQ(e.line(), 20);
+  EXPECT_EQ(e.what_expected(),
+            "unexpected end of file; expected a line (the region count of 2 at line 2 asks for "
+            "region lines 3 to 26)");
+}
+
 }  // namespace
 }  // namespace velk

@@ -66,7 +66,9 @@ TEST_F(LandUseTest, BadScheduleLinesEndTheRun) {
   for (const std::string& line :
        {std::string("  101    1    1 2000 lup.dat"), std::string("    1   13    1 2000 lup.dat"),
         std::string("    1    1    1 2000 sub/lup.dat")}) {
-    const FileLayerError e = object_error_of([&] { schedule({"    1    1    1 2000 ok.dat", line}); });
+    const FileLayerError e = object_error_of([&] {
+      schedule({"    1    1    1 2000 ok.dat", line});
+    });
     EXPECT_EQ(e.file(), "lup.dat") << line;
     EXPECT_EQ(e.line(), 2) << line;
   }
@@ -127,6 +129,30 @@ TEST_F(LandUseTest, AnUnreadableRecordKeepsTheFractionAndReadingGoesOn) {
   EXPECT_EQ(h.subbasin_fraction(4), 0.5) << "the records after the unreadable one are read";
   EXPECT_EQ(h.area_km2(4), 5.0);
   EXPECT_EQ(h.pond_principal_volume_m3(4), 1000 * 0.5);
+}
+
+// The HRUs whose records the file does not hold are named: their fractions
+// are not read and the update rescales nothing.
+TEST_F(LandUseTest, AnIncompleteFileNamesTheHrusItLeavesOut) {
+  s.run_control.land_use_update_file_names(1).assign("lu1.dat");
+  s.run_control.land_use_update_file_names(2).assign("lu2.dat");
+  s.run_control.land_use_update_file_names(3).assign("lu3.dat");
+  write("lu1.dat", {"title", "1 0.5", "2 0.5"});
+  write("lu2.dat", {"title", "1 0.5", "2 0.5", "3 0.5"});
+  write("lu3.dat", {"title", "1 0.5", "2 0.5", "3 0.5", "4 0.5"});
+  ::testing::internal::CaptureStderr();
+  apply(1);
+  apply(2);
+  apply(3);
+  // 4 HRUs: lu1.dat ends before line 4 (HRU 3), lu2.dat before line 5
+  // (HRU 4); lu3.dat holds all four.
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "velk: warning: lu1.dat line 4: the file ends before this line: the watershed's 4 "
+            "HRUs ask for 4 HRU records; the fractions of HRUs 3 to 4 are not read, and no HRU's "
+            "sizes are rescaled\n"
+            "velk: warning: lu2.dat line 5: the file ends before this line: the watershed's 4 "
+            "HRUs ask for 4 HRU records; the fraction of HRU 4 is not read, and no HRU's sizes "
+            "are rescaled\n");
 }
 
 TEST_F(LandUseTest, TwoUpdatesNamingOneFileReadItOn) {

@@ -168,6 +168,28 @@ TEST_F(PlantDatabaseTest, WhereReadingEnds) {
   EXPECT_DOUBLE_EQ(p->ln_min_usle_c(4), std::log(0.2));
 }
 
+// Plant 0 on line 6 ends the records: its four other lines and the five of
+// plant 2 are text never read. A last record of number 0 followed only by
+// blank lines leaves nothing unread.
+TEST_F(PlantDatabaseTest, TextAfterPlantZeroIsNamed) {
+  const std::vector<std::string> rest = {corn_line2, corn_line3, corn_line4, corn_line5};
+  auto record = [&](const std::string& first) {
+    std::vector<std::string> r{first};
+    r.insert(r.end(), rest.begin(), rest.end());
+    return r;
+  };
+  ::testing::internal::CaptureStderr();
+  read({record("   1  CORN    4"), record("   0  NONE    4"), record("   2  CORN    4")});
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "velk: warning: plant.dat line 6: the records end at this line, whose plant number is "
+            "not above 0: the 9 lines of text after it are never read\n");
+
+  state.reset();
+  ::testing::internal::CaptureStderr();
+  read({record("   1  CORN    4"), {"   0"}}, {"", ""});
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
 // Open water, which has no uptake curve, so that the fractions left at 0
 // are kept.
 TEST_F(PlantDatabaseTest, AnUnreadableValueLeavesTheRestOfItsLineAtZero) {
@@ -243,8 +265,8 @@ TEST_F(PlantDatabaseTest, ACurveThatCannotBeFittedIsRefused) {
   make_state();
   const plant_db_record& p =
       read({plant("   1  WATR    4", corn_line2,
-                  "  30.00  8.00 0.0140 0.0016 0.0 0.0255 0.0148 -0.0053 0.0020 0.0012",
-                  corn_line4, corn_line5)});
+                  "  30.00  8.00 0.0140 0.0016 0.0 0.0255 0.0148 -0.0053 0.0020 0.0012", corn_line4,
+                  corn_line5)});
   EXPECT_EQ(p.n_uptake_fractions(1, 1), 0);
   EXPECT_EQ(p.p_uptake_fractions(1, 1), -0.0053);
 }

@@ -90,6 +90,56 @@ TEST_F(RecordFileTest, YearlySlotsStartAtTheFirstSimulatedYear) {
   EXPECT_FALSE(s.units.is_open(108));
 }
 
+// A file that ends before the records of the run's 3 years (2000 to 2002)
+// is named, with what it holds; the two slots beyond the run are not asked
+// for. Records start on line 7, after the 6 header lines.
+TEST_F(RecordFileTest, FilesEndingBeforeTheRunsYearsAreNamed) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> records;
+    void (*read)(ModelState&);
+    int unit;
+    std::string err;
+  };
+  std::vector<std::string> months_2000_2001 = {loads_line("12 1999", 0)};
+  for (int k = 1; k <= 24; ++k) months_2000_2001.push_back(loads_line("1 2000", k));
+  std::vector<std::string> months_2000_2002 = months_2000_2001;
+  for (int k = 25; k <= 36; ++k) months_2000_2002.push_back(loads_line("1 2002", k));
+  const std::vector<Case> cases = {
+      {"year.dat",
+       {loads_line("1999", 0), loads_line("2000", 1), loads_line("2001", 2)},
+       read_point_source_yearly_file,
+       108,
+       "velk: warning: year.dat line 10: the file ends before this line: the run's 3 simulated "
+       "years ask for 3 yearly records from 2000 on, and it holds 2; the years it does not give "
+       "take 0\n"},
+      {"year.dat",
+       {loads_line("1998", 0), loads_line("1999", 1)},
+       read_point_source_yearly_file,
+       108,
+       "velk: warning: year.dat line 9: the file ends before this line with no record of the "
+       "first simulated year, 2000: the run takes 0 for its loads but in its first year, which "
+       "takes the last record read (0 when there is none)\n"},
+      {"year.dat",
+       {loads_line("2000", 1), loads_line("2001", 2), loads_line("2002", 3)},
+       read_point_source_yearly_file,
+       108,
+       ""},
+      // Lines 7 (December 1999) to 31: 24 months of the 36.
+      {"month.dat", months_2000_2001, read_point_source_monthly_file, 107,
+       "velk: warning: month.dat line 32: the file ends before this line: the run's 3 simulated "
+       "years ask for 36 monthly records from 2000 on, and it holds 24; the months it does not "
+       "give take 0\n"},
+      {"month.dat", months_2000_2002, read_point_source_monthly_file, 107, ""},
+  };
+  for (const Case& c : cases) {
+    open(c.unit, c.file, with_header(c.records));
+    ::testing::internal::CaptureStderr();
+    c.read(s);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.err) << c.records.size();
+  }
+}
+
 TEST_F(RecordFileTest, AnUnreadableYearlyRecordKeepsWhatItReadAndTheNextFillsTheNextSlot) {
   open(108, "year.dat",
        with_header({loads_line("2000", 100), "2001 201 202 bad 204", loads_line("2002", 300)}));

@@ -156,6 +156,39 @@ TEST_F(ReservoirFileTest, MeasuredMonthlyOutflowFillsTheYearsTheFileHolds) {
   EXPECT_FALSE(s.units.is_open(101));
 }
 
+// A file of fewer years than the run is named with the years it holds; the
+// two years the table holds beyond the run's are not asked for.
+TEST_F(ReservoirFileTest, MeasuredMonthlyOutflowOfFewerYearsThanTheRunIsNamed) {
+  s.input_sources.record_dimension(&model_dimensions::year_dim, "simulated years", 2, "file.cio",
+                                   8);
+  std::vector<std::string> lines = reservoir_lines();
+  lines[13] = "1 | measured monthly outflow";
+  struct Case {
+    std::vector<std::string> outflow;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      // Year 1 on lines 2-3; year 2 was to start on line 4.
+      {{"title", "1 2 3 4 5 6", "7 8 9 10 11 12"},
+       "velk: warning: monthly.out line 4: the file ends before this line: the run's 2 simulated "
+       "years (file.cio line 8) ask for 2 years of monthly outflow, and it holds 1; the months it "
+       "does not give take an outflow of 0\n"},
+      // Half of year 1: the file ends before line 3.
+      {{"title", "1 2 3 4 5 6"},
+       "velk: warning: monthly.out line 3: the file ends before this line: the run's 2 simulated "
+       "years (file.cio line 8) ask for 2 years of monthly outflow, and it holds 0; the months it "
+       "does not give take an outflow of 0\n"},
+      {{"title", "1 2 3 4 5 6 7 8 9 10 11 12", "1 2 3 4 5 6 7 8 9 10 11 12"}, ""},
+  };
+  for (const Case& c : cases) {
+    s.units.close_all();
+    write("monthly.out", c.outflow);
+    ::testing::internal::CaptureStderr();
+    read(lines);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.err);
+  }
+}
+
 TEST_F(ReservoirFileTest, MeasuredDailyOutflowFileIsLeftAtItsFirstDataLine) {
   std::vector<std::string> lines = reservoir_lines();
   lines[13] = "3";

@@ -202,6 +202,29 @@ TEST_F(RoutingConfig, AReachNumberBeyondTheSubbasinsIsRefused) {
   EXPECT_NE(e.what_expected().find("reach number 2"), std::string::npos) << e.what_expected();
 }
 
+// A code below 0 has no meaning: refused at its line, whether it stands in
+// place of the end line or before other commands.
+TEST_F(RoutingConfig, ANegativeCodeIsRefusedAtItsLine) {
+  struct Case {
+    std::vector<std::string> lines;
+    const char* code;
+  };
+  const std::vector<Case> cases = {
+      {{"* comment", command(-1, 1, 0)}, "-1"},
+      {{"* comment", command(-18, 1, 1, 2), command(command_code::add, 2, 1, 1), command(0, 0, 0)},
+       "-18"},
+  };
+  for (const Case& c : cases) {
+    s->units.close_all();
+    const FileLayerError e = error_of([&] { read(c.lines); });
+    EXPECT_EQ(e.file(), "fig.fig");
+    EXPECT_EQ(e.line(), 2);
+    EXPECT_EQ(e.what_expected(), std::string("command code ") + c.code +
+                                     " (columns 11-16) names no command: the codes are 0 (end) "
+                                     "and 1 to 18, and a code above 18 is passed over");
+  }
+}
+
 TEST_F(RoutingConfig, MoreCommandLinesThanSizedAreRefused) {
   std::vector<std::string> lines(13, command(command_code::aeration_structure, 1, 0));
   const FileLayerError e = error_of([&] { read(lines); });

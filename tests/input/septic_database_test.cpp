@@ -82,6 +82,17 @@ TEST_F(SepticDatabaseTest, ReadingStopsAtTypeZeroOrAnIncompleteRecord) {
   EXPECT_EQ(state->septic_db_record.effluent_flow_per_capita(2), 0);
 }
 
+// Type 0 on line 5 ends the records: the rest of its record (lines 6, 7)
+// and the three lines of type 1 are text never read.
+TEST_F(SepticDatabaseTest, TextAfterTypeZeroIsNamed) {
+  ::testing::internal::CaptureStderr();
+  read({septic_type(0, "END", {0.1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 1, 1),
+        septic_type(1, "A", {0.1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 1, 1)});
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "velk: warning: septwq.dat line 5: the records end at this line, whose columns 1-3 "
+            "read as record number 0: the 5 lines of text after it are never read\n");
+}
+
 TEST_F(SepticDatabaseTest, NoNameNoDatabase) {
   read({septic_type(1, "A", {0.1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 1, 1)}, "");
   EXPECT_EQ(state->septic_db_record.effluent_flow_per_capita(1), 0);

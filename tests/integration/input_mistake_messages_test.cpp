@@ -23,14 +23,14 @@ namespace fs = std::filesystem;
 using testing::read_lines;
 using testing::write_lines;
 
-// One change to a file of the copy: a line replaced, lines removed, or a line
-// added at the end.
+// One change to a file of the copy: a line replaced, lines removed, a line
+// put before another, or a line added at the end.
 struct Change {
-  enum Kind { replace, erase, append };
+  enum Kind { replace, erase, insert, append };
   Kind kind;
   std::string file;
-  int line = 0;      // replace, erase: the (first) line
-  std::string text;  // replace, append
+  int line = 0;      // replace, erase: the (first) line; insert: the line it goes before
+  std::string text;  // replace, insert, append
   int count = 1;     // erase: lines removed
 };
 
@@ -39,6 +39,9 @@ Change replace_line(std::string file, int line, std::string text) {
 }
 Change erase_lines(std::string file, int first, int count) {
   return {Change::erase, std::move(file), first, "", count};
+}
+Change insert_line(std::string file, int before, std::string text) {
+  return {Change::insert, std::move(file), before, std::move(text)};
 }
 Change append_line(std::string file, std::string text) {
   return {Change::append, std::move(file), 0, std::move(text)};
@@ -54,6 +57,10 @@ void make(const testing::ScratchDir& dir, const Change& c) {
     case Change::erase:
       ASSERT_GE(static_cast<int>(lines.size()), c.line + c.count - 1) << c.file;
       lines.erase(lines.begin() + (c.line - 1), lines.begin() + (c.line - 1 + c.count));
+      break;
+    case Change::insert:
+      ASSERT_GE(static_cast<int>(lines.size()), c.line) << c.file;
+      lines.insert(lines.begin() + (c.line - 1), c.text);
       break;
     case Change::append:
       lines.push_back(c.text);
@@ -122,6 +129,14 @@ std::string warning(const std::string& file, int line, const std::string& what) 
   return "velk: warning: " + file + " line " + std::to_string(line) + ": " + what + "\n";
 }
 
+// The refusal of a command code below 0 at line `line` of "fig.fig".
+std::string negative_code_error(int line, int code) {
+  return "velk: error: fig.fig line " + std::to_string(line) + ": command code " +
+         std::to_string(code) +
+         " (columns 11-16) names no command: the codes are 0 (end) and 1 to 18, and a code above "
+         "18 is passed over\n";
+}
+
 // The route command of "minimal" (line 4) has its code 2 in column 16; one
 // column to the right, columns 11-16 are blank and read as code 0, the end.
 const std::string shifted_route = "  route         2     2     1     1     0";
@@ -159,7 +174,28 @@ INSTANTIATE_TEST_SUITE_P(
                 "minimal",
                 {append_line("fig.fig", ""), append_line("fig.fig", "* route 2 2 1 1 0")},
                 0,
-                ""}));
+                ""},
+        // A code below 0 names no command. The count of the commands once
+        // ended at it while the reading went on: refused where it stands.
+        Mistake{"NegativeCodeInPlaceOfTheRoute",
+                "minimal",
+                {replace_line("fig.fig", 4, " route        -2     2     1     1     0")},
+                2,
+                negative_code_error(4, -2)},
+        // The reader takes the end of the file for the end line; the count
+        // of the commands needs the line.
+        Mistake{"EndLineMissing",
+                "minimal",
+                {erase_lines("fig.fig", 6, 1)},
+                2,
+                "velk: error: fig.fig line 6: unexpected end of file; expected a line (the "
+                "routing commands end at a command line of code 0, which the file must hold)\n"},
+        // Once run as if the end line closed the commands.
+        Mistake{"NegativeCodeOnTheEndLine",
+                "minimal",
+                {replace_line("fig.fig", 6, " finish       -1     0     0     0     0")},
+                2,
+                negative_code_error(6, -1)}));
 
 INSTANTIATE_TEST_SUITE_P(
     Tabs, InputMistake,
@@ -186,6 +222,38 @@ INSTANTIATE_TEST_SUITE_P(
                               "hru1.hru\thru1.mgt     hru1.sol     hru1.chm     hru1.gw")},
                 2,
                 tab_error("sub1.sub", 62, 9)},
+        // Lines that their readers take apart themselves: a marker, the
+        // name of a device file, a list of land-use codes counted by its
+        // separators. A tab between two codes once hid the second one from
+        // the count, and the code was dropped without a word.
+        Mistake{"InTheClimateChangeMarker",
+                "minimal",
+                {replace_line("sub1.sub", 34, "Climate\tChange")},
+                2,
+                tab_error("sub1.sub", 34, 8)},
+        Mistake{"InAPondSettlingLine",
+                "stormwater",
+                {replace_line("p1.pnd", 25, "Inputs\tused in")},
+                2,
+                tab_error("p1.pnd", 25, 7)},
+        Mistake{"InAStormWaterDeviceFileName",
+                "stormwater",
+                {replace_line("p1.pnd", 51, "s1.str\t| staged structure file")},
+                2,
+                tab_error("p1.pnd", 51, 7)},
+        Mistake{"BetweenTwoLandUseCodesOfADevice",
+                "stormwater",
+                {replace_line("s1.ri", 3, "UCOM\tUIDU")},
+                2,
+                tab_error("s1.ri", 3, 5)},
+        Mistake{"BetweenTwoLandUsesExcludedFromTheDevices",
+                "stormwater",
+                {replace_line("basin.bsn", 109, "UCOM\tUIDU")},
+                2,
+                tab_error("basin.bsn", 109, 5)},
+        // After the last code the tab shifts nothing.
+        Mistake{
+            "AfterTheLastLandUseCode", "stormwater", {replace_line("s1.ri", 3, "UCOM\t")}, 0, ""},
         Mistake{"InTheMonthlyRowOfAReachFile",
                 "minimal",
                 {replace_line(
@@ -285,6 +353,48 @@ INSTANTIATE_TEST_SUITE_P(
                 warning("rch1.rte", 31,
                         "the file ends before the eight water-temperature coefficients are read: "
                         "those not given take their defaults (intercepts 5 deg C, slopes 0.75)")}));
+
+INSTANTIATE_TEST_SUITE_P(
+    CountedLines, InputMistake,
+    ::testing::Values(
+        // The HRU count of the subbasin (2, line 53 of sub1.sub) asks the
+        // landscape-unit file for one line per HRU after its 10 head lines:
+        // lines 11 and 12; cut after line 11, line 12 is the one missing.
+        Mistake{"LandscapeUnitFileWithoutItsLastHruLine",
+                "landscape",
+                {erase_lines("upland.lnd", 12, 1)},
+                2,
+                "velk: error: upland.lnd line 12: unexpected end of file; expected an integer "
+                "value (the HRU count of 2 at sub1.sub line 53 asks for HRU lines 11 to 12)\n"}));
+
+// A record number of 0 ends a database for the sizing of its tables and for
+// its reader alike. Once the sizing counted the records after it, which the
+// reader never read: a fertilizer or plant of them was applied as all zeros.
+INSTANTIATE_TEST_SUITE_P(
+    DatabaseEnds, InputMistake,
+    ::testing::Values(
+        // A blank line 3 before fertilizer 3, which the operation of line 31
+        // applies; records 3 and 4 follow it.
+        Mistake{"BlankLineInTheFertilizerDatabase",
+                "minimal",
+                {insert_line("fert.dat", 3, "")},
+                2,
+                warning("fert.dat", 3,
+                        "the records end at this line, whose columns 1-4 read as record number "
+                        "0: the 2 lines of text after it are never read") +
+                    "velk: error: hru1.mgt line 31: columns 20-23 (I4), found '   3': fert.dat "
+                    "holds no fertilizer number 3 (the numbers it holds: 1 to 2)\n"},
+        // Plant 3 (line 11) renumbered 0: plant 4, the land cover growing at
+        // the start (hru1.mgt line 5), is among the 24 lines after it.
+        Mistake{"PlantNumberZeroBeforeTheLandCover",
+                "minimal",
+                {replace_line("plant.dat", 11, "   0  WHTW    5")},
+                2,
+                warning("plant.dat", 11,
+                        "the records end at this line, whose plant number is not above 0: the 24 "
+                        "lines of text after it are never read") +
+                    "velk: error: hru1.mgt line 5: plant.dat holds no land cover (plant number) "
+                    "4 (the numbers it holds: 1 to 2)\n"}));
 
 // The "landscape" subbasin has two HRUs with shares 0.6 and 0.4 (line 2 of
 // hru1.hru and hru2.hru); its HRU count is on line 53 of sub1.sub.

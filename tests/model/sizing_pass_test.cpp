@@ -314,6 +314,24 @@ const std::vector<SizingCase>& sizing_cases() {
        },
        {DIM(plant_db_dim, 12), DIM(fertilizer_db_dim, 8), DIM(tillage_db_dim, 1),
         DIM(urban_db_dim, 4), DIM(pesticide_db_dim, 1)}},
+      // The readers end each database at a record number of 0 (a blank line
+      // for the fixed-column ones): the records after it are not counted,
+      // so that no row is sized that no record fills.
+      {"ARecordNumberOfZeroEndsEveryDatabase",
+       [](SizingInputs& in) {
+         in.files["plant.dat"] =
+             testing::join_lines({"   2 A", "a", "b", "c", "d", "   0 END", "a", "b", "c", "d",
+                                  "   9 LATE", "a", "b", "c", "d"});
+         in.files["fert.dat"] = "   3 Elem-N\n\n   7 Elem-P\n";
+         in.files["till.dat"] = "   0 none\n   6 ROW\n";
+         in.files["urban.dat"] = "  5  URHD\n line 2\n  0  END\n line 2\n  8  URMD\n line 2\n";
+         in.cio[78 - 1] = "septwq.dat";
+         in.files["septwq.dat"] =
+             " header 1\n header 2\n header 3\n header 4\n  2  GCON\n l2\n l3\n\n l2\n l3\n"
+             "  9  ADVN\n l2\n l3\n";
+       },
+       {DIM(plant_db_dim, 2), DIM(fertilizer_db_dim, 3), DIM(tillage_db_dim, 1),
+        DIM(urban_db_dim, 5), DIM(septic_db_dim, 2)}},
       {"LandscapeRoutingColumn",
        [](SizingInputs& in) {
          in.files["sub1.sub"] =
@@ -660,6 +678,22 @@ INSTANTIATE_TEST_SUITE_P(
                       in.files["septwq.dat"] = "h\nh\n";
                     },
                     "septwq.dat", 3, "end of file"},
+        // A negative code is refused where it stands, as the reader refuses
+        // it: ending the count there would size the tables for fewer
+        // commands than the reader, which reads on, then stores.
+        FailureCase{"NegativeCommandCodeBeforeTheEnd",
+                    [](SizingInputs& in) {
+                      in.set_routing(
+                          {command_line(-1, 1, 1), command_line(command_code::subbasin, 1, 1),
+                           continuation_line("sub1.sub"), command_line(command_code::end, 0)});
+                    },
+                    "fig.fig", 1, "command code -1 (columns 11-16) names no command"},
+        FailureCase{"NegativeCodeInPlaceOfTheEnd",
+                    [](SizingInputs& in) {
+                      in.set_routing({command_line(command_code::subbasin, 1, 1),
+                                      continuation_line("sub1.sub"), command_line(-5, 0)});
+                    },
+                    "fig.fig", 3, "command code -5 (columns 11-16) names no command"},
         FailureCase{"UnreadableCommandCode",
                     [](SizingInputs& in) { in.set_routing({" command    sub 1"}); }, "fig.fig", 1,
                     "columns 11-16"},

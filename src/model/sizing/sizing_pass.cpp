@@ -26,6 +26,14 @@ void lowercase_and_left_adjust(std::string& text) {
   lowercase_and_left_adjust(std::span<char>(text.data(), text.size()));
 }
 
+void require_command_code(const std::string& file, long line, std::int32_t icode) {
+  if (icode >= command_code::end) return;
+  throw FileLayerError(file, line,
+                       "command code " + std::to_string(icode) +
+                           " (columns 11-16) names no command: the codes are 0 (end) and 1 to "
+                           "18, and a code above 18 is passed over");
+}
+
 namespace {
 
 using FileName = FixedText<13>;
@@ -106,17 +114,20 @@ InputFile open_named(ModelState& state, const FileName& name) {
   return state.units.read_and_keep(std::string(name.trimmed()));
 }
 
-// Fixed integer in the given columns; 0 when the field is not an integer.
-std::int32_t record_number_or_zero(const std::string& line, const InputFile& from, int first_column,
-                                   int width) {
+// Fixed integer in the given columns into number; false when the field is
+// not an integer (number is then 0).
+bool read_record_number(const std::string& line, const InputFile& from, int first_column, int width,
+                        std::int32_t& number) {
+  number = 0;
   try {
     FixedLine fixed(line, from.name(), from.line_number());
     fixed.t(first_column);
-    return fixed.i(width);
+    number = fixed.i(width);
+    return true;
   } catch (const TabInFixedColumns&) {
     throw;  // a tab is never read past
   } catch (const FileLayerError&) {
-    return 0;
+    return false;
   }
 }
 
@@ -145,12 +156,16 @@ struct PassCounts {
 
 // A database of records of record_lines lines whose first line holds the
 // record number in fixed columns: the largest number of a record read in
-// full, 0 when it holds none.
+// full, 0 when it holds none. A field that is no integer counts as 0; one
+// that reads as 0 (a blank line) ends the records, as it ends the reader's:
+// a number counted after it would size a row that no record fills.
 std::int32_t count_fixed_database(InputFile& db, int record_lines, int first_column, int width) {
   std::int32_t dim = 0;
   std::string line;
   while (db.read_line(line)) {
-    const std::int32_t number = record_number_or_zero(line, db, first_column, width);
+    std::int32_t number = 0;
+    const bool readable = read_record_number(line, db, first_column, width, number);
+    if (readable && number == 0) break;
     if (!skip_lines_or_end(db, record_lines - 1)) break;
     dim = std::max(dim, number);
   }
@@ -158,7 +173,9 @@ std::int32_t count_fixed_database(InputFile& db, int record_lines, int first_col
 }
 
 // Plant database: records of 5 lines, the record number the free value of the
-// first; the largest number, 0 when it holds none.
+// first; the largest number, 0 when it holds none. A number of 0 or below (an
+// unreadable one reads as 0) ends the records, as it ends the plant reader's:
+// a number counted after it would size a row that no record fills.
 std::int32_t count_plant_database(InputFile& db, InputSources& sources) {
   std::int32_t dim = 0;
   for (;;) {
@@ -167,7 +184,7 @@ std::int32_t count_plant_database(InputFile& db, InputSources& sources) {
     if (status == FreeRead::end_of_file) break;
     if (status == FreeRead::unreadable) number = 0;
     const long number_line = db.line_number();
-    if (!skip_lines_or_end(db, 4)) break;
+    if (!skip_lines_or_end(db, 4) || number <= 0) break;
     if (number > max_input_count)
       refuse_count(db, number_line, "plant record number", number, max_input_count);
     dim = std::max(dim, number);
@@ -351,7 +368,11 @@ void count_routing_configuration(ModelState& state, PassCounts& counts, const Fi
   std::int32_t commands = 0;
   std::int32_t largest_location = 0;
   long largest_location_line = 0;
-  // The end command (code 0; any code below it ends as well) closes the list.
+  // The end command (code 0) closes the list; the reader takes the end of
+  // the file for it, the sizing needs it to know the list is whole.
+  fig.set_count_note(
+      "the routing commands end at a command line of code 0, which the file must "
+      "hold");
   for (bool ended = false; !ended;) {
     const std::string text = fig.read_line();
     if (!text.empty() && text[0] == '*') continue;
@@ -363,6 +384,7 @@ void count_routing_configuration(ModelState& state, PassCounts& counts, const Fi
     const std::int32_t ic = command.i(6);
     const std::int32_t inum1 = command.i(6);
     const long command_line = fig.line_number();
+    require_command_code(fig.name(), command_line, icode);
     InputSources& sources = state.input_sources;
     const auto record = [&](std::int32_t model_dimensions::*dim, const char* name,
                             std::int32_t value) {
@@ -445,8 +467,9 @@ void count_routing_configuration(ModelState& state, PassCounts& counts, const Fi
     } else {
       ++counts.passed_over_commands;
     }
-    ended = icode <= command_code::end;
+    ended = icode == command_code::end;
   }
+  fig.set_count_note("");
   const std::int64_t usable = 2 * std::int64_t{commands};
   if (largest_location > usable) {
     throw FileLayerError(

@@ -36,6 +36,12 @@ void count_model_dimensions(ModelState& state);
 // soil-chemistry files. Returns early at the end of the subbasin file.
 void count_hru_file_dimensions(ModelState& state, InputFile& subbasin_file, std::int32_t next_hru);
 
+// Refuses a routing command code below 0 at its line (file, line): 0 ends the
+// commands, 1 to 18 name one, a code above 18 is stored and passed over, and
+// no meaning is given to a negative one. The sizing pass and the reader both
+// apply it, so that both end the list at the same line.
+void require_command_code(const std::string& file, long line, std::int32_t icode);
+
 // Lower-cases the letters A to Z and moves the text left over its leading
 // blanks, blank-filling the end; the length does not change.
 void lowercase_and_left_adjust(std::span<char> text);

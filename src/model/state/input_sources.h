@@ -31,6 +31,8 @@ inline constexpr const char* main_channel_manning_n_source = "channel_geometry.m
 inline constexpr const char* overland_manning_n_source = "hru_state.Ovrlnd_N";
 inline constexpr const char* layer_depth_source = "hru_layer_state.depth_mm";
 inline constexpr const char* curve_number_source = "hru_state.CN2";
+// The line of a subbasin's HRU count, which asks for lines of other files too.
+inline constexpr const char* hru_count_source = "subbasin_state.hru_count";
 inline constexpr const char* urban_impervious_cn_source = "urban_db_record.impervious_cn";
 inline constexpr const char* septic_biozone_depth_source = "hru_state.septic_biozone_depth_mm";
 inline constexpr const char* septic_biozone_thickness_source =
