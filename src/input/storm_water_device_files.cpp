@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -118,14 +117,14 @@ class DeviceReader {
   std::vector<FixedText<10>> ignored_texts_;
 };
 
-// A count read from a file, cut to what the tables hold, saying so on the
-// console. Negative counts read no slot.
-std::int32_t clamped_count(const InputFile& f, std::int32_t count, std::int32_t limit,
-                           std::string_view what) {
+// A count read from a file, cut to what the tables hold, with a warning at
+// its line. Negative counts read no slot.
+std::int32_t clamped_count(ModelState& s, const InputFile& f, std::int32_t count,
+                           std::int32_t limit, std::string_view what) {
   if (count <= limit) return count;
-  std::cout << " warning: " << f.name() << " line " << f.line_number() << ": " << count << ' '
-            << what << " given, the first " << limit << " are read\n";
-  std::cout.flush();
+  s.units.warn(f.name(), f.line_number(),
+               std::to_string(count) + ' ' + std::string(what) + " given, the first " +
+                   std::to_string(limit) + " are read");
   return limit;
 }
 
@@ -159,7 +158,7 @@ void read_staged_structure_file(ModelState& s, InputFile& file, std::int32_t i) 
   r.value(st.flow_multiplier(i));
   r.value(st.stage_count(i));
   if (r.ended()) return;
-  st.stage_count(i) = clamped_count(file, st.stage_count(i), max_structure_stages, "stages");
+  st.stage_count(i) = clamped_count(s, file, st.stage_count(i), max_structure_stages, "stages");
   const std::int32_t n = slots(st.stage_count(i));
   // The shape factor of the stage-volume relation.
   r.value(st.length_width_ratio(i));
@@ -226,14 +225,14 @@ void read_retention_irrigation_file(ModelState& s, InputFile& file, std::int32_t
   r.text();
   r.value(sub.ri_count(i));
   if (r.ended()) return;
-  sub.ri_count(i) = clamped_count(file, sub.ri_count(i), max_storm_water_basins, "RI basins");
+  sub.ri_count(i) = clamped_count(s, file, sub.ri_count(i), max_storm_water_basins, "RI basins");
   const std::int32_t n = slots(sub.ri_count(i));
   std::string list;
   if (!r.line(list)) return;
   const std::int32_t codes = count_land_use_codes(list);
   if (codes > 0) {
     sub.ri_excluded_land_use_count(i) =
-        clamped_count(file, codes, max_excluded_land_uses, "excluded land uses");
+        clamped_count(s, file, codes, max_excluded_land_uses, "excluded land uses");
     r.codes(sub.ri_excluded_land_uses, i, sub.ri_excluded_land_use_count(i));
   }
   r.text();
@@ -257,7 +256,7 @@ void read_sedimentation_filtration_file(ModelState& s, InputFile& file, std::int
   r.value(sub.sedfil_count(i));
   if (r.ended()) return;
   sub.sedfil_count(i) =
-      clamped_count(file, sub.sedfil_count(i), max_storm_water_basins, "Sed-Fil basins");
+      clamped_count(s, file, sub.sedfil_count(i), max_storm_water_basins, "Sed-Fil basins");
   const std::int32_t n = slots(sub.sedfil_count(i));
   r.text();
   r.row(b.sedfil_runoff_fraction, i, n);

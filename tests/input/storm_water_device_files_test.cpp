@@ -483,21 +483,21 @@ TEST_F(DeviceFiles, CountsBeyondTheTablesAreCutWithAWarning) {
   // The small state's urban database holds 4 land types.
   const Case cases[] = {
       {"s2.str", first(staged_lines(), 7), 7, "12", &read_staged_structure_file, stages, 10,
-       " warning: s2.str line 7: 12 stages given, the first 10 are read\n"},
+       "velk: warning: s2.str line 7: 12 stages given, the first 10 are read\n"},
       {"s2.ri", first(ri_lines(), 2), 2, "11", &read_retention_irrigation_file, ri, 10,
-       " warning: s2.ri line 2: 11 RI basins given, the first 10 are read\n"},
+       "velk: warning: s2.ri line 2: 11 RI basins given, the first 10 are read\n"},
       {"s2.ri", ri_lines(), 3, codes31.c_str(), &read_retention_irrigation_file, excluded, 30,
-       " warning: s2.ri line 3: 31 excluded land uses given, the first 30 are read\n"},
+       "velk: warning: s2.ri line 3: 31 excluded land uses given, the first 30 are read\n"},
       {"s2.sf", first(sedfil_lines(), 2), 2, "15", &read_sedimentation_filtration_file, sedfil, 10,
-       " warning: s2.sf line 2: 15 Sed-Fil basins given, the first 10 are read\n"},
+       "velk: warning: s2.sf line 2: 15 Sed-Fil basins given, the first 10 are read\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> lines = c.lines;
     lines[c.line - 1] = c.count;
     InputFile f = file_of(c.name, lines);
-    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     c.read(s(), f, 2);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.warning);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.warning);
     EXPECT_EQ(c.stored(s()), c.limit) << c.name << " line " << c.line;
   }
   EXPECT_EQ(s().subbasin_state.ri_excluded_land_uses(2, 30).view(), "U130");
