@@ -6,6 +6,7 @@
 #include "fileio/unit_numbers.h"
 #include "input/reader_support.h"
 #include "input/readers.h"
+#include "input/subbasin_readers.h"
 #include "model/rules/clock_rules.h"
 #include "model/state/model_state.h"
 #include "model/table/extent_check.h"
@@ -146,6 +147,13 @@ void apply_land_use_update(ModelState& s) {
     }
     h.area_ha(j) = h.area_km2(j) * 100;
     h.land_use_scaled_fraction(j) = f;
+  }
+  // The landscape units follow their HRUs' new areas, or the units would
+  // carry the HRUs' water over their former areas.
+  for (std::int32_t i = 1; i <= s.model_dimensions.subbasin_count; ++i) {
+    if (s.subbasin_state.landscape_routing_option(i) > 0) {
+      set_landscape_unit_shares(s, i, s.subbasin_state.area_km2(i));
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // The subbasin file: the subbasin's area, gages, elevation bands, tributary
 // channel and climate-change block, one line per HRU naming its files, and the
 // per-subbasin sums of its HRUs.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -146,7 +147,6 @@ void read_hru_files(ModelState& s, InputFile& sub, std::int32_t i, std::int32_t 
   }
   require_within_extent(sub.name(), sub.line_number(), "landscape units", unit,
                         s.model_dimensions.landscape_unit_dim);
-  s.landscape_unit.area_km2(i, unit) += s.subbasin_state.area_km2(i) * hru.subbasin_fraction(h);
 
   const std::int32_t type = hru.urban_type(h);
   if (type > 0) {
@@ -258,6 +258,31 @@ void warn_of_share_sum(ModelState& s, const InputFile& sub, long count_line, std
 }
 
 }  // namespace
+
+void set_landscape_unit_shares(ModelState& s, std::int32_t i, double subbasin_area_km2) {
+  const subbasin_state& sub = s.subbasin_state;
+  const hru_state& hru = s.hru_state;
+  landscape_unit& lu = s.landscape_unit;
+  const std::int32_t units = std::min<std::int32_t>(s.model_dimensions.landscape_unit_dim, 2);
+  const std::int32_t first = sub.first_hru(i);
+  const std::int32_t last = first + sub.hru_count(i) - 1;
+  auto unit_of = [&](std::int32_t h) { return hru.landscape_routing_flag(h) == 0 ? 1 : 2; };
+  for (std::int32_t u = 1; u <= units; ++u) lu.area_km2(i, u) = 0;
+  for (std::int32_t h = first; h <= last; ++h) {
+    const std::int32_t u = unit_of(h);
+    if (u <= units) lu.area_km2(i, u) += subbasin_area_km2 * hru.subbasin_fraction(h);
+  }
+  // Shares under the HRU's number, so that no other subbasin's units read or
+  // replace them. Without the upland shares the land phase's aggregation of
+  // unit 1 would drop the upland HRUs' water.
+  if (sub.landscape_routing_option(i) <= 0 || units < 2) return;
+  for (std::int32_t h = first; h <= last; ++h) {
+    const std::int32_t u = unit_of(h);
+    const double unit_area_km2 = lu.area_km2(i, u);
+    if (unit_area_km2 <= 0) continue;
+    lu.hru_fraction(u, h) = subbasin_area_km2 * hru.subbasin_fraction(h) / unit_area_km2;
+  }
+}
 
 void read_subbasin_file(ModelState& s) {
   InputFile& sub = s.units.input(subbasin_unit);
@@ -387,21 +412,7 @@ void read_subbasin_file(ModelState& s) {
   }
   sub.set_count_note("");
   warn_of_share_sum(s, sub, hru_count_line, dims.hru_count + 1, count);
-  // Shares of landscape units 1 and 2: each HRU's part of its unit (unflagged
-  // HRUs form the upland unit 1, flagged ones unit 2), under the HRU's number,
-  // so that no other subbasin's units read or replace them. Without the
-  // upland shares the land phase's aggregation of unit 1 would drop the upland
-  // HRUs' water.
-  if (state.landscape_routing_option(i) > 0 && dims.landscape_unit_dim >= 2) {
-    for (std::int32_t k = 1; k <= count; ++k) {
-      const std::int32_t h = dims.hru_count + k;
-      const std::int32_t unit = s.hru_state.landscape_routing_flag(h) == 0 ? 1 : 2;
-      const double unit_area_km2 = s.landscape_unit.area_km2(i, unit);
-      if (unit_area_km2 <= 0) continue;
-      s.landscape_unit.hru_fraction(unit, h) =
-          area_as_read_km2 * s.hru_state.subbasin_fraction(h) / unit_area_km2;
-    }
-  }
+  set_landscape_unit_shares(s, i, area_as_read_km2);
 
   apply_subbasin_defaults(s, i);
   check_band_fractions(s, i);

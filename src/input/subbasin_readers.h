@@ -15,6 +15,11 @@ struct ModelState;
 // Subbasin file on unit 101, subbasin simulation_clock.day; reads every HRU
 // file and the per-subbasin files it names.
 void read_subbasin_file(ModelState& s);
+// Sets the areas of landscape units 1 (unflagged HRUs) and 2 (flagged ones)
+// of subbasin i from its HRUs' current fractions of subbasin_area_km2 and,
+// when the subbasin's HRUs are routed by units, each HRU's share of its
+// unit: share x unit area is the HRU's area.
+void set_landscape_unit_shares(ModelState& s, std::int32_t i, double subbasin_area_km2);
 // Weather-generator statistics file on unit 114.
 void read_weather_generator_file(ModelState& s);
 // Frees the deviates the weather-generator files kept while they were read.
