@@ -29,13 +29,11 @@ void read_constant_deposition(ModelState& s, InputFile& file) {
     if (status != ReadStatus::end_of_file) continue;
     // The subbasins without a line keep their defaults: said, as it is no
     // value the user wrote.
-    std::string what = "the file ends before this line: the " +
-                       counted(count, "subbasin", "subbasins") + " " + asks(count) +
-                       " for a line of deposition values each; ";
-    what += i == count ? "subbasin " + std::to_string(i) + " keeps its defaults"
-                       : "subbasins " + std::to_string(i) + " to " + std::to_string(count) +
-                             " keep their defaults";
-    s.units.warn(file.name(), file.line_number() + 1, what);
+    const std::string rest = i == count ? "; subbasin " + std::to_string(i) + " keeps its defaults"
+                                        : "; subbasins " + std::to_string(i) + " to " +
+                                              std::to_string(count) + " keep their defaults";
+    warn_of_early_end(s, file, "the " + counted(count, "subbasin", "subbasins"), count,
+                      "a line of deposition values each", rest);
     break;
   }
 }

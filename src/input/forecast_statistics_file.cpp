@@ -35,10 +35,8 @@ void read_forecast_weather_statistics(ModelState& s) {
   const long count_line = file.line_number();
   constexpr long lines_per_region = 12;
   if (region_count > 0) {
-    file.set_count_note("the region count of " + std::to_string(region_count) + " at line " +
-                        std::to_string(count_line) + " asks for region lines " +
-                        std::to_string(count_line + 1) + " to " +
-                        std::to_string(count_line + lines_per_region * region_count));
+    file.set_count_note(count_note("region", region_count, "line " + std::to_string(count_line),
+                                   count_line + 1, count_line + lines_per_region * region_count));
   }
   for (std::int32_t n = 1; n <= region_count; ++n) {
     file.skip_lines(1);

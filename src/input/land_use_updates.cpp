@@ -113,14 +113,12 @@ void apply_land_use_update(ModelState& s) {
     std::int32_t hru_number = 0;  // not used: the record's position names the HRU
     if (file.try_read_list({hru_number, h.subbasin_fraction(j)}) == ReadStatus::end_of_file) {
       // An incomplete file changes the fractions read and rescales nothing.
-      std::string what = "the file ends before this line: the watershed's " +
-                         counted(hru_dim, "HRU", "HRUs") + " " + asks(hru_dim) + " for " +
-                         counted(hru_dim, "HRU record", "HRU records") + "; ";
-      what += j == hru_dim ? "the fraction of HRU " + std::to_string(j) + " is"
-                           : "the fractions of HRUs " + std::to_string(j) + " to " +
-                                 std::to_string(hru_dim) + " are";
-      what += " not read, and no HRU's sizes are rescaled";
-      s.units.warn(file.name(), file.line_number() + 1, what);
+      std::string rest = j == hru_dim ? "; the fraction of HRU " + std::to_string(j) + " is"
+                                      : "; the fractions of HRUs " + std::to_string(j) + " to " +
+                                            std::to_string(hru_dim) + " are";
+      rest += " not read, and no HRU's sizes are rescaled";
+      warn_of_early_end(s, file, "the watershed's " + counted(hru_dim, "HRU", "HRUs"), hru_dim,
+                        counted(hru_dim, "HRU record", "HRU records"), rest);
       return;
     }
   }

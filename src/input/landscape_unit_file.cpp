@@ -5,6 +5,7 @@
 
 #include "fileio/unit_numbers.h"
 #include "input/optional_reads.h"
+#include "input/reader_support.h"
 #include "input/readers.h"
 #include "model/state/model_state.h"
 #include "model/table/extent_check.h"
@@ -43,10 +44,9 @@ void read_landscape_unit_file(ModelState& s) {
   if (hru_count > 0) {
     const SourceLine count_at = s.input_sources.source_of(hru_count_source, sub);
     const long first_line = file.line_number() + 1;
-    file.set_count_note("the HRU count of " + std::to_string(hru_count) + " at " + count_at.file +
-                        " line " + std::to_string(count_at.line) + " asks for HRU lines " +
-                        std::to_string(first_line) + " to " +
-                        std::to_string(first_line + hru_count - 1));
+    file.set_count_note(count_note("HRU", hru_count,
+                                   count_at.file + " line " + std::to_string(count_at.line),
+                                   first_line, first_line + hru_count - 1));
   }
   float erodibility = 0;
   if (hru_count > 0) {

@@ -76,13 +76,13 @@ void warn_of_missing_records(ModelState& s, const InputFile& file, bool found, s
     return;
   }
   if (held >= asked) return;
-  s.units.warn(file.name(), file.line_number() + 1,
-               "the file ends before this line: the run's " +
-                   counted(s.run_control.simulation_years, "simulated year", "simulated years") +
-                   " " + asks(s.run_control.simulation_years) + " for " +
-                   counted(asked, std::string(kind) + " record", std::string(kind) + " records") +
-                   " from " + first_year + " on, and it holds " + std::to_string(held) +
-                   (kind[0] == 'y' ? "; the years" : "; the months") + " it does not give take 0");
+  const std::int32_t years = s.run_control.simulation_years;
+  warn_of_early_end(
+      s, file, "the run's " + counted(years, "simulated year", "simulated years"), years,
+      counted(asked, std::string(kind) + " record", std::string(kind) + " records") + " from " +
+          first_year + " on",
+      ", and it holds " + std::to_string(held) + (kind[0] == 'y' ? "; the years" : "; the months") +
+          " it does not give take 0");
 }
 
 }  // namespace

@@ -71,6 +71,21 @@ void warn_of_text_after_end(ModelState& s, InputFile& file, long end_line, std::
                    " never read");
 }
 
+void warn_of_early_end(ModelState& s, const InputFile& file, std::string_view subject,
+                       std::int64_t count, std::string_view asked_for,
+                       std::string_view consequence) {
+  s.units.warn(file.name(), file.line_number() + 1,
+               "the file ends before this line: " + std::string(subject) + " " + asks(count) +
+                   " for " + std::string(asked_for) + std::string(consequence));
+}
+
+std::string count_note(std::string_view kind, std::int64_t count, std::string_view where,
+                       long first, long last) {
+  return "the " + std::string(kind) + " count of " + std::to_string(count) + " at " +
+         std::string(where) + " asks for " + std::string(kind) + " lines " + std::to_string(first) +
+         " to " + std::to_string(last);
+}
+
 std::string counted(std::int64_t n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }

@@ -59,6 +59,20 @@ void warn_of_missing_tail(ModelState& s, const InputFile& file, std::string_view
 // Leaves the file at its end.
 void warn_of_text_after_end(ModelState& s, InputFile& file, long end_line, std::string_view why);
 
+// Warns at the line after the file's last that it ended there: "the file
+// ends before this line: " subject, "asks" or "ask" as count is 1 or not,
+// " for " asked_for, and what the run takes for the lines missing
+// (consequence, its own punctuation first).
+void warn_of_early_end(ModelState& s, const InputFile& file, std::string_view subject,
+                       std::int64_t count, std::string_view asked_for,
+                       std::string_view consequence);
+
+// The note an end of file names for lines a count asked for: "the KIND count
+// of N at WHERE asks for KIND lines FIRST to LAST" (WHERE: "line 12" or
+// "sub1.sub line 53").
+std::string count_note(std::string_view kind, std::int64_t count, std::string_view where,
+                       long first, long last);
+
 // n followed by the word for one or the word for more: "1 year", "3 years".
 std::string counted(std::int64_t n, std::string_view one, std::string_view many);
 // "asks" for 1, "ask" for any other count: the verb after counted(n, ...).

@@ -98,12 +98,11 @@ void warn_of_missing_years(ModelState& s, const InputFile& file, std::int32_t co
     if (d.dimension != &model_dimensions::year_dim) continue;
     years_at = " (" + d.where.file + " line " + std::to_string(d.where.line) + ")";
   }
-  s.units.warn(file.name(), file.line_number() + 1,
-               "the file ends before this line: the run's " +
-                   counted(simulated, "simulated year", "simulated years") + years_at + " " +
-                   asks(simulated) + " for " + counted(simulated, "year", "years") +
-                   " of monthly outflow, and it holds " + std::to_string(complete) +
-                   "; the months it does not give take an outflow of 0");
+  warn_of_early_end(
+      s, file, "the run's " + counted(simulated, "simulated year", "simulated years") + years_at,
+      simulated, counted(simulated, "year", "years") + " of monthly outflow",
+      ", and it holds " + std::to_string(complete) +
+          "; the months it does not give take an outflow of 0");
 }
 
 // Method 1: the measured monthly outflow of every simulated year, m3/s.

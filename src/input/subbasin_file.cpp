@@ -396,10 +396,8 @@ void read_subbasin_file(ModelState& s) {
   const double area_as_read_km2 = state.area_km2(i);
   // A file that ends before the last HRU line names the count that asked for it.
   const long count_line = sub.line_number() - 8;
-  sub.set_count_note("the HRU count of " + std::to_string(count) + " at line " +
-                     std::to_string(count_line) + " asks for HRU lines " +
-                     std::to_string(count_line + 9) + " to " +
-                     std::to_string(count_line + 8 + count));
+  sub.set_count_note(count_note("HRU", count, "line " + std::to_string(count_line), count_line + 9,
+                                count_line + 8 + count));
   long flagged_line = 0;
   for (std::int32_t k = 1; k <= count; ++k) {
     const std::int32_t h = dims.hru_count + k;
